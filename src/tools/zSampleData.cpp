@@ -25,6 +25,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhDesignDataGo.h"
@@ -429,6 +430,9 @@ void PaintRunArrow(zUInt8* rgba) {
   }
 }
 
+// The shield's sphere: plain white, opaque; its vertices give the tint and the shield its opacity.
+void PaintShieldSphere(zUInt8* rgba) { std::fill(rgba, rgba + kRunTextureSize * kRunTextureSize * 4, zUInt8(255)); }
+
 struct zSSampleTexture {
   const char* m_pszFolder;
   const char* m_pszName;
@@ -480,6 +484,8 @@ const zSSampleTexture kTextures[] = {
     {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunArrow.png", kRunTextureSize, kRunTextureSize, &PaintRunArrow, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "ShieldSphere.png", kRunTextureSize, kRunTextureSize, &PaintShieldSphere, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
 };
 
@@ -972,6 +978,9 @@ constexpr const char* kVertexColourShader = "u_DiffuseVxColor.cg.px";
 // The hexes' body: texture, livery mask, power and impact glow, ghost colour.
 constexpr const char* kHexBodyShader = "HexBody.cg.px";
 constexpr const char* kBuildingHexMaterial = "BuildingHex.mat.zt";
+// The shield's sphere: the vertex colour blended over the scene by the shield's opacity.
+constexpr const char* kShieldSphereShader = "ShieldSphere.cg.px";
+constexpr const char* kShieldSphereMaterial = "ShieldSphere.mat.zt";
 constexpr const char* kHologramMaterial = "Hologram.mat.zt";
 
 struct zSSampleMaterial {
@@ -999,6 +1008,8 @@ const zSSampleMaterial kFixedMaterials[] = {
      zMATERIAL_ALPHA_OPAQUE, 2},
     {"Materials", kHologramMaterial, kHexBodyShader, "Textures", "Hull.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
      zMATERIAL_ALPHA_BLEND, 2},
+    {"Materials", kShieldSphereMaterial, kShieldSphereShader, "Textures", "ShieldSphere.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f),
+     0.0f, zMATERIAL_ALPHA_BLEND, 2},
 };
 
 // The content library's material slots from 2 on (0 and 1 are the building hex and the hologram):
@@ -1146,20 +1157,17 @@ void BuildBevelledHexPrism(zSTriangleMesh& mesh) {
   }
 }
 
-// A sphere whose radius wanders with value noise of the position, as a small asteroid. The noise is
-// a function of the position, so the vertices of the texture seam stay together.
-void BuildNoisySphere(zSTriangleMesh& mesh) {
-  const int rings = 16, segments = 24;
+// A sphere of rings x segments quads (the poles' fans of triangles), its texture coordinates along
+// the segments and rings; the vertex of each unit direction is placed by the given function.
+template <class TPlace>
+void BuildUvSphere(zSTriangleMesh& mesh, int rings, int segments, TPlace place) {
   for (int i = 0; i <= rings; ++i) {
     const double theta = kPi * i / rings;
     for (int j = 0; j <= segments; ++j) {
       const double phi = 2 * kPi * j / segments;
       const double x = std::sin(theta) * std::cos(phi), y = std::cos(theta), z = std::sin(theta) * std::sin(phi);
-      const double bump = 0.18 * zInterpolatedNoise2(float(x * 2.5 + 7.0), float(y * 2.5 + z * 1.5 + 7.0)) +
-                          0.08 * zInterpolatedNoise2(float(z * 5.0 + 13.0), float(x * 5.0 - y * 3.0 + 13.0));
-      const double r = 1.0 + bump;
       zSVertex v;
-      v.m_v3Position = zCVec3(float(x * r), float(y * r), float(z * r));
+      place(v, x, y, z);
       v.m_v2TexCoord = zCVec2(float(j) / segments, float(i) / rings);
       mesh.m_aVertices.Append(v);
     }
@@ -1171,6 +1179,25 @@ void BuildNoisySphere(zSTriangleMesh& mesh) {
       if (i != rings - 1) mesh.m_aTriangles.Append(zSTriangle{b, d, c});
     }
   }
+}
+
+// A sphere whose radius wanders with value noise of the position, as a small asteroid. The noise is
+// a function of the position, so the vertices of the texture seam stay together.
+void BuildNoisySphere(zSTriangleMesh& mesh) {
+  BuildUvSphere(mesh, 16, 24, [](zSVertex& v, double x, double y, double z) {
+    const double bump = 0.18 * zInterpolatedNoise2(float(x * 2.5 + 7.0), float(y * 2.5 + z * 1.5 + 7.0)) +
+                        0.08 * zInterpolatedNoise2(float(z * 5.0 + 13.0), float(x * 5.0 - y * 3.0 + 13.0));
+    const double r = 1.0 + bump;
+    v.m_v3Position = zCVec3(float(x * r), float(y * r), float(z * r));
+  });
+}
+
+// The shield's unit sphere, smooth, in the shield's pale blue.
+void BuildShieldSphere(zSTriangleMesh& mesh) {
+  BuildUvSphere(mesh, 12, 24, [](zSVertex& v, double x, double y, double z) {
+    v.m_v3Position = zCVec3(float(x), float(y), float(z));
+    v.m_oColor = zCColor(0.35f, 0.75f, 1.0f, 1.0f);
+  });
 }
 
 // A small dart of a starfighter, its nose along +z: a flat belly, a raised spine and two swept wings.
@@ -1191,11 +1218,82 @@ void BuildStarfighter(zSTriangleMesh& mesh) {
   }
 }
 
-// A named point of a sample geometry: where a starfighter's shots leave and its trail starts.
+// A named point of a sample geometry: where a starfighter's shots leave and its trail starts. On a
+// bone, the place is in the bone's frame and the point follows the bone.
 struct zSSampleNamedPoint {
   const char* m_pszName;
   zCVec3 m_v3Position;
+  const char* m_pszBone = nullptr;
 };
+
+// A bone of a sample model: its parent's index (-1 for the root) and its place in the bind pose,
+// which turns nothing.
+struct zSSampleBone {
+  const char* m_pszName;
+  zInt32 m_iParent;
+  zCVec3 m_v3At;
+};
+
+// Every vertex from the first on follows the one bone fully.
+void SkinTo(zSTriangleMesh& mesh, zUInt from, zUInt8 bone) {
+  for (zUInt i = from; i < mesh.m_aVertices.GetCount(); ++i) {
+    zSVertex& v = mesh.m_aVertices[i];
+    v.m_aSkinBones[0] = bone;
+    v.m_aSkinWeights[0] = 1.0f;
+  }
+}
+
+// One flat triangle of its own three vertices (so that its normals stay flat): the corners named
+// a-b-c clockwise seen from outside, stored in the sample meshes' winding.
+void AddFlatTriangle(zSTriangleMesh& mesh, const zCVec3& a, const zCVec3& b, const zCVec3& c) {
+  const zUInt base = mesh.m_aVertices.GetCount();
+  for (const zCVec3& p : {a, b, c}) {
+    zSVertex v;
+    v.m_v3Position = p;
+    v.m_v2TexCoord = zCVec2(0.5f + 0.5f * p.m_fX, 0.5f + 0.5f * p.m_fZ);
+    mesh.m_aVertices.Append(v);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{base, base + 2, base + 1});
+}
+
+// The gun and sentry model: the hex prism on "root" and, on its top, a ridge along +z (the barrel)
+// on "gatling", which hangs under the turning "weapon".
+const zSSampleBone kTurretBones[] = {{"root", -1, {0.0f, 0.0f, 0.0f}}, {"weapon", 0, {0.0f, 0.3f, 0.0f}},
+                                     {"gatling", 1, {0.0f, 0.45f, 0.0f}}};
+constexpr zSSampleNamedPoint kTurretPoints[] = {{"firing1", {0.0f, 0.0f, 1.1f}, "gatling"},
+                                                {"mainfx", {0.0f, 0.15f, 0.0f}, "weapon"},
+                                                {"beam", {0.0f, 0.15f, 0.6f}, "weapon"},
+                                                {"spawn", {0.0f, 0.3f, 0.0f}, "root"},
+                                                {"drone", {0.0f, 0.6f, 0.0f}, "root"}};
+void BuildBevelledHexPrism(zSTriangleMesh& mesh);
+void BuildHexTurret(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  SkinTo(mesh, 0, 0);
+  const zUInt ridge = mesh.m_aVertices.GetCount();
+  const float w = 0.18f, low = 0.3f, top = 0.6f, back = -0.3f, front = 1.1f;
+  const zCVec3 lb(-w, low, back), lf(-w, low, front), rb(w, low, back), rf(w, low, front), tb(0, top, back), tf(0, top, front);
+  AddFlatTriangle(mesh, lb, tb, tf);  // the left slope
+  AddFlatTriangle(mesh, lb, tf, lf);
+  AddFlatTriangle(mesh, rb, rf, tf);  // the right slope
+  AddFlatTriangle(mesh, rb, tf, tb);
+  AddFlatTriangle(mesh, lf, tf, rf);  // the muzzle
+  AddFlatTriangle(mesh, lb, rb, tb);  // the back
+  SkinTo(mesh, ridge, 2);
+}
+
+// The shield model: the hex prism on "root" and, on its top, a pyramid on the spinning "Shield".
+const zSSampleBone kDomeBones[] = {{"root", -1, {0.0f, 0.0f, 0.0f}}, {"Shield", 0, {0.0f, 0.3f, 0.0f}}};
+constexpr zSSampleNamedPoint kDomePoints[] = {{"fx1", {0.0f, 0.5f, 0.0f}, "Shield"}};
+void BuildHexDome(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  SkinTo(mesh, 0, 0);
+  const zUInt pyramid = mesh.m_aVertices.GetCount();
+  const float h = 0.35f, low = 0.3f;
+  const zCVec3 apex(0.0f, 0.75f, 0.0f);
+  const zCVec3 corners[4] = {{h, low, h}, {h, low, -h}, {-h, low, -h}, {-h, low, h}};
+  for (int k = 0; k < 4; ++k) AddFlatTriangle(mesh, corners[(k + 1) % 4], corners[k], apex);
+  SkinTo(mesh, pyramid, 1);
+}
 constexpr zSSampleNamedPoint kStarfighterPoints[] = {
     {"firing1", {0.6f, 0.0f, 0.2f}}, {"firing2", {-0.6f, 0.0f, 0.2f}}, {"thruster1", {0.0f, 0.0f, -0.7f}}};
 
@@ -1205,11 +1303,18 @@ struct zSSampleMesh {
   void (*m_pfnBuild)(zSTriangleMesh& mesh);
   const zSSampleNamedPoint* m_pPoints = nullptr;
   zUInt32 m_uPointCount = 0;
+  const zSSampleBone* m_pBones = nullptr;
+  zUInt32 m_uBoneCount = 0;
 };
 constexpr zSSampleMesh kMeshes[] = {
     {"HexPrism", "Hull.mat.zt", &BuildBevelledHexPrism},
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
     {"Starfighter", "Hull.mat.zt", &BuildStarfighter, kStarfighterPoints, zUInt32(std::size(kStarfighterPoints))},
+    {"ShieldSphere", kShieldSphereMaterial, &BuildShieldSphere},
+    {"HexTurret", kBuildingHexMaterial, &BuildHexTurret, kTurretPoints, zUInt32(std::size(kTurretPoints)), kTurretBones,
+     zUInt32(std::size(kTurretBones))},
+    {"HexDome", kBuildingHexMaterial, &BuildHexDome, kDomePoints, zUInt32(std::size(kDomePoints)), kDomeBones,
+     zUInt32(std::size(kDomeBones))},
 };
 
 // Each geometry file holds its one mesh in full (its buffer too) and its material by path: the
@@ -1235,8 +1340,30 @@ bool WriteGeometries(zSSampleWriter& w) {
     for (zUInt32 i = 0; i < spec.m_uPointCount; ++i) {
       zCLocator& point = geometry->m_vLocators.AppendDefault();
       point.m_sName = zCStringView::FromSz(spec.m_pPoints[i].m_pszName);
+      if (spec.m_pPoints[i].m_pszBone) point.m_sParentName = zCStringView::FromSz(spec.m_pPoints[i].m_pszBone);
       point.m_m4Transform = zCMatrix4::Identity;
       point.m_m4Transform.SetRow(3, spec.m_pPoints[i].m_v3Position);
+    }
+    if (spec.m_uBoneCount != 0) {
+      // The skeleton travels inside the geometry; the skin names the bones in skeleton order.
+      zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCSkeleton::GetStaticMetaClass()), zGetSkeletonManager(), 0,
+                   geometry->m_hSkeleton);
+      auto* skeleton = static_cast<zCSkeleton*>(geometry->m_hSkeleton.Peek());
+      for (zUInt32 b = 0; b < spec.m_uBoneCount; ++b) {
+        const zSSampleBone& bone = spec.m_pBones[b];
+        zCBone& added = skeleton->AddBone(zCStringView::FromSz(bone.m_pszName));
+        added.m_sSkinId = added.m_sName;
+        added.m_uParentId = bone.m_iParent < 0 ? zCBone::kNoParent : zUInt32(bone.m_iParent);
+        added.m_mBind = zCMatrix4::Identity;
+        added.m_mBind.SetRow(3, bone.m_v3At);
+        added.m_mSkinOffset = zCMatrix4::Identity;
+        added.m_mSkinOffset.SetRow(3, zCVec3(-bone.m_v3At.m_fX, -bone.m_v3At.m_fY, -bone.m_v3At.m_fZ));
+        triangles.m_asBoneNames.Append(added.m_sName);
+      }
+      for (zUInt32 b = 0; b < spec.m_uBoneCount; ++b) skeleton->ComputeLocalBind(b);
+      skeleton->Rebuild();
+      // No vertex lies farther than this from its bone.
+      buffer->m_fMaxDistanceBoneToVx = 1.5f;
     }
     geometry->UpdateBox();
     const std::string path = std::string("Meshes/") + spec.m_pszName + ".zgeo";
@@ -1249,6 +1376,7 @@ bool WriteGeometries(zSSampleWriter& w) {
     delete geometry;
     zGetMeshManager().PurgeUnusedAll(false);
     zGetMeshBufferManager().PurgeUnusedAll(false);
+    zGetSkeletonManager().PurgeUnusedAll(false);
     if (!saved || !zIsFile(ViewOf(w.Full(path)))) return w.Fail(path, "could not be written");
     w.Record(path, zESampleFileKind::Geometry);
   }
@@ -1739,11 +1867,12 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
 }
 
-// The sentry's two slots on the sample hex prism: the anti-missile laser and the ion canon firing
-// the library's small laser.
+// The sentry's two slots on the sample turret: the anti-missile laser and the ion canon firing the
+// library's small laser.
 void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
-  AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 28, "Hex Anti Missile");
+  auto* laser = AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 28, "Hex Anti Missile");
   auto* ion = AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 29, "Hex Ion Canon");
+  for (zCVhShipHexSentryGo* go : {laser, ion}) go->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexTurret.zgeo"_zl);
   zCVhShipHexSentrySettings& settings = ion->m_oShipHexSettings;
   settings.m_bMissileSentry = false;
   settings.m_bIonCanon = true;
@@ -1761,8 +1890,8 @@ void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibrarySentries(level, library);
 }
 
-// The three shield kinds of slots 13 to 15 ("ShieldT1" to "ShieldT3"), on the sample hex prism: each
-// tier a wider shield with more points.
+// The three shield kinds of slots 13 to 15 ("ShieldT1" to "ShieldT3"), on the sample dome: each tier
+// a wider shield with more points.
 void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
   const struct {
     zInt32 iSlot;
@@ -1773,8 +1902,11 @@ void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
   for (const auto& tier : tiers) {
     zCVhShipHexShieldSettings& settings =
         AddLibraryHexKind<zCVhShipHexShieldGo>(level, library, tier.iSlot, tier.pszName)->m_oShipHexSettings;
+    settings.m_rGeometryRef.Set("Meshes"_zl, "HexDome.zgeo"_zl);
     settings.m_fShieldRadius = tier.fRadius;
     settings.m_fShieldHp = tier.fPoints;
+    settings.m_rShieldGeometryRef.Set("Meshes"_zl, "ShieldSphere.zgeo"_zl);
+    settings.m_rShieldMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kShieldSphereMaterial));
   }
 }
 
@@ -1878,9 +2010,9 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     nut->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
     library->m_apBonuses[i].SetTargetName(zCStringView::FromSz(nuts[i].m_pszName));
   }
-  // The standard gun in the first weapon slot, on the hex prism, firing the small laser.
+  // The standard gun in the first weapon slot, on the sample turret, firing the small laser.
   auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");
-  gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
+  gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexTurret.zgeo"_zl);
   gun->m_oShipHexSettings.m_rMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
   gun->m_oShipHexSettings.m_oGunShootSettings.m_iPlayerProjectileIndex = 0;
   gun->m_oShipHexSettings.m_oGunShootSettings.m_iEnemyProjectileIndex = 0;

@@ -31,6 +31,7 @@
 #include "engine/render/zMesh.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "engine/shadergraph/zFileGraphNode.h"
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinaryLoader.h"
@@ -58,6 +59,7 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -663,7 +665,7 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
   }
-  EXPECT_EQ(meshes, 3);
+  EXPECT_EQ(meshes, 6);
 }
 
 // A damaged file of the generated data: one line names it from the data root, says what is wrong
@@ -752,33 +754,41 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   scene.AddLevel(level, true);
   zCVhLibraryGo* library = scene.m_pLibrary;
   ASSERT_NE(library, nullptr);
-  // The hex kinds of the slots, bound, each on the sample hex prism and loaded without a word.
+  // The hex kinds of the slots, bound, each on its sample model and loaded without a word: the hex prism,
+  // or for the gun, the sentries and the shields a model whose bones they turn.
   const struct {
     zInt32 iSlot;
     const zCMetaClass* pSettings;
+    const char* pszModel = "HexPrism.zgeo";
+    std::vector<const char*> bones = {};
   } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass()},
                {1, zCVhShipHexCommandSettings::GetStaticMetaClass()},
                {2, zCVhShipHexCargoSettings::GetStaticMetaClass()},
-               {13, zCVhShipHexShieldSettings::GetStaticMetaClass()},
-               {14, zCVhShipHexShieldSettings::GetStaticMetaClass()},
-               {15, zCVhShipHexShieldSettings::GetStaticMetaClass()},
+               {4, zCVhShipHexStdGunSettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
+               {13, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
+               {14, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
+               {15, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
                {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass()},
                {19, zCVhShipHexThrusterSettings::GetStaticMetaClass()},
                {26, zCVhShipHexFactorySettings::GetStaticMetaClass()},
-               {28, zCVhShipHexSentrySettings::GetStaticMetaClass()},
-               {29, zCVhShipHexSentrySettings::GetStaticMetaClass()}};
+               {28, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
+               {29, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.iSlot);
     const zCVhShipHexSettings* settings = library->GetShipHexSettings(kind.iSlot);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->GetMetaClass(), kind.pSettings);
     EXPECT_EQ(settings->m_iLibraryIndex, kind.iSlot);
-    EXPECT_TRUE(settings->m_rGeometryRef.m_sStream.Equals("HexPrism.zgeo"_zl));
+    EXPECT_TRUE(settings->m_rGeometryRef.m_sStream.Equals(zCStringView::FromSz(kind.pszModel)));
     testing::internal::CaptureStderr();
     auto& geometry = const_cast<zCTResourceRef<zCGeometry>&>(settings->m_rGeometryRef);
     if (!geometry.IsBound()) geometry.Bind();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(IsLoadedResource(geometry.GetHandle()));
+    const zCGeometry* loaded = geometry.Peek();
+    const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
+    EXPECT_EQ(skeleton != nullptr, !kind.bones.empty());
+    for (const char* bone : kind.bones) EXPECT_GE(skeleton ? skeleton->FindBoneIndex(zCStringView::FromSz(bone)) : -1, 0) << bone;
   }
   // The shield tiers widen.
   const auto* shieldT3 = dynamic_cast<const zCVhShipHexShieldSettings*>(library->GetShipHexSettings(15));

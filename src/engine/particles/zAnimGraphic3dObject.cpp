@@ -10,7 +10,7 @@
 zCAnimGraphic3dObject::~zCAnimGraphic3dObject() { Unregister(); }
 
 void zCAnimGraphic3dObject::Register() {
-  if (m_pUpdateList || !m_pNode) return;
+  if (m_pUpdateList || !m_pNode || m_bSteppedByOwner) return;
   zCSceneGraph* scene = m_pNode->GetScene();
   zCFrameUpdaters* list = scene ? scene->m_pUpdateList : nullptr;
   if (!list) return;
@@ -159,6 +159,36 @@ void zCAnimGraphic3dObject::UpdatePose(const zSTimePair* time) {
   zInt32 wraps = 0;
   if (!m_oBlendNode.Update(time, wraps) || !m_pNode || !skeleton) return;
   skeleton->ComputeBoneMatrices(m_oBlendNode.GetOutputPose(), m_oBoneMatrices);
+  UpdateBox();
+}
+
+void zCAnimGraphic3dObject::SetSteppedByOwner(bool bOwner) {
+  m_bSteppedByOwner = bOwner;
+  if (bOwner) Unregister();
+  else if (!m_pExternalMatrices) Register();
+}
+
+bool zCAnimGraphic3dObject::AdvancePose(const zSTimePair* time) {
+  if (!(time->m_fDt > 0.0f) || m_pExternalMatrices) return false;
+  zCSkeleton* skeleton = GetSkeleton();
+  if (!skeleton) return false;
+  if (m_oBlendNode.m_oCurrent.m_pAnimation.IsEmpty()) {
+    skeleton->CopyBindPose(m_oWorkingPose);
+    return true;
+  }
+  zInt32 wraps = 0;
+  if (!m_oBlendNode.Update(time, wraps)) return false;
+  const zSBonePosePair& output = m_oBlendNode.GetOutputPose();
+  m_oWorkingPose.m_vBonePoses = output.m_vBonePoses;
+  m_oWorkingPose.m_oRootDelta = output.m_oRootDelta;
+  m_oWorkingPose.m_oLastRoot = output.m_oLastRoot;
+  return true;
+}
+
+void zCAnimGraphic3dObject::SkinPose() {
+  const zCSkeleton* skeleton = GetSkeleton();
+  if (!skeleton || m_pExternalMatrices || m_oWorkingPose.m_vBonePoses.IsEmpty()) return;
+  skeleton->ComputeBoneMatrices(m_oWorkingPose, m_oBoneMatrices);
   UpdateBox();
 }
 

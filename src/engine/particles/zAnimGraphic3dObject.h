@@ -48,6 +48,19 @@ class zCAnimGraphic3dObject : public zCGraphic3dObject {
   // with nothing playing the bind pose (the box stays); otherwise the blend node's pose as bone
   // matrices, and the box from them.
   void UpdatePose(const zSTimePair* time);
+  // An owner that moves bones between the pose and the skinning steps the object itself: the object
+  // then leaves its updater (a frame must not advance it twice) and stays out of it while stepped
+  // by its owner; clearing the flag brings it back when it hangs in a scene.
+  void SetSteppedByOwner(bool bOwner);
+  bool IsSteppedByOwner() const { return m_bSteppedByOwner; }
+  // The owner's first step: advances the blend node and copies its pose into the working pose, or,
+  // with nothing playing, the skeleton's bind pose. False (the working pose left as it was) for a
+  // step that is not positive, with external matrices, or without skeleton or pose.
+  bool AdvancePose(const zSTimePair* time);
+  // The pose the owner may turn bones of before SkinPose.
+  zSBonePosePair& GetWorkingPose() { return m_oWorkingPose; }
+  // The owner's second step: the working pose's bone matrices and the box from them.
+  void SkinPose();
   // Someone else's matrices (null: the object's own). While they are set the object leaves its
   // updater; attaching it again brings it back, and its step then only follows their box.
   void SetExternalBoneMatrices(const zSBoneMatrices* matrices);
@@ -78,6 +91,8 @@ class zCAnimGraphic3dObject : public zCGraphic3dObject {
   zCTArray<zSSkinMap> m_vSkinMaps;
   const zSBoneMatrices* m_pExternalMatrices = nullptr;
   zSBoneMatrices m_oBoneMatrices;
+  zSBonePosePair m_oWorkingPose;
+  bool m_bSteppedByOwner = false;
 };
 
 // The scenes' updater of animated objects.

@@ -5,6 +5,8 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 
+#include <cmath>
+
 namespace {
 
 zCTResourceManager<zCSkeleton> g_oSkeletons;
@@ -238,6 +240,27 @@ void zCSkeleton::ComputeBoneMatrices(const zSBonePosePair& pose, zSBoneMatrices&
 void zCSkeleton::CopyBindMatrices(zSBoneMatrices& out) const {
   out.m_vMatrices.Resize(m_vBones.GetCount());
   for (zUInt32 i = 0; i < m_vBones.GetCount(); ++i) out.m_vMatrices[i] = m_vBones[i].m_mBind;
+}
+
+void zCSkeleton::CopyBindPose(zSBonePosePair& out) const {
+  const zUInt32 n = m_vBones.GetCount();
+  zResizeBonePoseArray(out.m_vBonePoses, n);
+  for (zUInt32 i = 0; i < n; ++i) {
+    const zCMatrix4& local = m_vBones[i].m_mLocalBind;
+    zSBonePose& pose = out.m_vBonePoses[i];
+    zCQuaternion::SetFromMatrix(pose.m_oRotation, local);
+    pose.m_v3Position = local.GetTranslation();
+  }
+  out.m_oRootDelta = zSBonePose();
+}
+
+void zTurnPoseBone(zSBonePosePair& pose, zInt32 iBone, const zCVec3& axis, zFloat fAngle) {
+  if (iBone < 0 || zUInt32(iBone) >= pose.m_vBonePoses.GetCount()) return;
+  const zFloat s = std::sin(0.5f * fAngle);
+  const zCQuaternion turn(axis.m_fX * s, axis.m_fY * s, axis.m_fZ * s, std::cos(0.5f * fAngle));
+  zCQuaternion& rotation = pose.m_vBonePoses[zUInt32(iBone)].m_oRotation;
+  // The Hamilton product turns its right factor first: R, then the turn.
+  rotation = zCQuaternion::Product(turn, rotation);
 }
 
 namespace {

@@ -42,6 +42,11 @@ struct zSBonePosePair {
   zSBonePose m_oLastRoot;
 };
 
+// Turns one bone of a local pose: its rotation R becomes R x T (points are row vectors: R first),
+// T the turn by the angle about the axis (a unit vector), in radians. A bone the pose does not hold
+// (a negative index too) is left alone. The bone's children follow once the pose is skinned.
+void zTurnPoseBone(zSBonePosePair& pose, zInt32 iBone, const zCVec3& axis, zFloat fAngle);
+
 // The model-space bone matrices of a pose, the matrix of its root motion and the box of the bone
 // positions.
 struct zSBoneMatrices {
@@ -125,6 +130,9 @@ class zCSkeleton : public zIResource {
   void ComputeBoneMatrices(const zSBonePosePair& pose, zSBoneMatrices& out) const;
   // Each bone's bind matrix; root matrix and bounds untouched.
   void CopyBindMatrices(zSBoneMatrices& out) const;
+  // Each bone's local bind matrix as a pose (rotation and position), in bone-array order; the
+  // root motion is the identity. The pose a body shows while nothing plays.
+  void CopyBindPose(zSBonePosePair& out) const;
   // A line from the parent (the origin for a root) to every bone and the bone's axes, carried by
   // the transform. DrawPose takes the positions from the matrices and stops at a bone whose parent
   // has no matrix.

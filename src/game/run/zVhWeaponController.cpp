@@ -362,20 +362,10 @@ void zCVhWeaponController::TurnGun(const zSTimePair& time, zFloat fAimAngle, zFl
   m_fAngle = std::clamp(m_fAngle, -half, half);
 }
 
-void zCVhWeaponController::TurnBone(zSBoneMatrices& pose) const {
-  if (!m_pLocator || m_pLocator->m_iBone < 0 || zUInt(m_pLocator->m_iBone) >= pose.m_vMatrices.GetCount()) return;
-  zCMatrix4& bone = pose.m_vMatrices[zUInt(m_pLocator->m_iBone)];
-  // Rows turn from +z towards +x, as the gun's angles do.
-  zCMatrix4 turn = zCMatrix4::Identity;
-  const zFloat s = std::sin(m_fAngle), c = std::cos(m_fAngle);
-  turn.SetRow(0, zCVec3(c, 0.0f, -s));
-  turn.SetRow(2, zCVec3(s, 0.0f, c));
-  zCMatrix4 rotation = bone;
-  rotation.SetRow(3, zCVec3::Zero);
-  zCMatrix4 turned;
-  zCMatrix4::MultiplyFull(rotation, turn, turned);
-  turned.SetRow(3, bone.GetTranslation());
-  bone = turned;
+void zCVhWeaponController::TurnBone(zSBonePosePair& pose) const {
+  if (!m_pLocator || m_pLocator->m_iBone < 0) return;
+  // A positive angle turns +z towards +x, as the gun's angles do.
+  zTurnPoseBone(pose, m_pLocator->m_iBone, zCVec3(0.0f, 1.0f, 0.0f), m_fAngle);
 }
 
 void zCVhWeaponController::DrawDebug(const zCVhDebugDrawSettings* pSettings, zIDebugDrawer& drawer) const {

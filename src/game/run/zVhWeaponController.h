@@ -17,6 +17,7 @@ class zCVhProjectileSettings;
 class zCVhRunManager;
 class zI3dGraphNode;
 struct zSBoneMatrices;
+struct zSBonePosePair;
 class zCVhShipHex;
 class zIDebugDrawer;
 struct zSTimePair;
@@ -94,9 +95,10 @@ class zCVhWeaponController {
   // Moves the current angle towards the aim angle at the settings' turning rates and keeps it within
   // half the scaled angle. The lead is the shot's business, not the barrel's.
   void TurnGun(const zSTimePair& time, zFloat fAimAngle, zFloat fLeadAngle);
-  // On a gun whose locator follows a bone: that bone's rotation R in the pose becomes R × T, T the
-  // turn by the current angle about the up axis; the bone keeps its place. Nothing otherwise.
-  void TurnBone(zSBoneMatrices& pose) const;
+  // On a gun whose locator follows a bone: that bone's rotation R in the local pose becomes R × T,
+  // T the turn by the current angle about the up axis; the bone keeps its place and its children
+  // turn with it once the pose is skinned. Nothing otherwise.
+  void TurnBone(zSBonePosePair& pose) const;
   // The rest direction turned to the middle of the arc.
   zCVec3 GetCenterDirection() const;
   // The arc as a red sector at the maximum range, when the settings ask for attack drawings.

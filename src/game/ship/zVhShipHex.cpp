@@ -211,6 +211,7 @@ void zCVhShipHex::Update(const zSTimePair& time) {
   UpdateAlim(time);
   UpdateImpactGlow(time);
   UpdateGhost();
+  StepBody(time);
   const zCVec3 velocity = m_pShip ? *m_pShip->GetVelocity() : zCVec3();
   const auto place = [&](zCVhCollisionBody* body, zCVhGlobalPositioningNode& node, const zCInt2& cell) {
     const zCVec3 at = CellToWorld(cell);

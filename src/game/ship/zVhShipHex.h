@@ -18,6 +18,7 @@
 #include "engine/audio/zAudioModule.h"
 #include "engine/game/zMemberCallback.h"
 #include "engine/render/zMaterialOverride.h"
+#include "engine/scene3d/zSkeleton.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
@@ -25,6 +26,7 @@
 #include "game/ship/zBasicHexNode.h"
 #include "game/ship/zVhShipHexSpecialAbility.h"
 
+class zCAnimation;
 class zCBasic3dGraphNode;
 class zCGraphic3dObject;
 class zCGoCptSound;
@@ -154,6 +156,8 @@ class zCVhShipHex {
   // The rings of the own cell and the extensions' cells in the colour, lifted for enabled cells.
   virtual void ShowHighlight(const zCColor& colour);
   virtual void HideHighlight();
+  // Around the skinning of an animated body, each frame the body steps: the pose of the frame is
+  // there to turn bones of (GetBodyPose) before, the bone matrices are the skinned ones after.
   virtual void PreSkinUpdate(const zSTimePair& time) {}
   virtual void PostSkinUpdate(const zSTimePair& time) {}
   virtual void StatePending(zInt32 event, const zSTimePair* time);
@@ -435,6 +439,9 @@ class zCVhShipHex {
   zCBasic3dGraphNode* m_pBodyNode = nullptr;
   // The geometry has a skeleton: the body is animated and plays m_hAnim ("Static").
   bool m_bAnimated = false;
+  // Set by a kind before its visual is made: StepBody then keeps m_oSecondPalette.
+  bool m_bSecondPalette = false;
+  zSBoneMatrices m_oSecondPalette;
   zCGraphic3dObject* m_pBody = nullptr;
   zCResourceHandle m_hAnim;
   // The normal look and the look of the preview, building and intangible states; the body draws
@@ -480,6 +487,20 @@ class zCVhShipHex {
   void UpdateGhost();
   // Plays the animation on an animated body, from its start.
   void PlayAnimation(const zCResourceHandle& animation, bool bLoop);
+  void PlayAnimation(zCAnimation* animation, bool bLoop);
+  // The animated body's frame: the pose advanced, PreSkinUpdate, the skinning, PostSkinUpdate.
+  // Nothing for a static body or a step that advances nothing.
+  void StepBody(const zSTimePair& time);
+  // The pose of the frame of an animated body, which PreSkinUpdate may turn bones of; null for a
+  // static body.
+  zSBonePosePair* GetBodyPose();
+  // The bone of that name in an animated body's skeleton; -1 for a static body or no such bone.
+  zInt32 FindBodyBone(const zCStringView& name) const;
+  // The body's skinned matrices (with the kind's turns); null for a static body.
+  const zSBoneMatrices* GetBodyPalette() const;
+  // The animation's own matrices, skinned before the kind turns bones, for a kind that asked for
+  // them (m_bSecondPalette): ranges drawn from them stay put while a gun turns. Null otherwise.
+  const zSBoneMatrices* GetSecondPalette() const { return m_bAnimated && m_bSecondPalette ? &m_oSecondPalette : nullptr; }
 
  public:
   zCVhShipHex* m_pNext = nullptr;

@@ -106,7 +106,10 @@ zCVhProjectileMissile* zVhFindSentryMissile(const zCTArray<zCVhProjectile*>& pro
 
 void zCVhShipHexSentry::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 0); }
 
-zCVhShipHexSentry::zCVhShipHexSentry(const zCVhShipHexSentrySettings* settings) : zCVhShipHex(settings) {}
+zCVhShipHexSentry::zCVhShipHexSentry(const zCVhShipHexSentrySettings* settings) : zCVhShipHex(settings) {
+  // The ranges stand on the animation's pose, not on the turned canon.
+  m_bSecondPalette = true;
+}
 
 zCVhShipHexSentry::~zCVhShipHexSentry() {
   // Nothing may call back into a sentry that is gone.
@@ -147,11 +150,7 @@ void zCVhShipHexSentry::CreateVisual() {
   for (zInt32 i = kAnimCharge; i <= kAnimLaunch; ++i) {
     m_apAnims[i] = m_bAnimated ? static_cast<zCAnimation*>(dictionary.Find(zCStringView::FromSz(kSentryAnimNames[i])).Peek()) : nullptr;
   }
-  if (m_bAnimated && m_pBody) {
-    if (const zCSkeleton* skeleton = static_cast<zCAnimGraphic3dObject*>(m_pBody)->GetSkeleton()) {
-      m_iGatlingBone = skeleton->FindBoneIndex("gatling"_zl);
-    }
-  }
+  m_iGatlingBone = FindBodyBone("gatling"_zl);
 }
 
 void zCVhShipHexSentry::CreateLaserMesh() {
@@ -194,11 +193,9 @@ void zCVhShipHexSentry::CreateControllerMeshes(zCVhWeaponController& controller,
   const zCVhLocator* at = locator.IsBound() ? &locator : nullptr;
   zCVhRunManager* run = GetRunManager();
   zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
-  // Both poses are the body's current one: the range follows the weapon where it stands. The
-  // controller's faction is set first: it chooses the side's materials.
-  const auto* animated = m_bAnimated ? dynamic_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
-  const zSBoneMatrices* pose = animated ? &animated->GetBoneMatrices() : nullptr;
-  if (run && node) controller.CreateRangeMeshes(run, this, node, at, pose, pose);
+  // The follower's first pose is the turned weapon's, the second (the range's) the animation's own.
+  // The controller's faction is set first: it chooses the side's materials.
+  if (run && node) controller.CreateRangeMeshes(run, this, node, at, GetBodyPalette(), GetSecondPalette());
   controller.m_pLocator = at;
 }
 
@@ -223,6 +220,14 @@ void zCVhShipHexSentry::SetupIonController() {
   PostSkinUpdate(kZeroTimePair);
 }
 
+void zCVhShipHexSentry::BindPoint(zCVhLocator& locator, zI3dGraphNode* node, const zCGeometry* geometry,
+                                  const zCStringView& name) {
+  // On a model the points follow its bones (the canon turns, the barrels spin); a point missing
+  // from a model names a bone of its own.
+  if (m_bAnimated && m_pBody) locator.Bind(m_pBody, name);
+  else zVhBindHexPoint(locator, node, geometry, name);
+}
+
 void zCVhShipHexSentry::CreateFx() {
   // A hex started once is not bound twice (the base's start says the same).
   if (m_bFxStarted) return;
@@ -230,12 +235,12 @@ void zCVhShipHexSentry::CreateFx() {
   const zCGeometry* geometry = settings.m_rGeometryRef.Peek();
   zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
   if (settings.m_bMissileSentry) {
-    zVhBindHexPoint(m_oBeam, node, geometry, "beam"_zl);
+    BindPoint(m_oBeam, node, geometry, "beam"_zl);
     CreateLaserMesh();
   }
   if (settings.m_bIonCanon) {
-    zVhBindHexPoint(m_oWeapon, node, geometry, "weapon"_zl);
-    zVhBindHexPoint(m_oFiring, node, geometry, "firing1"_zl);
+    BindPoint(m_oWeapon, node, geometry, "weapon"_zl);
+    BindPoint(m_oFiring, node, geometry, "firing1"_zl);
     SetupIonController();
   }
   if (settings.m_bDroneSentry) SetupDrones();
@@ -280,8 +285,8 @@ void zCVhShipHexSentry::SetupDrones() {
     m_oSpawnRecord.m_pLibrary = run->m_pLibrary;
     m_oSpawnRecord.LinkToRunManager(*run);
   }
-  zVhBindHexPoint(m_oSpawn, node, geometry, "spawn"_zl);
-  zVhBindHexPoint(m_oDrone, node, geometry, "drone"_zl);
+  BindPoint(m_oSpawn, node, geometry, "spawn"_zl);
+  BindPoint(m_oDrone, node, geometry, "drone"_zl);
   // The slots' groups spawn nothing themselves and stay when their drones are gone.
   m_oGroupSettings.m_iEntityIndex = -1;
   const zUInt count = std::clamp(settings.m_uMaxDroneCount, zCVhShipHexSentrySettings::kMinDrones,
@@ -333,8 +338,12 @@ void zCVhShipHexSentry::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSett
 }
 
 void zCVhShipHexSentry::PreSkinUpdate(const zSTimePair&) {
-  // The bone turns once the model hands its pose over; the angle only needs to stay small.
+  zSBonePosePair* pose = GetBodyPose();
+  if (!GetSentrySettings().m_bIonCanon || !pose) return;
+  m_oIonController.TurnBone(*pose);
+  // The barrels spin about their own length; the angle only needs to stay within a turn.
   m_fGatlingAngle = std::fmod(m_fGatlingAngle, 2.0f * kSentryPi);
+  zTurnPoseBone(*pose, m_iGatlingBone, zCVec3(0.0f, 0.0f, 1.0f), m_fGatlingAngle);
 }
 
 void zCVhShipHexSentry::PostSkinUpdate(const zSTimePair&) {
@@ -785,7 +794,11 @@ void zCVhShipHexSentry::ReleasePendingDrone() {
   zCVhRunEntityGroup* group = m_aoSlots[slot].m_pGroup;
   // A drone its group already let go is not touched.
   if (!group || !group->m_apEntities.Find(drone, nullptr)) return;
-  if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) zPostMemberCall(*calls, drone->m_oSpawnedCall, 0);
+  // The group hears first (through its activation), then the drone.
+  if (zCTNodeList<zCDeferredCall>* calls = GetCallList()) {
+    zPostMemberCall(*calls, group->m_aoCallbacks[zCVhRunEntityGroup::kCallAlive], 0);
+    zPostMemberCall(*calls, drone->m_oSpawnedCall, 0);
+  }
   const zCMatrix4 at = m_oDrone.IsBound() ? m_oDrone.GetWorldMatrix() : GetBeamMatrix();
   zCVec3 velocity = at.GetRow(2) * GetSentrySettings().m_fDroneSpawnEjectSpeed;
   if (m_pShip) velocity += *m_pShip->GetVelocity();

@@ -17,6 +17,8 @@
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSentrySettings.h"
 
+class zCGeometry;
+class zI3dGraphNode;
 class zCAnimation;
 class zCVhBuildHexAbility;
 class zCVhProjectile;
@@ -81,6 +83,9 @@ class zCVhShipHexSentry : public zCVhShipHex {
   // The gatling turns before the skin update; the ion controller follows its locator after it.
   void PreSkinUpdate(const zSTimePair& time) override;
   void PostSkinUpdate(const zSTimePair& time) override;
+  // Binds the named point of the hex's model (following its bones) or, without a model, of the
+  // settings' geometry on the node.
+  void BindPoint(zCVhLocator& locator, zI3dGraphNode* node, const zCGeometry* geometry, const zCStringView& name);
   // While placed or turned: the fitted controllers reset with their ranges shown, and the laser's
   // sector drawn red, or in the player's colour on a valid spot.
   void StatePlacement(zInt32 event, const zSTimePair* time) override;

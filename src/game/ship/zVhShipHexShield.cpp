@@ -132,11 +132,7 @@ void zCVhShipHexShield::AttachToShip() {
   const bool player = m_pShip && m_pShip->m_iFaction == 1;
   m_iNormalList = player ? kPlayerLists[0] : kOtherLists[0];
   m_iHardenedList = player ? kPlayerLists[1] : kOtherLists[1];
-  m_iShieldBone = -1;
-  if (m_bAnimated && m_pBody) {
-    const zCSkeleton* skeleton = static_cast<zCAnimGraphic3dObject*>(m_pBody)->GetSkeleton();
-    if (skeleton) m_iShieldBone = skeleton->FindBoneIndex("Shield"_zl);
-  }
+  m_iShieldBone = FindBodyBone("Shield"_zl);
   if (m_pSphereNode && m_pRootNode && !m_pSphereNode->GetParent()) m_pSphereNode->AttachTo(m_pRootNode);
   // The base may start the hex at once: the lists are known by then.
   zCVhShipHex::AttachToShip();
@@ -222,8 +218,11 @@ void zCVhShipHexShield::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSett
 }
 
 void zCVhShipHexShield::PreSkinUpdate(const zSTimePair&) {
-  // The body's pose is the model's own; the angle stays within a turn for whoever turns the bone.
-  if (m_iShieldBone >= 0) m_fSpinAngle = std::fmod(m_fSpinAngle, kShieldTwoPi);
+  zSBonePosePair* pose = GetBodyPose();
+  if (m_iShieldBone < 0 || !pose) return;
+  // The angle only needs to stay within a turn.
+  m_fSpinAngle = std::fmod(m_fSpinAngle, kShieldTwoPi);
+  zTurnPoseBone(*pose, m_iShieldBone, zCVec3(0.0f, 1.0f, 0.0f), m_fSpinAngle);
 }
 
 // ---------------------------------------------------------------------------------------------------

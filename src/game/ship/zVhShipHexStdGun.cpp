@@ -54,6 +54,8 @@ void zCVhShipHexStdGun::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(
 zCVhShipHexStdGun::zCVhShipHexStdGun(const zCVhShipHexStdGunSettings* settings) : zCVhShipHexWeapon(settings) {
   m_oTargetedBy.m_pTarget = this;
   m_oTargetedBy.m_pfnCallback = &zCVhShipHexStdGun::OnTargetGone;
+  // The ranges stand on the animation's pose, not on the turned gun.
+  m_bSecondPalette = true;
 }
 
 zCVhShipHexStdGun::~zCVhShipHexStdGun() {
@@ -85,8 +87,9 @@ void zCVhShipHexStdGun::CreateVisual() {
   // The dictionary is the design's: the animations it found are shared, not owned.
   auto& dictionary = const_cast<zCAnimDictionnary&>(settings.m_oAnimDictionary);
   for (zInt32 i = 0; i < 3; ++i) {
-    m_apGunAnims[i] = static_cast<zCAnimation*>(dictionary.Find(zCStringView::FromSz(kAnimNames[i])).Peek());
+    m_apGunAnims[i] = m_bAnimated ? static_cast<zCAnimation*>(dictionary.Find(zCStringView::FromSz(kAnimNames[i])).Peek()) : nullptr;
   }
+  m_iGatlingBone = FindBodyBone("gatling"_zl);
   m_uNextFiring = 0;
 }
 
@@ -96,6 +99,7 @@ void zCVhShipHexStdGun::ReleaseVisual() {
   m_aoLaserBladeMeshes[0].Clear();
   m_aoLaserBladeMeshes[1].Clear();
   for (zCAnimation*& anim : m_apGunAnims) anim = nullptr;
+  m_iGatlingBone = -1;
   zCVhShipHexWeapon::ReleaseVisual();
 }
 
@@ -107,9 +111,9 @@ void zCVhShipHexStdGun::CreateFx() {
   const zFloat rest = zFloat(GetAngle()) * kPi / 3.0f;
   zCVhRunManager* run = GetRunManager();
   zI3dGraphNode* node = m_pRootNode ? static_cast<zI3dGraphNode*>(m_pRootNode) : nullptr;
-  // Both poses are the body's current one: the range follows the gun where it stands.
-  const auto* animated = m_bAnimated ? dynamic_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
-  const zSBoneMatrices* pose = animated ? &animated->GetBoneMatrices() : nullptr;
+  // The follower's first pose is the turned gun's, the second (the range's) the animation's own.
+  const zSBoneMatrices* pose = GetBodyPalette();
+  const zSBoneMatrices* rangePose = GetSecondPalette();
   zCVhWeaponController* controllers[3] = {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]};
   for (zUInt i = 0; i < 3; ++i) {
     zCVhWeaponController& controller = *controllers[i];
@@ -119,7 +123,7 @@ void zCVhShipHexStdGun::CreateFx() {
     controller.m_iDisplayMode = IsOnPlayerShip() ? 1 : 0;
     controller.m_fRestAngle = rest;
     const zCVhLocator* pivot = m_aoPivots[i].IsBound() ? &m_aoPivots[i] : nullptr;
-    if (run && node) controller.CreateRangeMeshes(run, this, node, pivot, pose, pose);
+    if (run && node) controller.CreateRangeMeshes(run, this, node, pivot, pose, rangePose);
     controller.m_pLocator = pivot;
     controller.UpdateArc();
   }
@@ -218,8 +222,15 @@ void zCVhShipHexStdGun::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSett
 }
 
 void zCVhShipHexStdGun::PreSkinUpdate(const zSTimePair&) {
-  // The bones turn once the model hands its pose over; without a model there is nothing to turn.
+  zSBonePosePair* pose = GetBodyPose();
+  if (!pose) return;
+  m_oMainController.TurnBone(*pose);
+  if (GetGunSettings().m_oDeployRegroupAbilitySettings.m_bEnable) {
+    for (const zCVhWeaponController& split : m_aoSplitControllers) split.TurnBone(*pose);
+  }
+  // The barrel rolls about its own length; the angle only needs to stay within a turn.
   m_fRollAngle = std::fmod(m_fRollAngle, 2.0f * kPi);
+  zTurnPoseBone(*pose, m_iGatlingBone, zCVec3(0.0f, 0.0f, 1.0f), m_fRollAngle);
 }
 
 void zCVhShipHexStdGun::PostSkinUpdate(const zSTimePair&) {
@@ -403,7 +414,8 @@ void zCVhShipHexStdGun::StatePowered(zInt32 event, const zSTimePair* time) {
   for (zCVhWeaponController* controller : {&m_oMainController, &m_aoSplitControllers[0], &m_aoSplitControllers[1]}) {
     controller->m_pProjectileSettings = projectile;
   }
-  UpdatePivots();
+  // A model's pivots follow its skinning (PostSkinUpdate).
+  if (!m_bAnimated) UpdatePivots();
   m_oMainController.Update(*time);
   if (splits) {
     for (zCVhWeaponController& split : m_aoSplitControllers) split.Update(*time);
@@ -507,8 +519,9 @@ void zCVhShipHexStdGun::ActivateDeployRegroup() {
     m_iTransitionAnim = kAnimRegroup;
     m_bDeployed = false;
   }
-  const zCAnimation* anim = m_apGunAnims[m_iTransitionAnim];
+  zCAnimation* anim = m_apGunAnims[m_iTransitionAnim];
   m_fTransitionTime = anim ? anim->m_fDuration : 0.0f;
+  PlayAnimation(anim, false);
   SwitchFire(&zCVhShipHexStdGun::FireTransition);
   PlayPowerSound(GetGunSettings().m_oSoundOn);
 }
@@ -668,6 +681,7 @@ void zCVhShipHexStdGun::FireNormal(zInt32 event, const zSTimePair* time) {
   const zCVhShipHexStdGunSettings& settings = GetGunSettings();
   if (event == kEnter) {
     DrawPitch();
+    PlayAnimation(m_hAnim, true);
     m_oMainController.UpdateArc();
     m_oMainController.m_bEnabled = true;
     m_fFireTimer = 0.0f;
@@ -698,6 +712,7 @@ void zCVhShipHexStdGun::FireNormal(zInt32 event, const zSTimePair* time) {
 void zCVhShipHexStdGun::FireDeployed(zInt32 event, const zSTimePair* time) {
   if (event == kEnter) {
     m_iTransitionAnim = kAnimDeployStatic;
+    PlayAnimation(m_apGunAnims[kAnimDeployStatic], true);
     for (zUInt i = 0; i < 2; ++i) {
       m_aoSplitControllers[i].UpdateArc();
       m_aoSplitControllers[i].m_bEnabled = true;

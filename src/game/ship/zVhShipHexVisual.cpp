@@ -67,6 +67,13 @@ void zCVhShipHex::CreateLooks() {
   auto* settings = const_cast<zCVhShipHexSettings*>(m_pSettings);
   zCTResourceRef<zCGeometry>& geometry = settings->m_rGeometryRef;
   if (!m_bBodyOfItsOwn) m_pBody = zVhMakeBody(geometry, settings->m_oAnimDictionary, m_bAnimated, m_hAnim);
+  // The hex steps its animated body itself, so that its kind can turn bones before the skinning.
+  if (m_bAnimated && m_pBody) {
+    auto* body = static_cast<zCAnimGraphic3dObject*>(m_pBody);
+    body->SetSteppedByOwner(true);
+    // Until the first step both palettes hold the bind pose.
+    if (body->GetSkeleton()) body->GetSkeleton()->CopyBindMatrices(m_oSecondPalette);
+  }
   if (m_pBody) m_pBodyNode->AddObject(m_pBody);
   zCTResourceRef<zCMaterial>& material = settings->m_rMaterialRef;
   if (!material.IsNull()) {
@@ -141,6 +148,7 @@ void zCVhShipHex::ReleaseLooks() {
   delete m_pBody;
   m_pBody = nullptr;
   m_bAnimated = false;
+  m_oSecondPalette.Init();
   m_hAnim.Release();
   for (zCMaterialOverride* over : {&m_oMaterialOverride, &m_oGhostOverride}) {
     over->m_oPxParams.Clear();
@@ -239,7 +247,35 @@ void zCVhShipHex::HideHighlight() {
 }
 
 void zCVhShipHex::PlayAnimation(const zCResourceHandle& animation, bool bLoop) {
+  PlayAnimation(static_cast<zCAnimation*>(const_cast<zCResourceHandle&>(animation).Peek()), bLoop);
+}
+
+void zCVhShipHex::PlayAnimation(zCAnimation* animation, bool bLoop) {
   auto* body = m_bAnimated ? static_cast<zCAnimGraphic3dObject*>(m_pBody) : nullptr;
-  auto* played = static_cast<zCAnimation*>(const_cast<zCResourceHandle&>(animation).Peek());
-  if (body && played) body->Play(played, bLoop);
+  if (body && animation) body->Play(animation, bLoop);
+}
+
+void zCVhShipHex::StepBody(const zSTimePair& time) {
+  auto* body = m_bAnimated ? static_cast<zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  if (!body || !body->AdvancePose(&time)) return;
+  if (m_bSecondPalette && body->GetSkeleton()) body->GetSkeleton()->ComputeBoneMatrices(body->GetWorkingPose(), m_oSecondPalette);
+  PreSkinUpdate(time);
+  body->SkinPose();
+  PostSkinUpdate(time);
+}
+
+zSBonePosePair* zCVhShipHex::GetBodyPose() {
+  auto* body = m_bAnimated ? static_cast<zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  return body ? &body->GetWorkingPose() : nullptr;
+}
+
+zInt32 zCVhShipHex::FindBodyBone(const zCStringView& name) const {
+  const auto* body = m_bAnimated ? static_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  const zCSkeleton* skeleton = body ? body->GetSkeleton() : nullptr;
+  return skeleton ? skeleton->FindBoneIndex(name) : -1;
+}
+
+const zSBoneMatrices* zCVhShipHex::GetBodyPalette() const {
+  const auto* body = m_bAnimated ? static_cast<const zCAnimGraphic3dObject*>(m_pBody) : nullptr;
+  return body ? &body->GetBoneMatrices() : nullptr;
 }

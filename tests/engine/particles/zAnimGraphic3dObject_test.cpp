@@ -147,8 +147,8 @@ TEST_F(AnimGraphicObjects, TheBoxComesFromTheBoneBounds) {
   }
 }
 
-TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
-  zCAnimation animation;
+// One second moving the root from the origin to x = 2.
+void MoveRootAlongX(zCAnimation& animation) {
   zCAnimationTrack& track = animation.m_vAnimTracks.Append(zCAnimationTrack());
   track.m_sTrackName = "root"_zl;
   track.m_vKeyTimes.Append(0.0f);
@@ -156,6 +156,11 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
   track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(0.0f, 0.0f, 0.0f)});
   track.m_vKeys.Append(zSBonePose{zCQuaternion::Identity, zCVec3(2.0f, 0.0f, 0.0f)});
   animation.m_fDuration = 1.0f;
+}
+
+TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
+  zCAnimation animation;
+  MoveRootAlongX(animation);
 
   zCAnimGraphic3dObject* object = Attached();
   const zSTimePair paused{0.0f, 0.0f}, half{0.5f, 0.5f};
@@ -195,6 +200,76 @@ TEST_F(AnimGraphicObjects, TheSceneStepPlaysTheAnimationAndAPauseKeepsThePose) {
   ASSERT_NE(layer.m_vItems[0].m_pBoneIndices, nullptr);
   EXPECT_EQ((*layer.m_vItems[0].m_pBoneIndices)[0], 0u);
   delete object->m_pNode;
+}
+
+TEST_F(AnimGraphicObjects, AnOwnerSteppedObjectLeavesTheSceneAndTurnsBonesBeforeTheSkinning) {
+  zCAnimation animation;
+  MoveRootAlongX(animation);
+
+  zCAnimGraphic3dObject* object = Attached();
+  object->SetSteppedByOwner(true);
+  EXPECT_FALSE(object->IsRegistered());
+  zI3dGraphNode* node = object->m_pNode;
+  node->RemoveObject(object);
+  node->AddObject(object);
+  EXPECT_FALSE(object->IsRegistered()) << "attaching again keeps an owner-stepped object out";
+
+  const zSTimePair paused{0.0f, 0.0f}, half{0.5f, 0.5f};
+  const zCTArray<zCMatrix4>& bones = object->GetBoneMatrices().m_vMatrices;
+  // Nothing playing: the bind pose as local poses, which a turn of the root carries to the tip.
+  ASSERT_TRUE(object->AdvancePose(&half));
+  zTurnPoseBone(object->GetWorkingPose(), 0, zCVec3(0.0f, 0.0f, 1.0f), 1.5707964f);
+  object->SkinPose();
+  ASSERT_EQ(bones.GetCount(), 2u);
+  EXPECT_NEAR(bones[1].GetTranslation().m_fX, -1.0f, 1e-5f) << "the tip, 1 up, turned a quarter about z";
+  EXPECT_NEAR(bones[1].GetTranslation().m_fY, 0.0f, 1e-5f);
+
+  object->Play(&animation, false);
+  // The scene no longer moves it: only the owner's steps do.
+  m_oScene.Update(&half);
+  EXPECT_NEAR(bones[1].GetTranslation().m_fX, -1.0f, 1e-5f);
+  EXPECT_FALSE(object->AdvancePose(&paused)) << "a pause advances nothing";
+  ASSERT_TRUE(object->AdvancePose(&half));
+  object->SkinPose();
+  EXPECT_NEAR(bones[0].GetTranslation().m_fX, 1.0f, 1e-5f) << "the animation's pose";
+  EXPECT_NEAR(bones[1].GetTranslation().m_fX, 1.0f, 1e-5f) << "the earlier turn gone";
+
+  // Given back to the scene, the scene steps it again.
+  object->SetSteppedByOwner(false);
+  EXPECT_TRUE(object->IsRegistered());
+  m_oScene.Update(&half);
+  EXPECT_NEAR(bones[0].GetTranslation().m_fX, 2.0f, 1e-5f);
+  delete object->m_pNode;
+}
+
+TEST(AnimPoseTurns, ATurnComposesAfterTheBonesRotationAndSkipsBonesOutsideThePose) {
+  zSBonePosePair pose;
+  zResizeBonePoseArray(pose.m_vBonePoses, 2);
+  // Bone 1 already a quarter turned about y (+z towards +x).
+  pose.m_vBonePoses[1].m_oRotation = zCQuaternion::RotationY(1.5707964f);
+  struct Case {
+    zInt32 bone;
+    zCVec3 axis;
+    zFloat angle;
+    zCVec3 expectedZ;  // where bone 1's z axis points after the turn
+  };
+  const Case cases[] = {
+      {1, zCVec3(0, 1, 0), 1.5707964f, zCVec3(0, 0, -1)},  // two quarters about y: a half turn
+      {1, zCVec3(0, 0, 1), 1.5707964f, zCVec3(0, 1, 0)},   // R first (z to x), then x to y about z
+      {1, zCVec3(0, 1, 0), 0.0f, zCVec3(1, 0, 0)},         // no turn
+      {2, zCVec3(0, 1, 0), 1.0f, zCVec3(1, 0, 0)},         // no such bone
+      {-1, zCVec3(0, 1, 0), 1.0f, zCVec3(1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    zSBonePosePair turned = pose;
+    zTurnPoseBone(turned, c.bone, c.axis, c.angle);
+    zCVec3 z;
+    zCQuaternion::GetAxisZ(turned.m_vBonePoses[1].m_oRotation, z);
+    EXPECT_NEAR(z.m_fX, c.expectedZ.m_fX, 1e-5f) << c.bone << " " << c.angle;
+    EXPECT_NEAR(z.m_fY, c.expectedZ.m_fY, 1e-5f) << c.bone << " " << c.angle;
+    EXPECT_NEAR(z.m_fZ, c.expectedZ.m_fZ, 1e-5f) << c.bone << " " << c.angle;
+    EXPECT_EQ(turned.m_vBonePoses[0].m_oRotation, zCQuaternion::Identity);
+  }
 }
 
 }  // namespace

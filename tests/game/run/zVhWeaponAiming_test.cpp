@@ -349,27 +349,44 @@ TEST_F(VhAiming, AManualAimIsKeptAndNeverFires) {
 TEST_F(VhAiming, TheGunsBoneTurnsByTheCurrentAngleAboutTheUpAxisAndKeepsItsPlace) {
   zCVhLocator locator;
   m_oController.m_pLocator = &locator;
-  zSBoneMatrices pose;
-  // Bone 1 lies a quarter turned about x (its forward along -y), at (1, 2, 3).
-  zCMatrix4 bone = zCMatrix4::Identity;
-  bone.SetRow(1, zCVec3(0, 0, 1));
-  bone.SetRow(2, zCVec3(0, -1, 0));
-  bone.SetRow(3, zCVec3(1, 2, 3));
-  pose.m_vMatrices.Append(zCMatrix4::Identity);
-  pose.m_vMatrices.Append(bone);
+  // Bone 1 lies a quarter turned about x (its forward along -y), at (1, 2, 3); bone 2 hangs under it.
+  zCSkeleton skeleton;
+  skeleton.AddBone("root"_zl);
+  skeleton.AddBone("gun"_zl).m_uParentId = 0;
+  skeleton.AddBone("barrel"_zl).m_uParentId = 1;
+  ASSERT_TRUE(skeleton.Rebuild());
+  zSBonePosePair pose;
+  zResizeBonePoseArray(pose.m_vBonePoses, 3);
+  zCMatrix4 quarter = zCMatrix4::Identity;
+  quarter.SetRow(1, zCVec3(0, 0, 1));
+  quarter.SetRow(2, zCVec3(0, -1, 0));
+  zCQuaternion::SetFromMatrix(pose.m_vBonePoses[1].m_oRotation, quarter);
+  pose.m_vBonePoses[1].m_v3Position = zCVec3(1, 2, 3);
+  pose.m_vBonePoses[2].m_v3Position = zCVec3(1, 0, 0);
+  zSBoneMatrices before;
+  skeleton.ComputeBoneMatrices(pose, before);
+  ASSERT_EQ(before.m_vMatrices.GetCount(), 3u);
+  zExpectRunVec(before.m_vMatrices[1].GetRow(2), zCVec3(0, -1, 0));
   m_oController.m_fAngle = 1.5707964f;
   // Without a bone, nothing turns.
   m_oController.TurnBone(pose);
-  EXPECT_EQ(pose.m_vMatrices[1].GetRow(0), zCVec3(1, 0, 0));
+  zSBoneMatrices untouched;
+  skeleton.ComputeBoneMatrices(pose, untouched);
+  EXPECT_EQ(untouched.m_vMatrices[1], before.m_vMatrices[1]);
   locator.m_iBone = 1;
   m_oController.TurnBone(pose);
-  const zCMatrix4& turned = pose.m_vMatrices[1];
+  zSBoneMatrices after;
+  skeleton.ComputeBoneMatrices(pose, after);
+  const zCMatrix4& turned = after.m_vMatrices[1];
   // Each row of R, then the turn: +x goes to -z, +z to +x, +y stays.
   zExpectRunVec(turned.GetRow(0), zCVec3(0, 0, -1));
   zExpectRunVec(turned.GetRow(1), zCVec3(1, 0, 0));
   zExpectRunVec(turned.GetRow(2), zCVec3(0, -1, 0));
   zExpectRunVec(turned.GetTranslation(), zCVec3(1, 2, 3));
-  EXPECT_EQ(pose.m_vMatrices[0], zCMatrix4::Identity);
+  EXPECT_EQ(after.m_vMatrices[0], before.m_vMatrices[0]);
+  // The child turns with its bone: its offset along the bone's x lay along +x, now along -z.
+  zExpectRunVec(before.m_vMatrices[2].GetTranslation(), zCVec3(2, 2, 3));
+  zExpectRunVec(after.m_vMatrices[2].GetTranslation(), zCVec3(1, 2, 2));
   // A bone beyond the pose is left alone.
   locator.m_iBone = 5;
   m_oController.TurnBone(pose);

@@ -9,6 +9,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhStarfighterEntity.h"
+#include "zVhAnimatedHexModel.h"
 #include "zVhKindRun.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,14 @@ struct zSSentryRun : zSVhKindRun {
   }
   void Frames(int count, zFloat dt) {
     for (int i = 0; i < count; ++i) Frame(*ship, dt);
+  }
+  // A drone sentry (no laser) trying a spawn every half second, its drones the library's starfighter.
+  void ReadyDrones() {
+    settings->m_bMissileSentry = false;
+    settings->m_bDroneSentry = true;
+    settings->m_iPlayerDroneIndex = 0;
+    settings->m_fDroneSpawnRate = 2.0f;
+    library.m_apRunEntities[0].Bind(&fighterKind, 0);
   }
   static void Enable(zCVhShipHexSpecialAbilitySettings& ability, zFloat duration) {
     ability.m_bEnable = true;
@@ -224,11 +233,7 @@ TEST(zVhShipHexSentry, DronePlacesSpreadOverTheSectorAndOneDroneLeavesPerTry) {
   }
 
   zSSentryRun run;
-  run.settings->m_bMissileSentry = false;
-  run.settings->m_bDroneSentry = true;
-  run.settings->m_iPlayerDroneIndex = 0;
-  run.settings->m_fDroneSpawnRate = 2.0f;
-  run.library.m_apRunEntities[0].Bind(&run.fighterKind, 0);
+  run.ReadyDrones();
   auto* sentry = run.MakeSentry();
   run.Frames(1, 0.125f);
   EXPECT_EQ(sentry->m_uDronesSpawned, 1u) << "one drone per try";
@@ -248,6 +253,67 @@ TEST(zVhShipHexSentry, DronePlacesSpreadOverTheSectorAndOneDroneLeavesPerTry) {
   EXPECT_EQ(sentry->m_aoSlots[1].m_pGroup->m_apEntities.GetCount(), 1u);
   run.Frames(40, 0.125f);
   EXPECT_EQ(sentry->m_uDronesSpawned, 4u) << "no more drones than slots";
+}
+
+// A released drone's slot group hears of it through its activation before the drone does, both
+// through the call queue.
+TEST(zVhShipHexSentry, ReleasingADroneNotifiesItsSlotGroupAndThenTheDrone) {
+  zSSentryRun run;
+  run.ReadyDrones();
+  auto* sentry = run.MakeSentry();
+  run.Frames(4, 0.125f);
+  ASSERT_EQ(sentry->m_uDronesSpawned, 1u);
+  // The next try, in a frame whose calls stay queued: without a model the drone leaves at once.
+  run.ship->Update(zSTimePair{0.125f, 0.0f});
+  ASSERT_EQ(sentry->m_uDronesSpawned, 2u);
+  zCVhRunEntityGroup* group = sentry->m_aoSlots[1].m_pGroup;
+  ASSERT_EQ(group->m_apEntities.GetCount(), 1u);
+  zCVhRunEntity* drone = group->m_apEntities[0];
+  std::vector<const void*> heard;
+  const auto& calls = run.scene.m_oDeferredCalls;
+  for (auto* node = calls.Begin(); !calls.AtEnd(node); node = node->m_pNext) {
+    const void* target = node->GetPayload()->m_pTarget;
+    if (target == &group->m_aoCallbacks[zCVhRunEntityGroup::kCallAlive] || target == &drone->m_oSpawnedCall) heard.push_back(target);
+  }
+  EXPECT_EQ(heard, (std::vector<const void*>{&group->m_aoCallbacks[zCVhRunEntityGroup::kCallAlive], &drone->m_oSpawnedCall}));
+  run.scene.FlushDeferredCalls();
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive));
+}
+
+// On a model, the ion canon's bone turns to the controller's angle and the "gatling" bone spins on
+// top of it before the skinning; the range's pose stays the animation's own, and the firing point
+// rides the spinning barrels.
+TEST(zVhShipHexSentry, OnAModelTheCanonTurnsToTheAimAndTheGatlingSpinsWhileTheRangeStays) {
+  zSSentryRun run;
+  zSVhAnimatedHexModel model({{"root", -1, {0, 0, 0}}, {"weapon", 0, {0, 0.5f, 0}}, {"gatling", 1, {0, 0.5f, 0.5f}}},
+                             {{"firing1", "gatling"}});
+  model.Bind(*run.settings, run.ship);
+  run.settings->m_bMissileSentry = false;
+  run.settings->m_bIonCanon = true;
+  run.settings->m_oIonShootSettings.m_oWeaponCtrlSettings.m_bDetectOcclusion = false;
+  auto* sentry = run.MakeSentry();
+  ASSERT_TRUE(sentry->m_bAnimated);
+  EXPECT_EQ(sentry->m_iGatlingBone, 2);
+  zCVhGlobalPositioningNode target;
+  target.m_iKind = 4;
+  target.m_bHasPosition = true;
+  target.m_v3Position = sentry->GetWorldCentre() + zCVec3(std::sin(0.4f), 0.0f, std::cos(0.4f)) * 20.0f;
+  zCVhGlobalPositioningNode::AddChild(run.manager.GetFactionRoot(2), &target);
+  run.Frames(30, 0.05f);
+  zCVhGlobalPositioningNode::Unlink(&target, run.manager.GetFactionRoot(2));
+  const zFloat a = sentry->m_oIonController.m_fAngle;
+  const zFloat r = sentry->m_fGatlingAngle;
+  ASSERT_GT(std::fabs(a), 0.1f) << "the canon turned towards the target";
+  ASSERT_GT(sentry->m_fGatlingSpeed, 0.0f) << "on target the barrels spin";
+  const zCTArray<zCMatrix4>& bones = sentry->GetBodyPalette()->m_vMatrices;
+  ASSERT_EQ(bones.GetCount(), 3u);
+  const zCVec3 turnedX(std::cos(a), 0.0f, -std::sin(a)), turnedZ(std::sin(a), 0.0f, std::cos(a));
+  zExpectNearVec(bones[1].GetRow(2), turnedZ, "the canon's forward follows the angle");
+  zExpectNearVec(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrels swing with the canon");
+  zExpectNearVec(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrels spin about their length");
+  zExpectNearVec(sentry->GetSecondPalette()->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
+  EXPECT_EQ(sentry->m_oWeapon.m_iBone, 1);
+  EXPECT_EQ(sentry->m_oFiring.m_iBone, 2) << "the firing point rides the barrels";
 }
 
 TEST(zVhShipHexSentry, TheIonPitchRisesPerShotToTheCapAndIsDrawnAgainOffTarget) {

@@ -7,6 +7,8 @@
 #include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhRunCollision.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "zVhAnimatedHexModel.h"
 #include "zVhKindRun.h"
 #include "zVhParticleProbe.h"
 
@@ -377,6 +379,33 @@ TEST(zVhShipHexShield, TheSpinSpeedChasesItsTargetByAtMostPiASecondAndTheAngleWr
   EXPECT_EQ(shield->m_fSpinTarget, 0.0f);
   run.Frames(20, 0.1f);
   EXPECT_EQ(shield->m_fSpinSpeed, 0.0f) << "winds down unpowered";
+}
+
+// On a model, the spin turns the "Shield" bone about the vertical axis before the skinning: the
+// bone under it goes round with it, the root stays.
+TEST(zVhShipHexShield, OnAModelTheShieldBoneSpinsByTheSpinAngleAndCarriesItsChildren) {
+  zSShieldRun run;
+  zSVhAnimatedHexModel model({{"root", -1, {0, 0, 0}}, {"Shield", 0, {0, 1, 0}}, {"rim", 1, {0, 1, 1}}});
+  model.Bind(*run.settings, run.ship);
+  auto* shield = run.AddShield();
+  ASSERT_TRUE(shield->m_bAnimated);
+  EXPECT_EQ(shield->m_iShieldBone, 1);
+  const zCTArray<zCMatrix4>& bones = shield->GetBodyPalette()->m_vMatrices;
+  for (const int frames : {3, 7, 40}) {
+    run.Frames(frames, 0.1f);
+    const zFloat a = shield->m_fSpinAngle;
+    ASSERT_EQ(bones.GetCount(), 3u);
+    const zCVec3 z = bones[1].GetRow(2), rim = bones[2].GetTranslation();
+    EXPECT_NEAR(z.m_fX, std::sin(a), 1e-4f) << frames;
+    EXPECT_NEAR(z.m_fY, 0.0f, 1e-4f) << frames;
+    EXPECT_NEAR(z.m_fZ, std::cos(a), 1e-4f) << frames;
+    EXPECT_NEAR(rim.m_fX, std::sin(a), 1e-4f) << frames;
+    EXPECT_NEAR(rim.m_fY, 1.0f, 1e-4f) << frames;
+    EXPECT_NEAR(rim.m_fZ, std::cos(a), 1e-4f) << frames;
+    EXPECT_EQ(bones[0].GetRow(2), zCVec3(0, 0, 1)) << frames;
+  }
+  EXPECT_GT(shield->m_fSpinSpeed, 0.0f);
+  EXPECT_LE(shield->m_fSpinAngle, 2.0f * 3.14159265f) << "kept within a turn";
 }
 
 const zSTriangleMesh* Strip(const zCVhManualMesh& mesh) {

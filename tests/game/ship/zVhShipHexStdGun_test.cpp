@@ -12,6 +12,8 @@
 #include "game/run/zVhProjectile.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhAbility.h"
+#include "engine/particles/zAnimGraphic3dObject.h"
+#include "zVhAnimatedHexModel.h"
 #include "zVhKindRun.h"
 
 #include <gtest/gtest.h>
@@ -746,6 +748,99 @@ TEST(zVhShipHexStdGun, TheShotsAGunLinkedForgetItWhenItsVisualsGo) {
   gun->ForgetLinkedShots();
   EXPECT_EQ(linked(), 0);
   run.manager.m_oProjectileManager.Clear();
+}
+
+// A gun model: the "weapon" pivot over the root, the "gatling" barrel 0.5 ahead of it, a firing
+// point on the barrel and a "mark" bone under the barrel.
+zSVhAnimatedHexModel GunModel() {
+  return zSVhAnimatedHexModel({{"root", -1, {0, 0, 0}},
+                               {"weapon", 0, {0, 0.5f, 0}},
+                               {"gatling", 1, {0, 0.5f, 0.5f}},
+                               {"mark", 2, {0, 1.5f, 0.5f}}},
+                              {{"firing1", "gatling"}});
+}
+
+// Aiming at a target off to the side, the gun's pivot bone turns by the controller's angle about
+// the up axis and the barrel rolls about its own length on top of it, before the skinning: the
+// bones under them follow, the range's pose stays where the animation has it.
+TEST(zVhShipHexStdGun, OnAModelThePivotTurnsToTheAimAndTheBarrelRollsWhileTheRangeStays) {
+  zSGunRun run;
+  zSVhAnimatedHexModel model = GunModel();
+  model.Bind(*run.settings, run.ship);
+  run.settings->m_bReload = false;
+  run.settings->m_oGunShootSettings.m_bCanonRoll = true;
+  run.settings->m_oGunShootSettings.m_fShootFreq = 4.0f;
+  auto* gun = run.MakeGun(0);
+  ASSERT_TRUE(gun->m_bAnimated);
+  EXPECT_EQ(gun->m_iGatlingBone, 2);
+  EXPECT_FALSE(static_cast<zCAnimGraphic3dObject*>(gun->m_pBody)->IsRegistered()) << "the hex steps its body";
+  run.AddTarget(20.0f, 0.4f);
+  run.Frames(30, 0.05f);
+  const zFloat a = gun->m_oMainController.m_fAngle;
+  const zFloat r = gun->m_fRollAngle;
+  ASSERT_GT(std::fabs(a), 0.1f) << "the gun turned towards the target";
+  ASSERT_GT(gun->m_fRollSpeed, 0.0f) << "on target the barrel rolls";
+  const zCTArray<zCMatrix4>& bones = gun->GetBodyPalette()->m_vMatrices;
+  ASSERT_EQ(bones.GetCount(), 4u);
+  const zCVec3 turnedX(std::cos(a), 0.0f, -std::sin(a)), turnedZ(std::sin(a), 0.0f, std::cos(a));
+  zExpectNearVec(bones[1].GetRow(2), turnedZ, "the pivot's forward follows the angle");
+  zExpectNearVec(bones[1].GetTranslation(), zCVec3(0, 0.5f, 0), "the pivot keeps its place");
+  zExpectNearVec(bones[2].GetTranslation(), zCVec3(0, 0.5f, 0) + turnedZ * 0.5f, "the barrel swings with the pivot");
+  zExpectNearVec(bones[2].GetRow(0), turnedX * std::cos(r) + zCVec3(0, 1, 0) * std::sin(r), "the barrel rolls about its length");
+  zExpectNearVec(bones[2].GetRow(2), turnedZ, "rolling leaves the barrel's length where it points");
+  zExpectNearVec(bones[3].GetTranslation() - bones[2].GetTranslation(),
+             (turnedX * -std::sin(r) + zCVec3(0, 1, 0) * std::cos(r)), "the bone above the barrel rolls with it");
+  zExpectNearVec(bones[0].GetRow(2), zCVec3(0, 0, 1), "the root is not turned");
+  const zSBoneMatrices* range = gun->GetSecondPalette();
+  ASSERT_NE(range, nullptr);
+  zExpectNearVec(range->m_vMatrices[1].GetRow(2), zCVec3(0, 0, 1), "the range's pose is the animation's own");
+  // The follower is refreshed after the skinning: its first pose is the turned pivot in the world.
+  const zCMatrix4& world = gun->m_pBody->m_pNode->GetWorldMatrix();
+  zCVec3 expected;
+  zCMatrix4::TransformPoint(expected, zCVec3(0, 0.5f, 0), world);
+  zExpectNearVec(gun->m_oMainController.m_oFollower.m_am4World[0].GetTranslation(), expected, "the follower stands on the pivot");
+}
+
+// The gun's animations: firing plays the model's "Static" looping, deploying plays "GunDeploy"
+// once and then "GunDeployStatic" looping, regrouping "GunRegroup" once and then "Static" again.
+TEST(zVhShipHexStdGun, DeployingAndRegroupingPlayTheGunsAnimationsOnTheModel) {
+  zSGunRun run;
+  zSVhAnimatedHexModel model = GunModel();
+  model.Bind(*run.settings, run.ship);
+  zSGunRun::Enable(run.settings->m_oDeployRegroupAbilitySettings, 0.0f);
+  const zCAnimation* idle = &model.AddAnimation(*run.settings, "Static", 1.0f);
+  const zCAnimation* deploy = &model.AddAnimation(*run.settings, "GunDeploy", 0.5f);
+  const zCAnimation* deployed = &model.AddAnimation(*run.settings, "GunDeployStatic", 1.0f);
+  const zCAnimation* regroup = &model.AddAnimation(*run.settings, "GunRegroup", 0.25f);
+  auto* gun = run.MakeGun(0);
+  auto* body = static_cast<zCAnimGraphic3dObject*>(gun->m_pBody);
+  const auto playing = [&] { return body->GetBlendNode().m_oCurrent.m_pAnimation.Get(); };
+  const auto looping = [&] { return body->GetBlendNode().m_oCurrent.m_bLoop; };
+  run.Frames(1, 0.125f);
+  EXPECT_EQ(playing(), idle);
+  EXPECT_TRUE(looping());
+  struct zSStep {
+    int frames;  // frames of 0.125 s after the step's start
+    const zCAnimation* anim;
+    bool loop;
+    const char* what;
+  };
+  gun->ActivateDeployRegroup();
+  for (const zSStep& step : {zSStep{0, deploy, false, "deploying"}, zSStep{3, deploy, false, "still deploying"},
+                             zSStep{1, deployed, true, "deployed after 0.5 s"}, zSStep{8, deployed, true, "stays deployed"}}) {
+    run.Frames(step.frames, 0.125f);
+    EXPECT_EQ(playing(), step.anim) << step.what;
+    EXPECT_EQ(looping(), step.loop) << step.what;
+  }
+  EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireDeployed));
+  gun->ActivateDeployRegroup();
+  for (const zSStep& step : {zSStep{0, regroup, false, "regrouping"}, zSStep{1, regroup, false, "still regrouping"},
+                             zSStep{1, idle, true, "firing again after 0.25 s"}}) {
+    run.Frames(step.frames, 0.125f);
+    EXPECT_EQ(playing(), step.anim) << step.what;
+    EXPECT_EQ(looping(), step.loop) << step.what;
+  }
+  EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal));
 }
 
 }  // namespace zvhstdgun_test
