@@ -95,6 +95,9 @@ void zCVhRunPlay::Update(const zSTimePair& time) {
   m_fRadarSweep -= time.m_fDt * (kRadarPi / 4.0f);
   while (m_fRadarSweep < -2.0f * kRadarPi) m_fRadarSweep += 2.0f * kRadarPi;
   const bool held = m_pRunManager->m_bHold;
+  // The console makes way for a cinematic; a suppressed console stays out.
+  if (held || m_bSuppressed) SlideFrameOut();
+  else SlideFrameIn();
   if (held) {
     m_oRadarCircleMesh.ClearGeometry();
     m_oRadarBorderMesh.ClearGeometry();

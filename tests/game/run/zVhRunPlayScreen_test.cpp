@@ -4,6 +4,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunWarmup.h"
@@ -115,6 +116,36 @@ TEST(zVhRunPlayRadar, TheFrameTurnsTheSweepAndACinematicEmptiesTheRadar) {
   EXPECT_EQ(Shape(run.play.m_oRadarCircleMesh).GetNbVertices(), 0u);
   EXPECT_EQ(Shape(run.play.m_oRadarBorderMesh).GetNbVertices(), 0u);
   run.play.Stop();
+}
+
+TEST(zVhRunPlayRadar, TheConsoleFrameMakesWayForACinematic) {
+  struct zSCase {
+    const char* what;
+    bool hold, suppressed, open;
+  };
+  const zSCase cases[] = {{"a free run", false, false, true},
+                          {"a cinematic holds the run", true, false, false},
+                          {"the console is suppressed", false, true, false}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSRadarRun run;
+    zCVhBoard* boards[4] = {new zCVhBoard(), new zCVhBoard(), new zCVhBoard(), new zCVhBoard()};
+    run.play.m_pTopBoard = boards[0];
+    run.play.m_pLeftBorderBoard = boards[1];
+    run.play.m_pRightBorderBoard = boards[2];
+    run.play.m_pBottomBoard = boards[3];
+    for (zCVhBoard* board : boards) board->m_oPanel.m_bTargetOpen = !c.open;
+    run.play.Start();
+    run.play.m_bControls = true;
+    run.manager.m_bHold = c.hold;
+    run.play.m_bSuppressed = c.suppressed;
+    run.play.Update(zSTimePair{0.016f, 0.0f});
+    for (zCVhBoard* board : boards) EXPECT_EQ(board->m_oPanel.m_bTargetOpen, c.open);
+    run.play.Stop();
+    run.play.ReleaseFrame();
+    delete boards[3];
+    run.play.m_pBottomBoard = nullptr;
+  }
 }
 
 namespace {
