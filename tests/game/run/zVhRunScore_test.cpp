@@ -136,6 +136,29 @@ TEST(zVhRunScore, CreditsRankAndStarsFollowSpeedCargoAndTheMissionsBest) {
   }
 }
 
+TEST(zVhRunScore, ARatioOutsideTheCreditRangeEarnsWithinIt) {
+  struct zSCase {
+    const char* what;
+    zFloat ratio;
+    zUInt32 credits;
+  };
+  const zSCase cases[] = {{"a ratio below 0", -2.0f, 0},
+                          {"a ratio that is not a number", std::nanf(""), 0},
+                          {"a product past the unsigned range", 1.0e10f, 0xffffffffu},
+                          {"a fraction truncated toward zero", 0.9995f, 999}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSScoreRun run;
+    run.library.m_afSpeedCreditRatio[1] = c.ratio;
+    run.manager.m_oRunData.m_uSpeedClass = 1;
+    run.manager.m_oRunData.m_uContainerCapacity = 100;
+    run.Load({{100, 1000}});
+    run.score.ComputeResults();
+    EXPECT_EQ(run.score.m_uCreditGain, c.credits);
+    EXPECT_EQ(run.player.m_uSpaceCredit, c.credits);
+  }
+}
+
 TEST(zVhRunScore, TheBestRanksReachingOneHundredAndFiftyCompleteTheReputationAchievementOnce) {
   zSScoreRun run;
   run.manager.m_oRunData.m_uSpeedClass = 1;
