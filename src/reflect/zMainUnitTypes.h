@@ -61,11 +61,11 @@
   ROW(zIVhShipGo) ROW(zCVhAIShipGo) ROW(zCVhRunEntityGroupSettings) ROW(zCVhRunEntityGroup) \
   ROW(zCGoCptGeometry) ROW(zCVhRunEntityGroupGo) ROW(zCVhRunTrackZone) ROW(zCVhTrackZoneGo) \
   ROW(zICameraModifier) ROW(zCNoiseCameraModifier) ROW(zCPositionCameraModifier) \
-  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) ROW(zCVhTrackObjectiveGo) LATER(zCVhRunPlay) \
-  LATER(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
+  ROW(zCDecalCameraModifier) ROW(zCVhRunCamera) ROW(zCVhTrackObjectiveGo) ROW(zCVhRunPlay) \
+  ROW(zCVhRunScore) ROW(zIGameMode) ROW(zIGameState) ROW(zCGameLevelLinks) ROW(zCGameLevelIdentifier) \
   ROW(zCGameProjectLevel) ROW(zCGameProject) ROW(zCMultiStateStoreGo) ROW(zIGoState) \
   ROW(zCMonoStateStoreGoEntry) ROW(zCMonoStateStoreGo) ROW(zIGameSceneContext) ROW(zIGameScene) \
-  ROW(zCGameScene) LATER(zCVhRunData) ROW(zCVhRunGs) ROW(zCVhProjectileManager) ROW(zCVhBonusManager) \
+  ROW(zCGameScene) ROW(zCVhRunData) ROW(zCVhRunGs) ROW(zCVhProjectileManager) ROW(zCVhBonusManager) \
   ROW(zCVhHelpbook) ROW(zCVhLevelScore) ROW(zCVhShipHexUnlock) ROW(zCVhThreatUnlock) \
   ROW(zCVhControlSettings) ROW(zCVhPlayer) ROW(zCVhGameUiManager) ROW(zCVhMessageBoxManager) \
   ROW(zCVhMessageBox) ROW(zCVhTrackBkgKey) ROW(zCVhRunTrack) ROW(zCVhAbilityLauncher) \

@@ -199,6 +199,7 @@ void zCVhRunGs::OnActivate(const zSTimePair* pTime) {
     m_oPlay.m_pLibrary = run.m_pLibrary;
     m_oPlay.m_pRunManager = &run;
     m_oPlay.m_pPlayerShip = run.m_pPlayerShip;
+    zVhBuildRadarMeshes(m_oPlay);
     zVhBuildTopConsole(m_oPlay);
     zVhBuildBottomConsole(m_oPlay);
   }
@@ -317,6 +318,7 @@ void zCVhRunGs::OnDeactivate(const zSTimePair* pTime) {
   m_oPlay.ClearCallbacks();
   m_oPlay.ReleaseFrame();
   zVhReleaseConsole(m_oPlay);
+  m_oPlay.ReleaseRadar();
   m_oPlay.m_pRunManager = nullptr;
   m_oPlay.m_pPlayerShip = nullptr;
   // The circle hangs in the game scene, which outlives this state's run.
@@ -486,6 +488,9 @@ void zCVhRunGs::WarmupPhase(zUInt32 uEvent, const zSTimePair*) {
     ResetTally();
     m_oWarmup.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
     m_oWarmup.Start(RunCallback<&zCVhRunGs::OnWarmupDone>(this));
+  } else if (uEvent == kGamePhaseUpdate) {
+    zCVhRunManager* pRun = m_oWarmup.m_pRunManager;
+    if (pRun && !pRun->m_oAbilityLauncher.m_pCurrent) m_oWarmup.UpdateSelectedHex(pRun->m_oInput);
   } else if (uEvent == kGamePhaseLeave) {
     m_oWarmup.Stop();
   }
@@ -515,9 +520,13 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
 
 void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair*) {
   if (uEvent == kGamePhaseEnter) {
+    m_oScore.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
+    m_oScore.m_pLibrary = Library();
     m_oScore.Show(RunCallback<&zCVhRunGs::OnScoreClosed>(this));
+    m_oScore.ComputeResults();
   } else if (uEvent == kGamePhaseLeave) {
     m_oScore.Hide();
+    m_oScore.Release();
     if (zCVhPlayer* pPlayer = Player()) {
       if (pPlayer->m_uNewGameState < kNewGamePastIntro) ++pPlayer->m_uNewGameState;
       pPlayer->Save();

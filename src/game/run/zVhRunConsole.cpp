@@ -2,7 +2,9 @@
 
 #include "engine/render/z2dRenderModule.h"
 #include "engine/input/zInputKeyNames.h"
+#include "engine/components/zGoCptGeometry.h"
 #include "engine/components/zGoCptSound.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -311,6 +313,35 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The radar.
+
+namespace {
+
+// The library's materials of the band and of its border.
+constexpr zInt32 kRadarBorderMaterial = 4;
+constexpr zInt32 kRadarCircleMaterial = 16;
+
+}  // namespace
+
+void zVhBuildRadarMeshes(zCVhRunPlay& play) {
+  zCVhLibraryGo* library = play.m_pLibrary;
+  zCGameScene* scene = library ? library->m_pScene : nullptr;
+  if (!scene) return;
+  play.ReleaseRadar();
+  play.m_pRadarNode = zNewBasic3dGraphNode();
+  play.m_pRadarNode->AttachTo(&scene->m_oSceneGraph.m_oRoot);
+  // Null without the game's pipeline: the band then draws with the scene.
+  play.m_oRadarMaterial.m_pForcedPass = zFindForcedRenderPass("Radar"_zl);
+  const zCTResourceRef<zCMaterial>* circle = library->GetMaterial(kRadarCircleMaterial);
+  if (circle && !circle->IsNull())
+    play.m_oRadarCircleMesh.Create(play.m_pRadarNode, *circle, "RadarCircleMesh"_zl, &play.m_oRadarMaterial);
+  const zCTResourceRef<zCMaterial>* border = library->GetMaterial(kRadarBorderMaterial);
+  if (border && !border->IsNull())
+    play.m_oRadarBorderMesh.Create(play.m_pRadarNode, *border, "RadarBorderCircleMesh"_zl,
+                                   library->GetMaterialOverride(kRadarBorderMaterial));
+}
+
+// ---------------------------------------------------------------------------------------------------
 // The play's phase.
 
 void zVhStartRunPlay(zCVhRunPlay& play) {
@@ -324,6 +355,7 @@ void zVhStartRunPlay(zCVhRunPlay& play) {
   std::fill(std::begin(play.m_afRankTrackPos), std::end(play.m_afRankTrackPos), 0.0f);
   if (zCGoCptMusic* pMusic = LevelMusic(play); pMusic && !pMusic->IsPlaying()) pMusic->Play();
   play.m_fRadarSweep = 0.0f;
+  play.UpdateRadarRings();
 }
 
 void zVhStopRunPlay(zCVhRunPlay& play) {
@@ -344,6 +376,8 @@ void zVhStopRunPlay(zCVhRunPlay& play) {
     if (hud.GetSelectedHex()) hud.CloseHexMenu();
   }
   play.SlideFrameOut();
+  play.m_oRadarCircleMesh.ClearGeometry();
+  play.m_oRadarBorderMesh.ClearGeometry();
   SetPlayFlags(play, false);
   if (zCVhRunManager* pRun = play.m_pRunManager) {
     // What the run spawned goes through the records that own it, so no list keeps a freed one.
@@ -380,6 +414,7 @@ void zVhSelectHexToBuild(zCVhRunPlay& play, zInt32 iLibraryIndex) { play.SelectB
 // The play record's share of the console.
 
 zCVhRunPlay::~zCVhRunPlay() {
+  ReleaseRadar();
   m_hContainerLit.Release();
   m_hContainerEmpty.Release();
 }

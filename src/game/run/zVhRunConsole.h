@@ -22,8 +22,13 @@ void zVhBuildContainerPanel(zCVhRunPlay& play);
 // pictures with the names of their keys.
 void zVhBuildFloatingBuildButtons(zCVhRunPlay& play);
 
+// The radar's node under the library scene's root and its two meshes with the library's radar
+// materials (a material the library does not name leaves its mesh unmade); the band draws in the
+// pipeline's "Radar" pass. Made again at each call.
+void zVhBuildRadarMeshes(zCVhRunPlay& play);
+
 // The play phase begins: the counters start again, the container capacity is recorded, the boards
-// slide in and the level's music plays when it does not already.
+// slide in, the level's music plays when it does not already and the radar is drawn.
 void zVhStartRunPlay(zCVhRunPlay& play);
 // The play phase ends: the pending build is cancelled and the panels close, the music stops, the
 // boards slide out, the HUD lets go of its hovered and selected hexes.

@@ -1,11 +1,18 @@
 #pragma once
 // The run's statistics: counters the run's objects add to while it runs, which the score reads at
-// its end. The run state clears it when a run starts.
+// its end. The run state clears it when a run starts. Its class record has no class-id operation:
+// the registry finds it by its id, nothing saves it.
 
 #include "common/core/zTypes.h"
+#include "common/reflection/zReflect.h"
 
 class zCVhRunData {
+  Z_REFLECT(zCVhRunData, zCNullClass, 0x88c258, concrete)
+
  public:
+  // The display label.
+  static void StaticConstructor(zCMetaClass* meta);
+
   // Counter families: built hexes from kBuiltHexes + the hex's library index.
   static constexpr zUInt32 kBuiltHexes = 135;
   static constexpr zUInt32 kCounterCount = 355;
@@ -46,8 +53,14 @@ class zCVhRunData {
                : 0;
   }
 
-  // The player ship's container capacity, recorded when the play starts.
+  // The speed class the run flow gives the run (0 fastest); a run that never got one ends with 3.
+  zUInt32 m_uSpeedClass = 3;
+  // The player ship's container capacity, recorded when the play starts: the nominal cargo value
+  // (the cargo hexes' settings' values) that the score weighs the delivered cargo against.
   zUInt32 m_uContainerCapacity = 0;
+  // The run's space credits and rank, written by the score at the end of the run.
+  zUInt32 m_uCredits = 0;
+  zUInt32 m_uRank = 0;
   zUInt32 m_uRecycleCount = 0;
   zUInt32 m_uRepairCount = 0;
   zUInt32 m_auCounters[kCounterCount] = {};

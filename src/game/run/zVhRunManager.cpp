@@ -1,6 +1,7 @@
 #include "game/run/zVhRunManager.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "engine/app/zEngine.h"
 #include "engine/game/zGameScene.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/components/zGoCptSound.h"
@@ -293,8 +294,26 @@ void zCVhRunManager::UpdateInputRecord() {
     m_oInput.m_aoKeys[zSVhRunInput::kMiddle] = pInput->GetKey(zKEY_MOUSE_MIDDLE);
     m_oInput.m_aoKeys[zSVhRunInput::kWheelUp] = pInput->GetKey(zKEY_WHEEL_UP);
     m_oInput.m_aoKeys[zSVhRunInput::kWheelDown] = pInput->GetKey(zKEY_WHEEL_DOWN);
+    m_oInput.m_v2Cursor = zCVec2(pInput->m_fCursorX, pInput->m_fCursorY);
+    // The cursor's point on the run's plane, through the run camera; none without a window of some
+    // size (its size divides the cursor position).
+    const zIEngine* pEngine = zGetEngine();
+    const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
+    zCVec3 nearPoint, farPoint;
+    if (m_pCamera && pWindow && pWindow->m_iClientWidth > 0 && pWindow->m_iClientHeight > 0) {
+      m_pCamera->m_oCamera.ScreenToRay(m_oInput.m_v2Cursor, zUInt32(pWindow->m_iClientWidth),
+                                       zUInt32(pWindow->m_iClientHeight), nearPoint, farPoint);
+    }
+    m_oInput.m_v3GroundPoint = zVhGroundPointOnRay(nearPoint, farPoint);
   }
   m_oInput.m_bCursorOverWindow = m_oHudManager.m_bCursorOverWindow;
+}
+
+zCVec3 zVhGroundPointOnRay(const zCVec3& a, const zCVec3& b) {
+  const zFloat denominator = b.m_fY - a.m_fY;
+  if (std::fabs(denominator) < 1e-6f) return zCVec3(0.0f, 0.0f, 0.0f);
+  const zFloat t = -a.m_fY / denominator;
+  return a * (1.0f - t) + b * t;
 }
 
 void zCVhRunManager::PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext) {

@@ -65,6 +65,10 @@ struct zSVhRunInput {
   bool m_bCursorOverWindow = false;
 };
 
+// Where the ray from a through b crosses the run's plane y = 0; the origin for a ray (almost)
+// parallel to it.
+zCVec3 zVhGroundPointOnRay(const zCVec3& a, const zCVec3& b);
+
 class zCVhRunManager {
   Z_REFLECT_OBJECT(zCVhRunManager, zCNullClass, 0x3fb4656, concrete)
 
@@ -168,7 +172,8 @@ class zCVhRunManager {
   // without a player.
   void CompleteAchievement(zUInt32 uIndex);
 
-  // Refreshes the run's input record from the input module and the HUD.
+  // Refreshes the run's input record from the input module and the HUD: the buttons, the cursor and
+  // its point on the run's plane through the run camera.
   void UpdateInputRecord();
   // The frame's hover pick: the HUD's hovered hex becomes the hex the finder answers (the player
   // ship's hex under the pointer), unless the pointer was over the HUD last frame or a hex is

@@ -2,15 +2,20 @@
 // The run's play record: the stretch in which the mission is flown. It tells the run state of the
 // outcomes through the callbacks the state gives it when the play starts, drives the build menu,
 // the hex pop-up and the pointer, and holds the console framing the screen (built and torn down
-// by the run state, opened and closed with the play; zVhRunConsole.h).
+// by the run state, opened and closed with the play; zVhRunConsole.h), the radar band around the
+// ship and the pick of the hex under the cursor. Its class record has no class-id operation: the
+// registry finds it by its id, nothing saves it.
 
 #include "common/core/zArray.h"
+#include "common/reflection/zReflect.h"
+#include "engine/render/zMaterialOverride.h"
 #include "common/files/zResource.h"
 #include "common/core/zCallbackList.h"
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zVec.h"
 #include "game/hud/zVhManualMesh.h"
 
+class zCBasic3dGraphNode;
 class zCUILabel;
 class zCUIPicture;
 class zCUIWindow;
@@ -29,7 +34,12 @@ class zIVhAbility;
 struct zSVhRunInput;
 
 class zCVhRunPlay {
+  Z_REFLECT(zCVhRunPlay, zCNullClass, 0x2c89e8f, concrete)
+
  public:
+  // Label "Run Play", version 1.0.
+  static void StaticConstructor(zCMetaClass* meta);
+
   // The run's callbacks take a value: the outcome's reason where there is one, else 0.
   using zSCallback = zSTCallback<void(zInt32)>;
   // Why a run is lost.
@@ -44,7 +54,8 @@ class zCVhRunPlay {
   };
 
   zCVhRunPlay() = default;
-  // The console's pictures are let go; its windows belong to the HUD's layers.
+  // The console's pictures and the radar are let go; the console's windows belong to the HUD's
+  // layers.
   virtual ~zCVhRunPlay();
   zCVhRunPlay(const zCVhRunPlay&) = delete;
   zCVhRunPlay& operator=(const zCVhRunPlay&) = delete;
@@ -111,6 +122,14 @@ class zCVhRunPlay {
   void SlideFrameIn();
   void SlideFrameOut();
   void ReleaseFrame();
+  // The radar band between the run track's view and unspawn distances and its border just outside
+  // the view distance, turned by the sweep angle; both emptied while the HUD hides its details.
+  void UpdateRadarRings();
+  // The radar's meshes destroyed, then its node.
+  void ReleaseRadar();
+  // The player ship's hex under the cursor becomes the HUD's hovered hex; none while the cursor was
+  // over the HUD or a hex's menu is open.
+  void UpdateSelectedHex(const zSVhRunInput& input);
   // The frame's keys by binding (true: went down): hex menu buttons, categories, menu positions.
   void HandleBuildKeys(const bool (&abWentDown)[kBindingCount]);
   // The player's bindings read through the input module.
@@ -137,7 +156,14 @@ class zCVhRunPlay {
   // The track positions of the rank markers and the play's time.
   zFloat m_afRankTrackPos[3] = {};
   zFloat m_fChrono = 0.0f;
+  // The radar's angle: the frame lowers it by a quarter turn a second, within [-2 pi, 0].
   zFloat m_fRadarSweep = 0.0f;
+  // The node the radar hangs from, under the scene's root (owned), its two meshes, and the band's
+  // material override, which draws it in the "Radar" pass.
+  zCBasic3dGraphNode* m_pRadarNode = nullptr;
+  zCVhManualMesh m_oRadarBorderMesh;
+  zCVhManualMesh m_oRadarCircleMesh;
+  zCMaterialOverride m_oRadarMaterial;
   // While set the console stays closed and the run's message boxes are cleared every frame.
   bool m_bSuppressed = false;
   zFloat m_afBuildTimers[kBuildTimerCount] = {};
@@ -174,3 +200,8 @@ class zCVhRunPlay {
  private:
   void Report(const zSCallback& callback, zInt32 iValue);
 };
+
+// The hex pick of the play and the warm-up: the ship's hex under the cursor's ground point (only one
+// built for free when asked) becomes the HUD's hovered hex, the one before told it ended first; none
+// while the cursor was over the HUD or a hex's menu is open.
+void zVhPickHexUnderCursor(zCVhRunManager& run, const zSVhRunInput& input, const zCVhShip* pShip, bool bBuiltForFreeOnly);

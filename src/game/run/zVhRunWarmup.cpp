@@ -14,6 +14,7 @@
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
 #include "game/ship/zVhAbility.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAbilitySettings.h"
@@ -53,6 +54,10 @@ void zCVhRunWarmup::Start(const zSCallback& onDone) {
   BuildStartingAbilities();
   SelectEntry(-1);
   RefreshStartingAbilities();
+}
+
+void zCVhRunWarmup::UpdateSelectedHex(const zSVhRunInput& input) {
+  if (m_pRunManager) zVhPickHexUnderCursor(*m_pRunManager, input, m_pRunManager->m_pPlayerShip, true);
 }
 
 void zCVhRunWarmup::CancelStartingBuild() {

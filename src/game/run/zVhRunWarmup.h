@@ -22,6 +22,7 @@ class zCVhRunManager;
 class zCVhTrackObjectiveGo;
 class zIVhAbility;
 struct zSUIEvent;
+struct zSVhRunInput;
 
 // One hex of an older warm-up's list of hexes placed at its start: nothing current saves or reads
 // it. Three values, copied member by member.
@@ -110,6 +111,9 @@ class zCVhRunWarmup : public zISerializable {
   void SelectEntry(zInt32 iEntry);
   // A free build in use dropped and cancelled; then no entry is selected.
   void CancelStartingBuild();
+  // The run's player ship's hex under the cursor becomes the HUD's hovered hex, when it was built for
+  // free (a starting hex); none while the cursor was over the HUD or a hex's menu is open.
+  void UpdateSelectedHex(const zSVhRunInput& input);
   // Placed and total counts of the entries.
   zUInt32 GetRemainingCount() const;
   zUInt32 GetTotalCount() const;

@@ -404,7 +404,7 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
     if (!run.introStarted) {
       run.introStarted = true;
       run.framesToStart = run.frames - run.escapeFrame;
-      run.introTrack = manager.m_pTrack ? manager.m_pTrack->m_fPosition : 0.0f;
+      run.introTrack = manager.m_pTrack ? manager.m_pTrack->m_fTrackPos : 0.0f;
       run.startingDist = manager.m_pLibrary ? manager.m_pLibrary->m_fStartingDist : 0.0f;
       run.introHeld = manager.m_bHold && manager.m_bSecondHold;
       run.introBoxesCleared = manager.m_oMessageBoxManager.GetBoxes().GetCount() == 0;

@@ -684,3 +684,25 @@ TEST(zVhRunManager, AnEntitySpawnsFromItsLibrarySlotIntoTheGroupLookingAlongTheD
   EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive));
   group.DestroyEntities();
 }
+
+TEST(zVhRunManager, TheCursorRayMeetsTheRunsPlaneOrGivesTheOrigin) {
+  struct zSCase {
+    const char* what;
+    zCVec3 a, b, expected;
+  };
+  const zSCase cases[] = {
+      {"straight down", zCVec3(3, 10, 4), zCVec3(3, -10, 4), zCVec3(3, 0, 4)},
+      {"slanted, meeting the plane at its far end", zCVec3(0, 10, 0), zCVec3(10, 0, 0), zCVec3(10, 0, 0)},
+      {"a quarter of the way", zCVec3(0, 2, 0), zCVec3(4, -6, 8), zCVec3(1, 0, 2)},
+      {"beyond the far point", zCVec3(0, 10, 0), zCVec3(1, 5, 0), zCVec3(2, 0, 0)},
+      {"parallel to the plane", zCVec3(0, 5, 0), zCVec3(10, 5, 3), zCVec3(0, 0, 0)},
+      {"no ray at all", zCVec3(0, 0, 0), zCVec3(0, 0, 0), zCVec3(0, 0, 0)},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zCVec3 p = zVhGroundPointOnRay(c.a, c.b);
+    EXPECT_NEAR(p.m_fX, c.expected.m_fX, 1e-5f);
+    EXPECT_EQ(p.m_fY, 0.0f);
+    EXPECT_NEAR(p.m_fZ, c.expected.m_fZ, 1e-5f);
+  }
+}

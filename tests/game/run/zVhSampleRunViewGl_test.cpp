@@ -1,7 +1,8 @@
 // The generated run's view pieces from a copy of the committed sample data root, drawn by a module
 // that shades every mesh with the fixed pipeline from the lights the renderer selects for it: the
 // background level's planet turns on its mesh from frame to frame, and the run level's run light,
-// following the player's ship, brightens the ship's hexes.
+// following the player's ship, brightens the ship's hexes; the play's radar band, drawn in the
+// "Radar" pass, fills the ring between the track's view and unspawn distances.
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zLevelStream.h"
@@ -11,7 +12,11 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhRunViewGos.h"
 #include "game/ship/zVhShip.h"
 #include "reflect/zProgramStartup.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,7 +106,10 @@ class zVhSampleRunViewGl : public ::testing::Test {
  protected:
   zVhSampleRunViewGl()
       : m_oRoot({"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt", "Zt/BackScene/Run01Bkg.level.zt", "Meshes/HexPrism.zgeo",
-                 "Meshes/Asteroid.zgeo", "Meshes/Starfighter.zgeo"}) {}
+                 "Meshes/Asteroid.zgeo", "Meshes/Starfighter.zgeo", "Materials/RunRadarCircle.mat.zt",
+                 "_Cooking/Materials/RunRadarCircle.mat.zt.Material.gen", "Materials/RunRadarBorderCircle.mat.zt",
+                 "_Cooking/Materials/RunRadarBorderCircle.mat.zt.Material.gen", "Textures/RunBand.png",
+                 "_Cooking/Textures/RunBand.png.Texture.gen"}) {}
 
   void SetUp() override {
     zStartProgramRegistry();
@@ -254,6 +263,52 @@ TEST_F(zVhSampleRunViewGl, TheRunLightBrightensThePlayersShipAgainstTheSameFrame
   EXPECT_GT(lit, dark + 60) << "lit " << lit << ", dark " << dark;
   light->m_oSpot.SetLightVisible(true);
   EXPECT_EQ(brightness(), lit) << "and back on";
+}
+
+// The generated run's radar seen from above: built by the play in the pipeline's "Radar" pass, the
+// band lights the ring between the track's view and unspawn distances (radius 75 here) and leaves the
+// stretch inside the view (radius 40) as it was.
+TEST_F(zVhSampleRunViewGl, TheRadarBandIsDrawnInTheRadarPassBetweenTheViewAndUnspawnDistances) {
+  ASSERT_TRUE(Load(0, "Zt/Library.level.zt", m_oRunScene));
+  ASSERT_TRUE(Load(1, "Zt/Runs/Run01.level.zt", m_oRunScene));
+  m_oRunScene.GatherLibraryObjects();
+  m_oRunScene.Start();
+  zCVhRunManager& run = m_oRunScene.GetRunManager();
+  ASSERT_NE(run.m_pTrack, nullptr);
+  ASSERT_EQ(run.m_pTrack->m_fViewDist, 50.0f);
+  ASSERT_EQ(run.m_pTrack->m_fUnspawnDist, 100.0f);
+  m_oRunScene.m_oSceneGraph.m_pUpdateList = &m_oRunScene.m_oSceneGraph.m_oUpdaters;
+  zCViewRenderLayer* layer = zTestAddGlSceneLayer(*m_pView, m_oRunScene.m_oSceneGraph, m_oCamera);
+  layer->AddTransparentPass();
+  zCRenderPass* radar = layer->AddNamedPass("Radar"_zl);
+  m_pGraph = &m_oRunScene.m_oSceneGraph;
+  Look(zCVec3(0.0f, 260.0f, 0.0f), zCVec3(0.0f, 0.0f, 0.0f), zCVec3(0.0f, 0.0f, 1.0f));
+
+  const auto ringSum = [&](zFloat radius) {
+    int sum = 0;
+    for (int i = 0; i < 16; ++i) {
+      const zFloat a = 2.0f * 3.14159265f * zFloat(i) / 16.0f;
+      sum += Sum(PixelAt(zCVec3(radius * std::sin(a), 0.0f, radius * std::cos(a))));
+    }
+    return sum;
+  };
+  Draw();
+  const int inside = ringSum(40.0f);
+  const int bandBefore = ringSum(75.0f);
+  {
+    zCVhRunPlay play;
+    play.m_pLibrary = m_oRunScene.m_pLibrary;
+    play.m_pRunManager = &run;
+    zVhBuildRadarMeshes(play);
+    ASSERT_TRUE(play.m_oRadarCircleMesh.HasGeometry()) << "the library's radar material loaded";
+    EXPECT_EQ(play.m_oRadarMaterial.m_pForcedPass, radar);
+    run.m_oHudManager.m_bHexDetails = true;
+    play.UpdateRadarRings();
+    Draw();
+    EXPECT_GT(ringSum(75.0f), bandBefore + 16 * 20) << "the band lights its ring";
+    EXPECT_NE(ringSum(75.0f), ringSum(40.0f));
+    EXPECT_EQ(ringSum(40.0f), inside) << "inside the view the radar draws nothing";
+  }
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST(zVhShipHexSentry, ReleasingADroneNotifiesItsSlotGroupAndThenTheDrone) {
   }
   EXPECT_EQ(heard, (std::vector<const void*>{&group->m_aoCallbacks[zCVhRunEntityGroup::kCallAlive], &drone->m_oSpawnedCall}));
   run.scene.FlushDeferredCalls();
-  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateAlive));
+  EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::Engaged));
 }
 
 // On a model, the ion canon's bone turns to the controller's angle and the "gatling" bone spins on
