@@ -96,15 +96,24 @@ zFloat LineHeading(const zCVhPatternWaypoint& w, zFloat D, bool bMirror) {
   return bMirror ? D - HexHeading(w.m_iLineDir) : D + HexHeading(w.m_iLineDir);
 }
 
-zCColor StateColour(zInt32 state) {
-  if (state == 1) return zCColor(1.0f, 0.0f, 0.0f, 1.0f);
-  if (state == 2) return zCColor(0.0f, 1.0f, 0.0f, 1.0f);
-  return zCColor(0.75f, 0.75f, 0.75f, 1.0f);
-}
-
 zFloat FlatRadius(const zCVec3& v) { return std::sqrt(v.m_fX * v.m_fX + v.m_fZ * v.m_fZ); }
 
 }  // namespace
+
+zCColor zVhWaypointStateColour(zInt32 iState) {
+  if (iState == 1) return zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  if (iState == 2) return zCColor(0.0f, 1.0f, 0.0f, 1.0f);
+  return zCColor(0.75f, 0.75f, 0.75f, 1.0f);
+}
+
+void zVhDrawHeadingMark(zIDebugDrawer& drawer, const zCVec3& at, zFloat fHeading, zFloat fScale) {
+  const zCVec3 along = HeadingVector(fHeading) * fScale;
+  const zCVec3 across = zCVec3(-along.m_fZ, 0.0f, along.m_fX) * 0.5f;
+  zSDrawParams mark = zSDrawParams::zSDrawParamsDefault;
+  mark.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
+  mark.m_bWireframe = 0;
+  drawer.DrawQuad(at - along - across, at + along - across, at + along + across, at - along + across, mark);
+}
 
 zFloat zVhPatternHeading(const zCVec3& v) {
   if (std::fabs(v.m_fZ) < 1e-6f) return v.m_fX < 0.0f ? -kPi / 2.0f : kPi / 2.0f;
@@ -242,16 +251,11 @@ void zCVhPatternData::DrawPreview(zIDebugDrawer& drawer, zInt32 iHeadingIndex, c
                                   const zCVec3& origin, zFloat fScale, bool bMirror) const {
   const zFloat D = HexHeading(iHeadingIndex);
   zCVec3 P = origin + startOffset;
-  const zCVec3 along = HeadingVector(D) * fScale;
-  const zCVec3 across = zCVec3(-along.m_fZ, 0.0f, along.m_fX) * 0.5f;
-  zSDrawParams mark = zSDrawParams::zSDrawParamsDefault;
-  mark.m_cColor = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
-  mark.m_bWireframe = 0;
-  drawer.DrawQuad(P - along - across, P + along - across, P + along + across, P - along + across, mark);
+  zVhDrawHeadingMark(drawer, P, D, fScale);
   const zSDrawParams& params = zSDrawParams::zSDrawParamsDefault;
   for (const zCVhPatternWaypoint* w : m_vpWaypoints) {
     if (!w) continue;
-    const zCColor colour = StateColour(w->m_iWaypointState);
+    const zCColor colour = zVhWaypointStateColour(w->m_iWaypointState);
     zCVec3 Q = P;
     if (w->m_iWaypointType == zCVhPatternWaypoint::kLine) {
       Q = P + HeadingVector(LineHeading(*w, D, bMirror)) * (w->m_fLineDist * fScale);

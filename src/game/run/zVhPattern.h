@@ -10,6 +10,7 @@
 #include "common/reflection/zReflect.h"
 #include "common/reflection/zSerializable.h"
 
+class zCColor;
 class zCVhPatternData;
 class zIDebugDrawer;
 
@@ -160,3 +161,11 @@ const zCVhWaypoint* zVhAdvancePathProgress(zCVhWaypointUserData& follower, const
 
 // atan2(v.x, v.z), with ±π/2 (the sign of x) where z is too small to trust.
 zFloat zVhPatternHeading(const zCVec3& v);
+
+// The colour a path is drawn in towards a point of the state: red for 1, green for 2, light grey
+// for any other.
+zCColor zVhWaypointStateColour(zInt32 iState);
+
+// The red mark of a spawn heading: a rectangle centred on the point, fScale wide across and
+// 2 x fScale long along the heading (radians about y, 0 towards +z).
+void zVhDrawHeadingMark(zIDebugDrawer& drawer, const zCVec3& at, zFloat fHeading, zFloat fScale);

@@ -120,6 +120,7 @@ zUInt32 zCVhSpawn::CountGroupEntities() const {
 
 void zCVhSpawn::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {
   for (zCVhShip* ship : m_apShips) ship->DrawDebug(drawer, settings);
+  for (zCVhRunEntityGroup* group : m_apGroups) group->DrawDebug(drawer, &settings);
 }
 
 void zCVhSpawn::ReleaseFromRun() {

@@ -79,7 +79,7 @@ class zCVhSpawn : public zISerializable {
   void DeleteArrays();
   // The live entities of all the record's groups.
   zUInt32 CountGroupEntities() const;
-  // The debug view of every spawned ship.
+  // The debug view of every spawned ship, then of every spawned group.
   void DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings);
 
   // Pushed first in the run manager's spawn list, which the record then knows.

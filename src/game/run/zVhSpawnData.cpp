@@ -1,5 +1,7 @@
 #include "game/run/zVhSpawnData.h"
 
+#include "common/math/zColor.h"
+#include "common/math/zDebugDrawer.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
@@ -44,4 +46,21 @@ void zCVhSpawnData::BuildPath() {
   m_v3SpawnDir = zCVec3(std::sin(a), 0.0f, std::cos(a));
   m_v3SpawnPoint = ComputeSpawnPoint();
   if (m_pPattern) m_pPattern->BuildPath(m_v3SpawnPoint, m_v3SpawnDir, 5.0f, m_bMirror, m_aPath);
+}
+
+void zCVhSpawnData::DrawDebug(zIDebugDrawer& drawer, const zCVec3& position, bool bPreview, zFloat fScale) const {
+  const zCVec3 spawnPoint = ComputeSpawnPoint(fScale);
+  zVhDrawHeadingMark(drawer, position + spawnPoint, GetSpawnHeading(), fScale);
+  if (bPreview) {
+    if (m_pPattern) m_pPattern->DrawPreview(drawer, m_iSpawnDirIndex, spawnPoint, position, fScale, m_bMirror);
+    return;
+  }
+  // The built path already stands where the spawn sends it: the position is not added.
+  const zSDrawParams& params = zSDrawParams::zSDrawParamsDefault;
+  zCVec3 from = m_v3SpawnPoint;
+  for (const zCVhWaypoint& point : m_aPath) {
+    const zCVec3 to = point.m_v3Position * fScale;
+    drawer.DrawLineColoured(from, to, 1.0f, zVhWaypointStateColour(point.m_iState), params);
+    from = to;
+  }
 }

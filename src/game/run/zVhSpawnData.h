@@ -9,6 +9,8 @@
 #include "common/reflection/zSerializable.h"
 #include "game/run/zVhPattern.h"
 
+class zIDebugDrawer;
+
 class zCVhSpawnData : public zISerializable {
   Z_REFLECT_OBJECT(zCVhSpawnData, zISerializable, 0x2c7741f, concrete)
   Z_REFLECT_MEMBERS
@@ -31,6 +33,10 @@ class zCVhSpawnData : public zISerializable {
   // Sets the spawn point and direction; with a pattern, rebuilds the path from the spawn point
   // (step 5). Without one the path keeps what it held.
   void BuildPath();
+  // The red heading mark at the spawn point (distance and decal scaled by fScale) offset by the
+  // position; then, with bPreview, the pattern's preview from there, or else the built path as it
+  // stands, in the record's own frame, each line in the colour of the point it leads to.
+  void DrawDebug(zIDebugDrawer& drawer, const zCVec3& position, bool bPreview, zFloat fScale) const;
 
   // Computed by BuildPath, never saved.
   zCVec3 m_v3SpawnPoint = zCVec3::Zero;

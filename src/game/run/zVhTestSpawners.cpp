@@ -566,5 +566,7 @@ void zCVhSpawnFakeEntityGo::Stop() {
 
 void zCVhSpawnFakeEntityGo::DrawDebug(zIDebugDrawer& drawer) {
   zCPosRotGo::DrawDebug(drawer);
+  // Edited, the designer sees where the pattern would fly; playing, the path that was built.
+  if (m_oDebugDrawnSettings.m_bDrawPath) m_oSpawnData.DrawDebug(drawer, zCVec3::Zero, !IsStarted(), 1.0f);
   m_oSpawn.DrawDebug(drawer, m_oDebugDrawnSettings);
 }

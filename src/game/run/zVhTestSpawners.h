@@ -222,6 +222,8 @@ class zCVhSpawnFakeEntityGo : public zCPosRotGo {
   void Stop() override;
   // The delay runs by the frame time; the spawn happens in the frame that reaches it.
   void Update(const zSTimePair* time) override;
+  // With the path switch, the spawn data's view at the origin: the pattern's preview before the
+  // start, the built path after it; then what the record spawned.
   void DrawDebug(zIDebugDrawer& drawer) override;
 
   // The AI ship of the bound design at the spawn point; without one, a group of the bound group

@@ -1,5 +1,6 @@
 #include "game/run/zVhSpawnData.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "zTestSerialize.h"
 #include "zVhRunTestSupport.h"
@@ -135,6 +136,95 @@ TEST(zVhSpawnData, EveryCutFailsWithOneErrorAndLeavesTheRecordAsItWas) {
   PrepareSpawnDataClasses();
   zCVhSpawnData source;
   zExpectEveryCutFailsWithOneErrorLine(Filled(source), 1, &ExpectUntouched);
+}
+
+// The same calls with the same points, widths and colours, in the same order.
+void ExpectSameDrawing(const zCRecordingDrawer& drawn, const zCRecordingDrawer& expected) {
+  ASSERT_EQ(drawn.Ops(), expected.Ops());
+  for (size_t i = 0; i < drawn.calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& a = drawn.calls[i];
+    const auto& b = expected.calls[i];
+    EXPECT_EQ(a.colour, b.colour);
+    EXPECT_EQ(a.value, b.value);
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (size_t k = 0; k < a.points.size(); ++k) zExpectRunVec(a.points[k], b.points[k]);
+  }
+}
+
+// Three line waypoints in the states 1, 2 and 0; the first turns one heading step, so that a
+// mirrored pattern turns it the other way.
+void FillPattern(zCVhPatternData& pattern) {
+  for (zInt32 state : {1, 2, 0}) {
+    pattern.UiAddWaypoint();
+    zCVhPatternWaypoint& w = *pattern.m_vpWaypoints[pattern.m_vpWaypoints.GetCount() - 1];
+    w.m_fLineDist = 5.0f;
+    w.m_iWaypointState = state;
+  }
+  pattern.m_vpWaypoints[0]->m_iLineDir = 1;
+}
+
+// Before the start the designer sees the pattern's preview from the (scaled) spawn point about the
+// given position; once built, the path itself, where the spawn flies it.
+TEST(zVhSpawnData, TheViewMarksTheSpawnPointThenPreviewsThePatternOrDrawsTheBuiltPath) {
+  PrepareSpawnDataClasses();
+  zCVhPatternData pattern;
+  FillPattern(pattern);
+  zCVhSpawnData data;
+  data.m_fSpawnDist = 50.0f;
+  data.m_bMirror = true;
+  data.m_pPattern = &pattern;
+  const zCVec3 position(5, 0, 0);
+
+  zCRecordingDrawer preview;
+  data.DrawDebug(preview, position, true, 2.0f);
+  ASSERT_FALSE(preview.calls.empty());
+  // Heading π (index 3): the mark lies 100 back along +z, 4 long and 2 wide.
+  EXPECT_EQ(preview.calls[0].op, "Quad");
+  EXPECT_EQ(preview.calls[0].colour, zCColor(1, 0, 0, 1));
+  zExpectRunVec(preview.calls[0].points[0], zCVec3(4, 0, 102));
+  zExpectRunVec(preview.calls[0].points[2], zCVec3(6, 0, 98));
+  zCRecordingDrawer expected;
+  expected.calls.push_back(preview.calls[0]);
+  pattern.DrawPreview(expected, 3, zCVec3(0, 0, 100), position, 2.0f, true);
+  ExpectSameDrawing(preview, expected);
+
+  data.BuildPath();
+  ASSERT_EQ(data.m_aPath.GetCount(), 3u);
+  zCRecordingDrawer path;
+  data.DrawDebug(path, position, false, 1.0f);
+  // The mirrored first line heads π - π/3; the position is not added to the built path.
+  const zCVec3 first(4.33013f, 0, 47.5f);
+  const struct {
+    zCVec3 from, to;
+    zCColor colour;
+  } lines[] = {
+      {zCVec3(0, 0, 50), first, zCColor(1, 0, 0, 1)},
+      {first, first + zCVec3(0, 0, -5), zCColor(0, 1, 0, 1)},
+      {first + zCVec3(0, 0, -5), first + zCVec3(0, 0, -10), zCColor(0.75f, 0.75f, 0.75f, 1)},
+  };
+  ASSERT_EQ(path.Ops(), (std::vector<std::string>{"Quad", "LineColoured", "LineColoured", "LineColoured"}));
+  zExpectRunVec(path.calls[0].points[0], zCVec3(4.5f, 0, 51));
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    SCOPED_TRACE(i);
+    const auto& call = path.calls[i + 1];
+    zExpectRunVec(call.points[0], lines[i].from);
+    zExpectRunVec(call.points[1], lines[i].to);
+    EXPECT_EQ(call.colour, lines[i].colour);
+    EXPECT_EQ(call.value, 1.0f);
+  }
+}
+
+// Nothing to preview and nothing built: only the mark.
+TEST(zVhSpawnData, WithoutPatternOrPathTheViewIsTheMarkAlone) {
+  PrepareSpawnDataClasses();
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview);
+    zCVhSpawnData data;
+    zCRecordingDrawer drawer;
+    data.DrawDebug(drawer, zCVec3::Zero, preview, 1.0f);
+    EXPECT_EQ(drawer.Ops(), std::vector<std::string>{"Quad"});
+  }
 }
 
 }  // namespace zvhspawndata_test

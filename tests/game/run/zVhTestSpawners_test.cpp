@@ -1,5 +1,6 @@
 #include "game/run/zVhTestSpawners.h"
 
+#include "common/math/zRecordingDrawer.h"
 #include "reflect/zProgramStartup.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
@@ -262,6 +263,77 @@ TEST(zVhSpawnFakeEntityGo, AGroupObjectSpawnsAGroupThatComesAliveAtTheNextFlush)
   both.Start();
   EXPECT_EQ(second->m_oSpawn.m_apShips.GetCount(), 1u);
   EXPECT_TRUE(second->m_oSpawn.m_apGroups.IsEmpty());
+}
+
+// A recorder that also sees the mark a group draws at its position.
+class zCMarkRecordingDrawer : public zCRecordingDrawer {
+ public:
+  void DrawPointMarker(const zCVec3& p, const zCColor& colour, zFloat, zFloat size, const zSDrawParams&) override {
+    Log("PointMarker", {p}, size, colour);
+  }
+};
+
+// Whether the drawing begins with the expected calls, the same primitives at the same points.
+bool BeginsWith(const zCRecordingDrawer& drawn, const zCRecordingDrawer& expected) {
+  if (drawn.calls.size() < expected.calls.size()) return false;
+  for (size_t i = 0; i < expected.calls.size(); ++i) {
+    const auto& a = drawn.calls[i];
+    const auto& b = expected.calls[i];
+    if (a.op != b.op || a.points != b.points || !(a.colour == b.colour)) return false;
+  }
+  return true;
+}
+
+// The path switch shows the group pattern's preview while the level is edited and the path the
+// group was sent along once the scene plays; the spawned group then draws itself after it.
+TEST(zVhSpawnFakeEntityGo, ThePathViewPreviewsThePatternWhileEditedAndShowsTheBuiltPathOncePlayed) {
+  zSTestLevel world;
+  auto* library = world.Add<zCVhLibraryGo>("Library");
+  world.Add<zCVhAsteroidEntityGo>("Rock");
+  library->m_apRunEntities[6].SetTargetName("Rock"_zl);
+  auto* groupGo = world.Add<zCVhRunEntityGroupGo>("Rocks");
+  groupGo->m_oSettings.m_iEntityIndex = 6;
+  zCVhPatternData& pattern = groupGo->m_oSettings.m_oPatternData;
+  pattern.UiAddWaypoint();
+  pattern.m_vpWaypoints[0]->m_iWaypointState = 2;
+  auto* spawner = world.Add<zCVhSpawnFakeEntityGo>("Spawner");
+  spawner->m_pEntityGroupSettings.SetTargetName("Rocks"_zl);
+  spawner->m_oSpawnData.m_iSpawnDirIndex = 1;
+  world.scene.AddLevel(&world.level, true);
+  world.added = true;
+  ASSERT_EQ(spawner->m_oSpawnData.m_pPattern, &pattern);
+
+  zCMarkRecordingDrawer edited;
+  spawner->DrawDebug(edited);
+  zCRecordingDrawer preview;
+  spawner->m_oSpawnData.DrawDebug(preview, zCVec3::Zero, true, 1.0f);
+  ASSERT_EQ(preview.Count("Quad"), 2u) << "the spawn point's mark and the preview's";
+  ASSERT_EQ(preview.Count("LineColoured"), 1u);
+  EXPECT_TRUE(BeginsWith(edited, preview));
+  EXPECT_EQ(edited.calls.size(), preview.calls.size()) << "nothing spawned yet";
+
+  spawner->m_oDebugDrawnSettings.m_bDrawPath = false;
+  zCMarkRecordingDrawer hidden;
+  spawner->DrawDebug(hidden);
+  EXPECT_TRUE(hidden.calls.empty());
+  spawner->m_oDebugDrawnSettings.m_bDrawPath = true;
+
+  world.scene.Start();
+  world.scene.FlushDeferredCalls();
+  ASSERT_EQ(spawner->m_oSpawn.m_apGroups.GetCount(), 1u);
+  ASSERT_GT(spawner->m_oSpawnData.m_aPath.GetCount(), 0u);
+  zCMarkRecordingDrawer played;
+  spawner->DrawDebug(played);
+  zCRecordingDrawer path;
+  spawner->m_oSpawnData.DrawDebug(path, zCVec3::Zero, false, 1.0f);
+  EXPECT_EQ(path.Count("Quad"), 1u) << "no preview once played";
+  EXPECT_EQ(path.Count("LineColoured"), spawner->m_oSpawnData.m_aPath.GetCount());
+  EXPECT_TRUE(BeginsWith(played, path));
+  const zCVhRunEntityGroup* group = spawner->m_oSpawn.m_apGroups[0];
+  bool groupMarked = false;
+  for (size_t i = path.calls.size(); i < played.calls.size(); ++i)
+    groupMarked |= played.calls[i].op == "PointMarker" && played.calls[i].points[0] == group->m_v3Position;
+  EXPECT_TRUE(groupMarked) << "the spawned group's view follows";
 }
 
 // The hex's list of abilities hands the test tool its use receivers; the fourth entry is the

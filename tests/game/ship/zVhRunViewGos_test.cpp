@@ -196,6 +196,27 @@ TEST(zVhCameraSettingsGo, AnEditedSceneKeepsTheRunCameraAndFollowsTheTestCameraE
   }
 }
 
+// Through the scene's own frames: the camera context's post-update runs after the objects' and
+// must leave the edited scene's camera on the test view, moved with the test position.
+TEST(zVhCameraSettingsGo, AnEditedScenesFramesEndOnTheTestView) {
+  zTSceneWith<zCVhCameraSettingsGo> world;
+  world.scene.m_bEditMode = true;
+  world.Add();
+  world.scene.Start();
+  world.object->m_oRunCamera.m_fCameraAngle = 0.5f;
+  world.object->m_oRunCamera.m_fHeightFov = 40.0f;
+  const zSTimePair frame{0.02f, 0.02f};
+  for (const zFloat along : {50.0f, 80.0f}) {
+    SCOPED_TRACE(along);
+    world.object->UI_SetTestCamPos(along);
+    world.scene.Update(&frame);
+    const zCCamera& camera = world.SceneCamera();
+    ExpectNear(camera.m_v3Position, zCVec3(-54.6302f, 100.0f, along));
+    ExpectNear(camera.m_v3Target, zCVec3(0.0f, 0.0f, along));
+    EXPECT_EQ(camera.m_fFov, 40.0f);
+  }
+}
+
 TEST(zVhCameraSettingsGo, RoundTripsTheRunCameraInBothFormats) {
   PrepareClasses();
   zCVhCameraSettingsGo source;
