@@ -1144,7 +1144,15 @@ TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
                       {zVH_KEYS_CARD_DESC, zVH_WORKBOOK_CARD_DESC},   {zVH_KEYS_ABILITY, zVH_WORKBOOK_ABILITIES},
                       {zVH_KEYS_ACHIEVEMENT_NAME, zVH_WORKBOOK_ACHIEVEMENTS},
                       {zVH_KEYS_ACHIEVEMENT_DESC, zVH_WORKBOOK_ACHIEVEMENTS}};
-  if (!zFindLocalTextGroup("GAM"_zl)) zAddLocalTextGroup("GAM"_zl);
+  // The group's language goes back as it was, whatever ends the test (a group this test adds
+  // follows the current language again): a later test reading the game's texts in the program's
+  // language must not find them in French.
+  const zSLocalTextGroup* group = zFindLocalTextGroup("GAM"_zl);
+  struct RestoreLanguage {
+    zUInt32 m_uLanguage;
+    ~RestoreLanguage() { zSetLocalTextGroupLanguage(m_uLanguage, "GAM"_zl); }
+  } const restore{group ? group->m_uLanguage : zLOCAL_TEXT_NO_LANGUAGE};
+  if (!group) zAddLocalTextGroup("GAM"_zl);
   for (const Table& t : tables) {
     const zSVhKeyTableView& keys = zVhKeyTableView(t.m_eTable);
     ASSERT_FALSE(zVhTextWorkbook(t.m_eWorkbook).m_hResource.IsEmpty());
