@@ -35,6 +35,14 @@ void zVhStartRunPlay(zCVhRunPlay& play);
 void zVhStopRunPlay(zCVhRunPlay& play);
 // The frame of the console's boards: their slides.
 void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time);
+// The console's frame, the last step of the play's: the boards slide; while the play runs the
+// counters, the console's place (out during cinematics), the build buttons' prices, states and
+// keys, late-unlocked kinds and the category buttons follow the run.
+void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time);
+// The four boards of the console's frame slide in.
+void zVhOpenConsoleBoards(zCVhRunPlay& play);
+// To the nearest integer, an exact half going down (12.5 gives 12); saturated.
+zInt32 zVhRoundHalfDown(zFloat fValue);
 // The second half of the console's teardown (the top board and the borders go with the play's
 // ReleaseFrame): the bottom board with everything in it, then the build panels.
 void zVhReleaseConsole(zCVhRunPlay& play);

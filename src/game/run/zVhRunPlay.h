@@ -198,6 +198,8 @@ class zCVhRunPlay {
   zUInt32 m_uFrameCount = 0;
 
  private:
+  // The frame's play, before the console's refresh.
+  void UpdatePlay(const zSTimePair& time);
   void Report(const zSCallback& callback, zInt32 iValue);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/zSound.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputKeyNames.h"
+#include "engine/input/zInputModule.h"
 #include "engine/render/zNullRenderModule.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
@@ -456,4 +457,130 @@ TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {
   }
   EXPECT_EQ(play.m_aBuildButtons.GetCount(), 0u);
   EXPECT_EQ(play.m_apBuildKeyLabels.GetCount(), 0u);
+}
+
+namespace {
+
+zCString ConsoleText(zCUILabel* pLabel) { return pLabel->GetTitleRef(); }
+
+// A started play on a ship with the hex nuts and thrust given, refreshed once.
+void RefreshConsole(zSConsoleRun& run) { zVhRefreshRunConsole(run.play, zSTimePair{1.0f / 60.0f, 0.0f}); }
+
+}  // namespace
+
+TEST(zVhRunConsoleRefresh, CountersCutTheHexNutsAndRoundTheThrustHalfDown) {
+  struct zSCase {
+    zFloat fNuts, fThrust;
+    const char* pszNuts;
+    const char* pszThrust;
+  };
+  const zSCase cases[] = {
+      {12.9f, 0.125f, "12", "12"}, {0.0f, 0.375f, "0", "37"}, {150.99f, 1.25f, "150", "125"}, {7.5f, 0.0f, "7", "0"},
+  };
+  zSConsoleRun run(1440);
+  zVhStartRunPlay(run.play);
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszThrust);
+    run.ship->m_fHexNuts = c.fNuts;
+    run.ship->m_fLastThrust = c.fThrust;
+    RefreshConsole(run);
+    EXPECT_EQ(ConsoleText(run.play.m_pHexNutLabel), zCString(c.pszNuts));
+    EXPECT_EQ(ConsoleText(run.play.m_pThrustLabel), zCString(c.pszThrust));
+  }
+  // A stopped play only slides its boards: the counters keep the last playing frame's texts.
+  zVhStopRunPlay(run.play);
+  run.ship->m_fHexNuts = 99.0f;
+  RefreshConsole(run);
+  EXPECT_EQ(ConsoleText(run.play.m_pHexNutLabel), zCString("7"));
+}
+
+TEST(zVhRunConsoleRefresh, BuildButtonsShowTheFramesPricesAndGoDisabledWhenTheNutsFallShort) {
+  zSConsoleRun run(1440);
+  run.library.GetShipHexSettings(3)->m_fHexNutCost = 25.0f;
+  run.library.GetShipHexSettings(3)->m_fBuildTime = 3.0f;
+  run.manager.m_fHexNutCostFactor = 0.5f;
+  run.manager.m_fBuildTimeFactor = 1.1f;
+  zVhStartRunPlay(run.play);
+  zCVhBuildButton* button = run.Button(3);
+  button->m_eState = zCVhButton::Active;
+  run.ship->m_fHexNuts = 12.5f;
+  RefreshConsole(run);
+  EXPECT_EQ(button->m_aiFigures[0], 13);
+  EXPECT_EQ(button->m_aiFigures[1], 4) << "3 x 1.1 rounds up";
+  EXPECT_EQ(button->m_aiFigures[2], 2) << "the power stays as built";
+  EXPECT_EQ(button->m_eState, zCVhButton::Active) << "12.5 hex nuts pay for it";
+  struct zSStep {
+    zFloat fNuts;
+    zCVhButton::EState eState;
+  };
+  // Falling short disables even the chosen kind; enough again gives a plain button back.
+  for (const zSStep& s : {zSStep{12.4f, zCVhButton::Disabled}, zSStep{12.5f, zCVhButton::Standard},
+                          zSStep{40.0f, zCVhButton::Standard}}) {
+    SCOPED_TRACE(s.fNuts);
+    run.ship->m_fHexNuts = s.fNuts;
+    RefreshConsole(run);
+    EXPECT_EQ(button->m_eState, s.eState);
+  }
+  // A state other than Disabled is left as it is while the nuts suffice.
+  button->m_eState = zCVhButton::Selected;
+  RefreshConsole(run);
+  EXPECT_EQ(button->m_eState, zCVhButton::Selected);
+}
+
+TEST(zVhRunConsoleRefresh, AKindUnlockedDuringTheRunJoinsItsPanelAndWakesItsCategory) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  run.ship->m_fHexNuts = 1000.0f;
+  zCVhBuildButton* button = run.Button(5);
+  const zCInt2 place = Position(button);
+  RefreshConsole(run);
+  EXPECT_EQ(button->GetParent(), nullptr) << "still locked";
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Disabled);
+  EXPECT_FALSE(play.m_apCategoryKeyPictures[1]->IsVisible());
+
+  run.player.m_aoShipHexUnlock[5].m_bUnlocked = true;
+  RefreshConsole(run);
+  EXPECT_EQ(button->GetParent(), play.m_apCategoryPanels[1]);
+  EXPECT_TRUE(button->IsVisible());
+  EXPECT_EQ(Position(button), place) << "at the place the builder gave it";
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Standard);
+  EXPECT_TRUE(play.m_apCategoryKeyPictures[1]->IsVisible());
+  // Refreshing again leaves it where it is, once in its panel.
+  RefreshConsole(run);
+  EXPECT_EQ(play.m_apCategoryPanels[1]->m_oChildren.m_uCount, 1u);
+}
+
+TEST(zVhRunConsoleRefresh, KeyNamesFollowThePlayersBindings) {
+  zSConsoleRun run(1440);
+  zVhStartRunPlay(run.play);
+  run.player.m_oControlSettings.m_auKeybinding[0] = zKEY_A + 5;
+  run.player.m_oControlSettings.m_auKeybinding[3 + 10] = zKEY_A + 6;
+  RefreshConsole(run);
+  EXPECT_EQ(ConsoleText(run.play.m_apCategoryKeyLabels[0]), zGetKeyShortName(zKEY_A + 5));
+  for (zUInt32 n = 0; n < run.play.m_aBuildButtons.GetCount(); ++n)
+    if (run.play.m_aBuildButtons[n].m_iKey == 4) {
+      EXPECT_EQ(ConsoleText(run.play.m_apBuildKeyLabels[n]), zGetKeyShortName(zKEY_A + 6));
+    }
+}
+
+TEST(zVhRunConsoleRefresh, TheConsoleSlidesOutDuringACinematicAndBackAfterIt) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) RefreshConsole(run);
+  };
+  settle();
+  const zCVhBoard* boards[] = {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard};
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsOpen());
+  run.manager.m_bHold = true;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsClosed());
+  run.manager.m_bHold = false;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsOpen());
+  play.m_bSuppressed = true;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsClosed());
 }
