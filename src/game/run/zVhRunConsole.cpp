@@ -337,6 +337,14 @@ void zVhBuildRadarMeshes(zCVhRunPlay& play) {
   play.m_pRadarNode->AttachTo(&scene->m_oSceneGraph.m_oRoot);
   // Null without the game's pipeline: the band then draws with the scene.
   play.m_oRadarMaterial.m_pForcedPass = zFindForcedRenderPass("Radar"_zl);
+  // The radar shader's fog offset: 0 for the whole run. A second build finds the one the first
+  // added rather than adding another.
+  const zSShaderParamName fog = zMakeShaderParamName("u_fog_offset"_zl);
+  zCShaderParamSet& params = play.m_oRadarMaterial.m_oVxParams;
+  auto* pFog = dynamic_cast<zCFloatShaderParam*>(params.FindParam(fog.m_uId));
+  if (!pFog) pFog = params.AddFloatParam(fog);
+  pFog->Set(0.0f);
+  play.m_pFogOffsetParam = pFog;
   const zCTResourceRef<zCMaterial>* circle = library->GetMaterial(kRadarCircleMaterial);
   if (circle && !circle->IsNull())
     play.m_oRadarCircleMesh.Create(play.m_pRadarNode, *circle, "RadarCircleMesh"_zl, &play.m_oRadarMaterial);

@@ -7,7 +7,10 @@
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputKeyNames.h"
 #include "engine/input/zInputModule.h"
+#include "engine/render/zMaterial.h"
 #include "engine/render/zNullRenderModule.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhBoard.h"
@@ -583,4 +586,32 @@ TEST(zVhRunConsoleRefresh, TheConsoleSlidesOutDuringACinematicAndBackAfterIt) {
   play.m_bSuppressed = true;
   settle();
   for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsClosed());
+}
+
+TEST(zVhRunConsoleRadar, TheRadarHangsUnderTheSceneWithAFogOffsetOfZeroMadeOnce) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  for (zInt32 i : {4, 16}) {
+    run.library.m_arMaterials[i].Set(">DYN"_zl, "RadarTest"_zl);
+    zGetMaterial(run.library.m_arMaterials[i].GetHandle(),
+                 zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  }
+  const zUInt32 fogId = zShaderParamId("u_fog_offset"_zl);
+  // Twice, as a second activation does: one parameter, still 0.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    zVhBuildRadarMeshes(play);
+    ASSERT_NE(play.m_pRadarNode, nullptr);
+    EXPECT_EQ(play.m_pRadarNode->GetParent(), &run.scene.m_oSceneGraph.m_oRoot);
+    EXPECT_TRUE(play.m_oRadarCircleMesh.HasGeometry());
+    EXPECT_TRUE(play.m_oRadarBorderMesh.HasGeometry());
+    ASSERT_NE(play.m_pFogOffsetParam, nullptr);
+    EXPECT_EQ(play.m_oRadarMaterial.m_oVxParams.FindParam(fogId), play.m_pFogOffsetParam);
+    EXPECT_EQ(play.m_oRadarMaterial.m_oVxParams.UiGetParams().GetCount(), 1u);
+    EXPECT_EQ(play.m_pFogOffsetParam->m_tValue, 0.0f);
+    EXPECT_TRUE(play.m_pFogOffsetParam->m_bChanged) << "marked set";
+    // No game pipeline here: the band keeps no pass of its own.
+    EXPECT_EQ(play.m_oRadarMaterial.m_pForcedPass, nullptr);
+  }
+  play.ReleaseRadar();
 }
