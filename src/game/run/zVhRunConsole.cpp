@@ -470,6 +470,32 @@ void RefreshBuildButtons(zCVhRunPlay& play, const zCVhShip& ship) {
 
 }  // namespace
 
+zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFloat fThrustRatio, bool bArrived,
+                                   zFloat k0, zFloat k2) {
+  constexpr zCColor kGreen(0.0f, 1.0f, 0.0f, 1.0f), kRed(1.0f, 0.0f, 0.0f, 1.0f);
+  constexpr zFloat kMaxMargin = 20.0f;
+  zSVhRankMargin margin{zCString(), kCounterColour};
+  if (bArrived) return margin;
+  const zFloat speed = fMarkerTime > 0.1f ? fDistanceLeft / fMarkerTime : 10000.0f;
+  const zFloat m = fThrustRatio - zVhThrustOfSpeedRatio(speed, k0, k2);
+  if (m > 0.0f) {
+    margin.m_cColour = kGreen;
+    if (m > kMaxMargin) margin.m_sText.Assign("+2000 MAX");
+    else zFormatBraces("+{0:%1.0f}", margin.m_sText, double(100.0f * m));
+  } else {
+    margin.m_cColour = kRed;
+    // NaN (a distance or time of no meaning) reads as the red end of the scale.
+    if (!(m >= -kMaxMargin)) margin.m_sText.Assign("-2000 MAX");
+    // + 0: a margin of exactly 0 would print its negative zero as a second minus sign ("--0").
+    else zFormatBraces("-{0:%1.0f}", margin.m_sText, double(-100.0f * m + 0.0f));
+  }
+  return margin;
+}
+
+zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat k0, zFloat k2) {
+  return zVhFormatTime(fTrackLength / zVhSpeedRatioOfThrust(fThrust, k0, k2));
+}
+
 void zVhOpenConsoleBoards(zCVhRunPlay& play) { play.SlideFrameIn(); }
 
 void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time) {

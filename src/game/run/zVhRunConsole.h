@@ -7,7 +7,9 @@
 // keeps plain pointers to them.
 
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/math/zColor.h"
 
 class zCVhRunPlay;
 
@@ -43,6 +45,20 @@ void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time);
 void zVhOpenConsoleBoards(zCVhRunPlay& play);
 // To the nearest integer, an exact half going down (12.5 gives 12); saturated.
 zInt32 zVhRoundHalfDown(zFloat fValue);
+// A rank's thrust margin as its tool tip shows it: what the player's thrust has over the thrust
+// that would bring him to the end with the rank's marker. Empty and cyan once the marker has
+// arrived; otherwise green "+n" or red "-n" in percent, beyond 20 (2000 %) "+2000 MAX"/"-2000 MAX".
+// A marker 0.1 s or less from the end counts as needing a speed of 10000. Library values without a
+// speed line (k2 <= 1, k0 >= 1) give a finite margin.
+struct zSVhRankMargin {
+  zCString m_sText;
+  zCColor m_cColour;
+};
+zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFloat fThrustRatio, bool bArrived,
+                                   zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
+// The time a rank of that thrust takes over the length, as minutes and seconds; an undefined or
+// endless time reads "00:00" or "99:59".
+zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
 // The second half of the console's teardown (the top board and the borders go with the play's
 // ReleaseFrame): the bottom board with everything in it, then the build panels.
 void zVhReleaseConsole(zCVhRunPlay& play);

@@ -615,3 +615,51 @@ TEST(zVhRunConsoleRadar, TheRadarHangsUnderTheSceneWithAFogOffsetOfZeroMadeOnce)
   }
   play.ReleaseRadar();
 }
+
+TEST(zVhRunConsoleRanking, TheThrustMarginSaysWhatThePlayerHasOverTheRank) {
+  const zCColor green(0.0f, 1.0f, 0.0f, 1.0f), red(1.0f, 0.0f, 0.0f, 1.0f), cyan(0.0f, 1.0f, 0.9294f, 1.0f);
+  struct zSCase {
+    zFloat fLeft, fMarkerTime, fThrust;
+    bool bArrived;
+    const char* pszText;
+    zCColor cColour;
+  };
+  // k0 = 0.5, k2 = 3.
+  const zSCase cases[] = {
+      {40.0f, 50.0f, 1.0f, false, "+40", green},            // u = 0.8, n = 0.6
+      {100.0f, 50.0f, 2.5f, false, "-50", red},             // u = 2, n = 3
+      {100.0f, 50.0f, 25.0f, false, "+2000 MAX", green},    // margin 22
+      {100.0f, 50.0f, 3.0f, false, "-0", red},              // no margin counts as behind, one sign
+      {40.0f, 0.1f, 1.0f, false, "-2000 MAX", red},         // the marker is all but there
+      {40.0f, 0.0f, 1.0f, false, "-2000 MAX", red},
+      {40.0f, 50.0f, 1.0f, true, "", cyan},                 // arrived: no margin
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    const zSVhRankMargin margin = zVhRankThrustMargin(c.fLeft, c.fMarkerTime, c.fThrust, c.bArrived, 0.5f, 3.0f);
+    EXPECT_EQ(margin.m_sText, zCString(c.pszText));
+    EXPECT_EQ(margin.m_cColour, c.cColour);
+  }
+}
+
+TEST(zVhRunConsoleRanking, RankTimesFollowTheSpeedRuleAndStayFiniteOnBadLibraryValues) {
+  struct zSCase {
+    zFloat fLength, fThrust, k0, k2;
+    const char* pszTime;
+  };
+  const zSCase cases[] = {
+      {120.0f, 1.0f, 0.5f, 3.0f, "02:00"},  {120.0f, 0.6f, 0.5f, 3.0f, "02:30"},  // v = 0.8
+      {120.0f, 2.0f, 0.5f, 3.0f, "01:20"},  {120.0f, 3.0f, 0.5f, 3.0f, "01:00"},  // v = 1.5, 2
+      {601.0f, 1.0f, 0.5f, 3.0f, "10:01"},
+      // No speed line above nominal thrust, or none at zero thrust: no division by zero.
+      {120.0f, 2.0f, 0.5f, 1.0f, "02:00"},  {120.0f, 0.0f, 0.0f, 3.0f, "99:59"},
+      {120.0f, 0.0f, -1.0f, 3.0f, "00:00"},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszTime);
+    EXPECT_EQ(zVhRankTimeText(c.fLength, c.fThrust, c.k0, c.k2), zCString(c.pszTime));
+  }
+  // A margin against a rank of such a library stays a finite text.
+  const zSVhRankMargin margin = zVhRankThrustMargin(100.0f, 50.0f, 1.0f, false, 0.5f, 1.0f);
+  EXPECT_FALSE(margin.m_sText.IsEmpty());
+}
