@@ -492,6 +492,12 @@ zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFl
   return margin;
 }
 
+zInt32 zVhTrackStripX(zFloat fFraction, zInt32 iWidth, zFloat fUiScale) {
+  const double p = std::min(double(fFraction), 1.0);
+  return zSaturateToInt32(std::trunc((704.0 * p + 472.0) * double(fUiScale))) -
+         zSaturateToInt32(std::trunc(double(iWidth) * 0.5));
+}
+
 zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat k0, zFloat k2) {
   return zVhFormatTime(fTrackLength / zVhSpeedRatioOfThrust(fThrust, k0, k2));
 }

@@ -56,6 +56,9 @@ struct zSVhRankMargin {
 };
 zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFloat fThrustRatio, bool bArrived,
                                    zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
+// Where a window of the width sits on the ranking board's track strip (472 to 1176 units across it)
+// at the fraction p of the track, centred on its point; p is not bounded below.
+zInt32 zVhTrackStripX(zFloat fFraction, zInt32 iWidth, zFloat fUiScale);
 // The time a rank of that thrust takes over the length, as minutes and seconds; an undefined or
 // endless time reads "00:00" or "99:59".
 zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);

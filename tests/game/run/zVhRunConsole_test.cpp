@@ -663,3 +663,22 @@ TEST(zVhRunConsoleRanking, RankTimesFollowTheSpeedRuleAndStayFiniteOnBadLibraryV
   const zSVhRankMargin margin = zVhRankThrustMargin(100.0f, 50.0f, 1.0f, false, 0.5f, 1.0f);
   EXPECT_FALSE(margin.m_sText.IsEmpty());
 }
+
+TEST(zVhRunConsoleRanking, CursorsSitOnTheTrackStripCentredOnTheirPoint) {
+  struct zSCase {
+    zFloat fFraction;
+    zInt32 iWidth;
+    zFloat fScale;
+    zInt32 iX;
+  };
+  const zSCase cases[] = {
+      {0.0f, 32, 1.0f, 456},  {0.25f, 32, 1.0f, 632},  {1.0f, 32, 1.0f, 1160},
+      {3.0f, 32, 1.0f, 1160},  // past the end: held at the end
+      {-0.5f, 32, 1.0f, 104},  // before the start: not held
+      {0.0f, 24, 0.75f, 342},  {0.0f, 33, 1.0f, 456},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.fFraction);
+    EXPECT_EQ(zVhTrackStripX(c.fFraction, c.iWidth, c.fScale), c.iX);
+  }
+}
