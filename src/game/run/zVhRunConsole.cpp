@@ -1,5 +1,7 @@
 #include "game/run/zVhRunConsole.h"
 
+#include "common/core/zFormatBraces.h"
+#include "common/core/zRoutines.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/input/zInputKeyNames.h"
 #include "engine/components/zGoCptGeometry.h"
@@ -112,7 +114,7 @@ zCUIPicture* NewHudPicture(const zSUnits& u, const zCResourceHandle& texture, zC
 
 // The key picture in the corner of its button with the short name of the key as its label.
 zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyTexture, zCUIWindow* pButton,
-                         const zCInt2& buttonUnits, zUInt32 uKey, bool bBound, zCUIPicture** ppPicture) {
+                         const zCInt2& buttonUnits, const zCStringView& keyName, zCUIPicture** ppPicture) {
   const zSUnits u{hud};
   const zCInt2 pixels = TexturePixels(keyTexture);
   zCUIPicture* pPicture =
@@ -120,9 +122,16 @@ zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyText
   zCUILabel* pLabel = NewHudLabel(hud, pPicture, zCInt2(0, 0), zCInt2(pPicture->GetWidth(), pPicture->GetHeight()),
                                   kHudKeyFont, kKeyColour, 1, 1);
   pLabel->FitToParent();
-  pLabel->SetTitle(bBound ? zCStringView(zGetKeyShortName(zInt32(uKey))) : zCStringView());
+  pLabel->SetTitle(keyName);
   if (ppPicture) *ppPicture = pPicture;
   return pLabel;
+}
+
+// The short name of the key bound at a place; empty without controls or past the bindings (a build
+// place of 19 or more has no key).
+zCStringView BoundKeyName(const zCVhControlSettings* pControls, zUInt32 uBinding) {
+  if (!pControls || uBinding >= zCVhRunPlay::kBindingCount) return zCStringView();
+  return zCStringView(zGetKeyShortName(zInt32(pControls->GetKey(uBinding))));
 }
 
 // The blink of a console button stays off but follows the HUD's frame.
@@ -290,11 +299,8 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
     pButton->m_uId = std::uintptr_t(i);
     pButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnBuildButtonActivated>(&play));
     pButton->m_oOnKeyboard.Bind(zCKeyboard::Bind<&zCVhRunPlay::OnBuildButtonCurrentChanged>(&play));
-    // A place past the bindings (19 on) has no key to name.
-    const zUInt32 binding = kBuildPlaceBinding + pSettings->m_uBuildIndex;
-    const bool bBound = pControls && binding < zCVhRunPlay::kBindingCount;
-    zCUILabel* pLabel =
-        NewKeyPicture(hud, keyTexture, pButton, zCInt2(256, 128), bBound ? pControls->GetKey(binding) : 0, bBound, nullptr);
+    zCUILabel* pLabel = NewKeyPicture(hud, keyTexture, pButton, zCInt2(256, 128),
+                                      BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex), nullptr);
     play.m_apBuildKeyLabels.Append(pLabel);
     play.m_aBuildButtons.Append({pButton, i, true});
   }
@@ -302,8 +308,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
   for (zInt32 c = 0; c < zInt32(zCVhRunPlay::kCategoryCount); ++c) {
     zCVhButton* pButton = play.m_apCategoryButtons[c];
     play.m_apCategoryKeyLabels[c] = NewKeyPicture(hud, keyTexture, pButton, zCInt2(128, 96),
-                                                  pControls ? pControls->GetKey(zUInt32(c)) : 0, pControls != nullptr,
-                                                  &play.m_apCategoryKeyPictures[c]);
+                                                  BoundKeyName(pControls, zUInt32(c)), &play.m_apCategoryKeyPictures[c]);
     if (play.m_apCategoryPanels[c]->m_oChildren.m_uCount == 0) {
       // No kind of the category to build: no listener hears it.
       pButton->m_eState = zCVhButton::Disabled;
@@ -332,6 +337,14 @@ void zVhBuildRadarMeshes(zCVhRunPlay& play) {
   play.m_pRadarNode->AttachTo(&scene->m_oSceneGraph.m_oRoot);
   // Null without the game's pipeline: the band then draws with the scene.
   play.m_oRadarMaterial.m_pForcedPass = zFindForcedRenderPass("Radar"_zl);
+  // The radar shader's fog offset: 0 for the whole run. A second build finds the one the first
+  // added rather than adding another.
+  const zSShaderParamName fog = zMakeShaderParamName("u_fog_offset"_zl);
+  zCShaderParamSet& params = play.m_oRadarMaterial.m_oVxParams;
+  auto* pFog = dynamic_cast<zCFloatShaderParam*>(params.FindParam(fog.m_uId));
+  if (!pFog) pFog = params.AddFloatParam(fog);
+  pFog->Set(0.0f);
+  play.m_pFogOffsetParam = pFog;
   const zCTResourceRef<zCMaterial>* circle = library->GetMaterial(kRadarCircleMaterial);
   if (circle && !circle->IsNull())
     play.m_oRadarCircleMesh.Create(play.m_pRadarNode, *circle, "RadarCircleMesh"_zl, &play.m_oRadarMaterial);
@@ -390,6 +403,118 @@ void zVhStopRunPlay(zCVhRunPlay& play) {
 void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time) {
   for (zCVhBoard* pBoard : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard})
     if (pBoard) pBoard->Update(time);
+}
+
+zInt32 zVhRoundHalfDown(zFloat fValue) { return zSaturateToInt32(std::ceil(double(fValue) - 0.5)); }
+
+namespace {
+
+// The counters: the hex nuts cut toward zero, the thrust in percent with a half going down.
+void RefreshCounters(zCVhRunPlay& play, const zCVhShip& ship) {
+  if (play.m_pHexNutLabel) {
+    zCString text;
+    zFormatBraces("{0}", text, zSaturateToInt32(std::trunc(double(ship.m_fHexNuts))));
+    play.m_pHexNutLabel->SetTitle(text);
+  }
+  if (play.m_pThrustLabel) {
+    zCString text;
+    zFormatBraces("{0}", text, zVhRoundHalfDown(zFloat(double(ship.m_fLastThrust) * 100.0)));
+    play.m_pThrustLabel->SetTitle(text);
+  }
+}
+
+// The build buttons follow the frame's prices, the ship's purse, the player's unlocks and keys.
+void RefreshBuildButtons(zCVhRunPlay& play, const zCVhShip& ship) {
+  const zCVhRunManager& run = *play.m_pRunManager;
+  const zCVhPlayer* pPlayer = run.m_pPlayer;
+  const zCVhControlSettings* pControls = pPlayer ? &pPlayer->m_oControlSettings : nullptr;
+  for (zUInt32 n = 0; n < play.m_aBuildButtons.GetCount(); ++n) {
+    const zCVhRunPlay::zSBuildButton& entry = play.m_aBuildButtons[n];
+    auto* pButton = dynamic_cast<zCVhBuildButton*>(entry.m_pButton);
+    const zCVhShipHexSettings* pSettings = play.m_pLibrary ? play.m_pLibrary->GetShipHexSettings(entry.m_iKey) : nullptr;
+    if (!pButton || !pSettings) continue;
+    const zFloat cost = zFloat(double(pSettings->m_fHexNutCost) * double(run.m_fHexNutCostFactor));
+    const zFloat time = zFloat(double(pSettings->m_fBuildTime) * double(run.m_fBuildTimeFactor));
+    pButton->SetFigures(zSaturateToInt32(std::ceil(double(cost))), zSaturateToInt32(std::ceil(double(time))),
+                        pButton->m_aiFigures[2]);
+    // Written straight into the field: a purse that empties silences even the chosen kind's button,
+    // and one that refills brings it back plain, not chosen.
+    if (ship.m_fHexNuts < cost) pButton->m_eState = zCVhButton::Disabled;
+    else if (pButton->m_eState == zCVhButton::Disabled) pButton->m_eState = zCVhButton::Standard;
+    const zInt32 c = pSettings->m_iCategory;
+    const bool bUnlocked = pPlayer && entry.m_iKey >= 0 && entry.m_iKey < zCVhLibraryGo::kShipHexCount &&
+                           pPlayer->m_aoShipHexUnlock[entry.m_iKey].m_bUnlocked;
+    if (bUnlocked && !pButton->GetParent() && c >= 0 && c < zInt32(zCVhRunPlay::kCategoryCount)) {
+      // Unlocked during the run: into its panel at the place the builder gave it.
+      zCUIWindow::SetParent(pButton, play.m_apCategoryPanels[c]);
+      pButton->SetVisibleFaded(true);
+    }
+    if (n < play.m_apBuildKeyLabels.GetCount() && play.m_apBuildKeyLabels[n])
+      play.m_apBuildKeyLabels[n]->SetTitle(BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex));
+  }
+  for (zUInt32 c = 0; c < zCVhRunPlay::kCategoryCount; ++c) {
+    zCVhButton* pButton = play.m_apCategoryButtons[c];
+    zCUIPicture* pKey = play.m_apCategoryKeyPictures[c];
+    const zCUIWindow* pPanel = play.m_apCategoryPanels[c];
+    if (!pButton || !pPanel) continue;
+    if (pPanel->m_oChildren.m_uCount == 0) {
+      pButton->m_eState = zCVhButton::Disabled;
+      if (pKey) pKey->SetVisibleFaded(false);
+    } else if (pButton->m_eState == zCVhButton::Disabled) {
+      pButton->m_eState = zCVhButton::Standard;
+      if (pKey) pKey->SetVisibleFaded(true);
+    }
+    if (play.m_apCategoryKeyLabels[c]) play.m_apCategoryKeyLabels[c]->SetTitle(BoundKeyName(pControls, c));
+  }
+}
+
+}  // namespace
+
+zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFloat fThrustRatio, bool bArrived,
+                                   zFloat k0, zFloat k2) {
+  constexpr zCColor kGreen(0.0f, 1.0f, 0.0f, 1.0f), kRed(1.0f, 0.0f, 0.0f, 1.0f);
+  constexpr zFloat kMaxMargin = 20.0f;
+  zSVhRankMargin margin{zCString(), kCounterColour};
+  if (bArrived) return margin;
+  const zFloat speed = fMarkerTime > 0.1f ? fDistanceLeft / fMarkerTime : 10000.0f;
+  const zFloat m = fThrustRatio - zVhThrustOfSpeedRatio(speed, k0, k2);
+  if (m > 0.0f) {
+    margin.m_cColour = kGreen;
+    if (m > kMaxMargin) margin.m_sText.Assign("+2000 MAX");
+    else zFormatBraces("+{0:%1.0f}", margin.m_sText, double(100.0f * m));
+  } else {
+    margin.m_cColour = kRed;
+    // NaN (a distance or time of no meaning) reads as the red end of the scale.
+    if (!(m >= -kMaxMargin)) margin.m_sText.Assign("-2000 MAX");
+    // + 0: a margin of exactly 0 would print its negative zero as a second minus sign ("--0").
+    else zFormatBraces("-{0:%1.0f}", margin.m_sText, double(-100.0f * m + 0.0f));
+  }
+  return margin;
+}
+
+zInt32 zVhTrackStripX(zFloat fFraction, zInt32 iWidth, zFloat fUiScale) {
+  const double p = std::min(double(fFraction), 1.0);
+  return zSaturateToInt32(std::trunc((704.0 * p + 472.0) * double(fUiScale))) -
+         zSaturateToInt32(std::trunc(double(iWidth) * 0.5));
+}
+
+zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat k0, zFloat k2) {
+  return zVhFormatTime(fTrackLength / zVhSpeedRatioOfThrust(fThrust, k0, k2));
+}
+
+void zVhOpenConsoleBoards(zCVhRunPlay& play) { play.SlideFrameIn(); }
+
+void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time) {
+  zVhStepConsoleBoards(play, time);
+  // A stopped play leaves the console as its last frame wrote it while it slides out.
+  if (!play.m_bPlaying || !play.m_pRunManager) return;
+  const zCVhRunManager& run = *play.m_pRunManager;
+  const zCVhShip* pShip = PlayShip(play);
+  if (pShip) RefreshCounters(play, *pShip);
+  // The console makes way for every cinematic and comes back after it.
+  if (!run.m_bHold && !play.m_bSuppressed) zVhOpenConsoleBoards(play);
+  else play.SlideFrameOut();
+  if (pShip) RefreshBuildButtons(play, *pShip);
 }
 
 void zVhReleaseConsole(zCVhRunPlay& play) {

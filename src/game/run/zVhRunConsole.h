@@ -7,7 +7,9 @@
 // keeps plain pointers to them.
 
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zString.h"
 #include "common/core/zTypes.h"
+#include "common/math/zColor.h"
 
 class zCVhRunPlay;
 
@@ -35,6 +37,31 @@ void zVhStartRunPlay(zCVhRunPlay& play);
 void zVhStopRunPlay(zCVhRunPlay& play);
 // The frame of the console's boards: their slides.
 void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time);
+// The console's frame, the last step of the play's: the boards slide; while the play runs the
+// counters, the console's place (out during cinematics), the build buttons' prices, states and
+// keys, late-unlocked kinds and the category buttons follow the run.
+void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time);
+// The four boards of the console's frame slide in.
+void zVhOpenConsoleBoards(zCVhRunPlay& play);
+// To the nearest integer, an exact half going down (12.5 gives 12); saturated.
+zInt32 zVhRoundHalfDown(zFloat fValue);
+// A rank's thrust margin as its tool tip shows it: what the player's thrust has over the thrust
+// that would bring him to the end with the rank's marker. Empty and cyan once the marker has
+// arrived; otherwise green "+n" or red "-n" in percent, beyond 20 (2000 %) "+2000 MAX"/"-2000 MAX".
+// A marker 0.1 s or less from the end counts as needing a speed of 10000. Library values without a
+// speed line (k2 <= 1, k0 >= 1) give a finite margin.
+struct zSVhRankMargin {
+  zCString m_sText;
+  zCColor m_cColour;
+};
+zSVhRankMargin zVhRankThrustMargin(zFloat fDistanceLeft, zFloat fMarkerTime, zFloat fThrustRatio, bool bArrived,
+                                   zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
+// Where a window of the width sits on the ranking board's track strip (472 to 1176 units across it)
+// at the fraction p of the track, centred on its point; p is not bounded below.
+zInt32 zVhTrackStripX(zFloat fFraction, zInt32 iWidth, zFloat fUiScale);
+// The time a rank of that thrust takes over the length, as minutes and seconds; an undefined or
+// endless time reads "00:00" or "99:59".
+zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
 // The second half of the console's teardown (the top board and the borders go with the play's
 // ReleaseFrame): the bottom board with everything in it, then the build panels.
 void zVhReleaseConsole(zCVhRunPlay& play);

@@ -83,8 +83,12 @@ void zCVhRunPlay::Stop() {
 }
 
 void zCVhRunPlay::Update(const zSTimePair& time) {
-  // The console slides in and out whether or not the play runs.
-  zVhStepConsoleBoards(*this, time);
+  UpdatePlay(time);
+  // Last: the console slides whether or not the play runs, and shows the frame's run while it does.
+  zVhRefreshRunConsole(*this, time);
+}
+
+void zCVhRunPlay::UpdatePlay(const zSTimePair& time) {
   if (!m_bPlaying) return;
   ++m_uFrameCount;
   const zCInputModule* pModule = zGetInputModule();
@@ -95,9 +99,6 @@ void zCVhRunPlay::Update(const zSTimePair& time) {
   m_fRadarSweep -= time.m_fDt * (kRadarPi / 4.0f);
   while (m_fRadarSweep < -2.0f * kRadarPi) m_fRadarSweep += 2.0f * kRadarPi;
   const bool held = m_pRunManager->m_bHold;
-  // The console makes way for a cinematic; a suppressed console stays out.
-  if (held || m_bSuppressed) SlideFrameOut();
-  else SlideFrameIn();
   if (held) {
     m_oRadarCircleMesh.ClearGeometry();
     m_oRadarBorderMesh.ClearGeometry();

@@ -164,6 +164,8 @@ class zCVhRunPlay {
   zCVhManualMesh m_oRadarBorderMesh;
   zCVhManualMesh m_oRadarCircleMesh;
   zCMaterialOverride m_oRadarMaterial;
+  // The band's "u_fog_offset", in the override's first set (owned by it).
+  zCFloatShaderParam* m_pFogOffsetParam = nullptr;
   // While set the console stays closed and the run's message boxes are cleared every frame.
   bool m_bSuppressed = false;
   zFloat m_afBuildTimers[kBuildTimerCount] = {};
@@ -198,6 +200,8 @@ class zCVhRunPlay {
   zUInt32 m_uFrameCount = 0;
 
  private:
+  // The frame's play, before the console's refresh.
+  void UpdatePlay(const zSTimePair& time);
   void Report(const zSCallback& callback, zInt32 iValue);
 };
 

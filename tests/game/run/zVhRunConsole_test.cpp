@@ -6,7 +6,11 @@
 #include "engine/audio/zSound.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputKeyNames.h"
+#include "engine/input/zInputModule.h"
+#include "engine/render/zMaterial.h"
 #include "engine/render/zNullRenderModule.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/scene3d/z3dGraphNode.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhBoard.h"
@@ -456,4 +460,225 @@ TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {
   }
   EXPECT_EQ(play.m_aBuildButtons.GetCount(), 0u);
   EXPECT_EQ(play.m_apBuildKeyLabels.GetCount(), 0u);
+}
+
+namespace {
+
+zCString ConsoleText(zCUILabel* pLabel) { return pLabel->GetTitleRef(); }
+
+// A started play on a ship with the hex nuts and thrust given, refreshed once.
+void RefreshConsole(zSConsoleRun& run) { zVhRefreshRunConsole(run.play, zSTimePair{1.0f / 60.0f, 0.0f}); }
+
+}  // namespace
+
+TEST(zVhRunConsoleRefresh, CountersCutTheHexNutsAndRoundTheThrustHalfDown) {
+  struct zSCase {
+    zFloat fNuts, fThrust;
+    const char* pszNuts;
+    const char* pszThrust;
+  };
+  const zSCase cases[] = {
+      {12.9f, 0.125f, "12", "12"}, {0.0f, 0.375f, "0", "37"}, {150.99f, 1.25f, "150", "125"}, {7.5f, 0.0f, "7", "0"},
+  };
+  zSConsoleRun run(1440);
+  zVhStartRunPlay(run.play);
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszThrust);
+    run.ship->m_fHexNuts = c.fNuts;
+    run.ship->m_fLastThrust = c.fThrust;
+    RefreshConsole(run);
+    EXPECT_EQ(ConsoleText(run.play.m_pHexNutLabel), zCString(c.pszNuts));
+    EXPECT_EQ(ConsoleText(run.play.m_pThrustLabel), zCString(c.pszThrust));
+  }
+  // A stopped play only slides its boards: the counters keep the last playing frame's texts.
+  zVhStopRunPlay(run.play);
+  run.ship->m_fHexNuts = 99.0f;
+  RefreshConsole(run);
+  EXPECT_EQ(ConsoleText(run.play.m_pHexNutLabel), zCString("7"));
+}
+
+TEST(zVhRunConsoleRefresh, BuildButtonsShowTheFramesPricesAndGoDisabledWhenTheNutsFallShort) {
+  zSConsoleRun run(1440);
+  run.library.GetShipHexSettings(3)->m_fHexNutCost = 25.0f;
+  run.library.GetShipHexSettings(3)->m_fBuildTime = 3.0f;
+  run.manager.m_fHexNutCostFactor = 0.5f;
+  run.manager.m_fBuildTimeFactor = 1.1f;
+  zVhStartRunPlay(run.play);
+  zCVhBuildButton* button = run.Button(3);
+  button->m_eState = zCVhButton::Active;
+  run.ship->m_fHexNuts = 12.5f;
+  RefreshConsole(run);
+  EXPECT_EQ(button->m_aiFigures[0], 13);
+  EXPECT_EQ(button->m_aiFigures[1], 4) << "3 x 1.1 rounds up";
+  EXPECT_EQ(button->m_aiFigures[2], 2) << "the power stays as built";
+  EXPECT_EQ(button->m_eState, zCVhButton::Active) << "12.5 hex nuts pay for it";
+  struct zSStep {
+    zFloat fNuts;
+    zCVhButton::EState eState;
+  };
+  // Falling short disables even the chosen kind; enough again gives a plain button back.
+  for (const zSStep& s : {zSStep{12.4f, zCVhButton::Disabled}, zSStep{12.5f, zCVhButton::Standard},
+                          zSStep{40.0f, zCVhButton::Standard}}) {
+    SCOPED_TRACE(s.fNuts);
+    run.ship->m_fHexNuts = s.fNuts;
+    RefreshConsole(run);
+    EXPECT_EQ(button->m_eState, s.eState);
+  }
+  // A state other than Disabled is left as it is while the nuts suffice.
+  button->m_eState = zCVhButton::Selected;
+  RefreshConsole(run);
+  EXPECT_EQ(button->m_eState, zCVhButton::Selected);
+}
+
+TEST(zVhRunConsoleRefresh, AKindUnlockedDuringTheRunJoinsItsPanelAndWakesItsCategory) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  run.ship->m_fHexNuts = 1000.0f;
+  zCVhBuildButton* button = run.Button(5);
+  const zCInt2 place = Position(button);
+  RefreshConsole(run);
+  EXPECT_EQ(button->GetParent(), nullptr) << "still locked";
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Disabled);
+  EXPECT_FALSE(play.m_apCategoryKeyPictures[1]->IsVisible());
+
+  run.player.m_aoShipHexUnlock[5].m_bUnlocked = true;
+  RefreshConsole(run);
+  EXPECT_EQ(button->GetParent(), play.m_apCategoryPanels[1]);
+  EXPECT_TRUE(button->IsVisible());
+  EXPECT_EQ(Position(button), place) << "at the place the builder gave it";
+  EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Standard);
+  EXPECT_TRUE(play.m_apCategoryKeyPictures[1]->IsVisible());
+  // Refreshing again leaves it where it is, once in its panel.
+  RefreshConsole(run);
+  EXPECT_EQ(play.m_apCategoryPanels[1]->m_oChildren.m_uCount, 1u);
+}
+
+TEST(zVhRunConsoleRefresh, KeyNamesFollowThePlayersBindings) {
+  zSConsoleRun run(1440);
+  zVhStartRunPlay(run.play);
+  run.player.m_oControlSettings.m_auKeybinding[0] = zKEY_A + 5;
+  run.player.m_oControlSettings.m_auKeybinding[3 + 10] = zKEY_A + 6;
+  RefreshConsole(run);
+  EXPECT_EQ(ConsoleText(run.play.m_apCategoryKeyLabels[0]), zGetKeyShortName(zKEY_A + 5));
+  for (zUInt32 n = 0; n < run.play.m_aBuildButtons.GetCount(); ++n)
+    if (run.play.m_aBuildButtons[n].m_iKey == 4) {
+      EXPECT_EQ(ConsoleText(run.play.m_apBuildKeyLabels[n]), zGetKeyShortName(zKEY_A + 6));
+    }
+}
+
+TEST(zVhRunConsoleRefresh, TheConsoleSlidesOutDuringACinematicAndBackAfterIt) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zVhStartRunPlay(play);
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) RefreshConsole(run);
+  };
+  settle();
+  const zCVhBoard* boards[] = {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard};
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsOpen());
+  run.manager.m_bHold = true;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsClosed());
+  run.manager.m_bHold = false;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsOpen());
+  play.m_bSuppressed = true;
+  settle();
+  for (const zCVhBoard* board : boards) EXPECT_TRUE(board->IsClosed());
+}
+
+TEST(zVhRunConsoleRadar, TheRadarHangsUnderTheSceneWithAFogOffsetOfZeroMadeOnce) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  for (zInt32 i : {4, 16}) {
+    run.library.m_arMaterials[i].Set(">DYN"_zl, "RadarTest"_zl);
+    zGetMaterial(run.library.m_arMaterials[i].GetHandle(),
+                 zCResourceRef(">DYN"_zl, zEmptyViewA, zCMaterial::GetStaticMetaClass()));
+  }
+  const zUInt32 fogId = zShaderParamId("u_fog_offset"_zl);
+  // Twice, as a second activation does: one parameter, still 0.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    zVhBuildRadarMeshes(play);
+    ASSERT_NE(play.m_pRadarNode, nullptr);
+    EXPECT_EQ(play.m_pRadarNode->GetParent(), &run.scene.m_oSceneGraph.m_oRoot);
+    EXPECT_TRUE(play.m_oRadarCircleMesh.HasGeometry());
+    EXPECT_TRUE(play.m_oRadarBorderMesh.HasGeometry());
+    ASSERT_NE(play.m_pFogOffsetParam, nullptr);
+    EXPECT_EQ(play.m_oRadarMaterial.m_oVxParams.FindParam(fogId), play.m_pFogOffsetParam);
+    EXPECT_EQ(play.m_oRadarMaterial.m_oVxParams.UiGetParams().GetCount(), 1u);
+    EXPECT_EQ(play.m_pFogOffsetParam->m_tValue, 0.0f);
+    EXPECT_TRUE(play.m_pFogOffsetParam->m_bChanged) << "marked set";
+    // No game pipeline here: the band keeps no pass of its own.
+    EXPECT_EQ(play.m_oRadarMaterial.m_pForcedPass, nullptr);
+  }
+  play.ReleaseRadar();
+}
+
+TEST(zVhRunConsoleRanking, TheThrustMarginSaysWhatThePlayerHasOverTheRank) {
+  const zCColor green(0.0f, 1.0f, 0.0f, 1.0f), red(1.0f, 0.0f, 0.0f, 1.0f), cyan(0.0f, 1.0f, 0.9294f, 1.0f);
+  struct zSCase {
+    zFloat fLeft, fMarkerTime, fThrust;
+    bool bArrived;
+    const char* pszText;
+    zCColor cColour;
+  };
+  // k0 = 0.5, k2 = 3.
+  const zSCase cases[] = {
+      {40.0f, 50.0f, 1.0f, false, "+40", green},            // u = 0.8, n = 0.6
+      {100.0f, 50.0f, 2.5f, false, "-50", red},             // u = 2, n = 3
+      {100.0f, 50.0f, 25.0f, false, "+2000 MAX", green},    // margin 22
+      {100.0f, 50.0f, 3.0f, false, "-0", red},              // no margin counts as behind, one sign
+      {40.0f, 0.1f, 1.0f, false, "-2000 MAX", red},         // the marker is all but there
+      {40.0f, 0.0f, 1.0f, false, "-2000 MAX", red},
+      {40.0f, 50.0f, 1.0f, true, "", cyan},                 // arrived: no margin
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszText);
+    const zSVhRankMargin margin = zVhRankThrustMargin(c.fLeft, c.fMarkerTime, c.fThrust, c.bArrived, 0.5f, 3.0f);
+    EXPECT_EQ(margin.m_sText, zCString(c.pszText));
+    EXPECT_EQ(margin.m_cColour, c.cColour);
+  }
+}
+
+TEST(zVhRunConsoleRanking, RankTimesFollowTheSpeedRuleAndStayFiniteOnBadLibraryValues) {
+  struct zSCase {
+    zFloat fLength, fThrust, k0, k2;
+    const char* pszTime;
+  };
+  const zSCase cases[] = {
+      {120.0f, 1.0f, 0.5f, 3.0f, "02:00"},  {120.0f, 0.6f, 0.5f, 3.0f, "02:30"},  // v = 0.8
+      {120.0f, 2.0f, 0.5f, 3.0f, "01:20"},  {120.0f, 3.0f, 0.5f, 3.0f, "01:00"},  // v = 1.5, 2
+      {601.0f, 1.0f, 0.5f, 3.0f, "10:01"},
+      // No speed line above nominal thrust, or none at zero thrust: no division by zero.
+      {120.0f, 2.0f, 0.5f, 1.0f, "02:00"},  {120.0f, 0.0f, 0.0f, 3.0f, "99:59"},
+      {120.0f, 0.0f, -1.0f, 3.0f, "00:00"},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszTime);
+    EXPECT_EQ(zVhRankTimeText(c.fLength, c.fThrust, c.k0, c.k2), zCString(c.pszTime));
+  }
+  // A margin against a rank of such a library stays a finite text.
+  const zSVhRankMargin margin = zVhRankThrustMargin(100.0f, 50.0f, 1.0f, false, 0.5f, 1.0f);
+  EXPECT_FALSE(margin.m_sText.IsEmpty());
+}
+
+TEST(zVhRunConsoleRanking, CursorsSitOnTheTrackStripCentredOnTheirPoint) {
+  struct zSCase {
+    zFloat fFraction;
+    zInt32 iWidth;
+    zFloat fScale;
+    zInt32 iX;
+  };
+  const zSCase cases[] = {
+      {0.0f, 32, 1.0f, 456},  {0.25f, 32, 1.0f, 632},  {1.0f, 32, 1.0f, 1160},
+      {3.0f, 32, 1.0f, 1160},  // past the end: held at the end
+      {-0.5f, 32, 1.0f, 104},  // before the start: not held
+      {0.0f, 24, 0.75f, 342},  {0.0f, 33, 1.0f, 456},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.fFraction);
+    EXPECT_EQ(zVhTrackStripX(c.fFraction, c.iWidth, c.fScale), c.iX);
+  }
 }
