@@ -940,6 +940,31 @@ void zCVhAbilityLauncher::ReleaseFinished() {
   m_apFinished.Free();
 }
 
+namespace {
+
+// The kinds that work on a ship; the operations' table of the ability base stays as it is.
+template <class Kind>
+bool ForgetShipIfKind(zIVhAbility* ability, const zCVhShip* ship) {
+  auto* kind = dynamic_cast<Kind*>(ability);
+  if (!kind || kind->m_pShip != ship) return false;
+  kind->ForgetShip();
+  return true;
+}
+
+}  // namespace
+
+void zCVhAbilityLauncher::ForgetShip(const zCVhShip* pShip) {
+  if (!pShip) return;
+  for (zIVhAbility* ability = m_lAbilities.Begin(); !zCAbilityList::AtEnd(ability); ability = zCAbilityList::Next(ability)) {
+    if (!ForgetShipIfKind<zCVhBuildHexAbility>(ability, pShip) && !ForgetShipIfKind<zCVhReorientHexAbility>(ability, pShip) &&
+        !ForgetShipIfKind<zCVhRepairAbility>(ability, pShip)) {
+      continue;
+    }
+    if (m_pCurrent == ability) SetState(&zCVhAbilityLauncher::StateIdle);
+    m_apFinished.FindOrAdd(ability);
+  }
+}
+
 void zCVhAbilityLauncher::ReleaseAll() {
   while (!m_lAbilities.IsEmpty()) Release(m_lAbilities.Begin());
   m_apFinished.Free();

@@ -163,6 +163,13 @@ class zCVhBuildHexAbility : public zIVhAbility {
   // The preview hex's debug view.
   void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
+  // The ship is going: the ability leaves its state while the ship still stands, then holds nothing
+  // of it.
+  void ForgetShip() {
+    Stop();
+    m_pPreviewHex = nullptr;
+    m_pShip = nullptr;
+  }
   zCVhShip* m_pShip = nullptr;
   zInt32 m_iHexLibraryIndex = -1;
   bool m_bFree = false;
@@ -288,6 +295,13 @@ class zCVhReorientHexAbility : public zIVhAbility {
   // The held hex's debug view.
   void DrawDebug(zIDebugDrawer& drawer, zUInt32 uFlags) override;
 
+  // The ship is going: the ability leaves its state while the ship still stands, then holds nothing
+  // of it.
+  void ForgetShip() {
+    Stop();
+    m_pHex = nullptr;
+    m_pShip = nullptr;
+  }
   zCVhShip* m_pShip = nullptr;
   zCVhManualMesh m_oMesh;
   zCVhShipHex* m_pHex = nullptr;
@@ -316,6 +330,12 @@ class zCVhRepairAbility : public zIVhAbility {
   // The hex on the target cell when it can be repaired now (powered or unpowered), else null.
   zCVhShipHex* FindRepairable() const;
 
+  // The ship is going: the ability leaves its state while the ship still stands, then holds nothing
+  // of it.
+  void ForgetShip() {
+    Stop();
+    m_pShip = nullptr;
+  }
   zCVhShip* m_pShip = nullptr;
   zFloat m_fRepairTotal = 200.0f;
   zFloat m_fRepairDuration = 5.0f;
@@ -403,6 +423,9 @@ class zCVhAbilityLauncher {
   // slots, starts it and posts its request to become the current one.
   void Add(zIVhAbility* pAbility);
   // Posts the cancellation of the current ability; nothing without one.
+  // Lets every ability working on the ship go, while the ship still stands: each leaves its state
+  // now and is released at the next update.
+  void ForgetShip(const zCVhShip* pShip);
   void CancelCurrent();
 
   void StateIdle(zEStatePhase ePhase, const zSTimePair* pTime);

@@ -82,6 +82,8 @@ void zCVhShip::Build() {
 }
 
 void zCVhShip::Release() {
+  // An ability still selecting or holding one of the hexes must let go before they go.
+  if (m_pRunManager) m_pRunManager->m_oAbilityLauncher.ForgetShip(this);
   DestroyIndicator();
   DestroyShipPicto();
   DestroyAllHexes();

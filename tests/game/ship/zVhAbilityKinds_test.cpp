@@ -82,7 +82,7 @@ struct zSAbilityKindRun {
   }
   ~zSAbilityKindRun() {
     manager.m_oAbilityLauncher.Stop();
-    ship->Release();
+    if (ship) ship->Release();
   }
 
   zCVhAbilityLauncher* Launcher() { return &manager.m_oAbilityLauncher; }
@@ -498,4 +498,25 @@ TEST(zVhAbilityKinds, TheZoneVisualFollowsTheCursorAndTheLaunchShowsBothAnimated
   EXPECT_EQ(zone.m_pNode->GetPosition(), zHexCellCentre(1, 1)) << "the zone stays where it was confirmed";
   EXPECT_TRUE(launch.m_pAnimated->IsVisible());
   EXPECT_TRUE(zone.m_pAnimated->IsVisible());
+}
+
+// A ship freed while a build is still selecting on it (the run's end takes the player's ship with
+// the build open): the build lets go of the ship as it goes and is freed at the launcher's next
+// update, which no longer reaches the freed ship or its preview.
+TEST(zVhAbilityKinds, AShipFreedWhileABuildSelectsOnItTakesTheBuildAlongAndTheNextUpdateLeavesIt) {
+  zSAbilityKindRun run;
+  run.ship->m_fHexNuts = 500.0f;
+  zCVhBuildHexAbility* build = zVhCreateBuildHexAbility(run.Launcher(), kHexBuilt, 0, run.ship.get(), false, 0.0f, true);
+  run.Watch(build);
+  run.Frame(zCInt2(2, 2));
+  ASSERT_NE(build->m_pPreviewHex, nullptr);
+  ASSERT_EQ(run.Launcher()->m_pCurrent, build);
+  run.ship->Release();
+  EXPECT_EQ(build->m_pShip, nullptr) << "the build holds nothing of the freed ship";
+  EXPECT_EQ(build->m_pPreviewHex, nullptr);
+  run.ship.reset();
+  run.Frame(zCInt2(2, 2));
+  EXPECT_EQ(run.Launcher()->m_pCurrent, nullptr) << "and is freed at the next update";
+  EXPECT_TRUE(run.Launcher()->GetAbilities().IsEmpty());
+  EXPECT_TRUE(run.journal.empty()) << "without telling its owner, as the run's stop";
 }
