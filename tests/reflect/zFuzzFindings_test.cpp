@@ -41,32 +41,35 @@ void ExpectTexturePathsWithinTheirText(const zCMaterial& material) {
 struct zSFinding {
   const char* pszTarget;
   const char* pszFile;
-  std::function<void(const std::string&)> load;
+  // Whether the input loads: a damaged one must fail, not load with its damage.
+  bool bLoads;
+  std::function<bool(const std::string&)> load;
 };
 
-void LoadGeometry(const std::string& bytes) {
+bool LoadGeometry(const std::string& bytes) {
   zCGeometry geometry;
   testing::internal::CaptureStderr();
-  zLoadCookedBytes(geometry, bytes.data(), zUInt32(bytes.size()), "finding.zgeo"_zl);
+  const bool loaded = zLoadCookedBytes(geometry, bytes.data(), zUInt32(bytes.size()), "finding.zgeo"_zl);
   testing::internal::GetCapturedStderr();
   for (zUInt32 i = 0; i < geometry.GetMeshCount(); ++i) {
     auto* mesh = static_cast<zCMesh*>(geometry.GetMesh(i).Peek());
     if (zCMaterial* material = mesh ? mesh->UiGetMaterial() : nullptr) ExpectTexturePathsWithinTheirText(*material);
   }
+  return loaded;
 }
 
 TEST(zFuzzFindings, EachFindingLoadsOrFailsWithinItsBytes) {
   zStartProgramRegistry();
   const zSFinding aFindings[] = {
       // A mesh's material whose texture stream starts with a zero: the path's normalisation copied
-      // the stream's length from the shared empty text.
-      {"geometry", "material-texture-path-zero.bin", LoadGeometry},
+      // the stream's length from the shared empty text. The path is damaged, and so is the file.
+      {"geometry", "material-texture-path-zero.bin", false, LoadGeometry},
   };
   for (const zSFinding& f : aFindings) {
     SCOPED_TRACE(std::string(f.pszTarget) + "/" + f.pszFile);
     const std::string bytes = ReadSeed(f.pszTarget, f.pszFile);
     ASSERT_FALSE(bytes.empty());
-    f.load(bytes);
+    EXPECT_EQ(f.load(bytes), f.bLoads);
   }
   // What the loads made stays with the managers otherwise, and changes what a later test of this
   // process finds there.

@@ -8,6 +8,7 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/core/zFatalError.h"
 #include "common/core/zLoadingProgress.h"
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -85,7 +87,19 @@ bool zCResourceRef::Serialize(zISerializer& serializer) {
   if (!zSerialize(serializer, archive, "m_sArchive")) return false;
   if (!zSerialize(serializer, stream, "m_sStream")) return false;
   if (!zSerialize(serializer, unused, "")) return false;
-  if (!serializer.IsSaving()) Set(archive, stream);
+  if (serializer.IsSaving()) return true;
+  // A zero inside a stored name ends the text that files are opened with but not the name the
+  // managers compare, so two different names would find one file and the name told in a report
+  // would not be the one looked for: the path is damaged.
+  for (const zCString* part : {&archive, &stream}) {
+    if (!std::memchr(part->GetText(), 0, part->GetLength())) continue;
+    char what[200];
+    std::snprintf(what, sizeof what, "the resource path \"%s\\%s\" holds a zero character inside its %s", archive.GetText(),
+                  stream.GetText(), part == &archive ? "archive name" : "stream name");
+    zReportDamagedInput(serializer, what);
+    return false;
+  }
+  Set(archive, stream);
   return true;
 }
 

@@ -4,6 +4,9 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/reflection/zTextLoader.h"
@@ -491,6 +494,22 @@ bool LoadText(const std::string& data, RefHolder& holder) {
   zCTextLoader loader;
   return loader.Open(text) && loader.ReadObject(&holder, "Root");
 }
+
+std::string SaveBinary(RefHolder& holder) {
+  zCMemoryStream bytes;
+  zCBinarySaver saver;
+  EXPECT_TRUE(saver.Open(bytes));
+  EXPECT_TRUE(saver.SerializeRoot(&holder, "Root"));
+  saver.CloseFile();
+  return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+bool LoadBinary(const std::string& data, RefHolder& holder) {
+  zCMemoryReader reader(data.data(), zUInt32(data.size()));
+  zCBinaryLoader loader;
+  loader.SetFileNameIfEmpty("holder.bin"_zl);
+  return loader.Open(reader) && loader.SerializeRoot(&holder, "Root");
+}
 }  // namespace
 
 TEST(zCResourceUniqueId, SavedReferencesLoadAndSaveToTheSameText) {
@@ -518,6 +537,51 @@ TEST(zCResourceUniqueId, SavedReferencesLoadAndSaveToTheSameText) {
   garbled.replace(garbled.find("uVersion"), 8, "uVersion=x|");
   RefHolder bad;
   EXPECT_FALSE(LoadText(garbled.substr(0, garbled.find("m_u32Val1") + 10) + "zz\n", bad));
+}
+
+// A stored name is read with its length, so it may hold a zero. The file would be opened by the text
+// before the zero while the managers compare the whole name (the finding of a fuzz run: a mesh's
+// material whose texture stream began with a zero); such a path fails the load, with one report.
+TEST(zCResourceRef, APathHoldingAZeroFailsItsLoadWithOneReport) {
+  BuildRegistry();
+  RefHolder holder;
+  holder.m_oRef.Set("UI"_zl, "wall.png"_zl);
+  const std::string saved = SaveBinary(holder);
+  RefHolder clean;
+  ASSERT_TRUE(LoadBinary(saved, clean));
+  EXPECT_EQ(clean.m_oRef, holder.m_oRef);
+
+  struct Case {
+    const char* name;
+    const char* stored;
+    std::size_t at;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"stream starting with a zero", "wall.png", 0, "stream name"},
+      {"zero inside the stream", "wall.png", 2, "stream name"},
+      {"zero ending the stream", "wall.png", 7, "stream name"},
+      {"zero inside the archive", "UI", 1, "archive name"},
+  };
+  for (const Case& c : cases) {
+    std::string damaged = saved;
+    const std::size_t found = damaged.find(c.stored);
+    ASSERT_NE(found, std::string::npos) << c.name;
+    damaged[found + c.at] = '\0';
+    RefHolder loaded;
+    loaded.m_oRef.Set("Old"_zl, "old.png"_zl);
+    testing::internal::CaptureStderr();
+    std::string report;
+    {
+      zCLoadReportsMuted muted;
+      EXPECT_FALSE(LoadBinary(damaged, loaded)) << c.name;
+      report.assign(muted.GetFirstReport().GetText(), muted.GetFirstReport().GetLength());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    EXPECT_NE(report.find("holds a zero character inside its " + std::string(c.part)), std::string::npos) << c.name << ": " << report;
+    EXPECT_STREQ(loaded.m_oRef.m_sArchive.GetText(), "Old") << c.name << ": a failed load leaves the reference as it was";
+    EXPECT_STREQ(loaded.m_oRef.m_sStream.GetText(), "old.png") << c.name;
+  }
 }
 
 TEST(zCResourceUniqueId, IsAReflectedValueWithTwoFlaggedMembers) {

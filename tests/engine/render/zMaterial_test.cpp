@@ -499,9 +499,10 @@ TEST_F(Materials, AnUnnamedTextureIsSavedWithTheNullPathAndLoadsAsAnEmptySlot) {
   EXPECT_TRUE(m.m_ahTextures[3].IsEmpty());
 }
 
-// A texture path is read as archive and stream, then joined and split again to normalise it. A cooked
-// copy whose texture stream starts with a zero loads, with the missing texture's placeholder.
-TEST_F(Materials, ACookedTexturePathWhoseStreamStartsWithAZeroLoadsThePlaceholder) {
+// A cooked copy whose texture stream starts with a zero (a fuzz run's finding, once read past the
+// shared empty text when the path was normalised) is damaged: the load fails with one report and
+// the white material stands in, holding no texture.
+TEST_F(Materials, ACookedTexturePathWhoseStreamStartsWithAZeroFailsTheLoad) {
   zCNullRenderModule module;
   zCMaterial written;
   zGetTexture(written.m_ahTextures[0], Wall(), zMATERIAL_TEXTURE_OPTIONS);
@@ -515,10 +516,13 @@ TEST_F(Materials, ACookedTexturePathWhoseStreamStartsWithAZeroLoadsThePlaceholde
 
   zCMaterial m;
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
-  testing::internal::GetCapturedStderr();
-  const zIResource* texture = m.m_ahTextures[0].Peek();
-  ASSERT_NE(texture, nullptr);
-  const zCResourceRef& ref = texture->GetRef();
-  EXPECT_EQ(ref.m_sStream.GetLength(), std::char_traits<char>::length(ref.m_sStream.GetText()));
+  {
+    zCLoadReportsMuted muted;
+    EXPECT_FALSE(m.LoadCookedCopy(nullptr, zCString(MatView(path))));
+    const std::string report(muted.GetFirstReport().GetText(), muted.GetFirstReport().GetLength());
+    EXPECT_NE(report.find("holds a zero character inside its stream name"), std::string::npos) << report;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(m.HoldsDefaultContent());
+  EXPECT_TRUE(m.m_ahTextures[0].IsEmpty());
 }
