@@ -93,9 +93,20 @@ bool zCResourceRef::Serialize(zISerializer& serializer) {
   // would not be the one looked for: the path is damaged.
   for (const zCString* part : {&archive, &stream}) {
     if (!std::memchr(part->GetText(), 0, part->GetLength())) continue;
+    // The whole name is told, the zero and any other control character as '?', so that the line
+    // shows where the zero is and carries no control character itself.
+    constexpr zSize kShownPathChars = 120;
+    std::string shown;
+    for (const zCString* name : {&archive, &stream}) {
+      if (name == &stream) shown += '\\';
+      for (zUInt32 i = 0; i < name->GetLength() && shown.size() <= kShownPathChars; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name->GetText()[i]);
+        shown += c < 0x20 || c == 0x7F ? '?' : char(c);
+      }
+    }
     char what[200];
-    std::snprintf(what, sizeof what, "the resource path \"%s\\%s\" holds a zero character inside its %s", archive.GetText(),
-                  stream.GetText(), part == &archive ? "archive name" : "stream name");
+    std::snprintf(what, sizeof what, "the resource path \"%.*s\" holds a zero character inside its %s", int(kShownPathChars), shown.c_str(),
+                  part == &archive ? "archive name" : "stream name");
     zReportDamagedInput(serializer, what);
     return false;
   }

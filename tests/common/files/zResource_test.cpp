@@ -555,13 +555,13 @@ TEST(zCResourceRef, APathHoldingAZeroFailsItsLoadWithOneReport) {
     const char* name;
     const char* stored;
     std::size_t at;
-    const char* part;
+    const char* report;
   };
   const Case cases[] = {
-      {"stream starting with a zero", "wall.png", 0, "stream name"},
-      {"zero inside the stream", "wall.png", 2, "stream name"},
-      {"zero ending the stream", "wall.png", 7, "stream name"},
-      {"zero inside the archive", "UI", 1, "archive name"},
+      {"stream starting with a zero", "wall.png", 0, "\"UI\\?all.png\" holds a zero character inside its stream name"},
+      {"zero inside the stream", "wall.png", 2, "\"UI\\wa?l.png\" holds a zero character inside its stream name"},
+      {"zero ending the stream", "wall.png", 7, "\"UI\\wall.pn?\" holds a zero character inside its stream name"},
+      {"zero inside the archive", "UI", 1, "\"U?\\wall.png\" holds a zero character inside its archive name"},
   };
   for (const Case& c : cases) {
     std::string damaged = saved;
@@ -578,7 +578,7 @@ TEST(zCResourceRef, APathHoldingAZeroFailsItsLoadWithOneReport) {
       report.assign(muted.GetFirstReport().GetText(), muted.GetFirstReport().GetLength());
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
-    EXPECT_NE(report.find("holds a zero character inside its " + std::string(c.part)), std::string::npos) << c.name << ": " << report;
+    EXPECT_NE(report.find(c.report), std::string::npos) << c.name << ": " << report;
     EXPECT_STREQ(loaded.m_oRef.m_sArchive.GetText(), "Old") << c.name << ": a failed load leaves the reference as it was";
     EXPECT_STREQ(loaded.m_oRef.m_sStream.GetText(), "old.png") << c.name;
   }
