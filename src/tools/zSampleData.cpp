@@ -628,6 +628,11 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"ShipGridPictos\\", {90, 90, 30, 255}, 32, 32},      {"ToolTip\\", {250, 250, 250, 255}, 32, 32},
     {"HelpBook\\", {60, 60, 60, 255}, 64, 32},            {"Companies-Logo\\", {200, 60, 140, 255}, 32, 32},
     {"Communication\\", {10, 40, 90, 255}, 32, 32},       {"Pictos80x80\\", {150, 220, 90, 255}, 32, 32},
+    // The entity groups' icon sets hold the count label ("x3" at the top left, 52 x 28 UI units):
+    // at 64 units it fits; each set in a colour of its own, so that a test tells a group's set from
+    // the ships'.
+    {"OffScreenIcons\\UI_Offscreen_Neutral_", {60, 210, 120, 255}, 64, 64},
+    {"OffScreenIcons\\UI_Offscreen_BigNeutral_", {230, 160, 40, 255}, 64, 64},
     {"OffScreenIcons\\", {250, 70, 70, 255}, 32, 32},     {"Tutorial\\", {70, 200, 250, 255}, 32, 32},
 };
 

@@ -1,5 +1,6 @@
 #include "game/hud/zVhGameUiManager.h"
 
+#include "common/core/zFormatBraces.h"
 #include "common/core/zRoutines.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zGame.h"
@@ -367,12 +368,48 @@ void zCVhGameUiManager::CloseHexMenu() {
 
 void zCVhGameUiManager::ClearDebugText() {
   m_sDebugText.Clear();
+  m_uPendingDebugLines = 0;
   if (m_pDebugLabel) m_pDebugLabel->SetTitle(zCStringView());
 }
 
 void zCVhGameUiManager::AppendDebugText(const zCStringView& text) {
+  WritePendingDebugLines();
   m_sDebugText.Append(text);
   if (m_pDebugLabel) m_pDebugLabel->SetTitle(m_sDebugText);
+}
+
+void zCVhGameUiManager::AppendDebugLine(zSz pszPattern, zFloat fValue) {
+  QueueDebugLine(zSDebugLine{pszPattern, fValue, 0, false});
+}
+
+void zCVhGameUiManager::AppendDebugLine(zSz pszPattern, zInt32 iValue) {
+  QueueDebugLine(zSDebugLine{pszPattern, 0.0f, iValue, true});
+}
+
+void zCVhGameUiManager::QueueDebugLine(const zSDebugLine& line) {
+  if (m_uPendingDebugLines == kPendingDebugLines) WritePendingDebugLines();
+  m_aoPendingDebugLines[m_uPendingDebugLines++] = line;
+  // A shown label draws this frame's lines: they are written now.
+  if (m_pDebugLabel && m_pDebugLabel->IsVisibleInTree()) {
+    WritePendingDebugLines();
+    m_pDebugLabel->SetTitle(m_sDebugText);
+  }
+}
+
+void zCVhGameUiManager::WritePendingDebugLines() const {
+  for (zUInt32 i = 0; i < m_uPendingDebugLines; ++i) {
+    const zSDebugLine& line = m_aoPendingDebugLines[i];
+    if (line.m_bInteger)
+      zFormatBraces(line.m_pszPattern, m_sDebugText, line.m_iValue);
+    else
+      zFormatBraces(line.m_pszPattern, m_sDebugText, line.m_fValue);
+  }
+  m_uPendingDebugLines = 0;
+}
+
+const zCString& zCVhGameUiManager::GetDebugText() const {
+  WritePendingDebugLines();
+  return m_sDebugText;
 }
 
 void zCVhGameUiManager::Update(const zSTimePair& time) {

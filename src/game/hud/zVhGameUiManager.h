@@ -137,7 +137,12 @@ class zCVhGameUiManager {
   void ClearDebugText();
   // Appended as it stands: each writer starts its lines with a line feed.
   void AppendDebugText(const zCStringView& text);
-  const zCString& GetDebugText() const { return m_sDebugText; }
+  // A line of one number, written every frame by the run: its text is made only when it is looked
+  // at, at once while the debug label is shown, else when the text is read. The pattern is a
+  // literal that lives as long as the program, with "{0}" for the number.
+  void AppendDebugLine(zSz pszPattern, zFloat fValue);
+  void AppendDebugLine(zSz pszPattern, zInt32 iValue);
+  const zCString& GetDebugText() const;
   zCUILabel* GetDebugLabel() const { return m_pDebugLabel; }
   zCUILabel* GetCornerLabel() const { return m_pCornerLabel; }
 
@@ -212,7 +217,19 @@ class zCVhGameUiManager {
   zCVhShipHex* m_pSelectedHex = nullptr;
   zCUILabel* m_pDebugLabel = nullptr;
   zCUILabel* m_pCornerLabel = nullptr;
-  zCString m_sDebugText;
+  // The lines not yet written into the text, in order after it.
+  struct zSDebugLine {
+    zSz m_pszPattern;
+    zFloat m_fValue;
+    zInt32 m_iValue;
+    bool m_bInteger;
+  };
+  static constexpr zUInt32 kPendingDebugLines = 8;
+  void QueueDebugLine(const zSDebugLine& line);
+  void WritePendingDebugLines() const;
+  mutable zCString m_sDebugText;
+  mutable zSDebugLine m_aoPendingDebugLines[kPendingDebugLines] = {};
+  mutable zUInt32 m_uPendingDebugLines = 0;
   zFloat m_fUIScale = 1.0f;
   zCVhWindowLayer* m_apLayers[kLayerCount] = {};
   zCTArray<zCVh2dHandle*> m_ap2dHandles;

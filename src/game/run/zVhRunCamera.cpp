@@ -1,6 +1,5 @@
 #include "game/run/zVhRunCamera.h"
 
-#include "common/core/zFormatBraces.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
@@ -147,11 +146,7 @@ void zCVhRunCamera::Update(const zSTimePair& time) {
   KeepViewInPlayableArea();
   Apply();
 
-  if (m_pRunManager) {
-    zCString line;
-    zFormatBraces("\nCam Height (cm) : {0}", line, zInt32(m_fHeight * 100.0f));
-    m_pRunManager->m_oHudManager.AppendDebugText(line);
-  }
+  if (m_pRunManager) m_pRunManager->m_oHudManager.AppendDebugLine("\nCam Height (cm) : {0}", zInt32(m_fHeight * 100.0f));
 }
 
 void zCVhRunCamera::KeepViewInPlayableArea() {

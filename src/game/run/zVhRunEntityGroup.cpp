@@ -309,6 +309,12 @@ void zCVhRunEntityGroup::Start() {
     m_pToolTip = zVhBuildThreatToolTip(*kind, *m_pRunManager);
     if (m_pIndicator) m_pIndicator->m_pToolTip = m_pToolTip;
   }
+  // The marker is the threat's card at the pointer while an entity of the group is hovered. A
+  // group whose spawn data hides its indicator is never hovered: it gets none.
+  if (m_pRunManager && kind && !m_pMarker && !IsSilent()) {
+    m_pMarker = zVhBuildThreatToolTip(*kind, *m_pRunManager);
+    m_pMarker->SetVisibleNow(false);
+  }
   SwitchState(GetInitialState());
 }
 

@@ -136,7 +136,7 @@ class zCVhRunPlay {
   static void ReadBindings(const zCVhControlSettings& controls, bool (&abWentDown)[kBindingCount]);
   // A click in the 3D view opens the hex menu on the selected hex, or closes an open one.
   void HandleViewClick(const zSVhRunInput& input);
-  // Groups and AI ships under the cursor.
+  // Groups and AI ships under the cursor; what it left is hovered no more.
   void UpdatePointerHover(const zSVhRunInput& input, zFloat fDt);
   // Bonuses under the cursor start toward the ship, and the ring shows where the magnet reaches.
   void UpdateMagnet(const zSVhRunInput& input);

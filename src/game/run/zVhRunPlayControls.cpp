@@ -257,7 +257,12 @@ void zCVhRunPlay::HandleViewClick(const zSVhRunInput& input) {
 
 void zCVhRunPlay::UpdatePointerHover(const zSVhRunInput& input, zFloat fDt) {
   zCVhRunManager* run = m_pRunManager;
-  if (!run || input.m_bCursorOverWindow) return;
+  if (!run) return;
+  // What was hovered last frame is hovered again only if the pointer still finds it: otherwise
+  // its marker and path preview would stay up after the pointer left.
+  run->m_pHoveredGroup = nullptr;
+  run->m_pHoveredShip = nullptr;
+  if (input.m_bCursorOverWindow) return;
   zCVhGlobalPositioningNode::zCNodeArray nodes;
   for (zInt32 faction : {2, 0}) {
     for (zInt32 kind : kEntityNodes) {

@@ -19,7 +19,6 @@
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryGo.h"
 
-#include "common/core/zFormatBraces.h"
 #include "common/core/zString.h"
 
 #include <cmath>
@@ -286,11 +285,7 @@ void zCVhRunTrack::Advance(zFloat fPosition, const zSTimePair& time) {
   }
   for (zCVhTrackCinematicGo* cinematic : m_apCinematics)
     if (!cinematic->m_bPlayed && cinematic->m_fTrackPos <= m_fTrackPos) cinematic->PlayOnce();
-  if (run) {
-    zCString line;
-    zFormatBraces("\nPlayer Pos {0}", line, m_fTrackPos);
-    run->m_oHudManager.AppendDebugText(line);
-  }
+  if (run) run->m_oHudManager.AppendDebugLine("\nPlayer Pos {0}", m_fTrackPos);
   if (m_bSpawning) {
     const zFloat reach = m_fTrackPos + m_fSpawnAhead;
     ForZones(m_oPendingZones, [&](const zCVhRunTrackZone& zone) { return zone.m_fPosOnTrack <= reach; },

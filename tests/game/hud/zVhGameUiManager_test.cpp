@@ -296,6 +296,40 @@ TEST(zVhGameUiManagerHexes, HoverAndSelectionTellTheOldHexBeforeTheNew) {
   EXPECT_EQ(m.GetSelectedHex(), nullptr);
 }
 
+TEST_F(zVhGameUiManagerResources, NumberLinesAreWrittenInOrderWhenReadOrAtOnceWhileTheLabelShows) {
+  FontLibrary library;
+  LayeredRoot screen(900);
+  zCVhGameUiManager& m = screen.m_oManager;
+  m.ChooseFonts(library.m_arTable);
+  testing::internal::CaptureStderr();
+  m.Load(nullptr, nullptr);
+  testing::internal::GetCapturedStderr();
+  zCUILabel* label = m.GetDebugLabel();
+  ASSERT_NE(label, nullptr);
+  ASSERT_FALSE(label->IsVisible());
+
+  m.AppendDebugLine("\nPlayer Pos {0}", 30.0f);
+  EXPECT_STREQ(label->GetTitleRef().GetText(), "") << "nobody looks: not written yet";
+  m.AppendDebugText("\nplain"_zl);
+  EXPECT_STREQ(label->GetTitleRef().GetText(), "\nPlayer Pos 30\nplain") << "a plain line comes after it";
+  std::string expected = "\nPlayer Pos 30\nplain";
+  // More lines than wait unwritten at a time.
+  for (zInt32 i = 0; i < 11; ++i) {
+    m.AppendDebugLine("\nn {0}", i);
+    expected += "\nn " + std::to_string(i);
+  }
+  EXPECT_EQ(std::string(m.GetDebugText().GetText()), expected);
+  m.ClearDebugText();
+  m.AppendDebugLine("\nn {0}", 1);
+  m.ClearDebugText();
+  EXPECT_STREQ(m.GetDebugText().GetText(), "") << "a cleared frame forgets its unwritten lines";
+
+  label->SetVisible(true, false);
+  m.AppendDebugLine("\nCam Height (cm) : {0}", 7000);
+  EXPECT_STREQ(label->GetTitleRef().GetText(), "\nCam Height (cm) : 7000") << "a shown label draws it this frame";
+  m.Unload();
+}
+
 TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {
   LayeredRoot screen(720);
   zCVhGameUiManager& m = screen.m_oManager;

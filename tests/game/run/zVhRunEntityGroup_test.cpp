@@ -268,6 +268,44 @@ TEST_F(zVhRunEntityGroupLife, ThePreviewRestartsPausedByATextAndTheCameraAimsHal
   run.m_pCamera = nullptr;
 }
 
+TEST_F(zVhRunEntityGroupLife, WhileHoveredThePreviewLastsAndTheMarkerStandsAtThePointer) {
+  library.m_f3dHoverToolTipDelay = 0.5f;
+  zCVhRunEntityGroup* group = Group(0);
+  ASSERT_NE(group->m_pMarker, nullptr) << "the kind has settings";
+  EXPECT_FALSE(group->m_pMarker->IsVisible());
+  // A frame as the run makes it: the pointer's hover is found anew, then the group updates and
+  // the deferred calls run.
+  const zFloat dt = 0.25f;
+  const auto frame = [&](bool bHovered) {
+    run.m_pHoveredGroup = nullptr;
+    if (bHovered) group->Hover(zCVec2(100.7f, 60.2f), dt);
+    group->Update({dt, 0.0f});
+    scene.FlushDeferredCalls();
+  };
+  frame(true);
+  EXPECT_FALSE(group->m_pMarker->IsVisible()) << "before the delay";
+  EXPECT_FALSE(group->m_bHovered);
+  for (int i = 0; i < 24; ++i) frame(true);
+  EXPECT_EQ(group->m_fPreviewTimer, 4.0f) << "six seconds hovered, the preview is still whole";
+  EXPECT_TRUE(group->m_bHovered);
+  EXPECT_TRUE(group->m_pMarker->IsVisible());
+  EXPECT_EQ(zCInt2(group->m_pMarker->GetX(), group->m_pMarker->GetY()), zCInt2(100, 60));
+
+  frame(false);
+  EXPECT_FALSE(group->m_pMarker->IsVisible()) << "the pointer left";
+  EXPECT_FALSE(group->m_bHovered);
+  EXPECT_EQ(group->m_fHoverTime, 0.0f);
+  EXPECT_EQ(group->m_fPreviewTimer, 4.0f - dt) << "the preview restarts and runs down";
+  for (int i = 0; i < 16; ++i) frame(false);
+  EXPECT_LE(group->m_fPreviewTimer, 0.0f);
+
+  zCVhSpawnData hiding;
+  hiding.m_bHideIndicator = true;
+  zCVhRunEntityGroup* hidden = Group(0, &hiding);
+  EXPECT_EQ(hidden->m_pMarker, nullptr) << "never hovered, no marker";
+  zVhUnlinkAndDeleteMember(hidden, &spawn);
+}
+
 // The settings' text as a file of the stored minor version holds it, from the current form with
 // the rows that version had.
 std::string NestedObjectText(const std::string& objectText) {

@@ -259,6 +259,22 @@ TEST(zVhRunPlayControls, AGroupThatHidesItsIndicatorIsNeverHovered) {
   }
 }
 
+TEST(zVhRunPlayControls, WhatThePointerLeftIsNoLongerHovered) {
+  for (const bool overHud : {true, false}) {
+    SCOPED_TRACE(overHud ? "the pointer over the HUD" : "the pointer over empty space");
+    zSPlayRun run;
+    zCVhRunEntityGroup group(nullptr);
+    run.manager.m_pHoveredGroup = &group;
+    run.manager.m_pHoveredShip = run.ship.get();
+    zSVhRunInput input;
+    input.m_bCursorOverWindow = overHud;
+    input.m_v3GroundPoint = zCVec3(500.0f, 0.0f, 500.0f);
+    run.play.UpdatePointerHover(input, 0.1f);
+    EXPECT_EQ(run.manager.m_pHoveredGroup, nullptr);
+    EXPECT_EQ(run.manager.m_pHoveredShip, nullptr);
+  }
+}
+
 TEST(zVhRunPlayControls, TheMagnetCatchesEachBonusOnceAndOnlyANewCatchRaisesTheRing) {
   zSPlayRun run;
   zCVhBonusSettings settings;
