@@ -514,6 +514,8 @@ void zVhBuildObjectivePanel(zCVhRunPlay& play) {
 
   zVhBuildPictoToolTip(play.m_oObjectiveTip, hud);
   if (play.m_oObjectiveTip.m_pPicture) play.m_oObjectiveTip.m_pPicture->SetTexture(zVhBoardPicture("UI\\Pictos80x80\\warning.png"_zl));
+  // Sized for its empty words from the start: the refresh measures it again only when they change.
+  zVhLayoutPictoToolTip(play.m_oObjectiveTip, hud);
   zCVhToolTipZone* pZone = zCVhToolTipZone::New();
   zCUIWindow::SetParent(pZone, play.m_pObjectiveBoard);
   pZone->SetPosition(0, 0);
