@@ -117,7 +117,7 @@ void zVhLayoutPictoToolTip(zCVhToolTipPictoDesc& record, zCVhGameUiManager& hud)
 void zVhLayoutSpaceCreditToolTip(zCVhToolTipSpaceCredit& record, zCVhGameUiManager& hud);
 void zVhLayoutReputationToolTip(zCVhToolTipReputation& record, zCVhGameUiManager& hud);
 void zVhLayoutMissionToolTip(zCVhToolTipMissionDesc& record, zCVhGameUiManager& hud);
-// A two-row height; nothing calls it.
+// A two-row height: the thrust row and the time row.
 void zVhLayoutTrackToolTip(zCVhToolTipTrackDesc& record, zCVhGameUiManager& hud);
 
 // The energy cost row at the top right: a picture and the value, into the record's last word.

@@ -11,16 +11,21 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/hud/zVhToolTip.h"
+#include "game/hud/zVhToolTipContents.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackObjectiveGo.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShip.h"
@@ -214,6 +219,8 @@ void zVhBuildBottomConsole(zCVhRunPlay& play) {
   }
 
   zVhBuildContainerPanel(play);
+  zVhBuildRankingTrackPanel(play);
+  zVhBuildObjectivePanel(play);
   zVhBuildFloatingBuildButtons(play);
 }
 
@@ -318,6 +325,229 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The mission panels.
+
+namespace {
+
+constexpr zCColor kObjectiveTitleColour(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr zCColor kLineGrey(0.75f, 0.75f, 0.75f, 1.0f);
+constexpr zUInt32 kHudChronoFont = 1;
+constexpr zUInt32 kHudObjectiveTitleFont = 2;
+constexpr zUInt32 kHudObjectiveLineFont = 3;
+// Menu texts: the ranks' tool-tip titles (C, B, A) and the finished objective's tool tip.
+constexpr zUInt32 kMenuFastRankC = 167;
+constexpr zUInt32 kMenuObjectiveDone = 188;
+
+constexpr const char* kChronoCursorPictures[zCVhRunPlay::kCursorPictureCount] = {
+    "UI\\NewPanel\\Cursor-ChronoOn.png",          "UI\\NewPanel\\Cursor-ChronoOff.png",
+    "UI\\NewPanel\\Cursor-ChronoGreen.png",       "UI\\NewPanel\\Cursor-Chrono-arrow-left.png",
+    "UI\\NewPanel\\Cursor-Chrono-arrow-neutral.png", "UI\\NewPanel\\Cursor-Chrono-arrow-right.png",
+    "UI\\NewPanel\\Cursor-ChronoOver.png"};
+constexpr const char* kStarCursorPictures[zCVhRunPlay::kCursorPictureCount] = {
+    "UI\\NewPanel\\Cursor-StarOn.png",          "UI\\NewPanel\\Cursor-StarOff.png",
+    "UI\\NewPanel\\Cursor-StarGreen.png",       "UI\\NewPanel\\Cursor-Star-arrows-left.png",
+    "UI\\NewPanel\\Cursor-Star-arrows-neutral.png", "UI\\NewPanel\\Cursor-Star-arrows-right.png",
+    "UI\\NewPanel\\Cursor-StarOver.png"};
+
+// A mission panel: the picture stretched over t(1232) x t(144), resting at (r(1008), r(0)) of the
+// bottom board and closed below it, hidden.
+zCVhBoard* NewMissionBoard(zCVhRunPlay& play, const zCStringView& picture) {
+  zCVhGameUiManager& hud = Hud(play);
+  const zSUnits u{hud};
+  zCVhBoard* pBoard = zCVhBoard::New();
+  zCUIWindow::SetParent(pBoard, play.m_pBottomBoard);
+  pBoard->SetHudManager(&hud);
+  pBoard->SetBackground(zVhBoardPicture(picture));
+  FixSize(*pBoard, u.Size(1232, 144));
+  pBoard->Place(u.At(1008, 0), zCVhPanelAnim::kDown, false);
+  HideAndRelease(*pBoard);
+  return pBoard;
+}
+
+// A blink picture of the White archive following the HUD's frame, not blinking, unlit; a role
+// without a stream stays empty.
+zCVhBlinkPicture* NewBlinkPicture(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& lit,
+                                  const zCStringView& unlit, const zCInt2& position, const zCInt2& size) {
+  zCVhBlinkPicture* pBlink = zCVhBlinkPicture::New();
+  zCUIWindow::SetParent(pBlink, pParent);
+  pBlink->AttachToHud(&hud);
+  for (const auto& [uWhich, stream] : {std::pair{zUInt32(zCVhBlinkPicture::Lit), lit},
+                                       std::pair{zUInt32(zCVhBlinkPicture::Unlit), unlit}}) {
+    if (stream.IsEmpty()) continue;
+    zCTResourceRef<zCTexture> picture("White"_zl, stream);
+    picture.Bind(zTEXTURE_UI_FLAGS);
+    pBlink->SetPicture(uWhich, picture);
+    picture.Release();
+  }
+  FixSize(*pBlink, size);
+  pBlink->SetPosition(position);
+  pBlink->ClearLit();
+  return pBlink;
+}
+
+// A label whose size is the builder's alone: its text never resizes it.
+zCUILabel* NewPanelLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCInt2& position, const zCInt2& size,
+                         zUInt32 uFont, const zCColor& colour, zInt32 iHAlign, const zCStringView& text) {
+  zCUILabel* pLabel = NewHudLabel(hud, pParent, position, size, uFont, colour, iHAlign, 1);
+  pLabel->SetClipping(false);
+  FixSize(*pLabel, size);
+  pLabel->SetTitle(text);
+  return pLabel;
+}
+
+// A plain window drawn by one of the play's routines.
+zCUIWindow* NewCursorWindow(zCVhRunPlay& play, const zCInt2& size, const zCInt2& position, bool bRank) {
+  zCUIWindow* pWindow = zNewUIWindow();
+  zCUIWindow::SetParent(pWindow, play.m_pRankingBoard);
+  pWindow->SetMargins(0);
+  FixSize(*pWindow, size);
+  pWindow->SetPosition(position);
+  using zCDraw = zSTCallback<void(zSUIDrawEvent*)>;
+  if (bRank) pWindow->m_oOnDraw.Bind(zCDraw::Bind<&zCVhRunPlay::DrawRankCursor>(&play));
+  else pWindow->m_oOnDraw.Bind(zCDraw::Bind<&zCVhRunPlay::DrawYouCursor>(&play));
+  return pWindow;
+}
+
+// The player ship's card, which the player's zone shows; none before the ship has made it.
+zCUIWindow* PlayerCard(const zCVhRunPlay& play) {
+  const zCVhShip* pShip = PlayShip(play);
+  return pShip ? pShip->m_pShipPicto : nullptr;
+}
+
+const zCVhMissionDataGo* CurrentMission(const zCVhRunPlay& play) {
+  const zCVhRunManager* pRun = play.m_pRunManager;
+  const zCVhLibraryGo* pLibrary = play.m_pLibrary ? play.m_pLibrary : (pRun ? pRun->m_pLibrary : nullptr);
+  if (!pRun || !pLibrary || pRun->m_iMissionIndex < 0 || zUInt32(pRun->m_iMissionIndex) >= pLibrary->m_apMissionData.GetCount())
+    return nullptr;
+  return pLibrary->m_apMissionData[zUInt32(pRun->m_iMissionIndex)];
+}
+
+bool IsRace(const zCVhRunPlay& play) {
+  const zCVhMissionDataGo* pMission = CurrentMission(play);
+  return pMission && pMission->m_iMissionType == 1;
+}
+
+zFloat RankThrust(const zCVhRunPlay& play, zUInt32 uRank) {
+  const zCVhMissionDataGo* pMission = CurrentMission(play);
+  return pMission ? pMission->GetTrackObjThrust(zInt32(uRank)) : 0.0f;
+}
+
+}  // namespace
+
+void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
+  zCVhGameUiManager& hud = Hud(play);
+  const zSUnits u{hud};
+  play.m_pRankingBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-ranking&track.png"_zl);
+  zCVhBoard* pBoard = play.m_pRankingBoard;
+
+  // Two by two, 16 units apart: the cargo stars, then the rank stars.
+  const zInt32 starX[4] = {200, 232, 280, 312};
+  for (zInt32 i = 0; i < 4; ++i)
+    play.m_apStars[i] = NewBlinkPicture(hud, pBoard, "UI\\icon-profil-star.png"_zl, "UI\\icon-profil-star-off.png"_zl,
+                                        u.At(starX[i], 104), u.Size(32, 32));
+  play.m_pChronoLabel = NewPanelLabel(hud, pBoard, u.At(330, 40), u.Size(102, 48), kHudChronoFont, kCounterColour, 1,
+                                      "00:00"_zl);
+
+  for (zUInt32 k = 0; k < zCVhRunPlay::kCursorPictureCount; ++k) {
+    play.m_arChronoCursor[k] = zVhBoardPicture(zCStringView::FromSz(kChronoCursorPictures[k]));
+    play.m_arStarCursor[k] = zVhBoardPicture(zCStringView::FromSz(kStarCursorPictures[k]));
+  }
+  play.m_rYouCursor = zVhBoardPicture("UI\\NewPanel\\Cursor-You.png"_zl);
+  play.m_rYouCursorOver = zVhBoardPicture("UI\\NewPanel\\Cursor-YouOver.png"_zl);
+  // Held while the rank tool tips are made, so that their pictures load once.
+  const zCResourceHandle preloaded[] = {zVhBoardPicture("UI\\SmallTooltip.png"_zl),
+                                        zVhBoardPicture("UI\\Pictos48x48\\thruster.png"_zl)};
+  (void)preloaded;
+
+  for (zUInt32 i = 0; i < zCVhRunPlay::kRankCount; ++i) {
+    const zCResourceHandle& on = i == 2 ? play.m_arChronoCursor[zCVhRunPlay::CursorOn] : play.m_arStarCursor[zCVhRunPlay::CursorOn];
+    zCUIWindow* pCursor = NewCursorWindow(play, u.TextureSize(on), u.At(456, 0), true);
+    pCursor->m_uId = i;
+    play.m_apRankCursors[i] = pCursor;
+  }
+  play.m_pYouCursor = NewCursorWindow(play, u.TextureSize(play.m_rYouCursor), u.At(456, 0), false);
+
+  zCVhToolTipZone* pPlayerZone = zCVhToolTipZone::New();
+  zCUIWindow::SetParent(pPlayerZone, pBoard);
+  FixSize(*pPlayerZone, u.Size(48, 48));
+  pPlayerZone->SetPosition(u.At(452, 30));
+  pPlayerZone->SetToolTip(PlayerCard(play));
+  pPlayerZone->SetPlacement(zCVhToolTipZone::AboveRight);
+  play.m_pPlayerZone = pPlayerZone;
+
+  const zCVhLibraryGo* pLibrary = play.m_pLibrary;
+  const zFloat k0 = pLibrary ? pLibrary->m_fZeroThrustSpeed : 0.0f, k2 = pLibrary ? pLibrary->m_fTwiceSpeedThrust : 0.0f;
+  const zCVhRunTrack* pTrack = play.m_pRunManager->m_pTrack;
+  const zFloat length = pTrack ? pTrack->m_fTrackLength : 0.0f;
+  for (zUInt32 i = 0; i < zCVhRunPlay::kRankCount; ++i) {
+    zCVhToolTipZone* pZone = zCVhToolTipZone::New();
+    zCUIWindow::SetParent(pZone, pBoard);
+    FixSize(*pZone, u.Size(32, 16));
+    pZone->SetPosition(u.At(456, 78 + 16 * zInt32(i + 1)));
+    zCVhToolTipTrackDesc tip;
+    zVhBuildTrackToolTip(tip, hud);
+    play.m_apRankStars[i] = tip.m_pStar;
+    // Rank C wins no star.
+    if (i == 2) tip.m_pStar->SetVisibleFaded(false);
+    tip.m_pToolTip->SetTitle(hud.GetMenuText(kMenuFastRankC + 2 - i));
+    const zFloat thrust = RankThrust(play, i);
+    zCString text;
+    zFormatBraces("{0:%1.0f}", text, double(thrust * 100.0f));
+    tip.m_pThrustLabel->SetTitle(text);
+    tip.m_pTimeLabel->SetTitle(zVhRankTimeText(length, thrust, k0, k2));
+    play.m_apRankThrustLabels[i] = tip.m_pThrustLabel;
+    zVhLayoutTrackToolTip(tip, hud);
+    pZone->SetToolTip(tip.m_pToolTip);
+    pZone->SetPlacement(zCVhToolTipZone::AboveRight);
+    play.m_apRankZones[i] = pZone;
+  }
+}
+
+void zVhBuildObjectivePanel(zCVhRunPlay& play) {
+  zCVhGameUiManager& hud = Hud(play);
+  const zSUnits u{hud};
+  play.m_pObjectiveBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-objective.png"_zl);
+  // Nothing under it: the warning is only its own pulse, from transparent to opaque.
+  zCVhBlinkPicture* pWarning = NewBlinkPicture(hud, play.m_pObjectiveBoard, "UI\\Pictos80x80\\warning.png"_zl,
+                                               zCStringView(), u.At(206, 44), u.Size(80, 80));
+  pWarning->StartBlinking();
+
+  zVhBuildPictoToolTip(play.m_oObjectiveTip, hud);
+  if (play.m_oObjectiveTip.m_pPicture) play.m_oObjectiveTip.m_pPicture->SetTexture(zVhBoardPicture("UI\\Pictos80x80\\warning.png"_zl));
+  // Sized for its empty words from the start: the refresh measures it again only when they change.
+  zVhLayoutPictoToolTip(play.m_oObjectiveTip, hud);
+  zCVhToolTipZone* pZone = zCVhToolTipZone::New();
+  zCUIWindow::SetParent(pZone, play.m_pObjectiveBoard);
+  pZone->SetPosition(0, 0);
+  FixSize(*pZone, zCInt2(play.m_pObjectiveBoard->GetWidth(), play.m_pObjectiveBoard->GetHeight()));
+  pZone->SetToolTip(play.m_oObjectiveTip.m_pToolTip);
+  pZone->SetPlacement(zCVhToolTipZone::Above);
+
+  play.m_pObjectiveTitle =
+      NewPanelLabel(hud, pZone, u.At(288, 48), u.Size(260, 72), kHudObjectiveTitleFont, kObjectiveTitleColour, 1, "Objective : "_zl);
+  const zCResourceHandle validated = zVhBoardPicture("UI\\Pictos24x24\\check_validated.png"_zl);
+  for (zUInt32 i = 0; i < zCVhRunPlay::kObjectiveLineCount; ++i) {
+    const zInt32 y = 48 + 24 * zInt32(i);
+    zCVhBlinkPicture* pCheck = NewBlinkPicture(hud, pZone, "UI\\Pictos24x24\\check.png"_zl, zCStringView(),
+                                               u.At(560, y), u.Size(24, 24));
+    pCheck->SetLit();
+    play.m_apObjectiveChecks[i] = pCheck;
+    zCUIPicture* pDone = zNewUIPicture();
+    zCUIWindow::SetParent(pDone, pZone);
+    pDone->SetTexture(validated);
+    FixSize(*pDone, u.Size(24, 24));
+    pDone->SetPosition(u.At(560, y));
+    pDone->SetVisibleFaded(false);
+    play.m_apObjectiveDone[i] = pDone;
+    play.m_apObjectiveLabels[i] = NewPanelLabel(hud, pZone, u.At(592, y), u.Size(624, 24), kHudObjectiveLineFont,
+                                                kCounterColour, 0, zCStringView());
+  }
+}
+
+bool zVhObjectiveLineDone(const zCVhTrackObjectiveGo& objective, zInt32 iLine) { return objective.IsLineDone(iLine); }
+bool zVhObjectiveLineCurrent(const zCVhTrackObjectiveGo& objective, zInt32 iLine) { return objective.IsLineActive(iLine); }
+
+// ---------------------------------------------------------------------------------------------------
 // The radar.
 
 namespace {
@@ -365,6 +595,10 @@ void zVhStartRunPlay(zCVhRunPlay& play) {
   if (play.m_pRunManager && play.m_pPlayerShip)
     play.m_pRunManager->m_oRunData.m_uContainerCapacity = zUInt32(play.m_pPlayerShip->SumNominalCargoValue());
   play.SlideFrameIn();
+  if (play.m_pRankingBoard && IsRace(play)) {
+    play.m_pRankingBoard->SetVisibleNow(true);
+    play.m_pRankingBoard->Open(true);
+  }
   std::fill(std::begin(play.m_afRankTrackPos), std::end(play.m_afRankTrackPos), 0.0f);
   if (zCGoCptMusic* pMusic = LevelMusic(play); pMusic && !pMusic->IsPlaying()) pMusic->Play();
   play.m_fRadarSweep = 0.0f;
@@ -401,7 +635,8 @@ void zVhStopRunPlay(zCVhRunPlay& play) {
 }
 
 void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time) {
-  for (zCVhBoard* pBoard : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard})
+  for (zCVhBoard* pBoard : {play.m_pTopBoard, play.m_pLeftBorderBoard, play.m_pRightBorderBoard, play.m_pBottomBoard,
+                            play.m_pRankingBoard, play.m_pObjectiveBoard})
     if (pBoard) pBoard->Update(time);
 }
 
@@ -504,6 +739,124 @@ zCString zVhRankTimeText(zFloat fTrackLength, zFloat fThrust, zFloat k0, zFloat 
 
 void zVhOpenConsoleBoards(zCVhRunPlay& play) { play.SlideFrameIn(); }
 
+namespace {
+
+// The objective panel follows the objective: its title and tool tip, and per line the text, the
+// check and the validated mark.
+void RefreshObjective(zCVhRunPlay& play, zCVhTrackObjectiveGo& objective) {
+  zCVhGameUiManager& hud = Hud(play);
+  zCVhToolTipPictoDesc& tip = play.m_oObjectiveTip;
+  const zCString title = objective.m_lsObjTitle.GetText();
+  const zInt32 step = objective.m_iStage;
+  const zCString text = step >= 0 && step < zCVhTrackObjectiveGo::kNoStage ? objective.m_alsObjToolTip[step].GetText()
+                                                                             : hud.GetMenuText(kMenuObjectiveDone);
+  if (play.m_pObjectiveTitle) play.m_pObjectiveTitle->SetTitle(title);
+  if (tip.m_pToolTip && tip.m_pText && tip.m_pWarning) {
+    // The tool tip is measured again only when its words changed: the same words give the same sizes.
+    const bool bChanged = !tip.m_pToolTip->m_sTitle.Equals(title) || !tip.m_pText->m_sTitle.Equals(text);
+    if (bChanged) {
+      tip.m_pToolTip->SetTitle(title);
+      tip.m_pText->SetTitle(text);
+      tip.m_pText->SetHeight(zSUnits{hud}.R(1000));
+      zVhLayoutPictoToolTip(tip, hud);
+    }
+  }
+  for (zUInt32 i = 0; i < zCVhRunPlay::kObjectiveLineCount; ++i) {
+    zCUILabel* pLabel = play.m_apObjectiveLabels[i];
+    zCVhBlinkPicture* pCheck = play.m_apObjectiveChecks[i];
+    zCUIPicture* pDone = play.m_apObjectiveDone[i];
+    if (!pLabel || !pCheck || !pDone) continue;
+    const zCString& line = objective.m_asLines[i];
+    pLabel->SetTitle(line);
+    if (zVhObjectiveLineDone(objective, zInt32(i))) {
+      pLabel->SetTextColor(kCounterColour);
+      if (!line.IsEmpty()) pDone->SetVisibleFaded(true);
+      pCheck->ClearLit();
+      pCheck->StopBlinking();
+      continue;
+    }
+    pDone->SetVisibleFaded(false);
+    if (line.IsEmpty()) {
+      pCheck->ClearLit();
+      pCheck->StopBlinking();
+    } else if (zVhObjectiveLineCurrent(objective, zInt32(i))) {
+      pCheck->ClearLit();
+      pCheck->StartBlinking();
+    } else {
+      pCheck->SetLit();
+      pCheck->StopBlinking();
+    }
+    pLabel->SetTextColor(kLineGrey);
+  }
+}
+
+void SetLit(zCVhBlinkPicture* pStar, bool bLit) {
+  if (!pStar) return;
+  if (bLit) pStar->SetLit();
+  else pStar->ClearLit();
+}
+
+// A window's place written straight into its rectangle, as the strip's cursors move every frame.
+void PlaceAt(zCUIWindow* pWindow, zInt32 iX, zInt32 iY) {
+  if (!pWindow) return;
+  pWindow->SetX(iX);
+  pWindow->SetY(iY);
+}
+
+// A race's panel: the chrono, the cargo stars, the player and the three ranks along the strip, the
+// ranks' stars and thrust margins.
+void RefreshRanking(zCVhRunPlay& play, const zCVhShip& ship, const zCVhRunTrack& track) {
+  const zCVhRunManager& run = *play.m_pRunManager;
+  const zSUnits u{run.m_oHudManager};
+  const zFloat scale = run.m_oHudManager.GetUIScale();
+  const zFloat k0 = play.m_pLibrary ? play.m_pLibrary->m_fZeroThrustSpeed : 0.0f;
+  const zFloat k2 = play.m_pLibrary ? play.m_pLibrary->m_fTwiceSpeedThrust : 0.0f;
+  if (play.m_pChronoLabel) play.m_pChronoLabel->SetTitle(zVhFormatTime(play.m_fChrono));
+
+  // A capacity of 0 makes any held container a full hold and none no hold at all (0 / 0).
+  const zFloat cargo = zFloat(ship.SumCargoValue()) / zFloat(run.m_oRunData.m_uContainerCapacity);
+  SetLit(play.m_apStars[0], cargo >= 0.5f);
+  SetLit(play.m_apStars[1], cargo >= 1.0f);
+
+  const zFloat length = track.GetLengthWithoutLoops();
+  const zFloat player = track.SubtractLoopsDone(track.m_fTrackPos);
+  if (zCUIWindow* pYou = play.m_pYouCursor) {
+    const zInt32 x = zVhTrackStripX(std::min(1.0f, player / length), pYou->GetWidth(), scale);
+    PlaceAt(pYou, x, 0);
+    PlaceAt(play.m_pPlayerZone, x, u.R(30));
+  }
+  // Follows the ship of the moment, which may be a new one since the console was built.
+  if (play.m_pPlayerZone) play.m_pPlayerZone->SetToolTip(PlayerCard(play));
+  const zFloat left = length - player;
+  // A ship at a standstill never arrives: no rank counts as beaten.
+  const zFloat playerTime = left / ship.m_fSpeedRatio;
+  const zInt32 cursorY[zCVhRunPlay::kRankCount] = {u.T(70), u.T(86), 0};
+  // Rank A lights the last score star, rank B the one before; rank C none.
+  zCVhBlinkPicture* const scoreStar[zCVhRunPlay::kRankCount] = {play.m_apStars[3], play.m_apStars[2], nullptr};
+  for (zUInt32 i = 0; i < zCVhRunPlay::kRankCount; ++i) {
+    const zFloat marker = track.SubtractLoopsDone(play.m_afRankTrackPos[i]);
+    const zFloat thrust = RankThrust(play, i);
+    if (zCUIWindow* pCursor = play.m_apRankCursors[i]) {
+      const zInt32 x = zVhTrackStripX(std::min(1.0f, marker / length), pCursor->GetWidth(), scale);
+      PlaceAt(pCursor, x, cursorY[i]);
+      PlaceAt(play.m_apRankZones[i], x, u.R(30) + u.R(48) + zInt32(i) * u.R(16));
+    }
+    const zFloat rankTime = (length - marker) / zVhSpeedRatioOfThrust(thrust, k0, k2);
+    const bool bBeaten = marker < length && rankTime > playerTime;
+    if (i < 2) {
+      SetLit(scoreStar[i], bBeaten);
+      SetLit(play.m_apRankStars[i], bBeaten);
+    }
+    if (zCUILabel* pLabel = play.m_apRankThrustLabels[i]) {
+      const zSVhRankMargin margin = zVhRankThrustMargin(left, rankTime, ship.m_fLastThrust, marker >= length, k0, k2);
+      pLabel->SetTitle(margin.m_sText);
+      pLabel->SetTextColor(margin.m_cColour);
+    }
+  }
+}
+
+}  // namespace
+
 void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time) {
   zVhStepConsoleBoards(play, time);
   // A stopped play leaves the console as its last frame wrote it while it slides out.
@@ -515,11 +868,52 @@ void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time) {
   if (!run.m_bHold && !play.m_bSuppressed) zVhOpenConsoleBoards(play);
   else play.SlideFrameOut();
   if (pShip) RefreshBuildButtons(play, *pShip);
+  const zCVhRunTrack* pTrack = run.m_pTrack;
+  if (pTrack && pTrack->m_pCurrentObjective) RefreshObjective(play, *pTrack->m_pCurrentObjective);
+  if (pTrack && pShip && IsRace(play)) RefreshRanking(play, *pShip, *pTrack);
 }
 
+namespace {
+
+// The mission panels went with the bottom board; their pictures go now.
+void ForgetMissionPanels(zCVhRunPlay& play) {
+  play.m_pRankingBoard = play.m_pObjectiveBoard = nullptr;
+  std::fill(std::begin(play.m_apStars), std::end(play.m_apStars), nullptr);
+  play.m_pChronoLabel = nullptr;
+  play.m_pYouCursor = nullptr;
+  play.m_pPlayerZone = nullptr;
+  for (zUInt32 i = 0; i < zCVhRunPlay::kRankCount; ++i) {
+    play.m_apRankCursors[i] = nullptr;
+    play.m_apRankStars[i] = nullptr;
+    play.m_apRankThrustLabels[i] = nullptr;
+    play.m_apRankZones[i] = nullptr;
+  }
+  for (zUInt32 k = 0; k < zCVhRunPlay::kCursorPictureCount; ++k) {
+    play.m_arChronoCursor[k].Release();
+    play.m_arStarCursor[k].Release();
+  }
+  play.m_rYouCursor.Release();
+  play.m_rYouCursorOver.Release();
+  zCVhToolTipPictoDesc& tip = play.m_oObjectiveTip;
+  tip.m_pToolTip = nullptr;
+  tip.m_pPicture = nullptr;
+  tip.m_pText = tip.m_pWarning = tip.m_pEnergy = nullptr;
+  play.m_pObjectiveTitle = nullptr;
+  for (zUInt32 i = 0; i < zCVhRunPlay::kObjectiveLineCount; ++i) {
+    play.m_apObjectiveChecks[i] = nullptr;
+    play.m_apObjectiveDone[i] = nullptr;
+    play.m_apObjectiveLabels[i] = nullptr;
+  }
+}
+
+}  // namespace
+
 void zVhReleaseConsole(zCVhRunPlay& play) {
+  // The player's zone shows the ship's card, which the ship deletes.
+  if (play.m_pPlayerZone) play.m_pPlayerZone->ClearToolTip();
   // Everything built inside the bottom board goes with it.
   DeleteWindow(play.m_pBottomBoard);
+  ForgetMissionPanels(play);
   play.m_pCountersLayer = nullptr;
   play.m_pHexNutLabel = play.m_pThrustLabel = nullptr;
   play.m_pContainerWindow = nullptr;
@@ -540,6 +934,12 @@ void zVhSelectHexToBuild(zCVhRunPlay& play, zInt32 iLibraryIndex) { play.SelectB
 
 zCVhRunPlay::~zCVhRunPlay() {
   ReleaseRadar();
+  for (zUInt32 k = 0; k < kCursorPictureCount; ++k) {
+    m_arChronoCursor[k].Release();
+    m_arStarCursor[k].Release();
+  }
+  m_rYouCursor.Release();
+  m_rYouCursorOver.Release();
   m_hContainerLit.Release();
   m_hContainerEmpty.Release();
 }
@@ -595,4 +995,47 @@ void zCVhRunPlay::DrawContainerGrid(zSUIDrawEvent* pEvent) {
     zDraw2dTexturePart(pContext->m_oDraw, corner, i < held ? m_hContainerLit : m_hContainerEmpty,
                        zCVec2(corner.m_fX + zFloat(cell.m_iX), corner.m_fY + zFloat(cell.m_iY)), colour);
   }
+}
+
+namespace {
+
+// Over the window's rectangle, in white of the window's alpha.
+void DrawOverWindow(const zSUIDrawEvent& event, const zCResourceHandle& picture) {
+  const zCUIWindow& window = *event.m_pWindow;
+  const zSUIRenderContext& context = *event.m_pContext;
+  const zCVec2 corner(zFloat(context.m_i2Origin.m_iX), zFloat(context.m_i2Origin.m_iY));
+  const zCVec2 end(corner.m_fX + zFloat(window.GetWidth()), corner.m_fY + zFloat(window.GetHeight()));
+  zDraw2dTexturePart(context.m_oDraw, corner, picture, end, zCColor(1.0f, 1.0f, 1.0f, window.GetEffectiveOpacity()));
+}
+
+}  // namespace
+
+void zCVhRunPlay::DrawRankCursor(zSUIDrawEvent* pEvent) {
+  if (!pEvent || !pEvent->m_pWindow || !pEvent->m_pContext || !m_pRunManager || !m_pRunManager->m_pTrack) return;
+  const zUInt32 i = zUInt32(pEvent->m_pWindow->m_uId);
+  const zCVhShip* pShip = PlayShip(*this);
+  if (i >= kRankCount || !pShip) return;
+  const zCVhRunTrack& track = *m_pRunManager->m_pTrack;
+  const zFloat k0 = m_pLibrary ? m_pLibrary->m_fZeroThrustSpeed : 0.0f, k2 = m_pLibrary ? m_pLibrary->m_fTwiceSpeedThrust : 0.0f;
+  const zFloat thrust = RankThrust(*this, i);
+  const zFloat length = track.GetLengthWithoutLoops();
+  const zFloat marker = track.SubtractLoopsDone(m_afRankTrackPos[i]);
+  const zFloat rankTime = (length - marker) / zVhSpeedRatioOfThrust(thrust, k0, k2);
+  const zFloat playerTime = (length - track.SubtractLoopsDone(track.m_fTrackPos)) / pShip->m_fSpeedRatio;
+  const zCResourceHandle* pictures = i == 2 ? m_arChronoCursor : m_arStarCursor;
+  zUInt32 state;
+  if (track.m_fTrackPos >= m_afRankTrackPos[i]) state = playerTime >= rankTime ? CursorOff : CursorOn;
+  else if (length > marker) state = playerTime >= rankTime ? CursorOff : CursorGreen;
+  else return;
+  const zFloat own = pShip->m_fLastThrust;
+  const zUInt32 arrow = own > thrust ? ArrowLeft : (own < thrust ? ArrowRight : ArrowNeutral);
+  DrawOverWindow(*pEvent, pictures[arrow]);
+  DrawOverWindow(*pEvent, pictures[state]);
+  if (m_apRankZones[i] && m_apRankZones[i]->IsHovered()) DrawOverWindow(*pEvent, pictures[CursorOver]);
+}
+
+void zCVhRunPlay::DrawYouCursor(zSUIDrawEvent* pEvent) {
+  if (!pEvent || !pEvent->m_pWindow || !pEvent->m_pContext) return;
+  DrawOverWindow(*pEvent, m_rYouCursor);
+  if (m_pPlayerZone && m_pPlayerZone->IsHovered()) DrawOverWindow(*pEvent, m_rYouCursorOver);
 }

@@ -12,13 +12,25 @@
 #include "common/math/zColor.h"
 
 class zCVhRunPlay;
+class zCVhTrackObjectiveGo;
 
 // The play's run manager, library and player ship are set before building. The console's boards
 // start closed, out of sight beyond their screen edge.
 void zVhBuildTopConsole(zCVhRunPlay& play);
-// The bottom board with the counters, then the container grid and the floating build buttons.
+// The bottom board with the counters, then the container grid, the mission panels and the floating
+// build buttons.
 void zVhBuildBottomConsole(zCVhRunPlay& play);
 void zVhBuildContainerPanel(zCVhRunPlay& play);
+// The mission panels in the middle of the bottom board, built closed and hidden at one place. The
+// ranking board of a race: four score stars, the chrono, the player's cursor and the three rank
+// cursors on the track strip, with hover zones whose tool tips give each rank's thrust and time.
+void zVhBuildRankingTrackPanel(zCVhRunPlay& play);
+// The objective board: a pulsing warning, the title and three lines with their check marks; the
+// whole board shows the objective's tool tip.
+void zVhBuildObjectivePanel(zCVhRunPlay& play);
+// Whether an objective's line (0 to 2) is done, or the one being worked on, as its panel shows it.
+bool zVhObjectiveLineDone(const zCVhTrackObjectiveGo& objective, zInt32 iLine);
+bool zVhObjectiveLineCurrent(const zCVhTrackObjectiveGo& objective, zInt32 iLine);
 // The three category buttons on the bottom board, their panels in the front layer, one build
 // button per hex kind of categories 0 to 2 (a locked kind's taken out of its panel) and the key
 // pictures with the names of their keys.
@@ -30,7 +42,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play);
 void zVhBuildRadarMeshes(zCVhRunPlay& play);
 
 // The play phase begins: the counters start again, the container capacity is recorded, the boards
-// slide in, the level's music plays when it does not already and the radar is drawn.
+// slide in (a race's ranking board shows at its place at once), the level's music plays when it does not already and the radar is drawn.
 void zVhStartRunPlay(zCVhRunPlay& play);
 // The play phase ends: the pending build is cancelled and the panels close, the music stops, the
 // boards slide out, the HUD lets go of its hovered and selected hexes.
@@ -39,7 +51,8 @@ void zVhStopRunPlay(zCVhRunPlay& play);
 void zVhStepConsoleBoards(zCVhRunPlay& play, const zSTimePair& time);
 // The console's frame, the last step of the play's: the boards slide; while the play runs the
 // counters, the console's place (out during cinematics), the build buttons' prices, states and
-// keys, late-unlocked kinds and the category buttons follow the run.
+// keys, late-unlocked kinds and the category buttons follow the run, the objective panel follows
+// the current objective and a race's ranking panel the chrono, the cargo, the player and the ranks.
 void zVhRefreshRunConsole(zCVhRunPlay& play, const zSTimePair& time);
 // The four boards of the console's frame slide in.
 void zVhOpenConsoleBoards(zCVhRunPlay& play);

@@ -14,16 +14,19 @@
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zVec.h"
 #include "game/hud/zVhManualMesh.h"
+#include "game/hud/zVhToolTipContents.h"
 
 class zCBasic3dGraphNode;
 class zCUILabel;
 class zCUIPicture;
 class zCUIWindow;
+class zCVhBlinkPicture;
 class zCVhBoard;
 class zCVhBuildHexAbility;
 class zCVhButton;
 class zCVhLibraryGo;
 class zCVhShip;
+class zCVhToolTipZone;
 class zCVhWindowLayer;
 struct zSUIDrawEvent;
 struct zSUIEvent;
@@ -118,6 +121,12 @@ class zCVhRunPlay {
   void OnBuildButtonCurrentChanged(zSUIKeyboardEvent* pEvent);
   // The container grid's drawing, in place of its window's own.
   void DrawContainerGrid(zSUIDrawEvent* pEvent);
+  // A rank cursor's drawing (its window id is the rank): the arrow of the player's thrust against
+  // the rank's, then whether the player is ahead, then the hover picture; nothing once the marker is
+  // past the end with the player still behind it.
+  void DrawRankCursor(zSUIDrawEvent* pEvent);
+  // The player's cursor, and its hover picture while its zone is hovered.
+  void DrawYouCursor(zSUIDrawEvent* pEvent);
   // The console's four boards slide in or out; the top board and the borders go.
   void SlideFrameIn();
   void SlideFrameOut();
@@ -189,6 +198,35 @@ class zCVhRunPlay {
   zCUIWindow* m_pContainerWindow = nullptr;
   zCResourceHandle m_hContainerLit;
   zCResourceHandle m_hContainerEmpty;
+  // The mission panel, inside the bottom board: the ranking board of a race and the objective
+  // board share one place. The rank cursors' pictures by role.
+  enum ECursorPicture : zUInt32 { CursorOn, CursorOff, CursorGreen, ArrowLeft, ArrowNeutral, ArrowRight, CursorOver,
+                                  kCursorPictureCount };
+  static constexpr zUInt32 kRankCount = 3;
+  static constexpr zUInt32 kObjectiveLineCount = 3;
+  // Cargo half full, cargo full, rank B beaten, rank A beaten.
+  zCVhBlinkPicture* m_apStars[4] = {};
+  zCUILabel* m_pChronoLabel = nullptr;
+  zCVhBoard* m_pRankingBoard = nullptr;
+  zCUIWindow* m_pYouCursor = nullptr;
+  // Its tool tip is the player ship's card, which the ship owns.
+  zCVhToolTipZone* m_pPlayerZone = nullptr;
+  zCUIWindow* m_apRankCursors[kRankCount] = {};
+  zCVhBlinkPicture* m_apRankStars[kRankCount] = {};
+  zCUILabel* m_apRankThrustLabels[kRankCount] = {};
+  zCVhToolTipZone* m_apRankZones[kRankCount] = {};
+  // Ranks A and B wear the star cursors, rank C the chrono ones.
+  zCResourceHandle m_arChronoCursor[kCursorPictureCount];
+  zCResourceHandle m_arStarCursor[kCursorPictureCount];
+  zCResourceHandle m_rYouCursor;
+  zCResourceHandle m_rYouCursorOver;
+  zCVhBoard* m_pObjectiveBoard = nullptr;
+  // Its tool tip belongs to the objective board's zone.
+  zCVhToolTipPictoDesc m_oObjectiveTip;
+  zCUILabel* m_pObjectiveTitle = nullptr;
+  zCVhBlinkPicture* m_apObjectiveChecks[kObjectiveLineCount] = {};
+  zCUIPicture* m_apObjectiveDone[kObjectiveLineCount] = {};
+  zCUILabel* m_apObjectiveLabels[kObjectiveLineCount] = {};
   zCUIWindow* m_pBuildPanel = nullptr;
   zFloat m_fMagnetIntensity = 0.0f;
   zFloat m_fMagnetAngle = 0.0f;

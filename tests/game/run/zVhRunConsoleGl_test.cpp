@@ -7,6 +7,9 @@
 #include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
+#include "engine/ui/zUIWidgets.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHex.h"
@@ -35,6 +38,7 @@ class zVhRunConsoleGl : public zCVhPicturesGlScene {
 constexpr std::array<int, 3> kBottomBoard = {30, 80, 100};
 constexpr std::array<int, 3> kLit = {250, 220, 40};
 constexpr std::array<int, 3> kDark = {60, 70, 90};
+constexpr std::array<int, 3> kRankingBoard = {120, 40, 140};
 
 bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
   for (int i = 0; i < 3; ++i)
@@ -88,6 +92,55 @@ TEST_F(zVhRunConsoleGl, AfterTheSlideTheBottomBoardAndTheContainerGridShow) {
     ship.RemoveCargoHex(&hex);
     run.m_pPlayerShip = nullptr;
     run.m_pLibrary = nullptr;
+    hud.Unload();
+    hud.DestroyLayers();
+  }
+  zReleaseStaticResources();
+}
+
+// A race: the ranking board shows at once at its anchor, its picture's colour read back there, and
+// the first refresh writes the chrono.
+TEST_F(zVhRunConsoleGl, ARacesRankingBoardShowsAtItsAnchorInTheBottomBoard) {
+  zLoadStaticResources();
+  {
+    zCVhRunManager run;
+    zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.CreateLayers(m_pDesktop);
+    hud.Load(nullptr, nullptr);
+    zCVhLibraryGo library;
+    zCVhMissionDataGo mission;
+    mission.m_iMissionType = 1;
+    library.m_apMissionData.Append(&mission);
+    zCVhRunTrack track;
+    zCVhShipSettings design;
+    zCVhShip ship(&design);
+    ship.m_fSpeedRatio = 1.0f;
+    run.m_pPlayerShip = &ship;
+    run.m_pLibrary = &library;
+    run.m_pTrack = &track;
+    run.m_iMissionIndex = 0;
+
+    zCVhRunPlay play;
+    play.m_pLibrary = &library;
+    play.m_pRunManager = &run;
+    play.m_pPlayerShip = &ship;
+    zVhBuildTopConsole(play);
+    zVhBuildBottomConsole(play);
+    zVhStartRunPlay(play);
+    for (int i = 0; i < 27; ++i) zVhRefreshRunConsole(play, zSTimePair{1.0f / 60.0f, 0.0f});
+    EXPECT_EQ(play.m_pChronoLabel->m_sTitle, zCString("00:00"));
+    DrawUiFrame();
+    // The bottom board at (320, 640); the ranking board at (r(1008), r(0)) of it = (824, 640), a
+    // corner clear of its stars, cursors and of the container grid below it.
+    EXPECT_TRUE(Near(UiPixel(830, 645), kRankingBoard));
+    EXPECT_TRUE(Near(UiPixel(810, 645), kBottomBoard)) << "left of its anchor the bottom board shows";
+
+    zVhStopRunPlay(play);
+    play.ReleaseFrame();
+    zVhReleaseConsole(play);
+    run.m_pPlayerShip = nullptr;
+    run.m_pLibrary = nullptr;
+    run.m_pTrack = nullptr;
     hud.Unload();
     hud.DestroyLayers();
   }

@@ -20,7 +20,11 @@
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackObjectiveGo.h"
+#include "game/hud/zVhBlinkPicture.h"
+#include "game/hud/zVhToolTip.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -60,6 +64,8 @@ struct zSConsoleRun : zSVhKindRun {
   zCUIDesktop* m_pDesktop = static_cast<zCUIDesktop*>(m_oUi.CreateDesktop(nullptr));
   zCFont m_oFont;
   zCTResourceRef<zCFont> m_arFonts[40];
+  // The run's mission: not a race until a test says so; ranks A, B, C at thrusts 1.25, 1 and 0.6.
+  zCVhMissionDataGo mission;
   zCVhRunPlay play;
   std::unique_ptr<zCVhShip> ship;
   zCVhShipHexSettings m_oCargoSettings;
@@ -76,6 +82,14 @@ struct zSConsoleRun : zSVhKindRun {
       player.m_aoShipHexUnlock[k.m_iIndex].m_bUnlocked = k.m_bUnlocked;
       player.m_aoShipHexUnlock[k.m_iIndex].m_uUpgradeLevel = 2;
     }
+    mission.m_afTrackObjThrust[0] = 1.25f;
+    mission.m_afTrackObjThrust[1] = 1.0f;
+    mission.m_afTrackObjThrust[2] = 0.6f;
+    library.m_apMissionData.Append(&mission);
+    manager.m_iMissionIndex = 0;
+    library.m_fZeroThrustSpeed = 0.5f;
+    library.m_fTwiceSpeedThrust = 3.0f;
+    track.m_fTrackLength = 120.0f;
     m_pDesktop->SetSize(1920, iHeight);
     zCVhGameUiManager& hud = manager.m_oHudManager;
     hud.CreateLayers(m_pDesktop);
@@ -446,7 +460,8 @@ TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {
   play.ReleaseFrame();
   zVhReleaseConsole(play);
   EXPECT_EQ(mid->m_oChildren.m_uCount, 0u);
-  EXPECT_EQ(front->m_oChildren.m_uCount, frontBefore - 3) << "the three build panels";
+  EXPECT_EQ(front->m_oChildren.m_uCount, frontBefore - 3 - 4)
+      << "the three build panels, the three rank tool tips and the objective's, which their zones held";
   for (const void* member : {static_cast<const void*>(play.m_pTopBoard), static_cast<const void*>(play.m_pLeftBorderBoard),
                              static_cast<const void*>(play.m_pRightBorderBoard), static_cast<const void*>(play.m_pBottomBoard),
                              static_cast<const void*>(play.m_pCountersLayer), static_cast<const void*>(play.m_pHexNutLabel),
@@ -460,6 +475,16 @@ TEST(zVhRunConsole, TeardownLeavesNoConsoleWindowAndNoMember) {
   }
   EXPECT_EQ(play.m_aBuildButtons.GetCount(), 0u);
   EXPECT_EQ(play.m_apBuildKeyLabels.GetCount(), 0u);
+  for (const void* member : {static_cast<const void*>(play.m_pRankingBoard), static_cast<const void*>(play.m_pObjectiveBoard),
+                             static_cast<const void*>(play.m_pChronoLabel), static_cast<const void*>(play.m_pYouCursor),
+                             static_cast<const void*>(play.m_pPlayerZone), static_cast<const void*>(play.m_pObjectiveTitle),
+                             static_cast<const void*>(play.m_oObjectiveTip.m_pToolTip)})
+    EXPECT_EQ(member, nullptr);
+  for (zUInt32 i = 0; i < 3; ++i) {
+    EXPECT_EQ(play.m_apRankCursors[i], nullptr);
+    EXPECT_EQ(play.m_apRankZones[i], nullptr);
+    EXPECT_EQ(play.m_apObjectiveLabels[i], nullptr);
+  }
 }
 
 namespace {
@@ -680,5 +705,363 @@ TEST(zVhRunConsoleRanking, CursorsSitOnTheTrackStripCentredOnTheirPoint) {
   for (const zSCase& c : cases) {
     SCOPED_TRACE(c.fFraction);
     EXPECT_EQ(zVhTrackStripX(c.fFraction, c.iWidth, c.fScale), c.iX);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The mission panels.
+
+namespace {
+
+// A window that says when it is deleted.
+struct zSWatchedWindow : zCUIWindow {
+  explicit zSWatchedWindow(bool* pDeleted) : m_pDeleted(pDeleted) {}
+  ~zSWatchedWindow() override { *m_pDeleted = true; }
+  bool* m_pDeleted;
+};
+
+bool HasLabel(const zCUIWindow* pParent, const char* pszText) {
+  for (const zCUIWindow* child = pParent->m_oChildren.m_pFirst; !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
+    if (auto* pLabel = dynamic_cast<const zCUILabel*>(child); pLabel && pLabel->m_sTitle.Equals(zCStringView::FromSz(pszText)))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(zVhRunConsolePanels, BothBoardsShareOnePlaceAndTheRankingWidgetsSitAtTheirUnits) {
+  struct zSCase {
+    zInt32 iHeight;
+    zCInt2 board, boardSize, chrono, chronoSize, cursor;
+    zInt32 starX[4], starY, zoneX, zoneY[3];
+    zCInt2 zoneSize;
+  };
+  const zSCase cases[] = {
+      {1440, {1008, 0}, {1232, 144}, {330, 40}, {102, 48}, {456, 0}, {200, 232, 280, 312}, 104, 456, {94, 110, 126}, {32, 16}},
+      // 330 x 0.75 = 247.5 rounds down.
+      {1080, {756, 0}, {924, 108}, {247, 30}, {76, 36}, {342, 0}, {150, 174, 210, 234}, 78, 342, {70, 82, 94}, {24, 12}},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.iHeight);
+    zSConsoleRun run(c.iHeight);
+    zCVhRunPlay& play = run.play;
+    for (zCVhBoard* board : {play.m_pRankingBoard, play.m_pObjectiveBoard}) {
+      EXPECT_EQ(board->GetParent(), play.m_pBottomBoard);
+      EXPECT_FALSE(board->IsVisible()) << "built hidden";
+      EXPECT_TRUE(board->IsClosed());
+      EXPECT_EQ(Size(board), c.boardSize);
+      board->Open(true);
+      EXPECT_EQ(Position(board), c.board) << "the anchor";
+    }
+    for (zInt32 i = 0; i < 4; ++i) {
+      EXPECT_EQ(Position(play.m_apStars[i]), zCInt2(c.starX[i], c.starY)) << "star " << i;
+      EXPECT_FALSE(play.m_apStars[i]->m_bLit);
+    }
+    EXPECT_EQ(Position(play.m_pChronoLabel), c.chrono);
+    EXPECT_EQ(Size(play.m_pChronoLabel), c.chronoSize);
+    EXPECT_EQ(ConsoleText(play.m_pChronoLabel), zCString("00:00"));
+    EXPECT_EQ(Position(play.m_pYouCursor), c.cursor);
+    for (zUInt32 i = 0; i < 3; ++i) {
+      EXPECT_EQ(Position(play.m_apRankCursors[i]), c.cursor);
+      EXPECT_EQ(play.m_apRankCursors[i]->m_uId, i);
+      EXPECT_EQ(Position(play.m_apRankZones[i]), zCInt2(c.zoneX, c.zoneY[i])) << "zone " << i;
+      EXPECT_EQ(Size(play.m_apRankZones[i]), c.zoneSize);
+    }
+  }
+}
+
+TEST(zVhRunConsolePanels, RankToolTipsGiveThrustAndTimeAndOnlyRanksAAndBWinAStar) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  // k0 = 0.5, k2 = 3 and a track of 120: speeds 1.125, 1 and 0.8.
+  const struct {
+    const char* pszThrust;
+    const char* pszTime;
+    zUInt32 uTitle;
+    bool bStar;
+  } ranks[] = {{"125", "01:46", 169, true}, {"100", "02:00", 168, true}, {"60", "02:30", 167, false}};
+  for (zUInt32 i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const zCUIWindow* tip = play.m_apRankZones[i]->m_pToolTip;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(ConsoleText(play.m_apRankThrustLabels[i]), zCString(ranks[i].pszThrust));
+    EXPECT_TRUE(HasLabel(tip, ranks[i].pszTime));
+    EXPECT_EQ(tip->m_sTitle, hud.GetMenuText(ranks[i].uTitle));
+    EXPECT_EQ(play.m_apRankStars[i]->IsVisible(), ranks[i].bStar);
+    EXPECT_EQ(play.m_apRankZones[i]->m_ePlacement, zCVhToolTipZone::AboveRight);
+  }
+}
+
+TEST(zVhRunConsolePanels, ARaceShowsItsRankingBoardOpenAtOnceAndOtherMissionsKeepItHidden) {
+  for (zInt32 type : {1, 0, 2, -1}) {
+    SCOPED_TRACE(type);
+    zSConsoleRun run(1440);
+    run.mission.m_iMissionType = type;
+    zVhStartRunPlay(run.play);
+    EXPECT_EQ(run.play.m_pRankingBoard->IsVisible(), type == 1);
+    EXPECT_EQ(run.play.m_pRankingBoard->IsOpen(), type == 1);
+    if (type == 1) {
+      EXPECT_EQ(Position(run.play.m_pRankingBoard), zCInt2(1008, 0));
+    }
+    EXPECT_FALSE(run.play.m_pObjectiveBoard->IsVisible()) << "the play update opens it for an objective";
+  }
+}
+
+TEST(zVhRunConsolePanels, TeardownLeavesThePlayersCardToTheShip) {
+  bool bDeleted = false;
+  auto* card = new zSWatchedWindow(&bDeleted);
+  {
+    zSConsoleRun run(1440);
+    run.ship->m_pShipPicto = card;
+    zVhStartRunPlay(run.play);
+    run.mission.m_iMissionType = 1;
+    RefreshConsole(run);
+    EXPECT_EQ(run.play.m_pPlayerZone->m_pToolTip, card);
+    run.play.ReleaseFrame();
+    zVhReleaseConsole(run.play);
+    EXPECT_FALSE(bDeleted);
+    run.ship->m_pShipPicto = nullptr;
+  }
+  EXPECT_FALSE(bDeleted);
+  delete card;
+}
+
+TEST(zVhRunConsoleObjective, LineTestsFollowTheObjectivesKind) {
+  using Objective = zCVhTrackObjectiveGo;
+  struct zSCase {
+    zInt32 iId, iStage;
+    zUInt32 uCannons;
+    zFloat fThrust;
+    const char* pszDone;     // per line: d done, c current, - neither
+  };
+  // Cannons 3 and thrust 3 asked for the thrust objective.
+  const zSCase cases[] = {
+      {Objective::kThrust, 0, 3, 1.0f, "dc-"},   {Objective::kThrust, 0, 2, 3.0f, "cd-"},
+      {Objective::kBuildTuto, 1, 0, 0.0f, "ccc"}, {Objective::kBuildTuto, 3, 0, 0.0f, "ddd"},
+      {Objective::kHexNut, 1, 0, 0.0f, "dc-"},    {Objective::kDestroy, 0, 0, 0.0f, "c--"},
+      {Objective::kDialog, 2, 0, 0.0f, "ddc"},    {Objective::kCameraTuto, 3, 0, 0.0f, "ddd"},
+      {Objective::kHexMenuTuto, 1, 0, 0.0f, "dc-"}, {Objective::kShipTuto, 2, 0, 0.0f, "ddc"},
+      {9, 1, 0, 0.0f, "---"},                      {Objective::kNone, 1, 0, 0.0f, "---"},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "id " << c.iId << " stage " << c.iStage);
+    Objective objective;
+    objective.m_iObjectiveId = c.iId;
+    objective.m_iStage = c.iStage;
+    objective.m_uCannonDirections = c.uCannons;
+    objective.m_fCurrentThrust = c.fThrust;
+    for (zInt32 i = 0; i < 3; ++i) {
+      const bool bDone = zVhObjectiveLineDone(objective, i), bCurrent = zVhObjectiveLineCurrent(objective, i);
+      const char got = bDone ? (bCurrent ? '!' : 'd') : (bCurrent ? 'c' : '-');
+      EXPECT_EQ(got, c.pszDone[i]) << "line " << i;
+    }
+  }
+}
+
+TEST(zVhRunConsoleObjective, LinesShowDoneCurrentLaterAndEmptyAndTheTipFollowsTheStep) {
+  zSConsoleRun run(1440);
+  zCVhRunPlay& play = run.play;
+  zCVhGameUiManager& hud = run.manager.m_oHudManager;
+  zCVhTrackObjectiveGo objective;
+  objective.m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
+  objective.m_iStage = 1;
+  objective.m_asLines[0] = "first"_zl;
+  objective.m_asLines[1] = "second"_zl;
+  objective.m_asLines[2] = "third"_zl;
+  run.track.m_pCurrentObjective = &objective;
+  zVhStartRunPlay(play);
+  RefreshConsole(run);
+  const zCColor cyan(0.0f, 1.0f, 0.9294f, 1.0f), grey(0.75f, 0.75f, 0.75f, 1.0f);
+  struct zSLine {
+    bool bDoneMark, bLit, bBlinking;
+    zCColor cText;
+  };
+  // Done, current, later.
+  const zSLine lines[] = {{true, false, false, cyan}, {false, false, true, grey}, {false, true, false, grey}};
+  for (zUInt32 i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ConsoleText(play.m_apObjectiveLabels[i]), objective.m_asLines[i]);
+    EXPECT_EQ(play.m_apObjectiveDone[i]->IsVisible(), lines[i].bDoneMark);
+    EXPECT_EQ(play.m_apObjectiveChecks[i]->m_bLit, lines[i].bLit);
+    EXPECT_EQ(play.m_apObjectiveChecks[i]->m_oBlink.m_bBlinking, lines[i].bBlinking);
+    EXPECT_EQ(play.m_apObjectiveLabels[i]->m_cTextColor, lines[i].cText);
+  }
+  EXPECT_EQ(play.m_oObjectiveTip.m_pText->m_sTitle, objective.m_alsObjToolTip[1].GetText());
+  EXPECT_EQ(play.m_oObjectiveTip.m_pToolTip->m_sTitle, objective.m_lsObjTitle.GetText());
+  EXPECT_EQ(ConsoleText(play.m_pObjectiveTitle), objective.m_lsObjTitle.GetText());
+
+  // An empty line shows neither mark, done or not.
+  objective.m_asLines[2].Clear();
+  RefreshConsole(run);
+  EXPECT_FALSE(play.m_apObjectiveDone[2]->IsVisible());
+  EXPECT_FALSE(play.m_apObjectiveChecks[2]->m_bLit);
+  EXPECT_FALSE(play.m_apObjectiveChecks[2]->m_oBlink.m_bBlinking);
+
+  objective.m_iStage = 3;
+  RefreshConsole(run);
+  EXPECT_EQ(play.m_oObjectiveTip.m_pText->m_sTitle, hud.GetMenuText(188));
+  EXPECT_NE(play.m_oObjectiveTip.m_pText->m_sTitle, objective.m_alsObjToolTip[1].GetText());
+  EXPECT_FALSE(play.m_apObjectiveDone[2]->IsVisible()) << "a done line without text shows no mark";
+  EXPECT_FALSE(play.m_apObjectiveChecks[1]->m_oBlink.m_bBlinking) << "the done line stops pulsing";
+  run.track.m_pCurrentObjective = nullptr;
+}
+
+namespace {
+
+// A race at the scale of the height, its track 100 long, the player's ship at speed 1.
+struct zSRace : zSConsoleRun {
+  explicit zSRace(zInt32 iHeight) : zSConsoleRun(iHeight) {
+    mission.m_iMissionType = 1;
+    track.m_fTrackLength = 100.0f;
+    zVhStartRunPlay(play);
+    ship->m_fSpeedRatio = 1.0f;
+    ship->m_fLastThrust = 1.0f;
+    ship->m_fHexNuts = 1000.0f;
+    // The cursors as wide as the sample's pictures.
+    for (zCUIWindow* cursor : {play.m_pYouCursor, play.m_apRankCursors[0], play.m_apRankCursors[1], play.m_apRankCursors[2]})
+      cursor->SetSizeRaw(iHeight == 1440 ? 32 : 24, cursor->GetHeight());
+  }
+};
+
+}  // namespace
+
+TEST(zVhRunConsoleRace, CursorsAndZonesMoveAlongTheStripAfterTheFirstRefresh) {
+  struct zSCase {
+    zInt32 iHeight;
+    zFloat fPlayer;
+    zInt32 iPlayerX;
+    zInt32 aiZoneY[3], aiCursorY[3];
+  };
+  const zSCase cases[] = {
+      {1440, 0.0f, 456, {78, 94, 110}, {70, 86, 0}},
+      {1440, 25.0f, 632, {78, 94, 110}, {70, 86, 0}},
+      {1080, 0.0f, 342, {58, 70, 82}, {52, 64, 0}},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.iHeight << " at " << c.fPlayer);
+    zSRace race(c.iHeight);
+    race.track.m_fTrackPos = c.fPlayer;
+    RefreshConsole(race);
+    const zCVhRunPlay& play = race.play;
+    EXPECT_EQ(Position(play.m_pYouCursor), zCInt2(c.iPlayerX, 0));
+    EXPECT_EQ(play.m_pPlayerZone->GetX(), c.iPlayerX);
+    for (zUInt32 i = 0; i < 3; ++i) {
+      EXPECT_EQ(play.m_apRankZones[i]->GetY(), c.aiZoneY[i]) << i;
+      EXPECT_EQ(play.m_apRankCursors[i]->GetY(), c.aiCursorY[i]) << i;
+      EXPECT_EQ(play.m_apRankZones[i]->GetX(), play.m_apRankCursors[i]->GetX()) << i;
+    }
+  }
+}
+
+TEST(zVhRunConsoleRace, MarginsStarsAndChronoFollowTheRace) {
+  const zCColor green(0.0f, 1.0f, 0.0f, 1.0f), red(1.0f, 0.0f, 0.0f, 1.0f), cyan(0.0f, 1.0f, 0.9294f, 1.0f);
+  struct zSCase {
+    zFloat fPlayer, fMarker, fThrust;
+    const char* pszMargin;
+    zCColor cColour;
+    bool bBeaten;
+  };
+  // Rank B (thrust 1, speed 1) on a track of 100, the player at speed 1; k0 = 0.5, k2 = 3.
+  const zSCase cases[] = {
+      {60.0f, 50.0f, 1.0f, "+40", green, false},      // 40 left, the marker 50 s away: n = 0.6
+      {0.0f, 50.0f, 2.5f, "-50", red, false},         // 100 left against 50 s: n = 3
+      {0.0f, 50.0f, 25.0f, "+2000 MAX", green, false},
+      {0.0f, 99.95f, 1.0f, "-2000 MAX", red, false},  // the marker 0.05 s from the end
+      {60.0f, 100.0f, 5.0f, "", cyan, false},         // the marker has arrived
+      {60.0f, 50.0f, 1.0f, "+40", green, true},       // ahead of the marker's time: beaten
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.pszMargin);
+    zSRace race(1440);
+    race.track.m_fTrackPos = c.fPlayer;
+    race.play.m_afRankTrackPos[1] = c.fMarker;
+    race.ship->m_fLastThrust = c.fThrust;
+    // Faster than the marker when the case says the rank is beaten, else slower.
+    race.ship->m_fSpeedRatio = c.bBeaten ? 2.0f : 0.5f;
+    RefreshConsole(race);
+    EXPECT_EQ(ConsoleText(race.play.m_apRankThrustLabels[1]), zCString(c.pszMargin));
+    EXPECT_EQ(race.play.m_apRankThrustLabels[1]->m_cTextColor, c.cColour);
+    EXPECT_EQ(race.play.m_apStars[2]->m_bLit, c.bBeaten) << "rank B's score star";
+    EXPECT_EQ(race.play.m_apRankStars[1]->m_bLit, c.bBeaten);
+  }
+  // A ship at a standstill beats no rank; the chrono reads minutes and seconds.
+  zSRace race(1440);
+  race.ship->m_fSpeedRatio = 0.0f;
+  race.play.m_fChrono = 75.4f;
+  RefreshConsole(race);
+  EXPECT_FALSE(race.play.m_apStars[3]->m_bLit);
+  EXPECT_EQ(ConsoleText(race.play.m_pChronoLabel), zCString("01:15"));
+}
+
+TEST(zVhRunConsoleRace, CargoStarsLightAtHalfAndFullHoldsEvenWithoutCapacity) {
+  struct zSCase {
+    zUInt uHeld, uCapacity;
+    bool bHalf, bFull;
+  };
+  // A capacity of 0: any container is a full hold, none is none (0 / 0 lights nothing).
+  const zSCase cases[] = {{3, 8, false, false}, {4, 8, true, false}, {8, 8, true, true}, {1, 0, true, true}, {0, 0, false, false}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.uHeld << " of " << c.uCapacity);
+    zSRace race(1440);
+    race.Cargo(c.uHeld, c.uCapacity);
+    race.manager.m_oRunData.m_uContainerCapacity = c.uCapacity;
+    RefreshConsole(race);
+    EXPECT_EQ(race.play.m_apStars[0]->m_bLit, c.bHalf);
+    EXPECT_EQ(race.play.m_apStars[1]->m_bLit, c.bFull);
+  }
+}
+
+TEST(zVhRunConsoleRace, RankCursorsDrawArrowThenStateThenHoverAndNothingPastTheEnd) {
+  zSRace race(1440);
+  zCVhRunPlay& play = race.play;
+  zCTexture pictures[2][zCVhRunPlay::kCursorPictureCount];
+  for (auto& row : pictures)
+    for (zCTexture& t : row) {
+      t.SetDimensions(zCUInt2(32, 32));
+      t.m_uLoaded = 1;
+    }
+  for (zUInt32 k = 0; k < zCVhRunPlay::kCursorPictureCount; ++k) {
+    play.m_arStarCursor[k] = &pictures[0][k];
+    play.m_arChronoCursor[k] = &pictures[1][k];
+  }
+  using P = zCVhRunPlay;
+  struct zSCase {
+    zUInt32 uRank;
+    zFloat fPlayer, fMarker, fThrust, fSpeed;
+    bool bHover;
+    std::vector<zUInt32> draws;  // pictures of the rank's row, in order
+  };
+  // Track 100; ranks A (thrust 1.25, speed 1.125), C (0.6, speed 0.8).
+  const zSCase cases[] = {
+      {0, 50.0f, 40.0f, 2.0f, 1.0f, false, {P::ArrowLeft, P::CursorOn}},      // ahead of it, and sooner there
+      {0, 50.0f, 40.0f, 1.0f, 0.5f, false, {P::ArrowRight, P::CursorOff}},    // ahead but later at the end
+      {0, 30.0f, 40.0f, 1.25f, 2.0f, true, {P::ArrowNeutral, P::CursorGreen, P::CursorOver}},
+      {0, 30.0f, 40.0f, 1.25f, 0.5f, false, {P::ArrowNeutral, P::CursorOff}},
+      {2, 30.0f, 100.0f, 1.0f, 1.0f, false, {}},                            // the marker is past the end
+      {2, 30.0f, 40.0f, 0.6f, 0.5f, false, {P::ArrowNeutral, P::CursorOff}},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rank " << c.uRank << " player " << c.fPlayer << " thrust " << c.fThrust);
+    race.track.m_fTrackPos = c.fPlayer;
+    play.m_afRankTrackPos[c.uRank] = c.fMarker;
+    race.ship->m_fLastThrust = c.fThrust;
+    race.ship->m_fSpeedRatio = c.fSpeed;
+    play.m_apRankZones[c.uRank]->m_bHovered = c.bHover ? 1 : 0;
+    zCNull2dRenderModule module;
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_i2Origin = context.m_i2ContentOrigin = zCInt2(10, 20);
+    zSUIDrawEvent event{play.m_apRankCursors[c.uRank], &context};
+    play.DrawRankCursor(&event);
+    const auto calls = module.Calls(zRENDER_CALL_DRAW_TEXTURED_QUADS);
+    ASSERT_EQ(calls.GetCount(), c.draws.size());
+    const zUInt32 row = c.uRank == 2 ? 1 : 0;
+    for (zUInt32 n = 0; n < calls.GetCount(); ++n) EXPECT_EQ(calls[n]->m_pObject, &pictures[row][c.draws[n]]) << n;
+    play.m_apRankZones[c.uRank]->m_bHovered = 0;
+  }
+  for (zUInt32 k = 0; k < zCVhRunPlay::kCursorPictureCount; ++k) {
+    play.m_arStarCursor[k].Release();
+    play.m_arChronoCursor[k].Release();
   }
 }
