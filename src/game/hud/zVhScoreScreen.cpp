@@ -13,6 +13,7 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
+#include "game/kit/zVhFixedTexts.h"
 #include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
@@ -54,9 +55,6 @@ constexpr zCColor kScoreWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr zCColor kScoreCyan{0.0f, 1.0f, 0.9294f, 1.0f};
 constexpr zCColor kScoreRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr zCColor kScoreGrey{0.7f, 0.7f, 0.7f, 1.0f};
-
-// The credit sign of the Windows-1252 page, the one byte every narrow credit text carries.
-#define zVH_CREDIT "\xA3"
 
 template <class... Args>
 zCString ScoreBraces(const zCStringView& pattern, const Args&... args) {
@@ -160,8 +158,6 @@ zInt32 zVhPlayerPanelX(zInt32 iLayerWidth, zInt32 iBoardWidth, zInt32 iPanelWidt
   // C++ division truncates toward zero, as the placement wants for a negative free space.
   return iBoardWidth + (iLayerWidth - iPanelWidth - iBoardWidth) / 2;
 }
-
-zCString zVhGainText(zUInt32 uCredits) { return ScoreBraces("+{0}" zVH_CREDIT ""_zl, uCredits); }
 
 void zVhBuildScoreScreen(zCVhRunScore& score) {
   zCVhRunManager* pRun = score.m_pRunManager;
@@ -309,22 +305,20 @@ void zVhBuildScoreScreen(zCVhRunScore& score) {
   score.m_pCreditToolTip = credit.m_pToolTip;
   for (zUInt32 i = 0; i < 3; ++i) score.m_apCreditLines[i] = credit.m_apLabels[i];
 
-  score.m_pGainLabel = zVhCreateMenuLabel(hud, pBoard, zVhGainText(0), zCInt2(96, 882), zCInt2(672, 66), 0, kScoreWhite, 1, 1);
+  score.m_pGainLabel = zVhCreateMenuLabel(hud, pBoard, zVhMakeGainText(0), zCInt2(96, 882), zCInt2(672, 66), 0, kScoreWhite, 1, 1);
   for (zUInt32 j = 0; j < std::min<zUInt32>(groups.GetCount(), 3); ++j) {
     const zSVhCreditGroup& group = groups[j];
     zCVhShipHexSettings* pKind = const_cast<zCVhShipHexSettings*>(group.m_pKind);
     const zInt32 y = 956 + 88 * zInt32(j);
     ScoreSizedPicture(hud, pBoard, pKind->m_rEnableTex.GetHandle(), 120, y, 80, 80);
-    score.m_apGroupRows[j] = zVhCreateMenuLabel(hud, pBoard,
-                       ScoreBraces("{0} (" zVH_CREDIT " {2}) x {1}"_zl, pKind->m_lsShipHexName.GetText(), group.m_uCount,
-                              pKind->m_uSpaceCreditValue),
-                       zCInt2(200, y), zCInt2(288, 80), 2, kScoreCyan, 2, 1);
-    zVhCreateMenuLabel(hud, pBoard,
-                       ScoreBraces("+{0}" zVH_CREDIT " "_zl, zUInt64(group.m_uCount) * pKind->m_uSpaceCreditValue),
+    score.m_apGroupRows[j] =
+        zVhCreateMenuLabel(hud, pBoard, zVhMakePriceText(pKind->m_lsShipHexName.GetText(), group.m_uCount, pKind->m_uSpaceCreditValue),
+                           zCInt2(200, y), zCInt2(288, 80), 2, kScoreCyan, 2, 1);
+    zVhCreateMenuLabel(hud, pBoard, zVhMakeGroupGainText(zUInt64(group.m_uCount) * pKind->m_uSpaceCreditValue),
                        zCInt2(488, y), zCInt2(200, 80), 2, kScoreWhite, 2, 1);
   }
   score.m_pRankRowLabel = zVhCreateMenuLabel(hud, pBoard, rankText, zCInt2(200, 1220), zCInt2(288, 48), 2, kScoreCyan, 2, 1);
-  score.m_pRatioLabel = zVhCreateMenuLabel(hud, pBoard, ScoreBraces(zVH_CREDIT " x {0}"_zl, ratio), zCInt2(488, 1220),
+  score.m_pRatioLabel = zVhCreateMenuLabel(hud, pBoard, zVhMakeRatioText(ratio), zCInt2(488, 1220),
                                            zCInt2(200, 48), 2, kScoreWhite, 2, 1);
 
   zCVhButton* pContinue = zVhCreateMenuButton(hud, pLibrary, pBoard, zVhSolidButtonPictures, zCInt2(176, 1312),
@@ -367,4 +361,3 @@ void zVhBuildPlayerPanel(zCVhRunScore& score) {
                                             zCInt2(302, 168), zCInt2(310, 40), 1, kScoreWhite, 0, 1);
 }
 
-#undef zVH_CREDIT

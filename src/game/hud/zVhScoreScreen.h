@@ -55,9 +55,6 @@ zUInt32 zVhCreditSum(const zCTArray<zSVhCreditGroup>& groups);
 // zero (a panel wider than that space overlaps the board by half the excess).
 zInt32 zVhPlayerPanelX(zInt32 iLayerWidth, zInt32 iBoardWidth, zInt32 iPanelWidth);
 
-// The credit texts: the single byte 0xA3 stands for the credit sign (narrow texts are Windows-1252).
-zCString zVhGainText(zUInt32 uCredits);
-
 // The "ScoreBoard" in the HUD's back layer, hidden and closed, with every widget the screen shows;
 // the widgets the states animate are kept in the run score. Nothing without a run manager or the
 // layer.

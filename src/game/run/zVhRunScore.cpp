@@ -10,6 +10,7 @@
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhScoreScreen.h"
+#include "game/kit/zVhFixedTexts.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhPlayerShip.h"
@@ -366,7 +367,7 @@ void zCVhRunScore::CountCredits(zUInt32 uEvent, const zSTimePair* pTime) {
   if (m_fStateTime > kCreditCountTime) shown = m_uCreditGain;
   // Float steps may overshoot the gain by a little; the figure never passes it.
   shown = std::min<zUInt64>(shown, m_uCreditGain);
-  if (m_pGainLabel) m_pGainLabel->SetTitle(zVhGainText(zUInt32(shown)));
+  if (m_pGainLabel) m_pGainLabel->SetTitle(zVhMakeGainText(shown));
   if (m_pCreditLabel) m_pCreditLabel->SetTitle(ScoreFigure(zUInt64(m_uCreditsBefore) + shown));
   if (m_fStateTime > kCreditCountTime) {
     if (m_uCreditGain > 0) PlayScoreSound("eUI_Score_ScEnd"_zl);

@@ -1,5 +1,5 @@
 // The score screen's counts: stars, percent and rank from cargo, capacity and speed rank, the
-// container cells, the tracking number, the credit texts and the player panel's place.
+// container cells, the tracking number and the player panel's place.
 
 #include "game/hud/zVhScoreScreen.h"
 
@@ -68,11 +68,6 @@ TEST(zVhScoreScreen, TheTrackingNumberIsTheHeadOfTheDigestOfTheLowSecondsInDecim
   // Past 2106 the seconds wrap to their low 32 bits rather than print a 64-bit or negative number.
   EXPECT_EQ(Bytes(zVhTrackingNumber((zInt64(1) << 32) + 1700000000)), digestHead("1700000000"));
   EXPECT_EQ(Bytes(zVhTrackingNumber(-1)), digestHead("4294967295"));
-}
-
-TEST(zVhScoreScreen, TheGainTextCarriesTheOneByteCreditSign) {
-  EXPECT_EQ(Bytes(zVhGainText(0)), std::string("+0\xA3"));
-  EXPECT_EQ(Bytes(zVhGainText(4294967295u)), std::string("+4294967295\xA3"));
 }
 
 TEST(zVhScoreScreen, ThePanelIsCentredRightOfTheBoardAndAnOverlapHalvesTowardZero) {
