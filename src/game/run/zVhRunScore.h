@@ -1,8 +1,9 @@
 #pragma once
-// The run's score record: what a delivered run earned and the score sequence that shows it. At the
-// start of the sequence the results are computed once (credits, rank, stars gained over the
-// player's best, achievements) and written into the profile; the score screen reads them here and
-// in the run's statistics. Its Continue slides the boards out and its release tears the sequence
+// The run's score record: what a delivered run earned and the score sequence that shows it. Once
+// the ship has flown on after the win, the score board and the player panel are built and the
+// results computed once (credits, rank, stars gained over the player's best, achievements) and
+// written into the profile; the sequence's states then reveal the stars and count the credits from
+// the figures kept here. Its Continue slides the boards out and its release tears the sequence
 // down. Its class record has no class-id operation: the registry finds it by its id, nothing saves
 // it.
 
@@ -48,7 +49,8 @@ class zCVhRunScore {
   zCVhRunScore(const zCVhRunScore&) = delete;
   zCVhRunScore& operator=(const zCVhRunScore&) = delete;
 
-  // The screen shown and the sequence started, with the run's callback of its closing.
+  // A screen of its own (m_pScreen) shown at once, with the callback its Continue calls while no
+  // score board is built; the run state plays the sequence (Start) instead.
   void Show(const zSCallback& onClose);
   // The screen hidden, the callback cleared.
   void Hide();
@@ -107,7 +109,7 @@ class zCVhRunScore {
   zFnCalendarClock m_pfnCalendarClock = nullptr;
   zCVhLibraryGo* m_pLibrary = nullptr;
   zCVhRunManager* m_pRunManager = nullptr;
-  // Set while the sequence runs.
+  // Set once the score board has been built and opened (or the screen shown).
   bool m_bScoreShown = false;
 
   // The results, 0 until computed: the player's reputation and space credits before this run's
@@ -151,7 +153,7 @@ class zCVhRunScore {
   // The handles of the two score sounds.
   zSSoundHandle m_aoScoreSounds[2];
 
-  // The score screen the run builds with its windows; not owned.
+  // A screen shown by Show; not owned.
   zCUIWindow* m_pScreen = nullptr;
   zSCallback m_oOnClose;
 };
