@@ -595,6 +595,12 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"UI_InGame_Message_Floating.png", {30, 60, 120, 255}, 764, 232},
     {"UI_InGame_Message.png", {60, 30, 120, 255}, 800, 240},
     {"Intro\\Story-panel.png", {100, 70, 30, 255}, 830, 212},
+    // The score board holds its rows down to the Continue button (1312 + 96 units), the identity
+    // card its grade picture and three lines; the big stars tell lit from unlit by colour.
+    {"ScoreScreen\\UI_ScoreScreen.png", {30, 90, 60, 255}, 864, 1440, zESamplePictureLook::Framed},
+    {"ScoreScreen\\id_card.png", {90, 60, 30, 255}, 720, 240, zESamplePictureLook::Framed},
+    {"icon-profil-star-big-off.png", {70, 70, 80, 255}, 64, 64},
+    {"icon-profil-star-big.png", {250, 210, 40, 255}, 64, 64},
     // A weapon's module card shows its own top colour, which a test looks for.
     {"Mission&Crew\\module_panel_top_weapon.png", {210, 70, 40, 255}, 544, 360},
     {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1104, zESamplePictureLook::Framed},
@@ -746,6 +752,10 @@ constexpr const char* kGameLiteralPictures[] = {
     "UI\\SmallTooltip.png",
     "UI\\Pictos80x80\\warning.png",
     "UI\\icon-profil-star.png",
+    "UI\\ScoreScreen\\UI_ScoreScreen.png",
+    "UI\\ScoreScreen\\id_card.png",
+    "UI\\icon-profil-star-big.png",
+    "UI\\icon-profil-star-big-off.png",
 };
 
 // The library's UI texture slots that the hexes' indicators and the hex menu read, with the
@@ -1701,6 +1711,12 @@ constexpr zSSampleSentence kSampleSentences[] = {
     {"Option_AudioSpeechVolume", "Voices", "Voix"},
     {"Option_ControlPresskey", "Press a key", "Appuyez sur une touche"},
     {"Option_ControlUnassigned", "Unassigned", "Libre"},
+    {"Score_SafeRank", "{0}% delivered", "{0}% livres"},
+    {"Score_Fast1", "Rank B in {0}", "Rang B en {0}"},
+    {"Score_Fast2", "Rank A in {0}", "Rang A en {0}"},
+    {"Score_SpaceCreditCargo", "Cargo pays {0}", "La cargaison paie {0}"},
+    {"Score_SpaceCreditFast1", "Rank B pays {0}", "Le rang B paie {0}"},
+    {"Score_SpaceCreditFast2", "Rank A pays {0}", "Le rang A paie {0}"},
 };
 
 bool WriteGameTextTables(zSSampleWriter& w) {

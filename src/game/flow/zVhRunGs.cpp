@@ -245,20 +245,16 @@ void zCVhRunGs::BuildRunWindows() {
                                          zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunWarmup::OnStartMission>(&m_oWarmup));
   m_oWarmup.m_pStartButton = m_pWarmupButton;
   zVhBuildStartingBoards(*pHud, zVhMenuSounds(m_pGameScene), m_oWarmup);
-  m_pScoreScreen = zVhBuildScoreScreen(*pHud, zVhMenuSounds(m_pGameScene),
-                                       zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunScore::OnContinue>(&m_oScore));
-  m_oScore.m_pScreen = m_pScoreScreen;
 }
 
 void zCVhRunGs::DestroyRunWindows() {
   zVhDestroyStartingBoards(m_oWarmup);
-  for (zCUIWindow** ppWindow : {&m_pWarmupButton, &m_pScoreScreen, reinterpret_cast<zCUIWindow**>(&m_pGameOverUpper),
+  for (zCUIWindow** ppWindow : {&m_pWarmupButton, reinterpret_cast<zCUIWindow**>(&m_pGameOverUpper),
                                 reinterpret_cast<zCUIWindow**>(&m_pGameOverLower)}) {
     delete *ppWindow;
     *ppWindow = nullptr;
   }
   m_oWarmup.m_pStartButton = nullptr;
-  m_oScore.m_pScreen = nullptr;
   m_pGameOverReason = m_pGameOverTip = nullptr;
   m_pGameOverRestart = nullptr;
 }
@@ -518,15 +514,19 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   }
 }
 
-void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair*) {
+void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     m_oScore.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
     m_oScore.m_pLibrary = Library();
-    m_oScore.Show(RunCallback<&zCVhRunGs::OnScoreClosed>(this));
-    m_oScore.ComputeResults();
+    m_oScore.m_pMusic = Library() ? Library()->GetMusicCpt(kScoreScreenMusic) : nullptr;
+    m_oScore.m_oExitCallback = zCMemberCallback::Make<zCVhRunGs, &zCVhRunGs::OnScoreExit>(this);
+    m_oScore.Start();
+  } else if (uEvent == kGamePhaseUpdate) {
+    if (pTime) m_oScore.Update(*pTime);
   } else if (uEvent == kGamePhaseLeave) {
     m_oScore.Hide();
     m_oScore.Release();
+    m_oScore.m_oExitCallback.Clear();
     if (zCVhPlayer* pPlayer = Player()) {
       if (pPlayer->m_uNewGameState < kNewGamePastIntro) ++pPlayer->m_uNewGameState;
       pPlayer->Save();
@@ -610,7 +610,6 @@ void zCVhRunGs::OnRunLost(zInt32 iReason) {
 
 void zCVhRunGs::OnIntroRunDone(zInt32) { SetPhase(&zCVhRunGs::IntroEndPhase, &kZeroTimePair); }
 
-void zCVhRunGs::OnScoreClosed(zInt32) { RequestClose(); }
 
 void zCVhRunGs::OnPoppingChild(const zSTimePair*) {
   if (auto* pPause = dynamic_cast<zCVhPauseMenuGs*>(m_pChild)) {

@@ -81,7 +81,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void CreateBonusCatchCircle();
   // The game-over panel's two boards in "FrontLayer", closed and hidden.
   void BuildGameOverPanel();
-  // The warm-up's start button and the score screen.
+  // The warm-up's start button and boards.
   void BuildRunWindows();
   void DestroyRunWindows();
 
@@ -99,7 +99,8 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OnDelivered(zInt32);
   void OnRunLost(zInt32 iReason);
   void OnIntroRunDone(zInt32);
-  void OnScoreClosed(zInt32);
+  // The score sequence's exit, queued once its board has closed.
+  void OnScoreExit(const void*) { RequestClose(); }
   void OnQuit(zInt32) { RequestClose(); }
   void OnPauseRestartable(zInt32) { OpenPauseRestartable(); }
   void OnPauseIntro(zInt32) { OpenPauseIntro(); }
@@ -169,9 +170,8 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   zInt32 m_iGameOverReason = 0;
   zFloat m_fGameOverTimer = 0.0f;
   bool m_bSecondDoorSoundPlayed = false;
-  // The warm-up's start button and the score screen (owned).
+  // The warm-up's start button (owned).
   zCUIWindow* m_pWarmupButton = nullptr;
-  zCUIWindow* m_pScoreScreen = nullptr;
 
  private:
   zCVhPlayer* Player() const;

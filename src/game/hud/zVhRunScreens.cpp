@@ -12,7 +12,6 @@ namespace {
 
 // The menu keys of the two buttons.
 constexpr zUInt32 kWarmupStart = 150;
-constexpr zUInt32 kScoreContinue = 166;
 constexpr zUInt32 kStartupComponents = 149;
 constexpr zCColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -40,18 +39,6 @@ zCUIWindow* zVhBuildWarmupBoards(zCVhGameUiManager& hud, zIVhSoundLibrary* pSoun
                                                                             hud.ScaleRounded(96.0f));
   pButton->SetVisibleNow(false);
   return pButton;
-}
-
-zCUIWindow* zVhBuildScoreScreen(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds,
-                                const zSTCallback<void(zSUIEvent*)>& onContinue) {
-  zCUIWindow* pLayer = hud.GetLayer("FrontLayer"_zl);
-  if (!pLayer) return nullptr;
-  zCUIWindow* pPanel = zVhCreateMenuPicture(hud, zVhMenuPanelPicture.m_hResource, pLayer);
-  pPanel->CenterInParent();
-  zVhCreateMenuButton(hud, pSounds, pPanel, zVhFloatingButtonPictures, zCInt2(64, 472), zCInt2(512, 96),
-                      hud.GetMenuText(kScoreContinue), kVhStandardTextColour, onContinue);
-  pPanel->SetVisibleNow(false);
-  return pPanel;
 }
 
 void zVhBuildStartingBoards(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCVhRunWarmup& warmup) {

@@ -1,7 +1,5 @@
 #pragma once
-// The run's screens around the play: the warm-up's start and the score screen. For now each is the
-// one button that ends its stretch of the run; the warm-up's build and setup boards and the score's
-// tallies and ranks join them with their boards.
+// The run's screens before the play: the warm-up's start button and its setup and start boards.
 
 #include "common/core/zCallbackList.h"
 
@@ -25,7 +23,3 @@ void zVhBuildStartingBoards(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, z
 // The starting abilities cleared (ClearStartingAbilities), then both boards with the entries'
 // widgets deleted.
 void zVhDestroyStartingBoards(zCVhRunWarmup& warmup);
-// The score screen in "FrontLayer", hidden: the menu panel with the continue button
-// ("Score_Continue"), whose click calls the delegate. Null without the layer.
-zCUIWindow* zVhBuildScoreScreen(zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds,
-                                const zSTCallback<void(zSUIEvent*)>& onContinue);

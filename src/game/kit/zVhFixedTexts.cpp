@@ -39,3 +39,21 @@ zCString zVhMakePriceText(const zCString& sName, zUInt32 uCount, zUInt32 uPrice)
   zFormatBraces("{0} (\xA3 {2}) x {1}", out, sName, uCount, uPrice);
   return out;
 }
+
+zCString zVhMakeGainText(zUInt64 uCredits) {
+  zCString out;
+  zFormatBraces("+{0}\xA3", out, uCredits);
+  return out;
+}
+
+zCString zVhMakeGroupGainText(zUInt64 uCredits) {
+  zCString out;
+  zFormatBraces("+{0}\xA3 ", out, uCredits);
+  return out;
+}
+
+zCString zVhMakeRatioText(zFloat fRatio) {
+  zCString out;
+  zFormatBraces("\xA3 x {0}", out, fRatio);
+  return out;
+}

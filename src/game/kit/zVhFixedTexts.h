@@ -26,3 +26,10 @@ zCString zVhMakeSignedText(zInt32 iValue);
 // A shop line: "<name> (£ <price>) x <count>". The pound sign is the byte 0xA3: narrow engine text
 // is in the 8-bit code page, whose 163 the game font draws as the pound sign.
 zCString zVhMakePriceText(const zCString& sName, zUInt32 uCount, zUInt32 uPrice);
+
+// The score's credit texts, with the same pound byte: a gain "+<credits>£", a credit group's gain
+// "+<credits>£ " (its trailing blank is the row's margin), and the speed rank's ratio "£ x <ratio>"
+// as %g prints it.
+zCString zVhMakeGainText(zUInt64 uCredits);
+zCString zVhMakeGroupGainText(zUInt64 uCredits);
+zCString zVhMakeRatioText(zFloat fRatio);

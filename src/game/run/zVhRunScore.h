@@ -1,18 +1,24 @@
 #pragma once
-// The run's score record: what a delivered run earned and the score sequence that shows it. At the
-// start of the sequence the results are computed once (credits, rank, stars gained over the
-// player's best, achievements) and written into the profile; the score screen reads them here and
-// in the run's statistics. Its Continue slides the boards out and its release tears the sequence
+// The run's score record: what a delivered run earned and the score sequence that shows it. Once
+// the ship has flown on after the win, the score board and the player panel are built and the
+// results computed once (credits, rank, stars gained over the player's best, achievements) and
+// written into the profile; the sequence's states then reveal the stars and count the credits from
+// the figures kept here. Its Continue slides the boards out and its release tears the sequence
 // down. Its class record has no class-id operation: the registry finds it by its id, nothing saves
 // it.
 
 #include "common/core/zCallbackList.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zArray.h"
 #include "common/reflection/zReflect.h"
 #include "engine/audio/zAudioModule.h"
+#include "engine/game/zMemberCallback.h"
 
 class zCGoCptMusic;
+class zCUILabel;
+class zCUIPicture;
 class zCUIWindow;
+class zCVhBlinkPicture;
 class zCVhBoard;
 class zCVhButton;
 class zCVhLibraryGo;
@@ -43,7 +49,8 @@ class zCVhRunScore {
   zCVhRunScore(const zCVhRunScore&) = delete;
   zCVhRunScore& operator=(const zCVhRunScore&) = delete;
 
-  // The screen shown and the sequence started, with the run's callback of its closing.
+  // A screen of its own (m_pScreen) shown at once, with the callback its Continue calls while no
+  // score board is built; the run state plays the sequence (Start) instead.
   void Show(const zSCallback& onClose);
   // The screen hidden, the callback cleared.
   void Hide();
@@ -63,11 +70,46 @@ class zCVhRunScore {
   // cleared.
   void Release();
 
+  // The end of a won run: the controls frozen, the end music and cinematic, the run back at normal
+  // speed, then the wait before the score screen.
+  void Start();
+  // Once a frame while the sequence runs: the state, the two boards' slides, the ship flying on
+  // along the track, the second cinematic once both are idle, and once the shown score board has
+  // closed again, the exit callback queued (on every such frame: the run's handler is idempotent).
+  void Update(const zSTimePair& time);
+
+  // The states, by event (0 enter, 1 leave, 2 update).
+  void WaitBeforeScore(zUInt32 uEvent, const zSTimePair* pTime);
+  void OpenScoreBoard(zUInt32 uEvent, const zSTimePair* pTime);
+  void OpenPlayerPanel(zUInt32 uEvent, const zSTimePair* pTime);
+  void RevealStars(zUInt32 uEvent, const zSTimePair* pTime);
+  void CountCredits(zUInt32 uEvent, const zSTimePair* pTime);
+  void StateIdle(zUInt32, const zSTimePair*) {}
+  // The old state left, the new one entered; nothing when it is already the state.
+  void SetState(zFnState pfnState, const zSTimePair* pTime);
+  // A library sound by name, flat, once; nothing without a library.
+  void PlayScoreSound(const zCStringView& name);
+
+  // The wait after the run is won, in seconds: the score opens once the time is past it.
+  static constexpr zFloat kWaitBeforeScore = 8.0f;
+  // One star every so many seconds, and the credits' count-up.
+  static constexpr zFloat kStarStep = 0.3f;
+  static constexpr zFloat kCreditCountTime = 2.0f;
+
   // The state of the sequence; none outside it.
   zFnState m_pfnState = nullptr;
+  zFloat m_fStateTime = 0.0f;
+  // Set by Start: the sequence runs.
+  bool m_bActive = false;
+  // Queued on the scene's deferred calls once the shown score board has closed; the run state sets
+  // it.
+  zCMemberCallback m_oExitCallback;
+  // The calendar seconds of the tracking number; null reads the system's clock.
+  using zFnCalendarClock = zInt64 (*)();
+  zFnCalendarClock m_pfnCalendarClock = nullptr;
   zCVhLibraryGo* m_pLibrary = nullptr;
   zCVhRunManager* m_pRunManager = nullptr;
-  // Set while the sequence runs.
+  // Set once the score board has been built and opened (or the screen shown).
   bool m_bScoreShown = false;
 
   // The results, 0 until computed: the player's reputation and space credits before this run's
@@ -85,12 +127,33 @@ class zCVhRunScore {
   zCVhBoard* m_pScoreBoard = nullptr;
   zCVhButton* m_pContinueButton = nullptr;
   zCVhBoard* m_pPlayerPanel = nullptr;
+  // The widgets of the score board the states animate or a reader checks; the board owns them, the
+  // zones own the tool tips.
+  zCUILabel* m_apDeliveryValues[3] = {};
+  zCVhBlinkPicture* m_apStars[5] = {};
+  zCUIWindow* m_pReputationToolTip = nullptr;
+  zCUILabel* m_apReputationLines[5] = {};
+  zCTArray<zCUIPicture*> m_apCells;
+  zCUIPicture* m_apCargoStars[2] = {};
+  zCUIPicture* m_apSpeedStars[2] = {};
+  zCUILabel* m_pCargoLabel = nullptr;
+  zCUILabel* m_pSpeedLabel = nullptr;
+  zCUIWindow* m_pCreditToolTip = nullptr;
+  zCUILabel* m_apCreditLines[3] = {};
+  zCUILabel* m_pGainLabel = nullptr;
+  // Each credit group's row, by its "name (credit value) x count" label.
+  zCUILabel* m_apGroupRows[3] = {};
+  zCUILabel* m_pRankRowLabel = nullptr;
+  zCUILabel* m_pRatioLabel = nullptr;
+  // The player panel's figures.
+  zCUILabel* m_pReputationLabel = nullptr;
+  zCUILabel* m_pCreditLabel = nullptr;
   // The music the sequence plays; not owned.
   zCGoCptMusic* m_pMusic = nullptr;
   // The handles of the two score sounds.
   zSSoundHandle m_aoScoreSounds[2];
 
-  // The score screen the run builds with its windows; not owned.
+  // A screen shown by Show; not owned.
   zCUIWindow* m_pScreen = nullptr;
   zSCallback m_oOnClose;
 };

@@ -343,7 +343,8 @@ struct zSDeliveryRun {
   std::vector<std::array<int, 3>> disabledRow, enabledRow;
   zInt32 stateBefore = -1, stateAfter = -1;
   bool played = false;      // the start button led to the play
-  bool scoreShown = false;  // the scripted delivery showed the score screen
+  bool scoreOpened = false;  // the score board of the delivery came fully open
+  bool scoreShown = false;   // its Continue was clicked and the board set to close
   zUInt32 stateAfterScore = 0;
   bool quitClicked = false;
   bool forcedEnd = false;
@@ -474,10 +475,15 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
         run.played = true;
         pRun->m_oPlay.ReportDelivered();
-      } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase) && pRun->m_pScoreScreen) {
-        run.scoreShown = true;
-        zCUIWindow* pContinue = pRun->m_pScoreScreen->GetFirstChild();
-        if (auto* pButton = dynamic_cast<zCVhButton*>(pContinue)) g_oPointer.ClickStep(*pButton);
+      } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase)) {
+        zCVhRunScore& score = pRun->m_oScore;
+        // The eight seconds the ship flies on are not what this test looks at.
+        if (score.m_pfnState == &zCVhRunScore::WaitBeforeScore) score.m_fStateTime = zCVhRunScore::kWaitBeforeScore;
+        if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) run.scoreOpened = true;
+        if (run.scoreOpened && score.m_pContinueButton && !run.scoreShown) {
+          g_oPointer.ClickStep(*score.m_pContinueButton);
+          run.scoreShown = score.m_pScoreBoard && !score.m_pScoreBoard->m_oPanel.m_bTargetOpen;
+        }
       }
     }
   } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
@@ -533,7 +539,8 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   ASSERT_EQ(run.disabledRow.size(), 7u);
   EXPECT_NE(run.disabledRow, run.enabledRow) << "the start picture shows the change";
   EXPECT_TRUE(run.played) << "the warm-up's start button led to the play";
-  EXPECT_TRUE(run.scoreShown);
+  EXPECT_TRUE(run.scoreOpened) << "the win slid the score board in";
+  EXPECT_TRUE(run.scoreShown) << "its Continue set it to slide out";
   EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
   EXPECT_TRUE(run.quitClicked) << "Escape closed the campaign and the menu's Quit ended the program";
   const std::vector<std::string> files = SavedProfiles(saves);

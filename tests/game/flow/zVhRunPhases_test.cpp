@@ -135,20 +135,37 @@ TEST_F(zVhRunPhases, AWarmupMissionGoesToPlayThenScoreThenBackToTheCampaignRaisi
   EXPECT_FALSE(run.m_oWarmup.IsActive());
   EXPECT_FALSE(run.m_pWarmupButton->m_bVisible);
 
+  zCGameScene* const pScene = Run().m_pScene;
+  Run().m_pScene = &m_oScene;
   run.m_oPlay.ReportDelivered();
   EXPECT_TRUE(run.IsPhase(&zCVhRunGs::ScorePhase));
   EXPECT_FALSE(run.m_oPlay.IsPlaying());
-  ASSERT_NE(run.m_pScoreScreen, nullptr);
-  EXPECT_TRUE(run.m_pScoreScreen->m_bVisible);
+  EXPECT_TRUE(run.m_oScore.m_bActive);
+  EXPECT_EQ(run.m_oScore.m_pScoreBoard, nullptr) << "the ship flies on first";
   EXPECT_FALSE(std::filesystem::exists(PlayerFile()));
 
+  // 0.5 s frames: 8.0 s is not past the wait, 8.5 s is.
+  for (int i = 0; i < 16; ++i) Step(0.5f);
+  EXPECT_EQ(run.m_oScore.m_pScoreBoard, nullptr);
+  Step(0.5f);
+  ASSERT_NE(run.m_oScore.m_pScoreBoard, nullptr) << "the 17th update opens the score";
+  EXPECT_TRUE(run.m_oScore.m_pScoreBoard->m_bVisible);
+  EXPECT_TRUE(run.m_oScore.m_pScoreBoard->m_oPanel.m_bTargetOpen);
+  EXPECT_FALSE(run.m_oScore.m_pPlayerPanel->m_bVisible) << "the panel waits for the board";
+
   run.m_oScore.OnContinue(nullptr);
-  EXPECT_TRUE(run.m_bDone);
+  for (int i = 0; i < 40 && !run.m_bDone; ++i) {
+    Step(0.1f);
+    m_oScene.FlushDeferredCalls();
+  }
+  EXPECT_TRUE(run.m_bDone) << "the closed board queues the run's exit";
+  EXPECT_FALSE(run.m_oScore.m_pScoreBoard->m_bVisible);
   run.OnDeactivate(&kZero);
   EXPECT_EQ(m_oPlayer.m_uNewGameState, 3u);
   EXPECT_TRUE(std::filesystem::exists(PlayerFile()));
   EXPECT_TRUE(m_oCampaign.m_bSelectNextMission);
-  EXPECT_EQ(run.m_pScoreScreen, nullptr) << "the run's windows go with it";
+  EXPECT_EQ(run.m_oScore.m_pScoreBoard, nullptr) << "the score's boards go with the phase";
+  Run().m_pScene = pScene;
 }
 
 TEST_F(zVhRunPhases, TheNewGameStateStopsAtThree) {

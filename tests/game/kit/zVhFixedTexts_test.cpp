@@ -36,6 +36,20 @@ TEST(zVhFixedTexts, ThePriceKeepsItsPoundByteAndTheSpacedTextJoinsTwoTexts) {
   EXPECT_EQ(Text(zVhMakeSpacedText(zCString("Hull"_zl), "Mk II")), "Hull Mk II");
 }
 
+TEST(zVhFixedTexts, TheScoresCreditTextsCarryTheOnePoundByte) {
+  const std::string pound(1, char(0xA3));
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {Text(zVhMakeGainText(0)), "+0" + pound},
+      {Text(zVhMakeGainText(4294967295u * 3ull)), "+12884901885" + pound},
+      {Text(zVhMakeGroupGainText(15)), "+15" + pound + " "},
+      {Text(zVhMakeRatioText(2.0f)), pound + " x 2"},
+      {Text(zVhMakeRatioText(1.5f)), pound + " x 1.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 TEST(zVhFixedTexts, APlaceholderOfNoArgumentIsCopiedAsWritten) {
   // The caller-given patterns of the hexes and runs may name more places than they bind.
   zCString out;
