@@ -129,27 +129,56 @@ bool zCBinarySaver::WriteFlags() {
 bool zCBinarySaver::WriteBytes(const void* bytes, zUInt32 count) {
   if (count == 0) return true;
   if (m_uBatchDepth > 0) {
-    if (count > kBatchBytes - m_uBatchUsed && !FlushBatch()) return false;
+    if (count > m_uBatchSize - m_uBatchUsed) {
+      if (!FlushBatch()) return false;
+      OpenBatchRoom(count);
+    }
     if (zUInt8* room = BatchRoom(count)) {
       std::memcpy(room, bytes, count);
       m_uBatchUsed += count;
       return true;
     }
+    // Larger than a batch: straight to the writer, after the batch handed over above.
+    CloseBatchRoom();
   }
   return m_pWriter && m_pWriter->Write(bytes, count) == count;
 }
 
+void zCBinarySaver::OpenBatchRoom(zUInt32 count) {
+  CloseBatchRoom();
+  if (count > kBatchBytes || !m_pWriter) return;
+  zUInt32 size = kBatchBytes;
+  if (m_uExpectedLeft >= count && m_uExpectedLeft < size) size = zUInt32(m_uExpectedLeft);
+  if ((m_pBatch = m_pWriter->GetRoom(size)) != nullptr) {
+    m_bBatchInPlace = true;
+  } else {
+    size = kBatchBytes;
+    if (m_aBatch.GetCount() < size) m_aBatch.SetCount(size);
+    m_pBatch = m_aBatch.GetItems();
+  }
+  m_uBatchSize = size;
+}
+
 void zCBinarySaver::BeginBatch() {
   if (m_uBatchDepth++ > 0) return;
-  if (m_aBatch.GetCount() < kBatchBytes) m_aBatch.SetCount(kBatchBytes);
   m_uBatchUsed = 0;
   m_bBatchRefused = false;
+  m_uExpectedLeft = 0;
+  CloseBatchRoom();
 }
 
 bool zCBinarySaver::FlushBatch() {
   const zUInt32 count = m_uBatchUsed;
   m_uBatchUsed = 0;
-  if (count == 0 || (m_pWriter && m_pWriter->Write(m_aBatch.GetItems(), count) == count)) return true;
+  bool handed = true;
+  if (m_bBatchInPlace) {
+    if (count != 0) m_pWriter->Commit(count);
+  } else {
+    handed = count == 0 || (m_pWriter && m_pWriter->Write(m_aBatch.GetItems(), count) == count);
+  }
+  m_uExpectedLeft -= count < m_uExpectedLeft ? count : m_uExpectedLeft;
+  CloseBatchRoom();
+  if (handed) return true;
   // The values refused were written by calls that were told they were stored.
   m_bBatchRefused = true;
   return false;
@@ -158,6 +187,7 @@ bool zCBinarySaver::FlushBatch() {
 bool zCBinarySaver::EndBatch(bool ok) {
   if (m_uBatchDepth == 0 || --m_uBatchDepth > 0) return ok;
   const bool flushed = FlushBatch();
+  m_uExpectedLeft = 0;
   return ok && flushed && !m_bBatchRefused;
 }
 
@@ -248,7 +278,10 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
     if (const zCMetaClass* meta = m_aObjectTable[i]->GetMetaClass()) expected += 8 + meta->GetName().GetLength();
     expected += zCBinarySizeCollector::RecordFrameBytes(*m_aObjectTable[i]);
   }
+  // What the batch holds goes first: the hint may move a writer's memory, and the room with it.
+  if (!FlushBatch()) return false;
   m_pWriter->ExpectMore(expected);
+  m_uExpectedLeft = expected;
   const zCTArray<const zCMetaClass*>& classes = collector.GetTableClasses();
   const bool classesKept = earlier + classes.GetCount() == count;
   m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));

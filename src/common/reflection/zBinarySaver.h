@@ -77,14 +77,26 @@ class zCBinarySaver : public zISerializer {
   bool WriteBytes(const void* bytes, zUInt32 count);
   // Room for count more bytes in the batch, or null (no batch open, or it is full).
   zUInt8* BatchRoom(zUInt32 count) {
-    return m_uBatchDepth > 0 && count <= kBatchBytes - m_uBatchUsed ? m_aBatch.GetItems() + m_uBatchUsed : nullptr;
+    return m_uBatchDepth > 0 && count <= m_uBatchSize - m_uBatchUsed ? m_pBatch + m_uBatchUsed : nullptr;
   }
   // While a record or a graph is written its bytes are gathered and handed to the writer a block
   // at a time (a value at a time, a call to the writer cost more than the value's bytes). The
   // calls nest; the outermost end hands over the rest. False when the writer refused any byte.
   void BeginBatch();
   bool EndBatch(bool ok);
+  // Hands the batch to the writer. The next batch's room is opened by the first write that needs it.
   bool FlushBatch();
+  // Where the next batch is gathered, with room for at least `count` bytes: in the writer's own
+  // memory when it gives room (nothing is copied at the end), else in the saver's buffer. A
+  // writer's room reaches no further than the bytes it was told to expect, while they last, so
+  // that a store sized once for a graph is not grown for the last batch. Any other call to the
+  // writer may move its memory: the room is closed before one.
+  void OpenBatchRoom(zUInt32 count);
+  void CloseBatchRoom() {
+    m_pBatch = nullptr;
+    m_uBatchSize = 0;
+    m_bBatchInPlace = false;
+  }
   // One object record, within a batch.
   bool WriteRecord(zISerializable* object);
   bool WriteGraph(zISerializable* root, zSz name);
@@ -98,6 +110,11 @@ class zCBinarySaver : public zISerializer {
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the saver opened the file itself
   zCObjectTableIndex m_oTableIndex;
   zCTArray<zUInt8> m_aBatch;
+  zUInt8* m_pBatch = nullptr;
+  zUInt32 m_uBatchSize = 0;
+  bool m_bBatchInPlace = false;
+  // Bytes the writer was told to expect and has not been handed yet; 0 when it was told nothing.
+  zUInt64 m_uExpectedLeft = 0;
   zUInt32 m_uBatchUsed = 0;
   zUInt32 m_uBatchDepth = 0;
   bool m_bBatchRefused = false;

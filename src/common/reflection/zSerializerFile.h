@@ -53,7 +53,9 @@ class zCPointerIndex {
   }
   // False when the object was there already (its number is kept).
   bool Insert(const void* key, zUInt32 value) {
-    if ((std::size_t(m_uCount) + 1) * 2 > m_uSize) Rehash(m_uSize == 0 ? 16 : m_uSize * 2);
+    // A large table grows four times over: a collector filling it one object at a time (a graph
+    // of 100,000 objects) then moves each entry about a third as often as doubling would.
+    if ((std::size_t(m_uCount) + 1) * 2 > m_uSize) Rehash(m_uSize == 0 ? 16 : m_uSize * (m_uSize >= 4096 ? 4 : 2));
     const std::size_t i = Probe(key);
     if (m_pKeys[i]) return false;
     m_pKeys[i] = key;

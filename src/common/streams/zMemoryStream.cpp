@@ -27,6 +27,21 @@ void zCMemoryStream::ExpectMore(zUInt64 count) {
   if (needed > m_aBytes.GetCapacity() && needed <= 0xFFFFFFFFu) m_aBytes.SetCapacity(zUInt32(needed));
 }
 
+zUInt8* zCMemoryStream::GetRoom(zUInt32 count) {
+  const zUInt32 size = m_aBytes.GetCount();
+  if (count > 0xFFFFFFFFu - size) return nullptr;
+  // Grown by the array's own rule, then put back: the count says what was written.
+  m_aBytes.SetCount(size + count);
+  m_aBytes.SetCount(size);
+  return m_aBytes.GetItems() + size;
+}
+
+void zCMemoryStream::Commit(zUInt32 count) {
+  const zUInt32 size = m_aBytes.GetCount();
+  if (count > m_aBytes.GetCapacity() - size) return;
+  m_aBytes.SetCount(size + count);
+}
+
 zUInt32 zCMemoryStream::Read(void* bytes, zUInt32 count) {
   const zUInt32 size = m_aBytes.GetCount();
   if (m_uPosition >= size) return 0;

@@ -16,6 +16,8 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
   zUInt32 Write(const void* bytes, zUInt32 count) override;
   // Grows the store to hold that many more bytes (within the 32-bit size), never shrinks it.
   void ExpectMore(zUInt64 count) override;
+  zUInt8* GetRoom(zUInt32 count) override;
+  void Commit(zUInt32 count) override;
   // Copies what is left, up to count bytes, from the read position on; 0 at the end.
   zUInt32 Read(void* bytes, zUInt32 count) override;
   bool IsEof() override { return m_uPosition >= m_aBytes.GetCount(); }

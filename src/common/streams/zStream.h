@@ -54,6 +54,12 @@ class zIBinaryWriter {
   // A writer that keeps its bytes in memory makes room for them at once instead of growing step by
   // step; the others ignore it.
   virtual void ExpectMore(zUInt64 count) {}
+  // Room for up to `count` more bytes at the end of what was written, filled in place by the
+  // caller and kept with Commit: a writer in memory then takes a save's bytes without a copy from
+  // the saver's buffer. Null from a writer that cannot give room; what was written before stays.
+  virtual zUInt8* GetRoom(zUInt32 count) { return nullptr; }
+  // Keeps the first `count` bytes of the room last given as written; the room is gone after it.
+  virtual void Commit(zUInt32 count) {}
 };
 
 class zIBinaryReader {

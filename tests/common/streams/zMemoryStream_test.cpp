@@ -115,3 +115,25 @@ TEST(zCMemoryStream, BytesReadBackInPiecesUntilTheEnd) {
   EXPECT_EQ(s.GetSize(), 0u);
   EXPECT_EQ(s.Read(out, 8), 0u);
 }
+
+// A saver fills the store's room in place: only what it commits counts as written, after what was
+// there, and room that is never committed leaves the stream as it was.
+TEST(zCMemoryStream, RoomFilledInPlaceCountsOnlyWhatIsCommitted) {
+  zCMemoryStream s;
+  EXPECT_EQ(s.Write("ab", 2), 2u);
+  zUInt8* room = s.GetRoom(100000);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(s.GetSize(), 2u);
+  room[0] = 'c', room[1] = 'd', room[2] = 'x';
+  s.Commit(2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.GetData()), s.GetSize()), "abcd");
+
+  room = s.GetRoom(8);
+  ASSERT_NE(room, nullptr);
+  room[0] = 'y';
+  EXPECT_EQ(s.Write("e", 1), 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.GetData()), s.GetSize()), "abcde");
+  // More than a 32-bit store holds is refused.
+  EXPECT_EQ(s.GetRoom(0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(s.GetSize(), 5u);
+}
