@@ -59,9 +59,9 @@ class zCVhRunData {
   zUInt32 m_uSpeedClass = 3;
   // The play's time in seconds at the end of the track (real time under slow motion).
   zFloat m_fRunTime = 0.0f;
-  // The player ship's container capacity, recorded when the play starts and again at the end of the
-  // track: the nominal cargo value (the cargo hexes' settings' values) that the score weighs the
-  // delivered cargo against.
+  // The player ship's container capacity, recorded when the play starts (raised at the end of the
+  // track when the ship holds more, never lowered): the nominal cargo value (the cargo hexes'
+  // settings' values) that the score weighs the delivered cargo against.
   zUInt32 m_uContainerCapacity = 0;
   // The run's space credits and rank, written by the score at the end of the run.
   zUInt32 m_uCredits = 0;

@@ -185,7 +185,11 @@ void zCVhRunPlay::RecordTrackEnd(zFloat fPosition) {
       break;
     }
   }
-  data.m_uContainerCapacity = m_pPlayerShip ? zUInt32(m_pPlayerShip->SumNominalCargoValue()) : 0;
+  // The score weighs the cargo delivered against the capacity the play started with: the cargo
+  // hexes lost on the way must not lower it, or losing cargo would cost nothing. It only grows
+  // here, for a play that began without recording it.
+  const zUInt32 capacity = m_pPlayerShip ? zUInt32(m_pPlayerShip->SumNominalCargoValue()) : 0;
+  if (capacity > data.m_uContainerCapacity) data.m_uContainerCapacity = capacity;
   run.PlayJobsDone();
   Queue([](void* p, void*) { static_cast<zCVhRunPlay*>(p)->ReportDelivered(); }, 0);
 }

@@ -168,9 +168,20 @@ TEST_F(zVhRunPlayUpdate, TheEndOfTheTrackRecordsTheSpeedRankTimeAndCapacityOnce)
     run.Frame(1.0f);
     EXPECT_EQ(run.manager.m_oRunData.m_uSpeedClass, c.rank);
     EXPECT_FLOAT_EQ(run.manager.m_oRunData.m_fRunTime, 100.0f);
-    EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, 7u);
+    EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, 7u) << "a play that began without recording it";
     EXPECT_EQ(run.outcomes.events, std::vector<zInt32>{zSOutcomes::kDelivered});
   }
+}
+
+TEST_F(zVhRunPlayUpdate, CargoLostOnTheWayLeavesTheCapacityThePlayStartedWith) {
+  zSRaceRun run;
+  run.outcomes.stop = &run.play;
+  // Two cargo hexes at the start, one of them lost since.
+  run.manager.m_oRunData.m_uContainerCapacity = 14;
+  run.track.m_fTrackPos = 995.0f;
+  run.Frame(1.0f);
+  EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, 14u);
+  EXPECT_EQ(run.outcomes.events, std::vector<zInt32>{zSOutcomes::kDelivered});
 }
 
 TEST_F(zVhRunPlayUpdate, ARunIsLostOnAnEmptyCoreAndARaceOnRankCOrItsCargo) {
