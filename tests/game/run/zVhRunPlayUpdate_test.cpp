@@ -5,6 +5,7 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunScore.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHex.h"
@@ -171,6 +172,26 @@ TEST_F(zVhRunPlayUpdate, TheEndOfTheTrackRecordsTheSpeedRankTimeAndCapacityOnce)
     EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, 7u) << "a play that began without recording it";
     EXPECT_EQ(run.outcomes.events, std::vector<zInt32>{zSOutcomes::kDelivered});
   }
+}
+
+TEST_F(zVhRunPlayUpdate, TheScoreCountsTheSpeedRankTheRaceEndedWith) {
+  zSRaceRun run;
+  run.outcomes.stop = &run.play;
+  run.gos[0]->GetShipHexSettings()->m_uSpaceCreditValue = 10;
+  run.library.m_afSpeedCreditRatio[0] = 1.0f;
+  run.library.m_afSpeedCreditRatio[1] = 2.0f;
+  run.library.m_afSpeedCreditRatio[2] = 4.0f;
+  run.mission.m_iCompanyIndex = 0;
+  run.player.m_aoLevelScore.Resize(1);
+  run.track.m_fTrackPos = 990.0f;
+  const zFloat markers[3] = {1200.0f, 980.0f, 900.0f};
+  std::copy(std::begin(markers), std::end(markers), run.play.m_afRankTrackPos);
+  run.Frame(1.0f);
+  zCVhRunScore score;
+  score.m_pRunManager = &run.manager;
+  score.ComputeResults();
+  EXPECT_EQ(score.m_uCreditGain, 20u) << "rank B's credit ratio";
+  EXPECT_EQ(score.m_uStarCount, 4u) << "two stars for rank B, two for the whole cargo";
 }
 
 TEST_F(zVhRunPlayUpdate, CargoLostOnTheWayLeavesTheCapacityThePlayStartedWith) {
