@@ -53,10 +53,15 @@ class zCVhRunData {
                : 0;
   }
 
-  // The speed class the run flow gives the run (0 fastest); a run that never got one ends with 3.
+  // The race's speed rank, recorded when the ship reaches the end of the track: the first rank
+  // marker (0 fastest) the ship was level with or ahead of. A run that passed none, or never got a
+  // rank, ends with 3.
   zUInt32 m_uSpeedClass = 3;
-  // The player ship's container capacity, recorded when the play starts: the nominal cargo value
-  // (the cargo hexes' settings' values) that the score weighs the delivered cargo against.
+  // The play's time in seconds at the end of the track (real time under slow motion).
+  zFloat m_fRunTime = 0.0f;
+  // The player ship's container capacity, recorded when the play starts (raised at the end of the
+  // track when the ship holds more, never lowered): the nominal cargo value (the cargo hexes'
+  // settings' values) that the score weighs the delivered cargo against.
   zUInt32 m_uContainerCapacity = 0;
   // The run's space credits and rank, written by the score at the end of the run.
   zUInt32 m_uCredits = 0;

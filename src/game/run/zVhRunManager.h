@@ -238,6 +238,8 @@ class zCVhRunManager {
   // as the target ship. One ship cinematic plays at a time.
   bool m_bHold = false;
   bool m_bSecondHold = false;
+  // Set by a cinematic during which the ship and the race's rank markers go on along the track.
+  bool m_bKeepMoving = false;
   // Raised by a dialogue objective in cinematic mode while its dialogue lasts.
   bool m_bDialogMode = false;
   bool m_bDialogCinematic = false;

@@ -80,51 +80,5 @@ void zCVhRunPlay::Start() {
 void zCVhRunPlay::Stop() {
   m_bPlaying = false;
   m_uFrameCount = 0;
-}
-
-void zCVhRunPlay::Update(const zSTimePair& time) {
-  UpdatePlay(time);
-  // Last: the console slides whether or not the play runs, and shows the frame's run while it does.
-  zVhRefreshRunConsole(*this, time);
-}
-
-void zCVhRunPlay::UpdatePlay(const zSTimePair& time) {
-  if (!m_bPlaying) return;
-  ++m_uFrameCount;
-  const zCInputModule* pModule = zGetInputModule();
-  if (pModule && pModule->GetKey(zKEY_ESCAPE).m_bWentDown) RequestPause();
-  // The pause may have stopped the play.
-  if (!m_bPlaying || !m_pRunManager || !m_bControls) return;
-  // The radar turns a quarter turn a second; a cinematic hides it.
-  m_fRadarSweep -= time.m_fDt * (kRadarPi / 4.0f);
-  while (m_fRadarSweep < -2.0f * kRadarPi) m_fRadarSweep += 2.0f * kRadarPi;
-  const bool held = m_pRunManager->m_bHold;
-  if (held) {
-    m_oRadarCircleMesh.ClearGeometry();
-    m_oRadarBorderMesh.ClearGeometry();
-  } else {
-    UpdateRadarRings();
-  }
-  const zSVhRunInput& input = m_pRunManager->m_oInput;
-  // No pick while an ability aims, a cinematic holds the run, the ship boosts or the other button
-  // went down.
-  if (!m_pRunManager->m_oAbilityLauncher.m_pCurrent && !held && !m_pRunManager->m_bBoosting &&
-      !input.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown)
-    UpdateSelectedHex(input);
-  StepBuildTimers(time.m_fDt);
-  if (const zCVhPlayer* player = m_pRunManager->m_pPlayer) {
-    bool keys[kBindingCount] = {};
-    ReadBindings(player->m_oControlSettings, keys);
-    HandleBuildKeys(keys);
-  }
-  HandleViewClick(input);
-  UpdatePointerHover(input, time.m_fDt);
-  UpdateMagnet(input);
-}
-
-void zCVhRunPlay::Report(const zSCallback& callback, zInt32 iValue) {
-  if (!m_bPlaying) return;
-  // The run may stop the play and clear its callbacks from inside the call: called from a copy.
-  const zSCallback call = callback;
-  call.InvokeIfSet(iValue);
+  DropQueuedReports();
 }

@@ -70,8 +70,16 @@ class zCVhRunPlay {
   void Stop();
   bool IsPlaying() const { return m_bPlaying; }
 
-  // The frame of a playing record: Escape asks for the pause.
+  // The frame: while playing, the chrono, the bonus catch, the pointer, the ship's progress along
+  // the track, the race's rank markers and boards, the end of the track and the two ways to lose,
+  // the keys, the radar and the build timers; then, playing or not, the console's refresh. The
+  // outcomes (end of track, lost, Escape) are queued on the scene's deferred calls, so that the run
+  // state switches its phase after the frame's update, never inside it.
   void Update(const zSTimePair& time);
+  // The speed of a rank marker with that thrust ratio, in track units per second: from the
+  // library's speed at zero thrust up to 1 at thrust 1, then one more for each step of the thrust
+  // that doubles the speed.
+  static zFloat RankMarkerSpeed(zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust);
 
   // The outcomes, told to the run while the play runs (a stopped play reports nothing).
   void ReportDelivered() { Report(m_oCallbacks.m_oOnDelivered, 0); }
@@ -147,9 +155,12 @@ class zCVhRunPlay {
   void HandleViewClick(const zSVhRunInput& input);
   // Groups and AI ships under the cursor; what it left is hovered no more.
   void UpdatePointerHover(const zSVhRunInput& input, zFloat fDt);
-  // Bonuses under the cursor start toward the ship, and the ring shows where the magnet reaches.
+  // Bonuses under the cursor start toward the ship (a new catch lights the catch circle), and the
+  // circle shows where the catch reaches.
   void UpdateMagnet(const zSVhRunInput& input);
-  // The frame's part of the timers and the ring.
+  // The catch circle turns a full turn a second and its light fades.
+  void StepBonusCatch(zFloat fDt);
+  // The frame's part of the quick-builder timers.
   void StepBuildTimers(zFloat fDt);
   // The windows of the build panel go: the categories hidden and deleted with their build buttons
   // (a locked kind's button, kept outside its panel, goes too), then forgotten.
@@ -228,19 +239,33 @@ class zCVhRunPlay {
   zCUIPicture* m_apObjectiveDone[kObjectiveLineCount] = {};
   zCUILabel* m_apObjectiveLabels[kObjectiveLineCount] = {};
   zCUIWindow* m_pBuildPanel = nullptr;
-  zFloat m_fMagnetIntensity = 0.0f;
-  zFloat m_fMagnetAngle = 0.0f;
-  zCVhManualMesh m_oMagnetRing;
+  // 1 when a bonus is caught, down to 0 in a second; the catch circle's angle, within [-2 pi, 0].
+  zFloat m_fBonusCatchFlash = 0.0f;
+  zFloat m_fBonusCatchAngle = 0.0f;
   // The ring round the player's ship inside which bonuses are caught; made by the run state when
   // it activates, under the game scene's root.
   zCVhManualMesh m_oBonusCatchCircle;
+  // The race's ranking board and the objective board; not owned (the HUD's layers hold them), null
+  // while none is built.
+  zCVhBoard* m_pRankingBoard = nullptr;
+  zCVhBoard* m_pObjectiveBoard = nullptr;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
 
  private:
   // The frame's play, before the console's refresh.
   void UpdatePlay(const zSTimePair& time);
+  // The race's rank markers move on by the real time d, each over the objectives' loops it passes.
+  void AdvanceRankMarkers(zFloat fRealDt);
+  // The end of the track: the run's time, speed rank and container capacity recorded.
+  void RecordTrackEnd(zFloat fPosition);
+  // The core check and the race's check against rank C.
+  void CheckLost();
   void Report(const zSCallback& callback, zInt32 iValue);
+  // The outcomes travel through the scene's deferred calls; they reach the run state only while the
+  // play still plays when they run, so that the first outcome of a frame is the one that counts.
+  void Queue(void (*pfnThunk)(void*, void*), zInt32 iValue);
+  void DropQueuedReports();
 };
 
 // The hex pick of the play and the warm-up: the ship's hex under the cursor's ground point (only one

@@ -193,7 +193,14 @@ void zCVhRunPlay::StepBuildTimers(zFloat fDt) {
   for (zFloat& timer : m_afBuildTimers) {
     if (timer > 0.0f) timer -= fDt;
   }
-  m_fMagnetIntensity = std::max(0.0f, m_fMagnetIntensity - fDt);
+}
+
+void zCVhRunPlay::StepBonusCatch(zFloat fDt) {
+  // The full turn as the circle's texture was drawn for: the float nearest 2 pi.
+  constexpr zFloat kTurn = 6.2831854820251465f;
+  m_fBonusCatchAngle -= kTurn * fDt;
+  while (m_fBonusCatchAngle < -kTurn) m_fBonusCatchAngle += kTurn;
+  if (m_fBonusCatchFlash > 0.0f) m_fBonusCatchFlash = std::max(0.0f, m_fBonusCatchFlash - fDt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -294,12 +301,12 @@ void zCVhRunPlay::UpdateMagnet(const zSVhRunInput& input) {
     auto* bonus = static_cast<zCVhBonus*>(node->m_pOwner);
     if (!bonus || bonus->m_bMagnetized) continue;
     bonus->StartMagnetize();
-    m_fMagnetIntensity = 1.0f;
+    m_fBonusCatchFlash = 1.0f;
   }
-  const zFloat alpha = 0.1f + 0.9f * m_fMagnetIntensity * m_fMagnetIntensity;
+  const zFloat alpha = 0.1f + 0.9f * m_fBonusCatchFlash * m_fBonusCatchFlash;
   const zCColor colour(1.0f, 1.0f, 1.0f, alpha);
-  if (m_oMagnetRing.HasGeometry()) {
-    m_oMagnetRing.BuildRing(kMagnetRadius, kRingWidth, kRingSegments, m_fMagnetAngle, kPi / 2.0f, true, 0.0f, colour, colour,
+  if (m_oBonusCatchCircle.HasGeometry()) {
+    m_oBonusCatchCircle.BuildRing(kMagnetRadius, kRingWidth, kRingSegments, m_fBonusCatchAngle, kPi / 2.0f, true, 0.0f, colour, colour,
                             input.m_v3GroundPoint);
   }
 }

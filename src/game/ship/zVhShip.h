@@ -222,6 +222,9 @@ class zCVhShip {
   bool m_bPowerCut = false;
   // While set the ship's guns fire no shot.
   bool m_bFiringBlocked = false;
+  // While set a race is not lost when its last rank arrives first or the cargo is gone (a scripted
+  // stretch of the track that must play out).
+  bool m_bRaceCheckSuspended = false;
   zFloat m_fThrustAccum = 0.0f;
   zFloat m_fLastThrust = 0.0f;
   zFloat m_fThrustFactor = 0.0f;

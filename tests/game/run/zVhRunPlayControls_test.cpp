@@ -289,18 +289,18 @@ TEST(zVhRunPlayControls, TheMagnetCatchesEachBonusOnceAndOnlyANewCatchRaisesTheR
   input.m_v3GroundPoint = zCVec3(20.0f, 0.0f, 0.0f);
   run.play.UpdateMagnet(input);
   EXPECT_FALSE(bonus->m_bMagnetized) << "out of reach";
-  EXPECT_EQ(run.play.m_fMagnetIntensity, 0.0f);
+  EXPECT_EQ(run.play.m_fBonusCatchFlash, 0.0f);
 
   input.m_v3GroundPoint = zCVec3(0.0f, 0.0f, 0.0f);
   run.play.UpdateMagnet(input);
   EXPECT_TRUE(bonus->m_bMagnetized);
-  EXPECT_EQ(run.play.m_fMagnetIntensity, 1.0f);
+  EXPECT_EQ(run.play.m_fBonusCatchFlash, 1.0f);
 
-  run.play.StepBuildTimers(0.6f);
+  run.play.StepBonusCatch(0.6f);
   run.play.UpdateMagnet(input);
-  EXPECT_FLOAT_EQ(run.play.m_fMagnetIntensity, 0.4f) << "already magnetized: not raised again";
-  run.play.StepBuildTimers(2.0f);
-  EXPECT_EQ(run.play.m_fMagnetIntensity, 0.0f) << "never below 0";
+  EXPECT_FLOAT_EQ(run.play.m_fBonusCatchFlash, 0.4f) << "already magnetized: not raised again";
+  run.play.StepBonusCatch(2.0f);
+  EXPECT_EQ(run.play.m_fBonusCatchFlash, 0.0f) << "never below 0";
   run.manager.m_oBonusManager.Clear();
 }
 
