@@ -245,10 +245,6 @@ class zCVhRunPlay {
   // The ring round the player's ship inside which bonuses are caught; made by the run state when
   // it activates, under the game scene's root.
   zCVhManualMesh m_oBonusCatchCircle;
-  // The race's ranking board and the objective board; not owned (the HUD's layers hold them), null
-  // while none is built.
-  zCVhBoard* m_pRankingBoard = nullptr;
-  zCVhBoard* m_pObjectiveBoard = nullptr;
   // Frames played since the start.
   zUInt32 m_uFrameCount = 0;
 
