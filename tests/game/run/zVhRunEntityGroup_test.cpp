@@ -400,6 +400,43 @@ TEST(zVhRunEntityGroupSettingsFile, AHugeWaypointCountWithLittleInputFailsBefore
   EXPECT_TRUE(loaded.m_oPatternData.m_vpWaypoints.IsEmpty());
 }
 
+TEST(zVhRunEntityGroupSettingsFile, ANewerOrDamagedFileIsRefusedAndTheSettingsKeepWhatTheyHeld) {
+  PrepareGroupClasses();
+  zCVhRunEntityGroupSettings source;
+  source.m_iEntityIndex = 7;
+  source.m_uRowCount = 3;
+  source.m_oPatternData.UiAddWaypoint();
+  const std::string saved = zTestSaveText(source);
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"a newer version", "](1.12)|zISerializable", "](1.99)|zISerializable"},
+      {"a row count that is no number", "uint|m_uRowCount=3", "uint|m_uRowCount=three"},
+      {"a pattern of a newer version", "zCVhPatternData[46658123](1.0)", "zCVhPatternData[46658123](1.99)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = saved;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string(c.from).size(), c.to);
+    zCVhRunEntityGroupSettings held;
+    held.m_iEntityIndex = 2;
+    held.m_uRowCount = 5;
+    held.m_bCircle = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zTestLoadText(held, text));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_GE(zTestErrorLines(errors), 1) << "told";
+    EXPECT_EQ(held.m_iEntityIndex, 2);
+    EXPECT_EQ(held.m_uRowCount, 5u);
+    EXPECT_TRUE(held.m_bCircle);
+    EXPECT_TRUE(held.m_oPatternData.m_vpWaypoints.IsEmpty());
+  }
+}
+
 TEST(zVhRunEntityGroupSettingsFile, TruncatedInputFailsWithOneErrorLine) {
   PrepareGroupClasses();
   zCVhRunEntityGroupSettings source;
