@@ -124,6 +124,10 @@ zInt32 zVhFrontSpeedLevel(zFloat fSpeed, bool bSlowMotion) {
 void zCVhRunGs::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Vh Run Gs"_zl); }
 
 zCVhRunGs::~zCVhRunGs() {
+  // A run freed without its deactivation takes its console with it while the HUD's layers stand:
+  // the mission panels' zones own tool tips that live in the front layer, which goes first.
+  m_oPlay.ReleaseFrame();
+  zVhReleaseConsole(m_oPlay);
   DestroyRunWindows();
   if (m_oBackScene.IsPlaying()) m_oBackScene.Stop();
   if (m_oFrontScene.IsPlaying()) m_oFrontScene.Stop();
