@@ -324,6 +324,38 @@ TEST(zVhRunWarmupPhase, APlacedHexClickedIsTakenBackThePrimaryButtonArmingItAgai
   EXPECT_EQ(run.ship->m_apRemovedHexes.GetCount(), 2u);
 }
 
+TEST(zVhRunWarmupPhase, AClickOnAPlacedHexInTheFrameTakesItBackByTheButton) {
+  const struct {
+    zUInt32 key;
+    bool lockedInput;
+    zUInt32 remaining;
+    bool armed;
+  } cases[] = {{zSVhRunInput::kPrimary, false, 1, true},
+               {zSVhRunInput::kSecondary, false, 1, false},
+               {zSVhRunInput::kPrimary, true, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " locked " << c.lockedInput);
+    zSWarmupRun run({1440, {{kModule, 1}}});
+    zCVhRunWarmup& w = run.warmup;
+    run.Start();
+    w.SelectEntry(0);
+    zCVhShipHex* hex = run.Place(1, 0, 2);
+    ASSERT_EQ(w.m_pBuildAbility, nullptr);
+    // The placing build is over: the launcher holds none.
+    run.manager.m_oAbilityLauncher.Stop();
+    w.m_abFurtherPhases[1] = c.lockedInput;
+    run.manager.m_oInput.m_v3GroundPoint = hex->GetWorldCentre();
+    run.manager.m_oInput.m_aoKeys[c.key].m_bWentDown = true;
+    w.Update(zSTimePair{0.0f, 0.0f});
+    EXPECT_EQ(w.m_apEntries[0]->m_uRemaining, c.remaining);
+    EXPECT_EQ(w.m_iSelectedEntry, c.armed ? 0 : -1);
+    if (!c.lockedInput) {
+      EXPECT_EQ(run.manager.m_oHudManager.GetHoveredHex(), nullptr) << "un-hovered";
+    }
+    run.manager.m_oHudManager.SetHoveredHex(nullptr);
+  }
+}
+
 TEST(zVhRunWarmupPhase, ResetTakesBackEveryPlacedHex) {
   zSWarmupRun run({1440, {{kModule, 1}, {kModule2, 1}}});
   zCVhRunWarmup& w = run.warmup;
