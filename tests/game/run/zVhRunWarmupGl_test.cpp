@@ -68,6 +68,50 @@ struct zSWarmupLibrary {
   zCVhPlayer player;
 };
 
+// The mission board's stars, lit or dark, left to right.
+std::vector<bool> LitStars(zCVhRunWarmup& warmup, zCVhGameUiManager& hud) {
+  const zCResourceHandle lit = zVhBoardPicture("UI\\icon-profil-star.png"_zl);
+  std::vector<bool> stars;
+  for (zCUIWindow* c = warmup.m_pFirstBoard->GetFirstChild(); c && !zCUIWindow::IsEnd(c); c = c->m_pNextSibling)
+    if (auto* picture = dynamic_cast<zCUIPicture*>(c); picture && picture->GetY() == hud.ScaleRounded(96.0f))
+      stars.push_back(picture->GetTexture().Peek() == lit.Peek());
+  return stars;
+}
+
+TEST_F(zVhRunWarmupGl, TheBestScoreLightsAsManyStarsAsItHoldsUpToFive) {
+  zLoadStaticResources();
+  {
+    zCVhRunManager run;
+    zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.CreateLayers(m_pDesktop);
+    hud.Load(nullptr, nullptr);
+    const struct {
+      zUInt32 best;
+      int lit;
+    } cases[] = {{0, 0}, {3, 3}, {5, 5}, {9, 5}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.best);
+      zSWarmupLibrary data(c.best);
+      run.m_pLibrary = &data.library;
+      run.m_pPlayer = &data.player;
+      run.m_iMissionIndex = 0;
+      zCVhRunWarmup warmup;
+      warmup.m_pRunManager = &run;
+      warmup.m_pLibrary = &data.library;
+      zVhBuildWarmupBoards(warmup);
+      std::vector<bool> expected(5, false);
+      for (int i = 0; i < c.lit; ++i) expected[i] = true;
+      EXPECT_EQ(LitStars(warmup, hud), expected);
+      zVhDestroyWarmupBoards(warmup);
+      run.m_pLibrary = nullptr;
+      run.m_pPlayer = nullptr;
+    }
+    hud.Unload();
+    hud.DestroyLayers();
+  }
+  zReleaseStaticResources();
+}
+
 TEST_F(zVhRunWarmupGl, TheSetupBoardRestsAtItsAnchorAndBothPlacementsEnableTheStart) {
   zLoadStaticResources();
   {
@@ -88,13 +132,7 @@ TEST_F(zVhRunWarmupGl, TheSetupBoardRestsAtItsAnchorAndBothPlacementsEnableTheSt
     ASSERT_EQ(warmup.m_pSetupBoard->GetHeight(), 120);
     EXPECT_GE(warmup.m_pSetupBoard->GetY(), kSceneHeight) << "below the screen before the warm-up";
 
-    // Three lit stars of five.
-    const zCResourceHandle lit = zVhBoardPicture("UI\\icon-profil-star.png"_zl);
-    std::vector<bool> stars;
-    for (zCUIWindow* c = warmup.m_pFirstBoard->GetFirstChild(); c && !zCUIWindow::IsEnd(c); c = c->m_pNextSibling)
-      if (auto* picture = dynamic_cast<zCUIPicture*>(c); picture && picture->GetY() == hud.ScaleRounded(96.0f))
-        stars.push_back(picture->GetTexture().Peek() == lit.Peek());
-    EXPECT_EQ(stars, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(LitStars(warmup, hud), (std::vector<bool>{true, true, true, false, false}));
 
     warmup.Start(zCVhRunWarmup::zSCallback());
     for (int i = 0; i < 120; ++i) warmup.Update(zSTimePair{1.0f / 60.0f, 0.0f});
