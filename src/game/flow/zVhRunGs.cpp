@@ -22,11 +22,11 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhMessageBoxManager.h"
-#include "game/hud/zVhRunScreens.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunConsole.h"
+#include "game/run/zVhRunWarmupBoards.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -245,15 +245,15 @@ void zCVhRunGs::BuildRunWindows() {
   DestroyRunWindows();
   zCVhGameUiManager* pHud = m_pGameScene ? &m_pGameScene->GetRunManager().m_oHudManager : nullptr;
   if (!pHud) return;
-  m_pWarmupButton = zVhBuildWarmupBoards(*pHud, zVhMenuSounds(m_pGameScene),
-                                         zSTCallback<void(zSUIEvent*)>::Bind<&zCVhRunWarmup::OnStartMission>(&m_oWarmup));
+  zVhBuildWarmupBoards(m_oWarmup);
+  m_pWarmupButton = m_oWarmup.m_pStartButtonPicture;
   m_oWarmup.m_pStartButton = m_pWarmupButton;
-  zVhBuildStartingBoards(*pHud, zVhMenuSounds(m_pGameScene), m_oWarmup);
 }
 
 void zCVhRunGs::DestroyRunWindows() {
-  zVhDestroyStartingBoards(m_oWarmup);
-  for (zCUIWindow** ppWindow : {&m_pWarmupButton, reinterpret_cast<zCUIWindow**>(&m_pGameOverUpper),
+  zVhDestroyWarmupBoards(m_oWarmup);
+  m_pWarmupButton = nullptr;
+  for (zCUIWindow** ppWindow : {reinterpret_cast<zCUIWindow**>(&m_pGameOverUpper),
                                 reinterpret_cast<zCUIWindow**>(&m_pGameOverLower)}) {
     delete *ppWindow;
     *ppWindow = nullptr;
@@ -481,16 +481,16 @@ void zCVhRunGs::StartPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   }
 }
 
-void zCVhRunGs::WarmupPhase(zUInt32 uEvent, const zSTimePair*) {
+void zCVhRunGs::WarmupPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     m_fBackAngle = 0.0f;
     m_fFrontTravel = 0.0f;
     ResetTally();
     m_oWarmup.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
+    m_oWarmup.m_oFirstCallback = RunCallback<&zCVhRunGs::OnWarmupEscape>(this);
     m_oWarmup.Start(RunCallback<&zCVhRunGs::OnWarmupDone>(this));
   } else if (uEvent == kGamePhaseUpdate) {
-    zCVhRunManager* pRun = m_oWarmup.m_pRunManager;
-    if (pRun && !pRun->m_oAbilityLauncher.m_pCurrent) m_oWarmup.UpdateSelectedHex(pRun->m_oInput);
+    if (pTime) m_oWarmup.Update(*pTime);
   } else if (uEvent == kGamePhaseLeave) {
     m_oWarmup.Stop();
   }
@@ -511,6 +511,8 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     zVhStartRunPlay(m_oPlay);
   } else if (uEvent == kGamePhaseUpdate) {
     if (pTime) m_oPlay.Update(*pTime);
+    // The warm-up's boards finish sliding out.
+    if (pTime) m_oWarmup.Update(*pTime);
   } else {
     zVhStopRunPlay(m_oPlay);
     m_oPlay.m_bControls = false;

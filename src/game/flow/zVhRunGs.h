@@ -96,6 +96,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
 
   // The run's callbacks: each switches the phase.
   void OnWarmupDone(zInt32);
+  void OnWarmupEscape(zInt32) { OpenPause(); }
   void OnDelivered(zInt32);
   void OnRunLost(zInt32 iReason);
   void OnIntroRunDone(zInt32);
@@ -110,6 +111,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OpenPause();
   void OpenPauseIntro();
   // The logbook's category of threats.
+  static constexpr zInt32 kLogbookCargos = 3;
   static constexpr zInt32 kLogbookThreats = 4;
   // The pause with the logbook at the entry; with a category (0 to 4), in that category.
   void OpenLogbookEntry(zInt32 iEntry, zInt32 iCategory = -1);
@@ -121,6 +123,8 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OnLogbookMore(const void* pEntry) { OpenLogbookEntry(*static_cast<const zInt32*>(pEntry)); }
   // A new threat's message: the logbook's threat category at the kind the argument (a zInt32) names.
   void OnThreatMore(const void* pKind) { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookThreats); }
+  // A new cargo kind's message: the logbook's cargo category at the kind the argument names.
+  void OnCargoMore(const void* pKind) { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookCargos); }
   void RequestRestart() { m_bRestartRequest = 1; }
   void RequestClose() { m_bDone = 1; }
   void OnRestartClicked(zSUIEvent*) { RequestRestart(); }
@@ -170,7 +174,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   zInt32 m_iGameOverReason = 0;
   zFloat m_fGameOverTimer = 0.0f;
   bool m_bSecondDoorSoundPlayed = false;
-  // The warm-up's start button (owned).
+  // The warm-up's start button (the start board's; not owned).
   zCUIWindow* m_pWarmupButton = nullptr;
 
  private:

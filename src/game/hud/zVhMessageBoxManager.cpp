@@ -245,6 +245,10 @@ void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32
   LeadTo<&zCVhRunGs::OnThreatMore>(box, run, iKind);
 }
 
+void zVhLeadToCargoEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
+  LeadTo<&zCVhRunGs::OnCargoMore>(box, run, iKind);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The panels
 

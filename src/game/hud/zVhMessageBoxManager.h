@@ -183,6 +183,8 @@ void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iP
 void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry);
 // The logbook's threat category at the run-entity kind.
 void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind);
+// The logbook's cargo category at the hex kind.
+void zVhLeadToCargoEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind);
 
 // The panels, built hidden and without parent: the window layer with its background and widgets.
 zCVhWindowLayer* zVhBuildInGameMessagePanel(zCVhMessageBox& box, zCVhGameUiManager& hud);

@@ -16,6 +16,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/ship/zVhAbility.h"
+#include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -39,21 +40,6 @@ void zCVhRunWarmup::StaticConstructor(zCMetaClass* meta) {
 void zCVhRunWarmupStartingShipHex::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Warmup Starting ShipHex"_zl);
   meta->SetVersion(1, 1);
-}
-
-void zCVhRunWarmup::Start(const zSCallback& onDone) {
-  m_oOnDone = onDone;
-  m_uPlacedCount = 0;
-  m_bActive = true;
-  if (m_pStartButton) m_pStartButton->SetVisibleNow(true);
-  for (zCVhBoard* board : {m_pSetupBoard, m_pStartBoard})
-    if (board) board->SetVisibleNow(true);
-  // A restarted run begins its warm-up afresh: the entries are made again from the mission and no
-  // entry stays selected from the last warm-up, its free build given up.
-  CancelStartingBuild();
-  BuildStartingAbilities();
-  SelectEntry(-1);
-  RefreshStartingAbilities();
 }
 
 void zCVhRunWarmup::UpdateSelectedHex(const zSVhRunInput& input) {
@@ -82,8 +68,7 @@ constexpr zInt32 kTakeOffCinematic = 0;
 
 void zCVhRunWarmup::Stop() {
   m_bBoardSwitch = false;
-  m_bStartBoardIn = false;
-  m_bFourthBoardIn = false;
+  SlideStartBoardsOut();
   CancelStartingBuild();
   if (zCVhRunManager* run = m_pRunManager) {
     run->m_bHold = false;
@@ -94,8 +79,14 @@ void zCVhRunWarmup::Stop() {
   m_oOnDone = zSCallback();
   m_uPlacedCount = 0;
   if (m_pStartButton) m_pStartButton->SetVisibleNow(false);
-  for (zCVhBoard* board : {m_pSetupBoard, m_pStartBoard})
-    if (board) board->SetVisibleNow(false);
+}
+
+void zCVhRunWarmup::SlideStartBoardsOut() {
+  m_bStartBoardIn = false;
+  m_bFourthBoardIn = false;
+  // The mission and setup boards follow once the start board is out (the frame's cascade).
+  if (m_pStartBoard) m_pStartBoard->Close(false);
+  if (m_pFourthBoard) m_pFourthBoard->Close(false);
 }
 
 void zCVhRunWarmup::OnStartMission(zSUIEvent*) {
@@ -121,8 +112,7 @@ void zCVhRunWarmup::OnStartMission(zSUIEvent*) {
     }
   }
   m_bBoardSwitch = false;
-  m_bStartBoardIn = false;
-  m_bFourthBoardIn = false;
+  SlideStartBoardsOut();
   m_bActive = false;
   // The callback may stop the warm-up, which clears it: called from a copy.
   const zSCallback onDone = m_oOnDone;
@@ -322,6 +312,11 @@ void zCVhRunWarmup::UpdateStartingCounter() {
     }
   }
   if (m_pFourthBoard) m_pFourthBoard->m_oPanel.m_bTargetOpen = false;
+  if (m_pRunManager) {
+    for (zCVhTrackMessageScreenGo* message : m_apWarmupMessages)
+      if (message && message->GetMessagePlace() == zCVhTrackMessageScreenGo::kPlaceWarmupReady && !message->IsShown())
+        message->ShowMessage(*m_pRunManager);
+  }
   for (zCVhTrackObjectiveGo* objective : m_apTrackObjectives) {
     if (!objective || objective->m_bBegun || objective->m_iStage != zCVhTrackObjectiveGo::kNoStage) continue;
     if (m_pRunManager) objective->BeginObjective(*m_pRunManager);

@@ -19,7 +19,10 @@ class zCVhBuildHexAbility;
 class zCVhLibraryGo;
 class zCVhMissionStartingAbility;
 class zCVhRunManager;
+class zCVhShipHex;
+class zCVhTrackMessageScreenGo;
 class zCVhTrackObjectiveGo;
+class zCVhWindowLayer;
 class zIVhAbility;
 struct zSUIEvent;
 struct zSVhRunInput;
@@ -118,7 +121,29 @@ class zCVhRunWarmup : public zISerializable {
   zUInt32 GetRemainingCount() const;
   zUInt32 GetTotalCount() const;
 
-  // Called on a condition of the warm-up phase's own.
+  // The frame of the warm-up. While active: Escape queues the first callback; unless input is
+  // locked, the hovered starting hex follows the pointer and a click on it takes it back (the
+  // primary button re-arms its entry); then the track advances by the player ship's speed and, from
+  // position 0 on, the end callback is queued every frame. Always: the boards' cascade (the start
+  // and description boards follow the setup board in; the mission and setup boards leave only after
+  // the start board has left) and the four boards' slides.
+  void Update(const zSTimePair& time);
+  // A setup button under the pointer shows its entry's description, unless an entry is armed.
+  void OnComponentHovered(zSUIEvent* pEvent);
+  // A setup button back to Standard (its window id the entry).
+  void OnComponentStandard(zSUIEvent* pEvent);
+  // The reset button: the ship is reset and every placed starting hex comes back.
+  void OnReset(zSUIEvent* pEvent);
+  // The description board shows the card of the library's hex kind (a bare card for an empty slot).
+  void ShowComponentDesc(zInt32 iHexIndex);
+  // A starting hex placed on the ship leaves it after this frame and its entry counts one more to
+  // place; with reselect the entry is armed again at the hex's angle. A hex of a kind no entry
+  // names is left alone.
+  void TakeBackComponent(zCVhShipHex* pHex, bool bReselect);
+  // Every starting hex on the player ship leaves it and every entry goes back to its full count.
+  void TakeBackAllComponents();
+
+  // Queued when Escape goes down during the warm-up.
   zSCallback m_oFirstCallback;
   // The start button, built with the run's windows; not owned.
   zCUIWindow* m_pStartButton = nullptr;
@@ -162,4 +187,24 @@ class zCVhRunWarmup : public zISerializable {
   zCVhButton* m_pStartButtonPicture = nullptr;
   zCVhBoard* m_pFourthBoard = nullptr;
   zInt32 m_iLastValue = 0;
+
+  // Named in the order the boards are built: the mission board's back button (the run state reads
+  // it), the setup board's reset button, the card the description board shows (owned) and the
+  // level's message screens of the warm-up (places 1 and 3; not owned).
+  zCVhButton* m_pBackButton = nullptr;
+  zCVhButton* m_pResetButton = nullptr;
+  zCVhWindowLayer* m_pDescPanel = nullptr;
+  zCTArray<zCVhTrackMessageScreenGo*> m_apWarmupMessages;
+
+ private:
+  // Cargo kinds of the mission's starting abilities that the player meets for the first time are
+  // unlocked and announced, each message's more button leading to the kind's logbook entry; the
+  // description board shows the first such kind's card.
+  void AnnounceNewCargo();
+  // The start and description boards slide out.
+  void SlideStartBoardsOut();
+  // The callbacks travel on the scene's deferred-call list.
+  void PostCallback(void (zCVhRunWarmup::*pfnFire)(void*));
+  void FireFirst(void*);
+  void FireDone(void*);
 };

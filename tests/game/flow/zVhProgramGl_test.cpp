@@ -445,7 +445,9 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
       run.warmup = run.warmup || pRun->IsPhase(&zCVhRunGs::WarmupPhase);
       run.catchCircle = run.catchCircle || pRun->m_oPlay.m_oBonusCatchCircle.m_pGraphic != nullptr;
       zCVhRunWarmup& warmup = pRun->m_oWarmup;
-      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && warmup.m_pStartButtonPicture && run.warmupFrames < 8) {
+      // The start board slides in after the setup board: its button is read once it rests open.
+      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && warmup.m_pStartButtonPicture && warmup.m_pStartBoard &&
+          warmup.m_pStartBoard->IsOpen() && run.warmupFrames < 8) {
         ++run.warmupFrames;
         zCVhButton& picture = *warmup.m_pStartButtonPicture;
         // The run draws into the view's own target: the windows are drawn over this frame's view
