@@ -15,6 +15,7 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudUnits.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
@@ -50,20 +51,6 @@ constexpr zUInt32 kHudKeyFont = 3;
 
 zCVhGameUiManager& Hud(zCVhRunPlay& play) { return play.m_pRunManager->m_oHudManager; }
 
-// The HUD's units: positions rounded the HUD way, sizes truncated from the double product.
-struct zSUnits {
-  const zCVhGameUiManager& m_oHud;
-  zInt32 R(zInt32 v) const { return m_oHud.ScaleRounded(zFloat(v)); }
-  zInt32 T(zInt32 v) const { return zInt32(std::trunc(double(v) * double(m_oHud.GetUIScale()))); }
-  zCInt2 At(zInt32 x, zInt32 y) const { return zCInt2(R(x), R(y)); }
-  zCInt2 Size(zInt32 w, zInt32 h) const { return zCInt2(T(w), T(h)); }
-  // The texture's pixel size, each side times the scale, truncated; (0, 0) without a texture.
-  zCInt2 TextureSize(const zCResourceHandle& texture) const {
-    const zCTexture* pTexture = zTextureOf(texture);
-    if (!pTexture || !pTexture->IsLoaded()) return zCInt2(0, 0);
-    return Size(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight()));
-  }
-};
 
 zCInt2 TexturePixels(const zCResourceHandle& texture) {
   const zCTexture* pTexture = zTextureOf(texture);
@@ -71,11 +58,6 @@ zCInt2 TexturePixels(const zCResourceHandle& texture) {
   return zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight()));
 }
 
-void FixSize(zCUIWindow& window, const zCInt2& size) {
-  window.SetAutoWidth(false);
-  window.SetAutoHeight(false);
-  window.SetSizeRaw(size.m_iX, size.m_iY);
-}
 
 // A hidden window gives up the pointer it held.
 void HideAndRelease(zCUIWindow& window) {
@@ -88,13 +70,13 @@ void HideAndRelease(zCUIWindow& window) {
 // anchor and closed one board size away in the direction, then attached.
 zCVhBoard* NewConsoleBoard(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& picture, zInt32 iDirection,
                            zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size)) {
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCVhBoard* pBoard = zCVhBoard::New();
   const zCResourceHandle texture = zVhBoardPicture(picture);
   pBoard->SetBackground(texture);
   pBoard->SetHudManager(&hud);
   const zCInt2 size = u.TextureSize(texture);
-  FixSize(*pBoard, size);
+  zVhFixSize(*pBoard, size);
   const zCInt2 parent = pParent ? zCInt2(pParent->GetWidth(), pParent->GetHeight()) : zCInt2(0, 0);
   pBoard->Place(pfnAnchor(parent, size), iDirection, false);
   zCUIWindow::SetParent(pBoard, pParent);
@@ -110,9 +92,9 @@ zCUILabel* NewHudLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCInt2
 }
 
 // A picture at the texture's size at the scale.
-zCUIPicture* NewHudPicture(const zSUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
+zCUIPicture* NewHudPicture(const zSVhHudUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
   zCUIPicture* pPicture = zCreateUIPicture(texture, pParent);
-  FixSize(*pPicture, u.TextureSize(texture));
+  zVhFixSize(*pPicture, u.TextureSize(texture));
   pPicture->SetPosition(position);
   return pPicture;
 }
@@ -120,7 +102,7 @@ zCUIPicture* NewHudPicture(const zSUnits& u, const zCResourceHandle& texture, zC
 // The key picture in the corner of its button with the short name of the key as its label.
 zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyTexture, zCUIWindow* pButton,
                          const zCInt2& buttonUnits, const zCStringView& keyName, zCUIPicture** ppPicture) {
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   const zCInt2 pixels = TexturePixels(keyTexture);
   zCUIPicture* pPicture =
       NewHudPicture(u, keyTexture, pButton, u.At(buttonUnits.m_iX - pixels.m_iX, buttonUnits.m_iY - pixels.m_iY));
@@ -195,7 +177,7 @@ void zVhBuildTopConsole(zCVhRunPlay& play) {
 
 void zVhBuildBottomConsole(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   // The arrows are held while the console is built, so that they stay resident for its panels.
   const zCResourceHandle held[] = {zVhBoardPicture("UI\\NewPanel\\fleche-position.png"_zl),
                                    zVhBoardPicture("UI\\NewPanel\\fleche-mission.png"_zl),
@@ -208,7 +190,7 @@ void zVhBuildBottomConsole(zCVhRunPlay& play) {
 
   auto* pCounters = new zCVhWindowLayer();
   zCUIWindow::SetParent(pCounters, play.m_pBottomBoard);
-  FixSize(*pCounters, u.Size(216, 96));
+  zVhFixSize(*pCounters, u.Size(216, 96));
   pCounters->SetPosition(u.At(776, 32));
   play.m_pCountersLayer = pCounters;
   const zCStringView counters[2] = {"UI\\Pictos48x48\\rivet.png"_zl, "UI\\Pictos48x48\\thruster.png"_zl};
@@ -225,12 +207,12 @@ void zVhBuildBottomConsole(zCVhRunPlay& play) {
 }
 
 void zVhBuildContainerPanel(zCVhRunPlay& play) {
-  const zSUnits u{Hud(play)};
+  const zSVhHudUnits u{Hud(play)};
   play.m_hContainerLit = zVhBoardPicture("UI\\NewPanel\\container-light.png"_zl);
   play.m_hContainerEmpty = zVhBoardPicture("UI\\NewPanel\\container.png"_zl);
   zCUIWindow* pWindow = zNewUIWindow();
   zCUIWindow::SetParent(pWindow, play.m_pBottomBoard);
-  FixSize(*pWindow, u.Size(192, 96));
+  zVhFixSize(*pWindow, u.Size(192, 96));
   pWindow->SetPosition(u.At(1012, 32));
   pWindow->m_oOnDraw.Bind(zSTCallback<void(zSUIDrawEvent*)>::Bind<&zCVhRunPlay::DrawContainerGrid>(&play));
   play.m_pContainerWindow = pWindow;
@@ -238,7 +220,7 @@ void zVhBuildContainerPanel(zCVhRunPlay& play) {
 
 void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCUIWindow* pFront = hud.GetLayer("FrontLayer"_zl);
   const zInt32 fw = pFront ? pFront->GetWidth() : 0;
   const zInt32 fh = pFront ? pFront->GetHeight() : 0;
@@ -253,7 +235,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
     pButton->SetPictures(zVhCategoriesButtonPictures);
     pButton->SetPicture(zCVhButton::kIconOffset + zCVhButton::Standard, zVhHexCategoryPictures[c]);
     pButton->SetPicture(zCVhButton::kIconOffset + zCVhButton::Disabled, zVhHexCategoryOffPictures[c]);
-    FixSize(*pButton, u.Size(128, 96));
+    zVhFixSize(*pButton, u.Size(128, 96));
     pButton->SetPosition(u.At(320 + 152 * c, 32));
     pButton->m_uId = std::uintptr_t(c);
     pButton->m_eMode = zCVhButton::Toggle;
@@ -263,7 +245,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
 
     auto* pPanel = new zCVhWindowLayer();
     zCUIWindow::SetParent(pPanel, pFront);
-    FixSize(*pPanel, u.Size(512, 684));
+    zVhFixSize(*pPanel, u.Size(512, 684));
     // Its left edge r(968) left of the screen's middle, its top r(870) above the bottom.
     pPanel->SetPosition(fw - zInt32(std::trunc(double(fw) * 0.5)) - u.R(968), fh - u.R(870));
     pPanel->SetFadeDuration(kPanelFade);
@@ -293,7 +275,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
     pButton->SetRank(pUnlock ? zInt32(pUnlock->m_uUpgradeLevel) : 0);
     pButton->SetFigures(zInt32(pSettings->m_fHexNutCost), zInt32(pSettings->m_fBuildTime), zInt32(pSettings->m_uPowerNeeded));
     pButton->SetFont(hud.GetFont(kHudBuildFont));
-    FixSize(*pButton, u.Size(256, 128));
+    zVhFixSize(*pButton, u.Size(256, 128));
     if (!pUnlock || !pUnlock->m_bUnlocked) {
       // Kept outside its panel until the kind is unlocked.
       HideAndRelease(*pButton);
@@ -353,12 +335,12 @@ constexpr const char* kStarCursorPictures[zCVhRunPlay::kCursorPictureCount] = {
 // bottom board and closed below it, hidden.
 zCVhBoard* NewMissionBoard(zCVhRunPlay& play, const zCStringView& picture) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCVhBoard* pBoard = zCVhBoard::New();
   zCUIWindow::SetParent(pBoard, play.m_pBottomBoard);
   pBoard->SetHudManager(&hud);
   pBoard->SetBackground(zVhBoardPicture(picture));
-  FixSize(*pBoard, u.Size(1232, 144));
+  zVhFixSize(*pBoard, u.Size(1232, 144));
   pBoard->Place(u.At(1008, 0), zCVhPanelAnim::kDown, false);
   HideAndRelease(*pBoard);
   return pBoard;
@@ -379,7 +361,7 @@ zCVhBlinkPicture* NewBlinkPicture(zCVhGameUiManager& hud, zCUIWindow* pParent, c
     pBlink->SetPicture(uWhich, picture);
     picture.Release();
   }
-  FixSize(*pBlink, size);
+  zVhFixSize(*pBlink, size);
   pBlink->SetPosition(position);
   pBlink->ClearLit();
   return pBlink;
@@ -390,7 +372,7 @@ zCUILabel* NewPanelLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCIn
                          zUInt32 uFont, const zCColor& colour, zInt32 iHAlign, const zCStringView& text) {
   zCUILabel* pLabel = NewHudLabel(hud, pParent, position, size, uFont, colour, iHAlign, 1);
   pLabel->SetClipping(false);
-  FixSize(*pLabel, size);
+  zVhFixSize(*pLabel, size);
   pLabel->SetTitle(text);
   return pLabel;
 }
@@ -400,7 +382,7 @@ zCUIWindow* NewCursorWindow(zCVhRunPlay& play, const zCInt2& size, const zCInt2&
   zCUIWindow* pWindow = zNewUIWindow();
   zCUIWindow::SetParent(pWindow, play.m_pRankingBoard);
   pWindow->SetMargins(0);
-  FixSize(*pWindow, size);
+  zVhFixSize(*pWindow, size);
   pWindow->SetPosition(position);
   using zCDraw = zSTCallback<void(zSUIDrawEvent*)>;
   if (bRank) pWindow->m_oOnDraw.Bind(zCDraw::Bind<&zCVhRunPlay::DrawRankCursor>(&play));
@@ -436,7 +418,7 @@ zFloat RankThrust(const zCVhRunPlay& play, zUInt32 uRank) {
 
 void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   play.m_pRankingBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-ranking&track.png"_zl);
   zCVhBoard* pBoard = play.m_pRankingBoard;
 
@@ -469,7 +451,7 @@ void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
 
   zCVhToolTipZone* pPlayerZone = zCVhToolTipZone::New();
   zCUIWindow::SetParent(pPlayerZone, pBoard);
-  FixSize(*pPlayerZone, u.Size(48, 48));
+  zVhFixSize(*pPlayerZone, u.Size(48, 48));
   pPlayerZone->SetPosition(u.At(452, 30));
   pPlayerZone->SetToolTip(PlayerCard(play));
   pPlayerZone->SetPlacement(zCVhToolTipZone::AboveRight);
@@ -482,7 +464,7 @@ void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
   for (zUInt32 i = 0; i < zCVhRunPlay::kRankCount; ++i) {
     zCVhToolTipZone* pZone = zCVhToolTipZone::New();
     zCUIWindow::SetParent(pZone, pBoard);
-    FixSize(*pZone, u.Size(32, 16));
+    zVhFixSize(*pZone, u.Size(32, 16));
     pZone->SetPosition(u.At(456, 78 + 16 * zInt32(i + 1)));
     zCVhToolTipTrackDesc tip;
     zVhBuildTrackToolTip(tip, hud);
@@ -505,7 +487,7 @@ void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
 
 void zVhBuildObjectivePanel(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSUnits u{hud};
+  const zSVhHudUnits u{hud};
   play.m_pObjectiveBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-objective.png"_zl);
   // Nothing under it: the warning is only its own pulse, from transparent to opaque.
   zCVhBlinkPicture* pWarning = NewBlinkPicture(hud, play.m_pObjectiveBoard, "UI\\Pictos80x80\\warning.png"_zl,
@@ -519,7 +501,7 @@ void zVhBuildObjectivePanel(zCVhRunPlay& play) {
   zCVhToolTipZone* pZone = zCVhToolTipZone::New();
   zCUIWindow::SetParent(pZone, play.m_pObjectiveBoard);
   pZone->SetPosition(0, 0);
-  FixSize(*pZone, zCInt2(play.m_pObjectiveBoard->GetWidth(), play.m_pObjectiveBoard->GetHeight()));
+  zVhFixSize(*pZone, zCInt2(play.m_pObjectiveBoard->GetWidth(), play.m_pObjectiveBoard->GetHeight()));
   pZone->SetToolTip(play.m_oObjectiveTip.m_pToolTip);
   pZone->SetPlacement(zCVhToolTipZone::Above);
 
@@ -535,7 +517,7 @@ void zVhBuildObjectivePanel(zCVhRunPlay& play) {
     zCUIPicture* pDone = zNewUIPicture();
     zCUIWindow::SetParent(pDone, pZone);
     pDone->SetTexture(validated);
-    FixSize(*pDone, u.Size(24, 24));
+    zVhFixSize(*pDone, u.Size(24, 24));
     pDone->SetPosition(u.At(560, y));
     pDone->SetVisibleFaded(false);
     play.m_apObjectiveDone[i] = pDone;
@@ -757,7 +739,7 @@ void RefreshObjective(zCVhRunPlay& play, zCVhTrackObjectiveGo& objective) {
     if (bChanged) {
       tip.m_pToolTip->SetTitle(title);
       tip.m_pText->SetTitle(text);
-      tip.m_pText->SetHeight(zSUnits{hud}.R(1000));
+      tip.m_pText->SetHeight(zSVhHudUnits{hud}.R(1000));
       zVhLayoutPictoToolTip(tip, hud);
     }
   }
@@ -807,7 +789,7 @@ void PlaceAt(zCUIWindow* pWindow, zInt32 iX, zInt32 iY) {
 // ranks' stars and thrust margins.
 void RefreshRanking(zCVhRunPlay& play, const zCVhShip& ship, const zCVhRunTrack& track) {
   const zCVhRunManager& run = *play.m_pRunManager;
-  const zSUnits u{run.m_oHudManager};
+  const zSVhHudUnits u{run.m_oHudManager};
   const zFloat scale = run.m_oHudManager.GetUIScale();
   const zFloat k0 = play.m_pLibrary ? play.m_pLibrary->m_fZeroThrustSpeed : 0.0f;
   const zFloat k2 = play.m_pLibrary ? play.m_pLibrary->m_fTwiceSpeedThrust : 0.0f;
@@ -981,7 +963,7 @@ void zCVhRunPlay::DrawContainerGrid(zSUIDrawEvent* pEvent) {
   zCUIWindow* pWindow = pEvent->m_pWindow;
   zSUIRenderContext* pContext = pEvent->m_pContext;
   if (!pWindow || !pContext || !m_pRunManager) return;
-  const zSUnits u{m_pRunManager->m_oHudManager};
+  const zSVhHudUnits u{m_pRunManager->m_oHudManager};
   const zCColor colour(1.0f, 1.0f, 1.0f, pWindow->GetEffectiveOpacity());
   const zCInt2 cell = u.TextureSize(m_hContainerEmpty);
   // The run's ship of the moment: a restart may have made a new one since the console was built.

@@ -9,6 +9,7 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHudUnits.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhWindowLayer.h"
@@ -38,26 +39,7 @@ constexpr zInt32 kWuDoorOutSound = 16;
 constexpr zInt32 kWuDoorGoSound = 15;
 constexpr zInt32 kWuStarCount = 5;
 
-// The HUD's units: positions rounded the HUD way, sizes truncated.
-struct zSWuUnits {
-  const zCVhGameUiManager& m_oHud;
-  zInt32 R(zInt32 v) const { return m_oHud.ScaleRounded(zFloat(v)); }
-  zInt32 T(zInt32 v) const { return zInt32(std::trunc(double(v) * double(m_oHud.GetUIScale()))); }
-  zCInt2 At(zInt32 x, zInt32 y) const { return zCInt2(R(x), R(y)); }
-  zCInt2 Size(zInt32 w, zInt32 h) const { return zCInt2(T(w), T(h)); }
-  // The texture's pixel size at the scale, truncated; (0, 0) for a picture that is not there.
-  zCInt2 TextureSize(const zCResourceHandle& texture) const {
-    const zCTexture* pTexture = zTextureOf(texture);
-    if (!pTexture || !pTexture->IsLoaded()) return zCInt2(0, 0);
-    return Size(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight()));
-  }
-};
 
-void WuFixSize(zCUIWindow& window, const zCInt2& size) {
-  window.SetAutoWidth(false);
-  window.SetAutoHeight(false);
-  window.SetSizeRaw(size.m_iX, size.m_iY);
-}
 
 zCVhGameUiManager* WuHud(zCVhRunWarmup& warmup) {
   return warmup.m_pRunManager ? &warmup.m_pRunManager->m_oHudManager : nullptr;
@@ -78,17 +60,17 @@ const zCVhMissionDataGo* WuMission(const zCVhRunWarmup& warmup) {
 // A closed board of the picture's size, titled, in the layer at the anchor the size gives.
 zCVhBoard* WuNewWarmupBoard(zCVhGameUiManager& hud, const zCStringView& layer, const zCStringView& name,
                           const zCStringView& picture, zInt32 iDirection,
-                          zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size, const zSWuUnits& u)) {
+                          zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size, const zSVhHudUnits& u)) {
   zCUIWindow* pLayer = hud.GetLayer(layer);
   if (!pLayer) return nullptr;
-  const zSWuUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCVhBoard* pBoard = zCVhBoard::New();
   const zCResourceHandle texture = zVhBoardPicture(picture);
   pBoard->SetBackground(texture);
   pBoard->SetHudManager(&hud);
   pBoard->SetTitle(name);
   const zCInt2 size = u.TextureSize(texture);
-  WuFixSize(*pBoard, size);
+  zVhFixSize(*pBoard, size);
   pBoard->Place(pfnAnchor(zCInt2(pLayer->GetWidth(), pLayer->GetHeight()), size, u), iDirection, false);
   zCUIWindow::SetParent(pBoard, pLayer);
   return pBoard;
@@ -106,7 +88,7 @@ zCVhButton* WuNewBoardButton(zCVhRunWarmup& warmup, zCVhGameUiManager& hud, zCUI
   pButton->m_pSounds = WuLibrary(warmup);
   pButton->m_oBlink.m_bBlinking = false;
   if (auto* pDesktop = dynamic_cast<zCUIDesktop*>(hud.m_pRoot)) pButton->m_oBlink.Connect(pDesktop->m_oFrameCallbacks);
-  WuFixSize(*pButton, size);
+  zVhFixSize(*pButton, size);
   pButton->SetPosition(position);
   return pButton;
 }
@@ -120,9 +102,9 @@ void WuSetStatePictures(zCVhButton& button, const char* const (&pictures)[5]) {
   }
 }
 
-zCUIPicture* WuNewPicture(const zSWuUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
+zCUIPicture* WuNewPicture(const zSVhHudUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
   zCUIPicture* pPicture = zCreateUIPicture(texture, pParent);
-  WuFixSize(*pPicture, u.TextureSize(texture));
+  zVhFixSize(*pPicture, u.TextureSize(texture));
   pPicture->SetPosition(position);
   return pPicture;
 }
@@ -131,7 +113,7 @@ zCUILabel* WuNewLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCInt2&
                     zUInt32 uFont, const zCColor& colour, zInt32 iHAlign, zInt32 iVAlign) {
   zCUILabel* pLabel = zVhAddHudLabel(pParent, position, size, hud.GetFont(uFont), colour, iHAlign, iVAlign);
   // Its text never resizes it.
-  WuFixSize(*pLabel, size);
+  zVhFixSize(*pLabel, size);
   return pLabel;
 }
 
@@ -179,9 +161,9 @@ void zVhBuildMissionDescBoard(zCVhRunWarmup& warmup) {
   zCVhGameUiManager* pHud = WuHud(warmup);
   if (!pHud) return;
   zCVhGameUiManager& hud = *pHud;
-  const zSWuUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCVhBoard* pBoard = WuNewWarmupBoard(hud, "BackLayer"_zl, "MissionDescBoard"_zl, "UI\\Warmup\\warmup-top-panel.png"_zl,
-                                     zCVhPanelAnim::kUp, [](const zCInt2& parent, const zCInt2& size, const zSWuUnits&) {
+                                     zCVhPanelAnim::kUp, [](const zCInt2& parent, const zCInt2& size, const zSVhHudUnits&) {
                                        return zCInt2(WuCentred(parent.m_iX, size.m_iX), 0);
                                      });
   warmup.m_pFirstBoard = pBoard;
@@ -222,11 +204,11 @@ void zVhBuildSetupBoard(zCVhRunWarmup& warmup) {
   zCVhGameUiManager* pHud = WuHud(warmup);
   if (!pHud) return;
   zCVhGameUiManager& hud = *pHud;
-  const zSWuUnits u{hud};
+  const zSVhHudUnits u{hud};
   // Held while building, so that the crew picture is resident when the setup shows.
   const zCResourceHandle crew = zVhBoardPicture("UI\\Crew\\AddCrew.png"_zl);
   zCVhBoard* pBoard = WuNewWarmupBoard(hud, "BackLayer"_zl, "SetupBoard"_zl, "UI\\Warmup\\warmup-bottom-panel.png"_zl,
-                                     zCVhPanelAnim::kDown, [](const zCInt2& parent, const zCInt2& size, const zSWuUnits&) {
+                                     zCVhPanelAnim::kDown, [](const zCInt2& parent, const zCInt2& size, const zSVhHudUnits&) {
                                        return zCInt2(WuCentred(parent.m_iX, size.m_iX), parent.m_iY - size.m_iY);
                                      });
   warmup.m_pSetupBoard = pBoard;
@@ -263,7 +245,7 @@ void zVhBuildSetupBoard(zCVhRunWarmup& warmup) {
     pButton->SetWindowId(j);
 
     zCUIPicture* pKey = zCreateUIPicture(keyTexture, pButton);
-    WuFixSize(*pKey, keySize);
+    zVhFixSize(*pKey, keySize);
     pKey->SetPosition(pButton->GetWidth() - keySize.m_iX, 0);
     zCUILabel* pCount = WuNewLabel(hud, pKey, zCInt2(0, 0), keySize, 3, kWuWhite, 1, 1);
     pCount->FitToParent();
@@ -288,7 +270,7 @@ void zVhBuildWarmupDescBoard(zCVhRunWarmup& warmup) {
   if (!pHud) return;
   zCVhBoard* pBoard =
       WuNewWarmupBoard(*pHud, "MidLayer"_zl, "WarmupDescBoard"_zl, "UI\\WarmUp\\warmup_module_panel.png"_zl,
-                     zCVhPanelAnim::kLeft, [](const zCInt2& parent, const zCInt2& size, const zSWuUnits& u) {
+                     zCVhPanelAnim::kLeft, [](const zCInt2& parent, const zCInt2& size, const zSVhHudUnits& u) {
                        return zCInt2(0, parent.m_iY - size.m_iY - u.R(152));
                      });
   warmup.m_pFourthBoard = pBoard;
@@ -303,10 +285,10 @@ void zVhBuildStartMissionBoard(zCVhRunWarmup& warmup) {
   zCVhGameUiManager* pHud = WuHud(warmup);
   if (!pHud) return;
   zCVhGameUiManager& hud = *pHud;
-  const zSWuUnits u{hud};
+  const zSVhHudUnits u{hud};
   zCVhBoard* pBoard = WuNewWarmupBoard(hud, "MidLayer"_zl, "StartMissionBoard"_zl,
                                      "UI\\Warmup\\warmup-bottom-right-panel.png"_zl, zCVhPanelAnim::kRight,
-                                     [](const zCInt2& parent, const zCInt2& size, const zSWuUnits&) {
+                                     [](const zCInt2& parent, const zCInt2& size, const zSVhHudUnits&) {
                                        return zCInt2(parent.m_iX - size.m_iX, parent.m_iY - size.m_iY);
                                      });
   warmup.m_pStartBoard = pBoard;
