@@ -94,6 +94,10 @@ void zCVhRunWarmup::Start(const zSCallback& onDone) {
       run->m_pPlayerShip->m_fHexNuts = run->m_pLevelSettings->GetStartingHexNut();
     if (run->m_pTrack) run->m_pTrack->Reset(kWuNoTime, library ? -library->m_fStartingDist : 0.0f);
   }
+  // The objectives that wait for the start are the run's own: those of the track of this run.
+  m_apTrackObjectives.Clear();
+  if (run && run->m_pTrack)
+    for (zCVhTrackObjectiveGo* objective : run->m_pTrack->m_apObjectives) m_apTrackObjectives.Append(objective);
   // A restarted run begins its warm-up afresh: the entries are made again from the mission and no
   // entry stays selected from the last warm-up, its free build given up.
   CancelStartingBuild();

@@ -12,6 +12,7 @@
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -423,6 +424,20 @@ TEST(zVhRunWarmupPhase, StartAndDescriptionBoardsFollowTheSetupBoardInAndLeaveFi
   w.Update(frame);
   EXPECT_FALSE(w.m_pFirstBoard->m_oPanel.m_bTargetOpen);
   EXPECT_FALSE(w.m_pSetupBoard->m_oPanel.m_bTargetOpen);
+}
+
+TEST(zVhRunWarmupPhase, TheTracksWaitingObjectivesStartOnceEveryComponentIsPlaced) {
+  zSWarmupRun run({1440, {{kModule, 1}}});
+  zCVhTrackObjectiveGo waiting;
+  waiting.m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
+  run.track.m_apObjectives.Append(&waiting);
+  run.Start();
+  ASSERT_EQ(run.warmup.m_apTrackObjectives.GetCount(), 1u);
+  EXPECT_FALSE(waiting.m_bBegun);
+  run.warmup.SelectEntry(0);
+  run.Place(0, 0);
+  EXPECT_TRUE(waiting.m_bBegun);
+  run.track.m_apObjectives.Clear();
 }
 
 TEST(zVhRunWarmupPhase, TheEndCallbackIsQueuedFromTheFrameTheShipReachesTheStart) {
