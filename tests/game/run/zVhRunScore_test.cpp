@@ -5,6 +5,7 @@
 
 #include "common/core/zMd5.h"
 #include "engine/app/zStoreLayer.h"
+#include "engine/components/zCinematicGo.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
@@ -673,4 +674,43 @@ TEST(zVhScoreScreen, WinningTheFirstDeliveryRecordsItsAchievementOnTheStore) {
     layer.Shutdown();
   }
   zstore::SetBackend(old);
+}
+
+TEST(zVhScoreScreen, StartRunsTheEndCinematicFromItsBeginningUnlessHeldOrAlreadyPlayedOnce) {
+  const struct {
+    const char* what;
+    bool playOnce, played, playing, stuck;
+    // Expected: playing afterwards, and at what time.
+    bool playingAfter;
+    zFloat time;
+  } cases[] = {
+      {"never played", false, false, false, false, true, 0.0f},
+      {"left playing at 3 s: rewound", false, true, true, false, true, 0.0f},
+      {"played and ended, may play again", false, true, false, false, true, 0.0f},
+      {"play-once, never played", true, false, false, false, true, 0.0f},
+      {"play-once, already played", true, true, false, false, false, 3.0f},
+      {"play-once, still playing at 3 s", true, true, true, false, true, 3.0f},
+      {"a held player stays as it is", false, true, true, true, true, 3.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCCinematicGo end;
+    zCGoCptCinematic& cpt = end.m_oCinematicCpt;
+    cpt.m_bPlayOnlyOnce = c.playOnce;
+    if (c.played) {
+      cpt.Restart(kZeroTimePair);
+      cpt.m_oCine.m_oPlayer.m_bIsPlaying = c.playing;
+      cpt.m_oCine.m_oPlayer.m_fCurTime = 3.0f;
+    }
+    cpt.m_oCine.m_oPlayer.m_bIsStuck = c.stuck;
+    zSScoreScreenRun run;
+    run.sounds.m_apCinematic[0].Bind(&end, 0);
+
+    run.score.Start();
+
+    EXPECT_EQ(bool(end.Sc_IsPlayingCinematic()), c.playingAfter);
+    EXPECT_FLOAT_EQ(cpt.m_oCine.m_oPlayer.m_fCurTime, c.time);
+    EXPECT_TRUE(end.Sc_HasEverPlayed());
+    run.sounds.m_apCinematic[0].Unbind(0);
+  }
 }
