@@ -248,6 +248,9 @@ void zCVhRunScore::Start() {
     run->m_bHold = true;
     run->m_bSlowMotion = false;
     run->SetTimeFactor(1.0f, false);
+    if (zCVhShip* ship = run->m_pPlayerShip)
+      for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+        hex->EndOfRun();
     const zInt32 index = run->m_iMissionIndex;
     const zCVhMissionDataGo* mission = library && index >= 0 && zUInt32(index) < library->m_apMissionData.GetCount()
                                            ? library->m_apMissionData[zUInt32(index)]

@@ -122,6 +122,9 @@ class zCVhShipHex {
   virtual void DetachFromShip();
   virtual void StartInRun();
   virtual void StopInRun();
+  // Called on every hex of the player's ship when its run is won, in the ship's hex order; nothing
+  // in the base, a kind that has something to finish as the run ends overrides it.
+  virtual void EndOfRun() {}
   virtual void CreateFx();
   virtual void ReleaseFx();
   virtual void Update(const zSTimePair& time);

@@ -363,6 +363,17 @@ class zCScoreKindHex : public zCVhShipHex {
   zUInt m_uCargo;
 };
 
+// A hex that writes its name when the run's end reaches it.
+class zCEndingHex : public zCVhShipHex {
+ public:
+  zCEndingHex(char name, std::string& log) : zCVhShipHex(nullptr), m_cName(name), m_rLog(log) {}
+  void EndOfRun() override { m_rLog += m_cName; }
+
+ private:
+  char m_cName;
+  std::string& m_rLog;
+};
+
 zInt64 FixedCalendar() { return 1700000000; }
 
 // The score run on a 2560 x 1440 screen (UI scale 1) with its HUD layers and texts; the score plays
@@ -713,4 +724,14 @@ TEST(zVhScoreScreen, StartRunsTheEndCinematicFromItsBeginningUnlessHeldOrAlready
     EXPECT_TRUE(end.Sc_HasEverPlayed());
     run.sounds.m_apCinematic[0].Unbind(0);
   }
+}
+
+TEST(zVhScoreScreen, StartEndsTheRunOfEveryHexOfThePlayerShipInItsOrder) {
+  std::string log;
+  zCEndingHex hexes[] = {{'a', log}, {'b', log}, {'c', log}};
+  zSScoreScreenRun run;
+  for (zCEndingHex& hex : hexes) run.ship->m_oHexes.LinkBack(&hex);
+  run.score.Start();
+  EXPECT_EQ(log, "abc");
+  for (zCEndingHex& hex : hexes) zCVhShip::zCHexList::Unlink(&hex);
 }
