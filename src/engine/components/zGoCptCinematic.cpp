@@ -120,6 +120,17 @@ void zCGoCptCinematic::Play(bool loop, bool advanceNow) {
   JoinUpdater();
 }
 
+bool zCGoCptCinematic::Restart(const zSTimePair& time) {
+  zCCinematicPlayer& player = m_oCine.m_oPlayer;
+  if (player.m_bIsStuck || (m_bPlayOnlyOnce && m_bPlayed)) return false;
+  m_bPlayed = true;
+  // The player's own play stops a playing cinematic first, so its active blocs end.
+  player.Play(false, 0.0f, false);
+  player.Update(time);
+  JoinUpdater();
+  return true;
+}
+
 void zCGoCptCinematic::StopPlaying() {
   if (!m_oCine.m_oPlayer.m_bIsPlaying) return;
   m_oCine.m_oPlayer.Stop();

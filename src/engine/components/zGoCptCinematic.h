@@ -38,6 +38,10 @@ class zCGoCptCinematic : public zCGoComponent {
   // advanceNow the blocs starting at 0 begin in this call, before the first frame.
   void Play(bool loop, bool advanceNow);
   void StopPlaying();
+  // Started again from time 0 even while it plays, advanced at once by the pair given, and back in
+  // the shared updater. Refused (false) while its player is stuck, and once played when it plays
+  // only once.
+  bool Restart(const zSTimePair& time);
   // The player's state and the played flag; the time is -FLT_MAX unless m_bSavePlayState.
   zSCinematicGoRecord GetPlayState() const;
   // Without m_bSavePlayState only the played flag is taken, and a play-only-once cinematic that

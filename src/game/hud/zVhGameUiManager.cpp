@@ -259,9 +259,13 @@ void zCVhGameUiManager::DeleteElements() {
 void zCVhGameUiManager::AddElement(zCUIWindow* pElement, const zCInt2& size) {
   if (m_apLayers[kBackLayer]) zCUIWindow::SetParent(pElement, m_apLayers[kBackLayer]);
   pElement->SetSizeRaw(size.m_iX, size.m_iY);
-  pElement->SetVisible(false, true);
+  zVhHideAndRelease(pElement);
+}
+
+void zVhHideAndRelease(zCUIWindow* pWindow) {
+  pWindow->HideNow();
   zCUIManager* pManager = zCUIManager::Get();
-  if (pManager && pManager->m_pCapture == pElement) pManager->ReleaseCapture();
+  if (pManager && pManager->m_pCapture == pWindow) pManager->ReleaseCapture();
 }
 
 zCVhEnergyIndicator* zCVhGameUiManager::CreateEnergyIndicator() {

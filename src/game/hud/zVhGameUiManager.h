@@ -236,3 +236,7 @@ class zCVhGameUiManager {
   zCTArray<zCVhOffscreenIndicator*> m_apOffscreenIndicators;
   zCTArray<zCVhEnergyIndicator*> m_apEnergyIndicators;
 };
+
+// Hidden at once and, when it holds the desktop's input capture, freed from it: a hidden window
+// that kept the capture would swallow every pointer event after it.
+void zVhHideAndRelease(zCUIWindow* pWindow);

@@ -249,7 +249,7 @@ void zVhBuildScoreScreen(zCVhRunScore& score) {
     pStar->SetSize(zVhUiSize(hud, 64, 64));
     pStar->SetPosition(zVhUiPosition(hud, 272 + 64 * zInt32(i), 508));
     pStar->SetFadeDuration(0.2f);
-    pStar->HideNow();
+    zVhHideAndRelease(pStar);
     if (i < counts.m_uTotalStars && i >= previous) {
       pStar->m_bLit = false;
       pStar->StartBlinking();

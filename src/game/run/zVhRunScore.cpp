@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/core/zFormatBraces.h"
+#include "engine/app/zEngine.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/ui/zUIWidgets.h"
@@ -238,13 +239,18 @@ void zCVhRunScore::Start() {
     if (run->m_pCamera) run->m_pCamera->m_bEndOfRun = true;
   }
   if (m_pMusic) m_pMusic->Play();
+  // The end cinematic starts over from its beginning even when a level left it playing.
   if (zCCinematicGo* pEnd = library ? library->GetCinematicGo(kScoreEndCinematic) : nullptr) {
-    if (!pEnd->Sc_IsPlayingCinematic()) pEnd->PlayOnce();
+    const zIEngine* engine = zGetEngine();
+    pEnd->m_oCinematicCpt.Restart(engine ? engine->m_oTime : kZeroTimePair);
   }
   if (run) {
     run->m_bHold = true;
     run->m_bSlowMotion = false;
     run->SetTimeFactor(1.0f, false);
+    if (zCVhShip* ship = run->m_pPlayerShip)
+      for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+        hex->EndOfRun();
     const zInt32 index = run->m_iMissionIndex;
     const zCVhMissionDataGo* mission = library && index >= 0 && zUInt32(index) < library->m_apMissionData.GetCount()
                                            ? library->m_apMissionData[zUInt32(index)]

@@ -70,8 +70,9 @@ class zCVhRunScore {
   // cleared.
   void Release();
 
-  // The end of a won run: the controls frozen, the end music and cinematic, the run back at normal
-  // speed, then the wait before the score screen.
+  // The end of a won run: the controls frozen, the end music, the end cinematic from its beginning
+  // (neither while its player is held nor again when it plays once), the run back at normal speed,
+  // every hex of the player ship told, then the wait before the score screen.
   void Start();
   // Once a frame while the sequence runs: the state, the two boards' slides, the ship flying on
   // along the track, the second cinematic once both are idle, and once the shown score board has

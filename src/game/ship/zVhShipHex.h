@@ -188,6 +188,10 @@ class zCVhShipHex {
   virtual void OnDeselected(zCVhShipHex* pNext) { Deselect(); }
   // The command hex roots the ship's grid.
   virtual bool IsCommandHex() const { return false; }
+  // Called on every hex of the player's ship when its run is won, in the ship's hex order; nothing
+  // in the base, a kind that has something to finish as the run ends overrides it. After the
+  // table's operations too.
+  virtual void EndOfRun() {}
 
   // The names the kinds' older code calls the same operations by.
   zInt32 GetPowerGenerated() const { return GetPowerOutput(); }

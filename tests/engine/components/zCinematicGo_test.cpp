@@ -117,6 +117,58 @@ TEST_F(CinematicObjects, APlayGoesOnWhilePlayingAndAStopMakesTheNextPlayStartFro
   EXPECT_TRUE(Call(m_oObject, kHasEverPlayed));
 }
 
+TEST_F(CinematicObjects, ARestartRewindsEvenWhilePlayingAndAdvancesByThePairUnlessHeldOrPlayedOnce) {
+  const struct {
+    const char* what;
+    bool playOnce, playFirst, stopFirst, stuck;
+    // Expected.
+    bool restarted;
+    zFloat time;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"never played", false, false, false, false, true, 0.5f, {"Begin A {0.5, 0.5}", "Update A {0.5, 0.5}"}},
+      {"playing at 2 s: the active bloc ends, the play starts over", false, true, false, false, true, 0.5f,
+       {"End A {2, 0}", "Begin A {0.5, 0.5}", "Update A {0.5, 0.5}"}},
+      {"played once, stopped, may play again", false, true, true, false, true, 0.5f,
+       {"Begin A {0.5, 0.5}", "Update A {0.5, 0.5}"}},
+      {"a play-once cinematic that played and stopped", true, true, true, false, false, 0.0f, {}},
+      {"a play-once cinematic playing at 2 s", true, true, false, false, false, 2.0f, {}},
+      {"a held player", false, false, false, true, false, -FLT_MAX, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCCinematicGo object;
+    object.m_pScene = &m_oScene;
+    zCGoCptCinematic& cpt = object.m_oCinematicCpt;
+    cpt.m_oCine.m_fDuration = 5.0f;
+    zAddCineTestBloc(cpt.m_oCine, "A", 0.0f, 5.0f);
+    cpt.m_bPlayOnlyOnce = c.playOnce;
+    object.Register();
+    object.Start();
+    if (c.playFirst) {
+      object.PlayOnce();
+      const zSTimePair two{2.0f, 2.0f};
+      m_oScene.RunUpdaters(&two);
+      if (c.stopFirst) object.StopIfPlaying();
+    }
+    cpt.m_oCine.m_oPlayer.m_bIsStuck = c.stuck;
+    const bool playing = cpt.m_oCine.m_oPlayer.m_bIsPlaying;
+    zTakeCineTestLog();
+
+    EXPECT_EQ(cpt.Restart(zSTimePair{0.5f, 7.0f}), c.restarted);
+
+    EXPECT_EQ(zTakeCineTestLog(), c.log);
+    EXPECT_FLOAT_EQ(cpt.m_oCine.m_oPlayer.m_fCurTime, c.time);
+    EXPECT_EQ(bool(object.Sc_IsPlayingCinematic()), c.restarted || playing);
+    EXPECT_EQ(cpt.IsInUpdater(), c.restarted || playing) << "a restarted cinematic moves on with the scene";
+    if (c.restarted) {
+      EXPECT_TRUE(object.Sc_HasEverPlayed());
+    }
+    object.Stop();
+    object.Unregister();
+  }
+}
+
 TEST_F(CinematicObjects, TheObjectsCheckReachesItsCinematicsBlocs) {
   zCValidationReport report;
   m_oObject.Validate(0, &report);

@@ -1,5 +1,6 @@
 #include "game/hud/zVhGameUiManager.h"
 
+#include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWindow.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,23 @@ TEST(zVhGameUiManager, ScaleRoundedTruncatesAndRoundsUpOnlyPastOneHalf) {
   EXPECT_EQ(m.ScaleRounded(1280.0f), 960);
   EXPECT_EQ(m.ScaleRounded(3.0f), 2) << "2.25";
   EXPECT_EQ(m.ScaleRounded(1.0f), 1) << "0.75";
+}
+
+TEST(zVhGameUiManager, HidingAWindowAtOnceFreesTheCaptureOnlyWhenItHoldsIt) {
+  const struct {
+    const char* what;
+    bool captured;  // the hidden window holds the capture, else another does
+  } cases[] = {{"the window holds the capture", true}, {"another window holds it", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCUIManager ui;
+    std::unique_ptr<zCUIWindow> window{zNewUIWindow()}, other{zNewUIWindow()};
+    window->SetVisible(true, true);
+    ui.SetCapture(c.captured ? window.get() : other.get());
+    zVhHideAndRelease(window.get());
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_EQ(ui.m_pCapture, c.captured ? nullptr : other.get());
+  }
 }
 
 TEST(zVhGameUiManager, TheFourLayersFillTheRootInDrawingOrder) {

@@ -5,6 +5,7 @@
 
 #include "common/core/zMd5.h"
 #include "engine/app/zStoreLayer.h"
+#include "engine/components/zCinematicGo.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
@@ -362,6 +363,17 @@ class zCScoreKindHex : public zCVhShipHex {
   zUInt m_uCargo;
 };
 
+// A hex that writes its name when the run's end reaches it.
+class zCEndingHex : public zCVhShipHex {
+ public:
+  zCEndingHex(char name, std::string& log) : zCVhShipHex(nullptr), m_cName(name), m_rLog(log) {}
+  void EndOfRun() override { m_rLog += m_cName; }
+
+ private:
+  char m_cName;
+  std::string& m_rLog;
+};
+
 zInt64 FixedCalendar() { return 1700000000; }
 
 // The score run on a 2560 x 1440 screen (UI scale 1) with its HUD layers and texts; the score plays
@@ -673,4 +685,53 @@ TEST(zVhScoreScreen, WinningTheFirstDeliveryRecordsItsAchievementOnTheStore) {
     layer.Shutdown();
   }
   zstore::SetBackend(old);
+}
+
+TEST(zVhScoreScreen, StartRunsTheEndCinematicFromItsBeginningUnlessHeldOrAlreadyPlayedOnce) {
+  const struct {
+    const char* what;
+    bool playOnce, played, playing, stuck;
+    // Expected: playing afterwards, and at what time.
+    bool playingAfter;
+    zFloat time;
+  } cases[] = {
+      {"never played", false, false, false, false, true, 0.0f},
+      {"left playing at 3 s: rewound", false, true, true, false, true, 0.0f},
+      {"played and ended, may play again", false, true, false, false, true, 0.0f},
+      {"play-once, never played", true, false, false, false, true, 0.0f},
+      {"play-once, already played", true, true, false, false, false, 3.0f},
+      {"play-once, still playing at 3 s", true, true, true, false, true, 3.0f},
+      {"a held player stays as it is", false, true, true, true, true, 3.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCCinematicGo end;
+    zCGoCptCinematic& cpt = end.m_oCinematicCpt;
+    cpt.m_bPlayOnlyOnce = c.playOnce;
+    if (c.played) {
+      cpt.Restart(kZeroTimePair);
+      cpt.m_oCine.m_oPlayer.m_bIsPlaying = c.playing;
+      cpt.m_oCine.m_oPlayer.m_fCurTime = 3.0f;
+    }
+    cpt.m_oCine.m_oPlayer.m_bIsStuck = c.stuck;
+    zSScoreScreenRun run;
+    run.sounds.m_apCinematic[0].Bind(&end, 0);
+
+    run.score.Start();
+
+    EXPECT_EQ(bool(end.Sc_IsPlayingCinematic()), c.playingAfter);
+    EXPECT_FLOAT_EQ(cpt.m_oCine.m_oPlayer.m_fCurTime, c.time);
+    EXPECT_TRUE(end.Sc_HasEverPlayed());
+    run.sounds.m_apCinematic[0].Unbind(0);
+  }
+}
+
+TEST(zVhScoreScreen, StartEndsTheRunOfEveryHexOfThePlayerShipInItsOrder) {
+  std::string log;
+  zCEndingHex hexes[] = {{'a', log}, {'b', log}, {'c', log}};
+  zSScoreScreenRun run;
+  for (zCEndingHex& hex : hexes) run.ship->m_oHexes.LinkBack(&hex);
+  run.score.Start();
+  EXPECT_EQ(log, "abc");
+  for (zCEndingHex& hex : hexes) zCVhShip::zCHexList::Unlink(&hex);
 }
