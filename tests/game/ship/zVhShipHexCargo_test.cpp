@@ -1,5 +1,6 @@
 #include "game/ship/zVhShipHexCargo.h"
 
+#include "common/math/zRandom.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
@@ -351,6 +352,9 @@ TEST(zVhShipHexCargo, HexesOffOrTheHoldFreezeSpawnRandomAndClearDefense) {
 }
 
 TEST(zVhShipHexCargo, SpawnRandomBuildsKind32OnAnOccupiedCellAndNothingWithoutOne) {
+  // The cell is drawn from the shared generator: seeded here, the draws are the same whichever
+  // tests ran before.
+  zSrand(1);
   zSCargoRun run;
   auto* spawned = run.Slot(zCVhShipHexCargo::kSpawnKind, std::make_unique<zCVhShipHexEmptyGo>());
   auto ship = run.MakeShip();
