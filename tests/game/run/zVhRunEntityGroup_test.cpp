@@ -225,7 +225,7 @@ TEST_F(zVhRunEntityGroupLife, LeavingTheRunDestroysEverythingItHolds) {
   group->MarkForRelease(group->m_apEntities[0]);
   ASSERT_NE(group->m_pIndicator, nullptr) << "made at the start";
   ASSERT_NE(group->m_pToolTip, nullptr) << "the kind has settings";
-  group->m_pMarker = zCVhOffscreenIndicator::New();
+  ASSERT_NE(group->m_pMarker, nullptr) << "made at the start for a group that can be hovered";
   EXPECT_NE(group->m_aoPositioningNodes[0].m_pParent, nullptr);
   EXPECT_NE(group->m_aoPositioningNodes[1].m_pParent, nullptr);
   group->LeaveRun();
