@@ -6,6 +6,7 @@
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhMenuWidgets.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhWindowBoards.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
@@ -173,14 +174,10 @@ void zVhBuildScoreScreen(zCVhRunScore& score) {
   const zCResourceHandle bigStarOff = zVhLoadMenuPicture("UI\\icon-profil-star-big-off.png"_zl);
   const zCResourceHandle smallStar = zVhLoadMenuPicture("UI\\icon-profil-star.png"_zl);
   const zCResourceHandle smallStarOff = zVhLoadMenuPicture("UI\\icon-profil-star-off.png"_zl);
-  const zCResourceHandle boardPicture = zVhLoadMenuPicture("UI\\ScoreScreen\\UI_ScoreScreen.png"_zl);
 
-  zCVhBoard* pBoard = zCVhBoard::New();
-  zCUIWindow::SetParent(pBoard, pLayer);
+  // Its door sounds are found by name, so the board takes none by index from the library.
+  zCVhBoard* pBoard = zVhNewPictureBoard(hud, pLayer, "UI\\ScoreScreen\\UI_ScoreScreen.png"_zl, nullptr, 0, 0);
   pBoard->SetTitle("ScoreBoard"_zl);
-  pBoard->SetHudManager(&hud);
-  pBoard->SetBackground(boardPicture);
-  pBoard->SetSize(zVhScaledPictureSize(hud, boardPicture));
   pBoard->Place(zCInt2(0, 0), zCVhPanelAnim::kLeft, false);
   pBoard->SetOpenedSound(pLibrary->FindSoundComponent("eUI_DoorOut"_zl));
   pBoard->SetClosingSound(pLibrary->FindSoundComponent("eUI_DoorGo"_zl));
@@ -337,13 +334,8 @@ void zVhBuildPlayerPanel(zCVhRunScore& score) {
   zCVhGameUiManager& hud = pRun->m_oHudManager;
   zCUIWindow* pLayer = hud.GetLayer("BackLayer"_zl);
   if (!pLayer) return;
-  const zCResourceHandle card = zVhLoadMenuPicture("UI\\ScoreScreen\\id_card.png"_zl);
-  zCVhBoard* pPanel = zCVhBoard::New();
-  zCUIWindow::SetParent(pPanel, pLayer);
+  zCVhBoard* pPanel = zVhNewPictureBoard(hud, pLayer, "UI\\ScoreScreen\\id_card.png"_zl, nullptr, 0, 0);
   pPanel->SetTitle("PlayerPanelBoard"_zl);
-  pPanel->SetHudManager(&hud);
-  pPanel->SetBackground(card);
-  pPanel->SetSize(zVhScaledPictureSize(hud, card));
   const zInt32 x = zVhPlayerPanelX(pLayer->GetWidth(), score.m_pScoreBoard->GetWidth(), pPanel->GetWidth());
   pPanel->Place(zCInt2(x, 0), zCVhPanelAnim::kUp, false);
   pPanel->SetVisibleNow(false);
