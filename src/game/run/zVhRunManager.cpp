@@ -12,6 +12,7 @@
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunWarmup.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -90,8 +91,10 @@ void zCVhRunManager::Update(const zSVhRunTime& time) {
   }
   m_oAbilityLauncher.Update(pair);
   // The camera and the bonuses run in the player's time, not the run's: a slowed run does not slow
-  // the view or the catch of bonuses.
-  if (m_pCamera && !m_pCamera->m_bSuspended && time.m_fTimeFactor != 0.0f) {
+  // the view or the catch of bonuses. This is the camera's one move of the frame: the warm-up and
+  // the play do not move it again, and a warm-up whose view is frozen holds it.
+  const bool viewFrozen = m_pRunWarmup && m_pRunWarmup->IsViewFrozen();
+  if (m_pCamera && !m_pCamera->m_bSuspended && !viewFrozen && time.m_fTimeFactor != 0.0f) {
     m_pCamera->Update(zSTimePair{time.m_fDt / time.m_fTimeFactor, time.m_fTime});
   }
   const zFloat sceneFactor = m_pScene ? m_pScene->m_fTimeFactor : 1.0f;

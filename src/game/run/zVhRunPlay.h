@@ -268,3 +268,6 @@ class zCVhRunPlay {
 // built for free when asked) becomes the HUD's hovered hex, the one before told it ended first; none
 // while the cursor was over the HUD or a hex's menu is open.
 void zVhPickHexUnderCursor(zCVhRunManager& run, const zSVhRunInput& input, const zCVhShip* pShip, bool bBuiltForFreeOnly);
+// The camera-centre key of the play and the warm-up: when the key of the player's first binding went
+// down this frame, the ship's radar call is queued, which turns the run camera to the ship.
+void zVhCentreCameraOnKey(const zCVhRunManager& run, zCVhShip* pShip);

@@ -52,6 +52,14 @@ bool CoreCellEmpty(zCVhShip& ship) {
 
 }  // namespace
 
+void zVhCentreCameraOnKey(const zCVhRunManager& run, zCVhShip* pShip) {
+  const zCInputModule* keys = zGetInputModule();
+  if (!pShip || !run.m_pPlayer || !keys) return;
+  // A profile's binding is outside input: a code past the key table reads as a key never pressed.
+  const zUInt32 key = run.m_pPlayer->m_oControlSettings.GetKey(kCameraCentreBinding);
+  if (key < zUInt32(zKEY_COUNT) && keys->GetKey(zInt32(key)).m_bWentDown) pShip->PostCall(zCVhShip::kRadarCall);
+}
+
 zFloat zCVhRunPlay::RankMarkerSpeed(zFloat fThrust, zFloat fZeroThrustSpeed, zFloat fTwiceSpeedThrust) {
   if (fThrust < 1.0f) return fZeroThrustSpeed + fThrust * (1.0f - fZeroThrustSpeed);
   // A library whose doubling thrust is 1 has no slope above 1: the marker keeps speed 1 rather
@@ -137,12 +145,7 @@ void zCVhRunPlay::UpdatePlay(const zSTimePair& time) {
     CheckLost();
   }
 
-  if (m_bControls && m_pPlayerShip && !cinematic) {
-    const zCVhPlayer* player = run.m_pPlayer;
-    const zUInt32 key = player ? player->m_oControlSettings.GetKey(kCameraCentreBinding) : zUInt32(zKEY_COUNT);
-    if (keys && key < zUInt32(zKEY_COUNT) && keys->GetKey(zInt32(key)).m_bWentDown)
-      m_pPlayerShip->PostCall(zCVhShip::kRadarCall);
-  }
+  if (m_bControls && !cinematic) zVhCentreCameraOnKey(run, m_pPlayerShip);
   if (m_bControls) {
     if (const zCVhPlayer* player = run.m_pPlayer) {
       bool wentDown[kBindingCount] = {};

@@ -72,7 +72,7 @@ void zCVhRunWarmup::Stop() {
   CancelStartingBuild();
   if (zCVhRunManager* run = m_pRunManager) {
     run->m_bHold = false;
-    if (run->m_pCamera) run->m_pCamera->m_fTargetHeight = run->m_pCamera->m_fRunHeight;
+    if (run->m_pCamera) run->m_pCamera->SetWarmup(false);
     if (run->m_oHudManager.GetSelectedHex()) run->m_oHudManager.CloseHexMenu();
   }
   m_bActive = false;
@@ -100,8 +100,8 @@ void zCVhRunWarmup::OnStartMission(zSUIEvent*) {
     }
     const zInt32 music = run->m_pLevelSettings ? run->m_pLevelSettings->GetMusicIndex() : -1;
     if (zCGoCptMusic* cpt = music >= 0 && run->m_pLibrary ? run->m_pLibrary->GetMusicCpt(music) : nullptr) cpt->Play();
-    if (run->m_pCamera) run->m_pCamera->m_fTargetHeight = run->m_pCamera->m_fRunHeight;
-    m_abFurtherPhases[0] = m_abFurtherPhases[1] = true;
+    if (run->m_pCamera) run->m_pCamera->SetWarmup(false);
+    m_abFurtherPhases[kViewFrozen] = m_abFurtherPhases[kInputLocked] = true;
     run->m_oMessageBoxManager.Clear();
     if (run->m_oHudManager.GetSelectedHex()) run->m_oHudManager.CloseHexMenu();
     if (zCCinematicGo* takeOff = run->m_pLibrary ? run->m_pLibrary->GetCinematicGo(kTakeOffCinematic) : nullptr) {
@@ -254,6 +254,8 @@ void zCVhRunWarmup::SelectEntry(zInt32 iEntry) {
       *m_pBuildAbility->GetOnCancelled() = zCVhAbilityOwnerCallback::Bind<&zCVhRunWarmup::OnStartingBuildCancelled>(this);
     }
   }
+  // The description board shows what the player picked, placeable or not.
+  if (entry) ShowComponentDesc(entry->m_iHexIndex);
   m_iNextAngle = 0;
 }
 

@@ -56,6 +56,9 @@ class zCVhRunWarmup : public zISerializable {
  public:
   // The run's callbacks take a value: the outcome's reason where there is one, else 0.
   using zSCallback = zSTCallback<void(zInt32)>;
+  // The further phases' two flags, raised by the start button: the run camera is left where it is,
+  // and the pointer and keys are ignored.
+  enum : zUInt32 { kViewFrozen, kInputLocked };
 
   // Label "Run Warmup", version 1.3.
   static void StaticConstructor(zCMetaClass* meta);
@@ -109,8 +112,9 @@ class zCVhRunWarmup : public zISerializable {
   void UpdateStartingCounter();
   // The counter and start widgets and every entry destroyed; the entries' widgets are the boards'.
   void ClearStartingAbilities();
-  // The entry's button selected (the others back to Standard) and a free build of its hex kind
-  // armed on the run's launcher with the next angle; -1 or an entry with nothing left arms none.
+  // The entry's button selected (the others back to Standard), its card shown on the description
+  // board and a free build of its hex kind armed on the run's launcher with the next angle; -1 or an
+  // entry with nothing left arms none.
   void SelectEntry(zInt32 iEntry);
   // A free build in use dropped and cancelled; then no entry is selected.
   void CancelStartingBuild();
@@ -122,12 +126,17 @@ class zCVhRunWarmup : public zISerializable {
   zUInt32 GetTotalCount() const;
 
   // The frame of the warm-up. While active: Escape queues the first callback; unless input is
-  // locked, the hovered starting hex follows the pointer and a click on it takes it back (the
-  // primary button re-arms its entry); then the track advances by the player ship's speed and, from
-  // position 0 on, the end callback is queued every frame. Always: the boards' cascade (the start
-  // and description boards follow the setup board in; the mission and setup boards leave only after
-  // the start board has left) and the four boards' slides.
+  // locked, the camera-centre key turns the camera to the player ship, the hovered starting hex
+  // follows the pointer and a click on it takes it back (the primary button re-arms its entry);
+  // then the track advances by the player ship's speed and, from position 0 on, the end callback is
+  // queued every frame. Always: the boards' cascade (the start and description boards follow the
+  // setup board in; the mission and setup boards leave only after the start board has left) and the
+  // four boards' slides. The run camera is not moved here: the run manager moves it every frame,
+  // and holds it while IsViewFrozen.
   void Update(const zSTimePair& time);
+  // A running warm-up whose view is frozen: the run manager leaves the run camera where it is. Once
+  // the warm-up is over the play moves the camera again.
+  bool IsViewFrozen() const { return m_bActive && m_abFurtherPhases[kViewFrozen]; }
   // A setup button under the pointer shows its entry's description, unless an entry is armed.
   void OnComponentHovered(zSUIEvent* pEvent);
   // A setup button back to Standard (its window id the entry).

@@ -32,9 +32,6 @@
 
 namespace {
 
-// The two further phase flags: the camera is left alone, and the pointer and keys are ignored.
-constexpr zUInt32 kWuViewFrozen = 0;
-constexpr zUInt32 kWuInputLocked = 1;
 constexpr zInt32 kWuCargoCategory = 3;
 constexpr zUInt32 kWuNewCargoText = 190;
 // The announcement of a new cargo kind stays until the player closes it or the run starts.
@@ -79,20 +76,25 @@ void zCVhRunWarmup::Start(const zSCallback& onDone) {
   m_oOnDone = onDone;
   m_uPlacedCount = 0;
   m_bActive = true;
-  m_abFurtherPhases[kWuViewFrozen] = false;
-  m_abFurtherPhases[kWuInputLocked] = false;
+  m_abFurtherPhases[kViewFrozen] = false;
+  m_abFurtherPhases[kInputLocked] = false;
   if (m_pStartButton) m_pStartButton->SetVisibleNow(true);
   for (zCVhBoard* board : {m_pFirstBoard, m_pSetupBoard, m_pStartBoard, m_pFourthBoard})
     if (board) board->SetVisibleNow(true);
   zCVhRunManager* run = m_pRunManager;
   zCVhLibraryGo* library = WuLibraryOf(*this);
   if (run) {
-    if (run->m_pCamera) run->m_pCamera->Reset(true);
+    if (run->m_pCamera) {
+      run->m_pCamera->Reset(true);
+      // The warm-up's framing: close to the ship, and kept to a third of the track's view.
+      run->m_pCamera->SetWarmup(true);
+    }
     // The ship is rebuilt from its design and waits, its power cut, for the start.
     WuPostPlayerReset(run);
     if (run->m_pPlayerShip && run->m_pLevelSettings)
       run->m_pPlayerShip->m_fHexNuts = run->m_pLevelSettings->GetStartingHexNut();
     if (run->m_pTrack) run->m_pTrack->Reset(kWuNoTime, library ? -library->m_fStartingDist : 0.0f);
+    if (auto* player = dynamic_cast<zCVhPlayerShip*>(run->m_pPlayerShip)) player->m_bWarmup = true;
   }
   // The objectives that wait for the start are the run's own: those of the track of this run.
   m_apTrackObjectives.Clear();
@@ -150,7 +152,8 @@ void zCVhRunWarmup::Update(const zSTimePair& time) {
     const zCInputModule* input = zGetInputModule();
     if (input && input->GetKey(zKEY_ESCAPE).m_bWentDown) PostCallback(&zCVhRunWarmup::FireFirst);
     zCVhGameUiManager& hud = run->m_oHudManager;
-    if (!m_abFurtherPhases[kWuInputLocked]) {
+    if (!m_abFurtherPhases[kInputLocked]) {
+      zVhCentreCameraOnKey(*run, run->m_pPlayerShip);
       if (!run->m_oAbilityLauncher.m_pCurrent)
         UpdateSelectedHex(run->m_oInput);
       else

@@ -349,3 +349,32 @@ TEST_F(zVhRunPlayUpdate, TheSecondaryButtonFollowsThePlayersHandAndStopsTheHover
     EXPECT_EQ(run.manager.m_oHudManager.GetHoveredHex() == run.core, c.hovered);
   }
 }
+
+TEST_F(zVhRunPlayUpdate, TheCameraCentreKeyTurnsTheCameraToTheShipOncePerPressOutsideCinematics) {
+  struct zSCase {
+    const char* what;
+    bool cinematic;
+    int calls;
+  };
+  const zSCase cases[] = {{"pressed, then held", false, 1}, {"during a cinematic", true, 0}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSRaceRun run;
+    run.play.m_bControls = true;
+    run.manager.m_bHold = c.cinematic;
+    run.player.m_oControlSettings.SetKey(0, zKEY_SPACE);
+    int calls = 0;
+    struct zSCount {
+      void On(const void*) { ++*count; }
+      int* count;
+    } counter{&calls};
+    run.ship->m_aoReceivers[zCVhShip::kRadarCall] = zCMemberCallback::Make<zSCount, &zSCount::On>(&counter);
+    Press(zKEY_SPACE, true);
+    run.Frame(0.01f);
+    // Still down on the next frame: not a new press.
+    zGetInputModule()->GetKey(zKEY_SPACE).m_bWentDown = false;
+    run.Frame(0.01f);
+    Press(zKEY_SPACE, false);
+    EXPECT_EQ(calls, c.calls);
+  }
+}

@@ -1,7 +1,7 @@
 // The warm-up's boards and phase on the hex kinds' test run: the boards' layout at two screen
 // heights, the setup buttons and their counts, the start board's two states, the start with its
-// cargo announcements, the take-back of placed hexes, the boards' cascade and the track's approach
-// to the start.
+// cargo announcements, the take-back of placed hexes, the boards' cascade, the track's approach
+// to the start, the camera-centre key and the run camera's one move a frame.
 
 #include "game/run/zVhRunWarmupBoards.h"
 
@@ -11,13 +11,16 @@
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunWarmup.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhLibraryObjects.h"
+#include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "../flow/zVhTestKeys.h"
 #include "../ship/zVhKindRun.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,7 @@ struct zSWarmupOptions {
   std::vector<zSAbility> abilities;
   zInt32 company = -1;
   zUInt32 stars = 0;
+  bool playerShip = false;
 };
 
 // A desktop of the height (1920 wide) with the HUD's layers, a player ship and mission 0 granting
@@ -72,7 +76,7 @@ struct zSWarmupRun : zSVhKindRun {
     hud.ChooseFonts(m_arFonts);
     hud.m_pRunManager = &manager;
     manager.m_oAbilityLauncher.Init(&manager, &scene);
-    ship = MakeShip();
+    ship = o.playerShip ? MakeShip<zCVhPlayerShip>() : MakeShip();
     manager.m_pPlayerShip = ship.get();
     for (const zSAbility& a : o.abilities) {
       auto* ability = static_cast<zCVhMissionStartingAbility*>(zNewInstance(*zCVhMissionStartingAbility::GetStaticMetaClass()));
@@ -459,6 +463,103 @@ TEST(zVhRunWarmupPhase, TheEndCallbackIsQueuedFromTheFrameTheShipReachesTheStart
       if (!run.done.empty()) first = frame;
     }
     EXPECT_EQ(first, c.firstFrame);
+  }
+}
+
+TEST(zVhRunWarmupPhase, TheStartSetsThePlayerShipWaitingAndFramesTheCameraForTheWarmup) {
+  zSWarmupRun run({1440, {{kModule, 1}}, -1, 0, true});
+  zCVhRunCamera camera;
+  run.manager.AttachCamera(&camera);
+  camera.SetWarmup(false);
+  auto& ship = static_cast<zCVhPlayerShip&>(*run.ship);
+  ASSERT_FALSE(ship.m_bWarmup);
+
+  run.Start();
+  EXPECT_TRUE(ship.m_bWarmup);
+  EXPECT_TRUE(camera.m_bWarmup) << "the view kept to a third of the track's";
+  EXPECT_EQ(camera.m_fHeight, camera.m_fWarmupHeight);
+  EXPECT_EQ(camera.m_fTargetHeight, camera.m_fWarmupHeight);
+
+  // Leaving the warm-up, the camera heads back to its run height with its warm-up framing dropped.
+  run.warmup.Stop();
+  EXPECT_FALSE(camera.m_bWarmup);
+  EXPECT_EQ(camera.m_fTargetHeight, camera.m_fRunHeight);
+  run.manager.DetachCamera();
+}
+
+// Counts the calls that reach the player ship's radar receiver.
+struct zSCentreCalls {
+  void On(const void*) { ++count; }
+  int count = 0;
+};
+
+using zVhRunWarmupKeys = zVhKeyTest;
+
+TEST_F(zVhRunWarmupKeys, TheCameraCentreKeyTurnsTheCameraToTheShipOncePerPress) {
+  struct zSCase {
+    const char* what;
+    bool inputLocked;
+    bool active;
+    int calls;
+  };
+  const zSCase cases[] = {{"pressed, then held", false, true, 1},
+                          {"while the input is locked", true, true, 0},
+                          {"once the warm-up is over", false, false, 0}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSWarmupRun run({1440, {{kModule, 1}}});
+    zCVhRunWarmup& w = run.warmup;
+    run.player.m_oControlSettings.SetKey(0, zKEY_SPACE);
+    run.Start();
+    zSCentreCalls calls;
+    run.ship->m_aoReceivers[zCVhShip::kRadarCall] = zCMemberCallback::Make<zSCentreCalls, &zSCentreCalls::On>(&calls);
+    w.m_abFurtherPhases[zCVhRunWarmup::kInputLocked] = c.inputLocked;
+    w.m_bActive = c.active;
+    Press(zKEY_SPACE, true);
+    w.Update(zSTimePair{0.01f, 0.0f});
+    run.scene.FlushDeferredCalls();
+    // Still down on the next frame: not a new press.
+    zGetInputModule()->GetKey(zKEY_SPACE).m_bWentDown = false;
+    w.Update(zSTimePair{0.01f, 0.0f});
+    run.scene.FlushDeferredCalls();
+    Press(zKEY_SPACE, false);
+    EXPECT_EQ(calls.count, c.calls);
+  }
+}
+
+TEST(zVhRunWarmupPhase, TheRunCameraMovesOnceAFrameAndHoldsWhileTheWarmupsViewIsFrozen) {
+  struct zSCase {
+    const char* what;
+    bool frozen;
+    bool started;
+    bool moves;
+  };
+  const zSCase cases[] = {{"placing components", false, false, true},
+                          {"view frozen", true, false, false},
+                          {"after the start button, the play's camera", false, true, true}};
+  constexpr zFloat kDt = 0.05f;
+  // One step of the camera, on its way from the warm-up height to the run height.
+  zCVhRunCamera once;
+  once.Reset(true);
+  once.m_fTargetHeight = once.m_fRunHeight;
+  once.Update(zSTimePair{kDt, 0.0f});
+  ASSERT_NE(once.m_fHeight, once.m_fWarmupHeight);
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSWarmupRun run({1440, {}});
+    zCVhRunCamera camera;
+    run.manager.AttachCamera(&camera);
+    run.manager.m_pRunWarmup = &run.warmup;
+    run.Start();
+    camera.m_fTargetHeight = camera.m_fRunHeight;
+    run.warmup.m_abFurtherPhases[zCVhRunWarmup::kViewFrozen] = c.frozen;
+    if (c.started) run.warmup.OnStartMission(nullptr);
+    // The frame: the warm-up's, then the run manager's.
+    run.warmup.Update(zSTimePair{kDt, 0.0f});
+    run.manager.Update(zSVhRunTime{kDt, 0.0f, 1.0f});
+    EXPECT_EQ(camera.m_fHeight, c.moves ? once.m_fHeight : camera.m_fWarmupHeight);
+    run.manager.m_pRunWarmup = nullptr;
+    run.manager.DetachCamera();
   }
 }
 

@@ -40,9 +40,10 @@ struct zSVhKindRun {
     return held;
   }
 
-  // Built and flying in the run.
+  // Built and flying in the run; a derived ship kind when asked (the player's, say).
+  template <class TShip = zCVhShip>
   std::unique_ptr<zCVhShip> MakeShip() {
-    auto ship = std::make_unique<zCVhShip>(&design);
+    std::unique_ptr<zCVhShip> ship = std::make_unique<TShip>(&design);
     ship->m_pLibrary = &library;
     ship->m_iFaction = 1;
     ship->Build();
