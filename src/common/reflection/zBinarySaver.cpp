@@ -266,9 +266,11 @@ bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
 bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   m_pRoot = root;
   m_oTableIndex.Invalidate();
+  m_bTableBits = false;
   // Objects already in the table (a saver used again) are the walk's too, but were not met by it.
   const zUInt32 earlier = m_aObjectTable.GetCount();
   zCBinarySizeCollector collector(m_aObjectTable, root);
+  collector.LeaveBitsOutOfIndex();
   if (!collector.Collect()) return false;
 
   zUInt32 count = m_aObjectTable.GetCount();
@@ -285,6 +287,9 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   const zCTArray<const zCMetaClass*>& classes = collector.GetTableClasses();
   const bool classesKept = earlier + classes.GetCount() == count;
   m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
+  m_oTableBits = std::move(collector.GetMetBits());
+  m_oTableBits.Number(m_aObjectTable.GetItems(), count);
+  m_bTableBits = true;
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
   for (zUInt32 i = 0; i < count; ++i) {
@@ -304,9 +309,16 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
 void zCBinarySaver::ForgetObject(zISerializable* object) {
   zISerializer::ForgetObject(object);
   m_oTableIndex.Invalidate();
+  m_bTableBits = false;
 }
 
-zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) { return m_oTableIndex.Find(m_aObjectTable, object); }
+zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) {
+  if (m_bTableBits) {
+    const zInt64 number = m_oTableBits.FindNumber(object);
+    if (number != -2) return number;
+  }
+  return m_oTableIndex.Find(m_aObjectTable, object);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Values

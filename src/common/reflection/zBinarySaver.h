@@ -109,6 +109,10 @@ class zCBinarySaver : public zISerializer {
   zIBinaryWriter* m_pWriter = nullptr;
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the saver opened the file itself
   zCObjectTableIndex m_oTableIndex;
+  // After a graph's walk: the numbers of the table objects that the walk's bits hold; the index
+  // then holds only the others. Both go when the table changes.
+  zCAddressBits m_oTableBits;
+  bool m_bTableBits = false;
   zCTArray<zUInt8> m_aBatch;
   zUInt8* m_pBatch = nullptr;
   zUInt32 m_uBatchSize = 0;

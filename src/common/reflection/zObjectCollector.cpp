@@ -10,7 +10,7 @@ zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISeriali
   m_pRoot = root;
   m_oMet.Reserve(table.GetCount());
   for (zUInt32 i = 0; i < table.GetCount(); ++i)
-    if (table[i]) m_oMet.Insert(table[i], i);
+    if (table[i]) Meet(table[i], i);
 }
 
 void zCObjectCollector::Reserve(zUInt32 objects) {
@@ -54,7 +54,7 @@ void zCObjectCollector::MeetWithinSpanOf(const zCTArray<zISerializable*>& object
   }
 }
 
-bool zCObjectCollector::Meet(const zISerializable* object) {
+bool zCObjectCollector::Meet(const zISerializable* object, zUInt32 number) {
   // Below the span the difference wraps around to far beyond it.
   const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
   if (unit < m_uSpanUnits) {
@@ -64,12 +64,21 @@ bool zCObjectCollector::Meet(const zISerializable* object) {
     word |= bit;
     return true;
   }
-  return m_oMet.Insert(object, m_rTable.GetCount());
+  switch (m_oMetBits.Meet(object)) {
+    case zCAddressBits::EMeet::Met:
+      return false;
+    case zCAddressBits::EMeet::New:
+      if (!m_bBitsOutOfIndex) m_oMet.Insert(object, number);
+      return true;
+    case zCAddressBits::EMeet::NotCovered:
+      break;
+  }
+  return m_oMet.Insert(object, number);
 }
 
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
-  if (!Meet(object)) return true;
+  if (!Meet(object, m_rTable.GetCount())) return true;
   m_rTable.Append(object);
   if (m_uWorkCount < m_aWork.GetCount()) {
     m_aWork[m_uWorkCount] = object;

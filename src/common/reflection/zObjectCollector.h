@@ -33,6 +33,12 @@ class zCObjectCollector : public zISerializer {
   zUInt32 GetTableCount() const { return m_rTable.GetCount(); }
   // Each table object's place in the table (its first one), kept up to date as the table grows.
   zCPointerIndex& GetTableIndex() { return m_oMet; }
+  // Leaves the objects that the bits below hold out of the index during the walk: a saver that
+  // numbers them from the bits afterwards (zCAddressBits::Number) has no use for their entries,
+  // and the index then stays as small as the objects the bits do not hold. Call it before the walk.
+  void LeaveBitsOutOfIndex() { m_bBitsOutOfIndex = true; }
+  // Every object met outside the span.
+  zCAddressBits& GetMetBits() { return m_oMetBits; }
 
   bool IsSaving() const override { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
@@ -72,9 +78,13 @@ class zCObjectCollector : public zISerializer {
   std::uintptr_t m_uSpanStart = 0;
   std::uintptr_t m_uSpanUnits = 0;
   std::vector<std::uint64_t> m_aSpanBits;
+  // Objects outside the span, tested here before the index (which still numbers every one).
+  zCAddressBits m_oMetBits;
+  bool m_bBitsOutOfIndex = false;
 
-  // True when the object is met for the first time, which marks it met (in the bits or the index).
-  bool Meet(const zISerializable* object);
+  // True when the object is met for the first time, which marks it met (in the bits or the index)
+  // and, outside the span, numbers it in the index with `number`.
+  bool Meet(const zISerializable* object, zUInt32 number);
 };
 
 // What a loader does when a graph fails after its object table was made: every link that the

@@ -123,6 +123,153 @@ class zCPointerIndex {
   zUInt32 m_uCount = 0;
 };
 
+// Addresses met, as one bit per 8 bytes (every serializable object holds a table pointer: two never
+// share 8 bytes) in blocks of 64 KiB of address space, found through a small table of the blocks in
+// use. A collector tests every link of a graph here before its index: a graph's objects sit in a
+// few blocks of the heap, whose bits (a kilobyte per block) stay in the cache where the index's
+// slots (two per object) are fetched from memory for every link back to an earlier object.
+// Objects spread thinly over many blocks would cost more here than in the index: past sixteen
+// blocks and one more per eight addresses marked, an address in a block not yet in use is left to
+// the caller.
+//
+// Once a walk is over, the bits can also number the addresses they hold (each one's first place
+// in a table): a number per address marked, found by counting the bits below it. That is four
+// bytes an object where an index sized for the same objects takes some thirty, every one of them
+// fresh memory that the system has to hand over a page at a time.
+class zCAddressBits {
+ public:
+  enum class EMeet { New, Met, NotCovered };
+
+  // Marks the address, answering whether it was marked already, or NotCovered (nothing marked)
+  // when its block is not in use and no other may be taken.
+  EMeet Meet(const void* address) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+    const std::uintptr_t block = at >> kBlockShift;
+    std::uint64_t* bits = block == m_uLastBlock && m_pLastBits ? m_pLastBits : FindBlock(block);
+    if (!bits) return EMeet::NotCovered;
+    const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
+    std::uint64_t& word = bits[unit >> 6];
+    const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
+    if (word & bit) return EMeet::Met;
+    word |= bit;
+    ++m_uMarked;
+    return EMeet::New;
+  }
+
+  // Numbers every marked address by its first place in the table; addresses of the table that are
+  // not marked are left to the caller. Marking more afterwards drops the numbers.
+  void Number(const zISerializable* const* table, zUInt32 count) {
+    m_aBelow.resize(m_aBits.size());
+    zUInt32 below = 0;
+    for (std::size_t w = 0; w < m_aBits.size(); ++w) {
+      m_aBelow[w] = below;
+      below += zUInt32(std::popcount(m_aBits[w]));
+    }
+    m_aNumbers.assign(below, 0);
+    // From the last place to the first, so that an address listed twice keeps its first place.
+    for (zUInt32 i = count; i-- > 0;) {
+      const std::int64_t at = table[i] ? Place(table[i]) : -1;
+      if (at >= 0) m_aNumbers[std::size_t(at)] = i;
+    }
+    m_uNumbered = m_uMarked;
+  }
+  // The number of a marked address; -1 for an address in a block in use that is not marked; -2
+  // when the address's block is not in use (or nothing is numbered): the caller's index answers.
+  zInt64 FindNumber(const void* address) {
+    if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
+    const std::int64_t at = Place(address);
+    return at >= 0 ? zInt64(m_aNumbers[std::size_t(at)]) : at;
+  }
+
+ private:
+  // Where the address's number sits among the numbers: -1 when it is not marked, -2 when its block
+  // is not in use.
+  std::int64_t Place(const void* address) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+    const std::uintptr_t block = at >> kBlockShift;
+    std::size_t first;
+    if (block == m_uLastBlock && m_pLastBits) {
+      first = std::size_t(m_pLastBits - m_aBits.data());
+    } else if (!Lookup(block, first)) {
+      return -2;
+    }
+    const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
+    const std::size_t w = first + (unit >> 6);
+    const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
+    if (!(m_aBits[w] & bit)) return -1;
+    return std::int64_t(m_aBelow[w]) + std::popcount(m_aBits[w] & (bit - 1));
+  }
+  // The block's first word, when it is in use.
+  bool Lookup(std::uintptr_t block, std::size_t& first) const {
+    if (m_aSlots.empty()) return false;
+    const std::uintptr_t key = block + 1;
+    const std::size_t mask = m_aSlots.size() - 1;
+    for (std::size_t i = Home(key, mask);; i = (i + 1) & mask) {
+      if (m_aSlots[i].key == key) {
+        first = m_aSlots[i].first;
+        return true;
+      }
+      if (m_aSlots[i].key == 0) return false;
+    }
+  }
+
+  static constexpr int kBlockShift = 16;
+  static constexpr std::size_t kBlockWords = (std::size_t(1) << kBlockShift) / 8 / 64;
+  static constexpr std::size_t kFreeBlocks = 16;
+
+  // The bits of the block, taking it into use when the cap allows; null otherwise.
+  std::uint64_t* FindBlock(std::uintptr_t block) {
+    std::size_t found;
+    if (Lookup(block, found)) return Remember(block, found);
+    const std::uintptr_t key = block + 1;
+    if (m_uBlocks >= kFreeBlocks + m_uMarked / 8) return nullptr;
+    if ((m_uBlocks + 1) * 2 > m_aSlots.size()) Grow();
+    const std::size_t mask = m_aSlots.size() - 1;
+    std::size_t i = Home(key, mask);
+    while (m_aSlots[i].key != 0) i = (i + 1) & mask;
+    const std::size_t first = m_aBits.size();
+    m_aBits.resize(first + kBlockWords, 0);
+    m_aSlots[i] = Slot{key, first};
+    ++m_uBlocks;
+    return Remember(block, first);
+  }
+  std::uint64_t* Remember(std::uintptr_t block, std::size_t first) {
+    m_uLastBlock = block;
+    m_pLastBits = m_aBits.data() + first;
+    return m_pLastBits;
+  }
+  static std::size_t Home(std::uintptr_t key, std::size_t mask) {
+    return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(m_aSlots);
+    m_aSlots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+    const std::size_t mask = m_aSlots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.key == 0) continue;
+      std::size_t i = Home(slot.key, mask);
+      while (m_aSlots[i].key != 0) i = (i + 1) & mask;
+      m_aSlots[i] = slot;
+    }
+  }
+
+  struct Slot {
+    std::uintptr_t key = 0;  // block number + 1; 0 is free
+    std::size_t first = 0;   // the block's first word in m_aBits
+  };
+  std::vector<Slot> m_aSlots;
+  std::vector<std::uint64_t> m_aBits;
+  // Per word of bits, the marked addresses in the words before it; per marked address, its number.
+  std::vector<zUInt32> m_aBelow;
+  std::vector<zUInt32> m_aNumbers;
+  std::size_t m_uBlocks = 0;
+  std::size_t m_uMarked = 0;
+  std::size_t m_uNumbered = 0;
+  std::uintptr_t m_uLastBlock = 0;
+  std::uint64_t* m_pLastBits = nullptr;
+};
+
 // A text or binary file that a loader or saver opens, owns and closes.
 template <class File>
 class zTOwnedFile {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,56 @@ TEST_F(zBinarySaverTest, GraphsSavedLoadedAndSavedAgainGiveTheSameBytes) {
     EXPECT_EQ(SaveGraphBinary(loaded), first) << c.what;
     for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
     zDeleteInstance(*c.meta, loaded);
+  }
+}
+
+// Links are written as the table place of the object they name, wherever the objects sit: packed
+// together, one per 64 KiB of address space (more such spans than the saver keeps bits for), or
+// both in one graph. The graph read back links every node to the node it linked before.
+TEST_F(zBinarySaverTest, LinksNameTheRightObjectsWhereverTheObjectsSitInMemory) {
+  struct Case {
+    const char* what;
+    std::size_t stride;
+    int count;
+    int packedFirst;  // the first this many nodes sit 64 bytes apart, the rest at the stride
+  };
+  const Case cases[] = {{"packed", 64, 300, 300}, {"spread", 65536, 60, 0}, {"packed then spread", 65536, 120, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static_assert(sizeof(Node) <= 64);
+    std::vector<std::byte> memory(std::size_t(c.count) * c.stride + 65536);
+    std::vector<Node*> nodes;
+    std::size_t at = 0;
+    for (int i = 0; i < c.count; ++i) {
+      nodes.push_back(new (memory.data() + at) Node());
+      nodes.back()->m_iValue = i;
+      at += i + 1 < c.packedFirst ? 64 : c.stride;
+    }
+    Node root;
+    root.m_iValue = -1;
+    root.m_pLink = nodes[0];
+    for (int i = 0; i < c.count; ++i) {
+      if (i + 1 < c.count) nodes[i]->m_pLink = nodes[i + 1];
+      nodes[i]->m_pOther = i % 9 == 8 ? static_cast<zISerializable*>(&root) : nodes[(i * 37) % (i + 1)];
+    }
+
+    const std::string bytes = SaveGraphBinary(&root);
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    const auto value = [](const zISerializable* object) { return object ? static_cast<const Node*>(object)->m_iValue : -100; };
+    ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(c.count));
+    EXPECT_EQ(value(loaded.m_pLink), 0);
+    for (const zISerializable* object : loader.GetObjectTable()) {
+      const Node& node = *static_cast<const Node*>(object);
+      ASSERT_GE(node.m_iValue, 0);
+      const Node& original = *nodes[std::size_t(node.m_iValue)];
+      EXPECT_EQ(value(node.m_pLink), value(original.m_pLink)) << node.m_iValue;
+      EXPECT_EQ(value(node.m_pOther), value(original.m_pOther)) << node.m_iValue;
+    }
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+    for (Node* node : nodes) node->~Node();
   }
 }
 

@@ -758,3 +758,44 @@ TEST(PointerIndex, KeepsFirstNumberForDenseAndSpanStridedAddresses) {
     EXPECT_EQ(index.Find(nullptr), -1);
   }
 }
+
+// The bits that a graph's walk marks its objects in: every address is new once and met after, a
+// block of address space is taken into use only while the cap allows (sixteen, and one more per
+// eight addresses marked), and once numbered each marked address answers its first place in the
+// table, an unmarked one in a block in use -1, and one in a block not in use -2 (the index's).
+TEST(AddressBits, MarksOnceCapsItsBlocksAndNumbersFirstPlaces) {
+  struct Case {
+    const char* what;
+    std::uintptr_t stride;
+    zUInt32 count;
+    zUInt32 covered;  // how many of the addresses, from the first, the bits take
+  };
+  const Case cases[] = {{"dense, 8 bytes apart", 8, 5000, 5000},
+                        {"a few per block", 4096, 400, 400},
+                        {"one per block: sixteen blocks, then one per eight marked", 65536, 40, 18},
+                        {"one per far block", std::uintptr_t(1) << 40, 20, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCAddressBits bits;
+    auto key = [&](zUInt32 i) { return reinterpret_cast<const zISerializable*>(std::uintptr_t(0x10000000) + c.stride * i); };
+    std::vector<const zISerializable*> table;
+    for (zUInt32 i = 0; i < c.count; ++i) {
+      const zCAddressBits::EMeet met = bits.Meet(key(i));
+      ASSERT_EQ(met, i < c.covered ? zCAddressBits::EMeet::New : zCAddressBits::EMeet::NotCovered) << i;
+      table.push_back(key(i));
+    }
+    for (zUInt32 i = 0; i < c.covered; i += 3) EXPECT_EQ(bits.Meet(key(i)), zCAddressBits::EMeet::Met);
+    // Listed again further on, and in reverse order: the first place stays.
+    for (zUInt32 i = c.count; i-- > 0;) table.push_back(key(i));
+    table.push_back(nullptr);
+    bits.Number(table.data(), zUInt32(table.size()));
+    for (zUInt32 i = 0; i < c.count; ++i) ASSERT_EQ(bits.FindNumber(key(i)), i < c.covered ? zInt64(i) : -2) << i;
+    // In the first block, which is in use, and not marked.
+    const void* unmarked = c.stride == 8 ? key(c.count) : reinterpret_cast<const void*>(std::uintptr_t(0x10000000) + 8);
+    EXPECT_EQ(bits.FindNumber(unmarked), -1);
+    EXPECT_EQ(bits.FindNumber(reinterpret_cast<const void*>(std::uintptr_t(0x7F0000000000))), -2);
+    // Marking anew drops the numbers: they would miss the new address.
+    EXPECT_EQ(bits.Meet(unmarked), zCAddressBits::EMeet::New);
+    EXPECT_EQ(bits.FindNumber(key(0)), -2);
+  }
+}
