@@ -130,7 +130,7 @@ class zCPointerIndex {
 // slots (two per object) are fetched from memory for every link back to an earlier object.
 // Objects spread thinly over many blocks would cost more here than in the index: past sixteen
 // blocks and one more per eight addresses marked, an address in a block not yet in use is left to
-// the caller.
+// the caller, and so is every later one in a block not in use by then.
 //
 // Once a walk is over, the bits can also number the addresses they hold (each one's first place
 // in a table): a number per address marked, found by counting the bits below it. That is four
@@ -222,7 +222,12 @@ class zCAddressBits {
     std::size_t found;
     if (Lookup(block, found)) return Remember(block, found);
     const std::uintptr_t key = block + 1;
-    if (m_uBlocks >= kFreeBlocks + m_uMarked / 8) return nullptr;
+    // Once an address has been left to the caller, no block is taken into use any more: a block
+    // taken later could hold that address unmarked, and it would then be met a second time.
+    if (m_bRefused || m_uBlocks >= kFreeBlocks + m_uMarked / 8) {
+      m_bRefused = true;
+      return nullptr;
+    }
     if ((m_uBlocks + 1) * 2 > m_aSlots.size()) Grow();
     const std::size_t mask = m_aSlots.size() - 1;
     std::size_t i = Home(key, mask);
@@ -265,6 +270,7 @@ class zCAddressBits {
   std::vector<zUInt32> m_aNumbers;
   std::size_t m_uBlocks = 0;
   std::size_t m_uMarked = 0;
+  bool m_bRefused = false;
   std::size_t m_uNumbered = 0;
   std::uintptr_t m_uLastBlock = 0;
   std::uint64_t* m_pLastBits = nullptr;

@@ -763,6 +763,23 @@ TEST(PointerIndex, KeepsFirstNumberForDenseAndSpanStridedAddresses) {
 // block of address space is taken into use only while the cap allows (sixteen, and one more per
 // eight addresses marked), and once numbered each marked address answers its first place in the
 // table, an unmarked one in a block in use -1, and one in a block not in use -2 (the index's).
+// An address once left to the caller stays with the caller, however many are marked after it: a
+// block taken into use later would hold it unmarked, and a collector would list it a second time.
+TEST(AddressBits, AnAddressLeftToTheCallerIsNeverMarkedLater) {
+  zCAddressBits bits;
+  auto at = [](std::uintptr_t block, std::uintptr_t offset) {
+    return reinterpret_cast<const zISerializable*>(std::uintptr_t(0x10000000) + (block << 16) + offset);
+  };
+  std::uintptr_t block = 0;
+  while (bits.Meet(at(block, 0)) == zCAddressBits::EMeet::New) ++block;
+  const zISerializable* refused = at(block, 0);
+  // Enough marked in the first block to lift the cap on blocks several times over.
+  for (std::uintptr_t i = 1; i <= 200; ++i) ASSERT_EQ(bits.Meet(at(0, 8 * i)), zCAddressBits::EMeet::New);
+  EXPECT_EQ(bits.Meet(at(block, 64)), zCAddressBits::EMeet::NotCovered);
+  EXPECT_EQ(bits.Meet(refused), zCAddressBits::EMeet::NotCovered);
+  EXPECT_EQ(bits.Meet(at(block + 1, 0)), zCAddressBits::EMeet::NotCovered);
+}
+
 TEST(AddressBits, MarksOnceCapsItsBlocksAndNumbersFirstPlaces) {
   struct Case {
     const char* what;
