@@ -9,6 +9,7 @@
 #include "game/ship/zHexShape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -58,6 +59,34 @@ zCVec3 Bezier(const zCVec3& p0, const zCVec3& p1, const zCVec3& p2, const zCVec3
   return p0 * (s * s * s) + p1 * (3.0f * s * s * t) + p2 * (3.0f * s * t * t) + p3 * (t * t * t);
 }
 
+zUInt32 Bits(zFloat f) { return std::bit_cast<zUInt32>(f); }
+
+// The angle of a ring's pair i from its start.
+zFloat RingAngle(zUInt32 i, zUInt32 n) { return zFloat(i) * 2.0f * kPi / zFloat(n); }
+
+// The sines and cosines of a ring's vertex angles, interleaved, for rings of up to kKeptRingSegments
+// segments (null past that). Rings built one after the other from one start angle, as the radar's
+// band and border are each frame, share them: the last table is kept per thread.
+constexpr zUInt32 kKeptRingSegments = 1024;
+const zFloat* RingSines(zFloat fStartAngle, zUInt32 n) {
+  struct zSTable {
+    zUInt32 m_uStart = 0;
+    zUInt32 m_uSegments = 0;  // 0: nothing kept
+    zFloat m_afValues[2 * (kKeptRingSegments + 1)];
+  };
+  thread_local zSTable table;
+  if (n > kKeptRingSegments) return nullptr;
+  if (table.m_uSegments != n || table.m_uStart != Bits(fStartAngle)) {
+    for (zUInt32 i = 0; i <= n; ++i) {
+      // What the compiler makes of a sine and a cosine of one angle, written in place.
+      ::sincosf(fStartAngle + RingAngle(i, n), &table.m_afValues[2 * i], &table.m_afValues[2 * i + 1]);
+    }
+    table.m_uSegments = n;
+    table.m_uStart = Bits(fStartAngle);
+  }
+  return table.m_afValues;
+}
+
 // Rows of a capped line: one pair across the direction at each distance t from the start.
 void PutRows(zSTriangleMesh& mesh, const zCVec3& start, const zCVec3& dir, zFloat h, const zFloat* t, const zFloat* v,
              zUInt32 rows) {
@@ -104,6 +133,7 @@ bool zCVhManualMesh::Create(zI3dGraphNode* pParent, const zCTResourceRef<zCMater
 }
 
 void zCVhManualMesh::Clear() {
+  m_pRingVertices = nullptr;
   if (m_pGraphic) {
     if (m_pGraphic->m_pNode) m_pGraphic->m_pNode->RemoveObject(m_pGraphic);
     delete m_pGraphic;
@@ -115,6 +145,7 @@ void zCVhManualMesh::Clear() {
 }
 
 void zCVhManualMesh::ClearGeometry() {
+  m_pRingVertices = nullptr;
   auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
   if (!buffer) return;
   buffer->Lock();
@@ -124,6 +155,7 @@ void zCVhManualMesh::ClearGeometry() {
 }
 
 zSTriangleMesh* zCVhManualMesh::BeginStrip(zInt64 iSegments) {
+  m_pRingVertices = nullptr;
   auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
   if (!buffer) {
     m_hMeshBuffer.Get();  // reports the empty handle
@@ -149,6 +181,7 @@ zSTriangleMesh* zCVhManualMesh::BeginStrip(zInt64 iSegments) {
 void zCVhManualMesh::EndEdit() { static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek())->Unlock(); }
 
 void zCVhManualMesh::SetColor(const zCColor& colour) {
+  m_pRingVertices = nullptr;
   auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
   if (!buffer) {
     m_hMeshBuffer.Get();
@@ -243,25 +276,71 @@ void zCVhManualMesh::BuildLine(const zCVec3& a, const zCVec3& b, zFloat fWidth, 
 void zCVhManualMesh::BuildRing(zFloat fRadius, zFloat fWidth, zInt32 iSegments, zFloat fStartAngle,
                                zFloat fTextureAngle, bool bClamp, zFloat fVOffset, const zCColor& innerColour,
                                const zCColor& outerColour, const zCVec3& centre) {
-  zSTriangleMesh* pMesh = BeginStrip(iSegments);
-  if (!pMesh) return;
+  const std::array<zUInt32, 14> shape = {
+      Bits(fRadius),         Bits(fWidth),          zUInt32(iSegments),    Bits(fTextureAngle),  zUInt32(bClamp),
+      Bits(fVOffset),        Bits(innerColour.m_fR), Bits(innerColour.m_fG), Bits(innerColour.m_fB),
+      Bits(innerColour.m_fA), Bits(outerColour.m_fR), Bits(outerColour.m_fG), Bits(outerColour.m_fB),
+      Bits(outerColour.m_fA)};
+  const std::array<zUInt32, 4> place = {Bits(fStartAngle), Bits(centre.m_fX), Bits(centre.m_fY), Bits(centre.m_fZ)};
+  const bool sameShape = KeepsRing(shape);
+  if (sameShape && place == m_auRingPlace) {
+    // Locked and unlocked all the same, so the buffer's bookkeeping goes as after a rebuild.
+    auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
+    buffer->Lock();
+    buffer->Unlock();
+    return;
+  }
+  zSTriangleMesh* pMesh = nullptr;
+  if (sameShape) {
+    auto* buffer = static_cast<zCMeshBuffer*>(m_hMeshBuffer.Peek());
+    buffer->Lock();
+    pMesh = &buffer->m_oTriMesh;
+  } else {
+    pMesh = BeginStrip(iSegments);
+    if (!pMesh) return;
+  }
   const zUInt32 n = pMesh->m_aTriangles.GetCount() / 2;
   const zFloat radii[2] = {fRadius - fWidth * 0.5f, fRadius + fWidth * 0.5f};
   const zFloat texV[2] = {fVOffset + 1.0f, fVOffset};
   const zCColor* colours[2] = {&innerColour, &outerColour};
-  for (zUInt32 i = 0; i <= n; ++i) {
-    const zFloat t = zFloat(i) * 2.0f * kPi / zFloat(n);
-    const zFloat theta = fStartAngle + t;
-    const zFloat s = std::sin(theta), c = std::cos(theta);
+  const zFloat* sines = RingSines(fStartAngle, n);
+  zSVertex* pair = pMesh->m_aVertices.GetItems();
+  for (zUInt32 i = 0; i <= n; ++i, pair += 2) {
+    zFloat s, c;
+    if (sines) {
+      s = sines[2 * i];
+      c = sines[2 * i + 1];
+    } else {
+      const zFloat theta = fStartAngle + RingAngle(i, n);
+      s = std::sin(theta);
+      c = std::cos(theta);
+    }
+    for (zUInt32 j = 0; j < 2; ++j)
+      pair[j].m_v3Position = zCVec3(centre.m_fX + radii[j] * s, centre.m_fY, centre.m_fZ + radii[j] * c);
+    if (sameShape) continue;
+    const zFloat t = RingAngle(i, n);
     zFloat u = 0.0f;
     if (fTextureAngle > 1e-6f) u = 1.0f - (bClamp ? std::min(t / fTextureAngle, 1.0f) : t / fTextureAngle);
     for (zUInt32 j = 0; j < 2; ++j) {
-      zSVertex& v = pMesh->m_aVertices[2 * i + j];
-      Put(v, zCVec3(centre.m_fX + radii[j] * s, centre.m_fY, centre.m_fZ + radii[j] * c), u, texV[j]);
-      v.m_oColor = *colours[j];
+      Put(pair[j], pair[j].m_v3Position, u, texV[j]);
+      pair[j].m_oColor = *colours[j];
     }
   }
   EndEdit();
+  m_auRingShape = shape;
+  m_auRingPlace = place;
+  m_pRingVertices = pMesh->m_aVertices.GetItems();
+  m_pRingTriangles = pMesh->m_aTriangles.GetItems();
+}
+
+bool zCVhManualMesh::KeepsRing(const std::array<zUInt32, 14>& shape) const {
+  if (!m_pRingVertices || shape != m_auRingShape) return false;
+  const auto* buffer = static_cast<const zCMeshBuffer*>(m_hMeshBuffer.Peek());
+  if (!buffer) return false;
+  const zSTriangleMesh& mesh = buffer->m_oTriMesh;
+  const zUInt32 k = zUInt32(std::min(zInt64(zInt32(shape[2])), kMaxSegments));
+  return mesh.m_aVertices.GetItems() == m_pRingVertices && mesh.m_aTriangles.GetItems() == m_pRingTriangles &&
+         mesh.m_aVertices.GetCount() == 2 * k + 2 && mesh.m_aTriangles.GetCount() == 2 * k;
 }
 
 void zCVhManualMesh::BuildHexRing(const zCColor& colour, const zCMatrix4& transform, zFloat fFirstScale,

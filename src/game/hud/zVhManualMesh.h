@@ -10,6 +10,8 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 
+#include <array>
+
 class zCGraphic3dObject;
 class zCMaterial;
 class zCMaterialOverride;
@@ -60,7 +62,9 @@ class zCVhManualMesh {
                        const zCColor& colour);
   // A closed band round the centre in n segments from the start angle; inner vertices v = offset + 1
   // with the inner colour, outer v = offset with the outer colour; u falls from 1 over the texture
-  // angle (below 0 past it unless clamped at 0; 0 everywhere without a texture angle).
+  // angle (below 0 past it unless clamped at 0; 0 everywhere without a texture angle). Rebuilding
+  // the ring it built last with only the start angle or the centre changed rewrites the positions
+  // alone, with nothing changed nothing; the arrays end the same as a full build's.
   void BuildRing(zFloat fRadius, zFloat fWidth, zInt32 iSegments, zFloat fStartAngle, zFloat fTextureAngle,
                  bool bClamp, zFloat fVOffset, const zCColor& innerColour, const zCColor& outerColour,
                  const zCVec3& centre);
@@ -97,4 +101,14 @@ class zCVhManualMesh {
   // a holder never created (the empty handle reported).
   zSTriangleMesh* BeginStrip(zInt64 iSegments);
   void EndEdit();
+  // The arrays still hold the ring last built, of this shape.
+  bool KeepsRing(const std::array<zUInt32, 14>& shape) const;
+
+  // The ring the arrays hold from the last BuildRing: its inputs as bits (equal bits, equal
+  // vertices) and the arrays it wrote. Any other edit through this holder
+  // forgets it, and arrays moved or resized since do not match it.
+  std::array<zUInt32, 14> m_auRingShape{};  // radius, width, segments, texture angle, clamp, v offset, colours
+  std::array<zUInt32, 4> m_auRingPlace{};   // start angle, centre
+  const void* m_pRingVertices = nullptr;    // null: no ring kept
+  const void* m_pRingTriangles = nullptr;
 };

@@ -728,9 +728,10 @@ namespace {
 void RefreshObjective(zCVhRunPlay& play, zCVhTrackObjectiveGo& objective) {
   zCVhGameUiManager& hud = Hud(play);
   zCVhToolTipPictoDesc& tip = play.m_oObjectiveTip;
-  const zCString title = objective.m_lsObjTitle.GetText();
+  // Read in place, not copied: the panel refreshes every frame and the labels keep copies of their own.
+  const zCString& title = objective.m_lsObjTitle.GetText();
   const zInt32 step = objective.m_iStage;
-  const zCString text = step >= 0 && step < zCVhTrackObjectiveGo::kNoStage ? objective.m_alsObjToolTip[step].GetText()
+  const zCString& text = step >= 0 && step < zCVhTrackObjectiveGo::kNoStage ? objective.m_alsObjToolTip[step].GetText()
                                                                              : hud.GetMenuText(kMenuObjectiveDone);
   if (play.m_pObjectiveTitle) play.m_pObjectiveTitle->SetTitle(title);
   if (tip.m_pToolTip && tip.m_pText && tip.m_pWarning) {

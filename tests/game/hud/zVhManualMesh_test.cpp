@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -396,6 +397,75 @@ TEST(zVhManualMesh, ARebuildKeepsColoursItDoesNotWriteAndSetColorWritesThemAll) 
   built.mesh.SetColor(faded);
   for (const zSVertex& v : built.Shape().m_aVertices) EXPECT_EQ(v.m_oColor, faded);
   EXPECT_EQ(built.Shape().m_aVertices[5].m_v2TexCoord, zCVec2(1, 1)) << "only the colours change";
+}
+
+
+// A ring built again over what an earlier build, another builder or an outside edit left ends the
+// same, byte for byte, as the ring built in a holder of its own.
+TEST(zVhManualMesh, ARingBuiltAgainIsTheRingBuiltFromNothing) {
+  const zCColor white(1, 1, 1, 1), blue(0, 0, 1, 0.5f);
+  struct zSRing {
+    zFloat radius, width;
+    zInt32 segments;
+    zFloat start, textureAngle;
+    bool clamp;
+    zCColor colour;
+    zCVec3 centre;
+    void BuildIn(zCVhManualMesh& mesh) const {
+      mesh.BuildRing(radius, width, segments, start, textureAngle, clamp, 0.0f, colour, colour, centre);
+    }
+  };
+  static const zSRing first{4, 0.2f, 16, -1.0f, kPi, false, zCColor(1, 1, 1, 1), zCVec3(1, 0, 2)};
+  struct zSCase {
+    const char* what;
+    void (*between)(zCVhManualMesh& mesh);
+    zSRing again;
+  };
+  const zSCase cases[] = {
+      {"the same ring", [](zCVhManualMesh&) {}, first},
+      {"turned", [](zCVhManualMesh&) {}, {4, 0.2f, 16, -1.25f, kPi, false, white, zCVec3(1, 0, 2)}},
+      {"moved", [](zCVhManualMesh&) {}, {4, 0.2f, 16, -1.0f, kPi, false, white, zCVec3(3, 0, 2)}},
+      {"wider", [](zCVhManualMesh&) {}, {4, 0.4f, 16, -1.0f, kPi, false, white, zCVec3(1, 0, 2)}},
+      {"of more segments", [](zCVhManualMesh&) {}, {4, 0.2f, 24, -1.0f, kPi, false, white, zCVec3(1, 0, 2)}},
+      {"clamped", [](zCVhManualMesh&) {}, {4, 0.2f, 16, -1.0f, kPi, true, white, zCVec3(1, 0, 2)}},
+      {"in another colour", [](zCVhManualMesh&) {}, {4, 0.2f, 16, -1.0f, kPi, false, blue, zCVec3(1, 0, 2)}},
+      {"after SetColor", [](zCVhManualMesh& m) { m.SetColor(zCColor(1, 0, 0, 1)); }, first},
+      {"after another builder", [](zCVhManualMesh& m) { m.BuildSquare(2.0f); }, first},
+      {"after clearing", [](zCVhManualMesh& m) { m.ClearGeometry(); }, first},
+      {"after its arrays were cut from outside",
+       [](zCVhManualMesh& m) {
+         auto* buffer = static_cast<zCMeshBuffer*>(m.m_hMeshBuffer.Peek());
+         buffer->Lock();
+         buffer->m_oTriMesh.m_aVertices.Resize(4);
+         buffer->m_oTriMesh.m_aTriangles.Resize(2);
+         buffer->Unlock();
+       },
+       first},
+      {"after a smaller ring from the same start in another holder",
+       [](zCVhManualMesh&) {
+         zSBuiltMesh other;
+         other.mesh.BuildRing(2, 0.1f, 8, -1.0f, 0, false, 0, zCColor(), zCColor(), zCVec3());
+       },
+       first},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    zSBuiltMesh built;
+    first.BuildIn(built.mesh);
+    c.between(built.mesh);
+    c.again.BuildIn(built.mesh);
+    zSBuiltMesh fresh;
+    c.again.BuildIn(fresh.mesh);
+    const zSTriangleMesh& got = built.Shape();
+    const zSTriangleMesh& want = fresh.Shape();
+    ASSERT_EQ(got.GetNbVertices(), want.GetNbVertices());
+    ASSERT_EQ(got.GetNbTriangles(), want.GetNbTriangles());
+    for (zUInt32 i = 0; i < got.GetNbVertices(); ++i)
+      ASSERT_EQ(std::memcmp(&got.m_aVertices[i], &want.m_aVertices[i], sizeof(zSVertex)), 0) << "vertex " << i;
+    EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                          sizeof(zSTriangle) * got.GetNbTriangles()),
+              0);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <tuple>
@@ -115,6 +116,103 @@ TEST(zVhRunPlayRadar, TheFrameTurnsTheSweepAndACinematicEmptiesTheRadar) {
   run.play.Update(zSTimePair{0.1f, 0.0f});
   EXPECT_EQ(Shape(run.play.m_oRadarCircleMesh).GetNbVertices(), 0u);
   EXPECT_EQ(Shape(run.play.m_oRadarBorderMesh).GetNbVertices(), 0u);
+  run.play.Stop();
+}
+
+namespace {
+
+// The vertices of a radar ring built from nothing: the pairs round the origin from the sweep, inner
+// vertex first, in white.
+std::vector<zSVertex> FreshRing(zFloat radius, zFloat width, zFloat start, zFloat textureAngle, bool clamp) {
+  constexpr zUInt32 n = 256;
+  std::vector<zSVertex> out(2 * n + 2);
+  const zFloat radii[2] = {radius - width * 0.5f, radius + width * 0.5f};
+  for (zUInt32 i = 0; i <= n; ++i) {
+    const zFloat t = zFloat(i) * 2.0f * kPi / zFloat(n);
+    const zFloat s = std::sin(start + t), c = std::cos(start + t);
+    const zFloat u = 1.0f - (clamp ? std::min(t / textureAngle, 1.0f) : t / textureAngle);
+    for (zUInt32 j = 0; j < 2; ++j) {
+      zSVertex& v = out[2 * i + j];
+      v.m_v3Position = zCVec3(0.0f + radii[j] * s, 0.0f, 0.0f + radii[j] * c);
+      v.m_v3Normal = zCVec3(0.0f, 1.0f, 0.0f);
+      v.m_v2TexCoord = zCVec2(u, j == 0 ? 1.0f : 0.0f);
+      v.m_oColor = zCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(zVhRunPlayRadar, EveryFrameLeavesBothRingsExactlyAsABuildFromNothingWould) {
+  zSRadarRun run;
+  run.play.Start();
+  // Each row changes one of what the rings are made of, or nothing, before its frame.
+  struct zSFrame {
+    const char* what;
+    zFloat dt;
+    zFloat view, unspawn;
+    bool hold, suppressed;
+    zFloat sweep;  // set before the frame when not NaN
+  };
+  const zFloat keep = std::nanf("");
+  const zSFrame frames[] = {
+      {"first frame", 1.0f / 60.0f, 50.0f, 100.0f, false, false, keep},
+      {"the sweep turns", 1.0f / 60.0f, 50.0f, 100.0f, false, false, keep},
+      {"and again", 1.0f / 30.0f, 50.0f, 100.0f, false, false, keep},
+      {"no time passes", 0.0f, 50.0f, 100.0f, false, false, keep},
+      {"the view widens alone", 0.0f, 60.0f, 100.0f, false, false, keep},
+      {"the unspawn distance moves alone", 0.0f, 60.0f, 120.0f, false, false, keep},
+      {"both move with the sweep", 1.0f / 60.0f, 40.0f, 90.0f, false, false, keep},
+      {"the console hides the details", 1.0f / 60.0f, 40.0f, 90.0f, false, true, keep},
+      {"and shows them again, unmoved", 0.0f, 40.0f, 90.0f, false, false, keep},
+      {"a cinematic", 1.0f / 60.0f, 40.0f, 90.0f, true, false, keep},
+      {"after the cinematic", 1.0f / 60.0f, 40.0f, 90.0f, false, false, keep},
+      {"the sweep set back to where it was", 0.0f, 40.0f, 90.0f, false, false, -0.5f},
+      {"a long frame wraps the sweep", 7.9f, 40.0f, 90.0f, false, false, keep},
+      {"the sweep at zero", 0.0f, 40.0f, 90.0f, false, false, 0.0f},
+      {"and at minus zero", 0.0f, 40.0f, 90.0f, false, false, -0.0f},
+      {"back to the first frame's", 1.0f / 60.0f, 50.0f, 100.0f, false, false, keep},
+  };
+  for (const zSFrame& f : frames) {
+    SCOPED_TRACE(f.what);
+    run.track.m_fViewDist = f.view;
+    run.track.m_fUnspawnDist = f.unspawn;
+    run.manager.m_bHold = f.hold;
+    run.play.m_bSuppressed = f.suppressed;
+    if (!std::isnan(f.sweep)) run.play.m_fRadarSweep = f.sweep;
+    run.play.Update(zSTimePair{f.dt, 0.0f});
+
+    const bool shown = !f.hold && !f.suppressed;
+    const zFloat sweep = run.play.m_fRadarSweep;
+    struct zSRing {
+      const zCVhManualMesh* mesh;
+      std::vector<zSVertex> expected;
+    };
+    const zSRing rings[] = {
+        {&run.play.m_oRadarCircleMesh,
+         FreshRing((f.unspawn - f.view) * 0.5f + f.view, f.unspawn - f.view, sweep, kPi, false)},
+        {&run.play.m_oRadarBorderMesh, FreshRing(f.view + 0.1f, 0.2f, sweep, kPi / 2.0f, true)}};
+    for (const zSRing& ring : rings) {
+      const zSTriangleMesh& shape = Shape(*ring.mesh);
+      if (!shown) {
+        EXPECT_EQ(shape.GetNbVertices(), 0u);
+        EXPECT_EQ(shape.GetNbTriangles(), 0u);
+        continue;
+      }
+      ASSERT_EQ(shape.GetNbVertices(), ring.expected.size());
+      for (zUInt32 i = 0; i < shape.GetNbVertices(); ++i)
+        ASSERT_EQ(std::memcmp(&shape.m_aVertices[i], &ring.expected[i], sizeof(zSVertex)), 0) << "vertex " << i;
+      ASSERT_EQ(shape.GetNbTriangles(), 2u * 256);
+      for (zUInt32 i = 0; i < 256; ++i) {
+        const zSTriangle& a = shape.m_aTriangles[2 * i];
+        const zSTriangle& b = shape.m_aTriangles[2 * i + 1];
+        ASSERT_TRUE(a.m_uIndex0 == 2 * i && a.m_uIndex1 == 2 * i + 1 && a.m_uIndex2 == 2 * i + 2 &&
+                    b.m_uIndex0 == 2 * i + 2 && b.m_uIndex1 == 2 * i + 1 && b.m_uIndex2 == 2 * i + 3)
+            << "segment " << i;
+      }
+    }
+  }
   run.play.Stop();
 }
 
