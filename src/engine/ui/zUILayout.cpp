@@ -18,11 +18,10 @@ namespace {
 // asking for the layout fields two siblings ahead while one is visited hides most of the wait.
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
   if (zCUIWindow::IsEnd(p)) return;
-  // Three lines hold them; spelled out, as the compiler drops prefetches written as a loop.
+  // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.
   const char* pFields = reinterpret_cast<const char*>(p);
   __builtin_prefetch(pFields);
   __builtin_prefetch(pFields + 64);
-  __builtin_prefetch(pFields + 128);
 }
 
 template <class TVisit>
@@ -36,12 +35,16 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
   }
 }
 
-// GetPreferredSize, without the call through the layout object and the pass stamp, for the most
-// common window of a large tree: a leaf the anchor layout sizes on both sides, whose size follows
-// from its minimum, content and margins alone.
-inline zCInt2 PreferredSize(const zCUIWindow* p) {
-  if (p->m_pLayout != &zUIAnchorLayout || !p->m_bAutoWidth || !p->m_bAutoHeight || !zCUIWindow::IsEnd(p->GetFirstChild()))
-    return p->GetPreferredSize();
+// The most common window of a large tree: a leaf the anchor layout sizes on both sides. Its
+// preferred size follows from its minimum, content and margins alone, and arranging it only
+// records its rectangle; the passes below handle it in line and leave every other window to the
+// general road.
+[[gnu::always_inline]] inline bool IsAutoLeaf(const zCUIWindow* p) {
+  return p->m_pLayout == &zUIAnchorLayout && p->m_bAutoWidth && p->m_bAutoHeight && zCUIWindow::IsEnd(p->GetFirstChild());
+}
+
+// GetPreferredSize of such a leaf, without the call through the layout object and the pass stamp.
+[[gnu::always_inline]] inline zCInt2 AutoLeafSize(const zCUIWindow* p) {
   const zInt32 iW = std::max(p->m_iMinWidth, p->m_iContentMinWidth);
   const zInt32 iH = std::max(p->m_iMinHeight, p->m_iContentMinHeight);
   return zCInt2(std::max(std::max(iW, 0) + p->m_iMarginLeft + p->m_iMarginRight, iW),
@@ -49,11 +52,16 @@ inline zCInt2 PreferredSize(const zCUIWindow* p) {
 }
 
 // A square child counts the larger side of its preferred size for both sides.
-zCInt2 ListPreferredSize(const zCUIWindow* pChild) {
-  zCInt2 s = PreferredSize(pChild);
-  if (pChild->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
+[[gnu::always_inline]] inline zCInt2 Squared(const zCUIWindow* p, zCInt2 s) {
+  if (p->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
   return s;
 }
+
+[[gnu::always_inline]] inline zCInt2 PreferredSize(const zCUIWindow* p) {
+  return IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize();
+}
+
+zCInt2 ListPreferredSize(const zCUIWindow* pChild) { return Squared(pChild, PreferredSize(pChild)); }
 
 zCInt2 RaiseToMinimum(const zCUIWindow* pWindow, zCInt2 size) {
   const zCInt2 minimum = pWindow->GetMinimumSize();
@@ -65,6 +73,22 @@ void ArrangeOwnChildren(zCUIWindow* pChild) {
   // What the fixed and anchor layouts' Arrange does, without the call through the layout object.
   if (pChild->m_pLayout == &zUIAnchorLayout || pChild->m_pLayout == &zUIFixedLayout) pChild->ArrangeByAnchors();
   else pChild->m_pLayout->Arrange(pChild);
+}
+
+// A child's new rectangle, then what arranging its own children does. For an automatically sized
+// leaf that is ArrangeByAnchors with no child to move: the rectangle recorded when its far edges
+// moved.
+[[gnu::always_inline]] inline void Place(zCUIWindow* p, bool bAutoLeaf, const zCIntRect& rect) {
+  p->m_oRect = rect;
+  if (!bAutoLeaf) {
+    ArrangeOwnChildren(p);
+    return;
+  }
+  if (p->m_bLayoutSuspended || rect == p->m_oPrevRect) return;
+  const zCIntRect& prev = p->m_oPrevRect;
+  if (rect.GetLeft() + rect.m_i2Size.m_iX != prev.GetLeft() + prev.m_i2Size.m_iX ||
+      rect.GetTop() + rect.m_i2Size.m_iY != prev.GetTop() + prev.m_i2Size.m_iY)
+    p->m_oPrevRect = rect;
 }
 
 // The wrapping walk shared by the two wrap layouts, on the main axis (along a row for the rows
@@ -128,7 +152,7 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = ListPreferredSize(p);
+    const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
     iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
     iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
   });
@@ -139,10 +163,10 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iY = 0;
   const zInt32 iClientWidth = pWindow->GetClientWidth();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = PreferredSize(p);
+    const bool bAutoLeaf = IsAutoLeaf(p);
+    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
     const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
-    p->m_oRect = zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY);
-    ArrangeOwnChildren(p);
+    Place(p, bAutoLeaf, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY));
     iY += p->m_iAnchorTop + s.m_iY + p->m_iAnchorBottom;
   });
 }
@@ -161,11 +185,11 @@ void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iX = 0;
   const zInt32 iClientHeight = pWindow->GetClientHeight();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = PreferredSize(p);
+    const bool bAutoLeaf = IsAutoLeaf(p);
+    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
     iX += p->m_iAnchorLeft;
-    p->m_oRect = zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX,
-                           s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop);
-    ArrangeOwnChildren(p);
+    Place(p, bAutoLeaf,
+          zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
     iX += s.m_iX + p->m_iAnchorRight;
   });
 }

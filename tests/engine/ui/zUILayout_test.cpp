@@ -213,6 +213,17 @@ void ExpectSameRectangles(const zCGeneratedLayoutTree& expected, const zCGenerat
                                  << differing.front();
 }
 
+// The rectangles the anchored arrangement recorded last (the base of the next move of attached
+// children) agree too.
+void ExpectSameRecordedRectangles(const zCGeneratedLayoutTree& expected, const zCGeneratedLayoutTree& actual) {
+  ASSERT_EQ(expected.m_vWindows.size(), actual.m_vWindows.size());
+  std::vector<size_t> differing;
+  for (size_t i = 0; i < expected.m_vWindows.size(); ++i)
+    if (expected.m_vWindows[i]->m_oPrevRect != actual.m_vWindows[i]->m_oPrevRect) differing.push_back(i);
+  EXPECT_TRUE(differing.empty()) << differing.size() << " windows recorded differently, the first is window "
+                                 << differing.front();
+}
+
 TEST(zIUILayout, APassPlacesEveryWindowOfALargeTreeAsMeasuringAgainAtEveryLevelDid) {
   for (const zUInt32 uSeed : {1u, 7u, 2024u}) {
     SCOPED_TRACE(uSeed);
@@ -256,12 +267,14 @@ TEST(zIUILayout, TheShortcutsForLeavesPlaceEveryWindowAsTheLayoutObjectsDo) {
     expected.m_pRoot->UpdateLayout();
     actual.m_pRoot->UpdateLayout();
     ExpectSameRectangles(expected, actual);
+    ExpectSameRecordedRectangles(expected, actual);
     for (const zUInt32 uRound : {1u, 2u, 3u}) {
       Shuffle(expected, uSeed * 10 + uRound);
       Shuffle(actual, uSeed * 10 + uRound);
       expected.m_pRoot->UpdateLayout();
       actual.m_pRoot->UpdateLayout();
       ExpectSameRectangles(expected, actual);
+      ExpectSameRecordedRectangles(expected, actual);
     }
   }
 }
