@@ -14,23 +14,48 @@ constinit zCUIWrapColumnsLayout zUIWrapColumnsLayout;
 
 namespace {
 
-// A pass walks thousands of windows spread over the heap, one sibling pointer after the other:
-// asking for the layout fields two siblings ahead while one is visited hides most of the wait.
+// A pass walks thousands of windows spread over the heap. Following the sibling links alone, a
+// child's fields are asked for only once the previous child's have come, so the walk waits for
+// memory at every child; the addresses a parent kept from its last walk let it ask several children
+// ahead. They serve only to fetch: the walk itself follows the links, so an address that is out of
+// date (a list changed since) costs a useless fetch and nothing else.
+constexpr zUInt32 kFetchAhead = 6;
+
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
-  if (zCUIWindow::IsEnd(p)) return;
   // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.
   const char* pFields = reinterpret_cast<const char*>(p);
   __builtin_prefetch(pFields);
   __builtin_prefetch(pFields + 64);
 }
 
+// The addresses of the children in list order, read again from the links.
+[[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
+  const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
+  if (uCount > pWindow->m_uChildAheadCapacity) {
+    auto** ppNew = static_cast<zCUIWindow**>(zAlloc(sizeof(zCUIWindow*) * uCount));
+    if (!ppNew) return;
+    zFree(pWindow->m_ppChildAhead);
+    pWindow->m_ppChildAhead = ppNew;
+    pWindow->m_uChildAheadCapacity = uCount;
+  }
+  zUInt32 i = 0;
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p) && i < pWindow->m_uChildAheadCapacity; p = p->m_pNextSibling)
+    pWindow->m_ppChildAhead[i++] = p;
+  pWindow->m_uChildAheadCount = i;
+  pWindow->m_bChildAheadStale = 0;
+}
+
 template <class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
-  zCUIWindow* pFirst = pWindow->GetFirstChild();
-  if (!zCUIWindow::IsEnd(pFirst)) PrefetchLayoutFields(pFirst->m_pNextSibling);
-  for (zCUIWindow* p = pFirst; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) {
-    const zCUIWindow* pNext = p->m_pNextSibling;
-    if (!zCUIWindow::IsEnd(pNext)) PrefetchLayoutFields(pNext->m_pNextSibling);
+  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount) RenewChildAhead(pWindow);
+  // A visit may run code that renews this window's addresses (a rectangle event that lays it out
+  // again): the array and its length are read afresh at every step.
+  for (zUInt32 i = 0; i < kFetchAhead && i < pWindow->m_uChildAheadCount; ++i) PrefetchLayoutFields(pWindow->m_ppChildAhead[i]);
+  zUInt32 i = 0;
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
+    const zUInt32 uKnown = pWindow->m_uChildAheadCount;
+    if (i + kFetchAhead < uKnown) PrefetchLayoutFields(pWindow->m_ppChildAhead[i + kFetchAhead]);
+    if (i >= uKnown || pWindow->m_ppChildAhead[i] != p) pWindow->m_bChildAheadStale = 1;
     if (p->m_bVisible) visit(p);
   }
 }
