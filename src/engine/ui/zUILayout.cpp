@@ -14,34 +14,62 @@ constinit zCUIWrapColumnsLayout zUIWrapColumnsLayout;
 
 namespace {
 
-// A pass walks thousands of windows spread over the heap, one sibling pointer after the other:
-// asking for the layout fields two siblings ahead while one is visited hides most of the wait.
+// A pass walks thousands of windows spread over the heap. Following the sibling links alone, a
+// child's fields are asked for only once the previous child's have come, so the walk waits for
+// memory at every child; the addresses a parent kept from its last walk let it ask several children
+// ahead. They serve only to fetch: the walk itself follows the links, so an address that is out of
+// date (a list changed since) costs a useless fetch and nothing else.
+constexpr zUInt32 kFetchAhead = 6;
+
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
-  if (zCUIWindow::IsEnd(p)) return;
-  // Three lines hold them; spelled out, as the compiler drops prefetches written as a loop.
+  // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.
   const char* pFields = reinterpret_cast<const char*>(p);
   __builtin_prefetch(pFields);
   __builtin_prefetch(pFields + 64);
-  __builtin_prefetch(pFields + 128);
+}
+
+// The addresses of the children in list order, read again from the links.
+[[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
+  const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
+  if (uCount > pWindow->m_uChildAheadCapacity) {
+    auto** ppNew = static_cast<zCUIWindow**>(zAlloc(sizeof(zCUIWindow*) * uCount));
+    if (!ppNew) return;
+    zFree(pWindow->m_ppChildAhead);
+    pWindow->m_ppChildAhead = ppNew;
+    pWindow->m_uChildAheadCapacity = uCount;
+  }
+  zUInt32 i = 0;
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p) && i < pWindow->m_uChildAheadCapacity; p = p->m_pNextSibling)
+    pWindow->m_ppChildAhead[i++] = p;
+  pWindow->m_uChildAheadCount = i;
+  pWindow->m_bChildAheadStale = 0;
 }
 
 template <class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
-  zCUIWindow* pFirst = pWindow->GetFirstChild();
-  if (!zCUIWindow::IsEnd(pFirst)) PrefetchLayoutFields(pFirst->m_pNextSibling);
-  for (zCUIWindow* p = pFirst; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) {
-    const zCUIWindow* pNext = p->m_pNextSibling;
-    if (!zCUIWindow::IsEnd(pNext)) PrefetchLayoutFields(pNext->m_pNextSibling);
+  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount) RenewChildAhead(pWindow);
+  // A visit may run code that renews this window's addresses (a rectangle event that lays it out
+  // again): the array and its length are read afresh at every step.
+  for (zUInt32 i = 0; i < kFetchAhead && i < pWindow->m_uChildAheadCount; ++i) PrefetchLayoutFields(pWindow->m_ppChildAhead[i]);
+  zUInt32 i = 0;
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
+    const zUInt32 uKnown = pWindow->m_uChildAheadCount;
+    if (i + kFetchAhead < uKnown) PrefetchLayoutFields(pWindow->m_ppChildAhead[i + kFetchAhead]);
+    if (i >= uKnown || pWindow->m_ppChildAhead[i] != p) pWindow->m_bChildAheadStale = 1;
     if (p->m_bVisible) visit(p);
   }
 }
 
-// GetPreferredSize, without the call through the layout object and the pass stamp, for the most
-// common window of a large tree: a leaf the anchor layout sizes on both sides, whose size follows
-// from its minimum, content and margins alone.
-inline zCInt2 PreferredSize(const zCUIWindow* p) {
-  if (p->m_pLayout != &zUIAnchorLayout || !p->m_bAutoWidth || !p->m_bAutoHeight || !zCUIWindow::IsEnd(p->GetFirstChild()))
-    return p->GetPreferredSize();
+// The most common window of a large tree: a leaf the anchor layout sizes on both sides. Its
+// preferred size follows from its minimum, content and margins alone, and arranging it only
+// records its rectangle; the passes below handle it in line and leave every other window to the
+// general road.
+[[gnu::always_inline]] inline bool IsAutoLeaf(const zCUIWindow* p) {
+  return p->m_pLayout == &zUIAnchorLayout && p->m_bAutoWidth && p->m_bAutoHeight && zCUIWindow::IsEnd(p->GetFirstChild());
+}
+
+// GetPreferredSize of such a leaf, without the call through the layout object and the pass stamp.
+[[gnu::always_inline]] inline zCInt2 AutoLeafSize(const zCUIWindow* p) {
   const zInt32 iW = std::max(p->m_iMinWidth, p->m_iContentMinWidth);
   const zInt32 iH = std::max(p->m_iMinHeight, p->m_iContentMinHeight);
   return zCInt2(std::max(std::max(iW, 0) + p->m_iMarginLeft + p->m_iMarginRight, iW),
@@ -49,11 +77,16 @@ inline zCInt2 PreferredSize(const zCUIWindow* p) {
 }
 
 // A square child counts the larger side of its preferred size for both sides.
-zCInt2 ListPreferredSize(const zCUIWindow* pChild) {
-  zCInt2 s = PreferredSize(pChild);
-  if (pChild->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
+[[gnu::always_inline]] inline zCInt2 Squared(const zCUIWindow* p, zCInt2 s) {
+  if (p->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
   return s;
 }
+
+[[gnu::always_inline]] inline zCInt2 PreferredSize(const zCUIWindow* p) {
+  return IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize();
+}
+
+zCInt2 ListPreferredSize(const zCUIWindow* pChild) { return Squared(pChild, PreferredSize(pChild)); }
 
 zCInt2 RaiseToMinimum(const zCUIWindow* pWindow, zCInt2 size) {
   const zCInt2 minimum = pWindow->GetMinimumSize();
@@ -65,6 +98,22 @@ void ArrangeOwnChildren(zCUIWindow* pChild) {
   // What the fixed and anchor layouts' Arrange does, without the call through the layout object.
   if (pChild->m_pLayout == &zUIAnchorLayout || pChild->m_pLayout == &zUIFixedLayout) pChild->ArrangeByAnchors();
   else pChild->m_pLayout->Arrange(pChild);
+}
+
+// A child's new rectangle, then what arranging its own children does. For an automatically sized
+// leaf that is ArrangeByAnchors with no child to move: the rectangle recorded when its far edges
+// moved.
+[[gnu::always_inline]] inline void Place(zCUIWindow* p, bool bAutoLeaf, const zCIntRect& rect) {
+  p->m_oRect = rect;
+  if (!bAutoLeaf) {
+    ArrangeOwnChildren(p);
+    return;
+  }
+  if (p->m_bLayoutSuspended || rect == p->m_oPrevRect) return;
+  const zCIntRect& prev = p->m_oPrevRect;
+  if (rect.GetLeft() + rect.m_i2Size.m_iX != prev.GetLeft() + prev.m_i2Size.m_iX ||
+      rect.GetTop() + rect.m_i2Size.m_iY != prev.GetTop() + prev.m_i2Size.m_iY)
+    p->m_oPrevRect = rect;
 }
 
 // The wrapping walk shared by the two wrap layouts, on the main axis (along a row for the rows
@@ -128,7 +177,7 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = ListPreferredSize(p);
+    const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
     iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
     iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
   });
@@ -139,10 +188,10 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iY = 0;
   const zInt32 iClientWidth = pWindow->GetClientWidth();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = PreferredSize(p);
+    const bool bAutoLeaf = IsAutoLeaf(p);
+    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
     const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
-    p->m_oRect = zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY);
-    ArrangeOwnChildren(p);
+    Place(p, bAutoLeaf, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY));
     iY += p->m_iAnchorTop + s.m_iY + p->m_iAnchorBottom;
   });
 }
@@ -161,11 +210,11 @@ void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iX = 0;
   const zInt32 iClientHeight = pWindow->GetClientHeight();
   ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = PreferredSize(p);
+    const bool bAutoLeaf = IsAutoLeaf(p);
+    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
     iX += p->m_iAnchorLeft;
-    p->m_oRect = zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX,
-                           s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop);
-    ArrangeOwnChildren(p);
+    Place(p, bAutoLeaf,
+          zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
     iX += s.m_iX + p->m_iAnchorRight;
   });
 }

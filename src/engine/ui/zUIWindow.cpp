@@ -65,6 +65,7 @@ zCUIWindow::~zCUIWindow() {
     m_pFadeList->Remove(m_oFadeCallback);
     m_pFadeList = nullptr;
   }
+  zFree(m_ppChildAhead);
 }
 
 zCUIWindow* zNewUIWindow() { return new zCUIWindow(); }

@@ -197,10 +197,12 @@ using zCUIFrameCallbackList = zCTCallbackList<const zSTimePair*>;
 // The window
 
 // The child list of a window. The last child's next link is the end marker, never null.
+// The first link leads: a layout pass reads it from every window, and the rest may then lie on the
+// window's next cache line.
 struct zSUIChildList {
-  zUInt32 m_uCount = 0;
   zCUIWindow* m_pFirst;
   zCUIWindow* m_pLast = nullptr;
+  zUInt32 m_uCount = 0;
 };
 
 // Attach flags: the edges of the parent a window keeps its distance to.
@@ -213,7 +215,15 @@ class zCUIWindow : public zIBase {
   Z_REFLECT_OBJECT(zCUIWindow, zCNullClass, 0x168b, concrete)
 
  public:
-  Z_HEAP_OPERATORS
+  // The engine heap's operators, on a cache line's start: the fields a layout pass touches then
+  // take two lines of each window and not three or four.
+  static void* operator new(std::size_t size) {
+    if (void* p = ::zAllocAligned(size, 64)) return p;
+    throw std::bad_alloc();
+  }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* p) noexcept { ::zFree(p); }
+  static void operator delete(void*, void*) noexcept {}
 
   // Label "Window" and the script functions (zUIScriptFunctions.cpp).
   static void StaticConstructor(zCMetaClass* meta);
@@ -508,17 +518,17 @@ class zCUIWindow : public zIBase {
   void Sc_Delete();
   void Sc_SetTextColor(zInt32 iRed, zInt32 iGreen, zInt32 iBlue);
 
-  // ---- Fields, in declaration order -----------------------------------------------------------------
+  // ---- Fields ---------------------------------------------------------------------------------------
+  // What a layout pass reads and writes comes first and fills the first two cache lines (with the
+  // object 64-byte aligned): a pass visits each window twice, and the rest of a window is cold then.
+  // Line 0: what decides how a window is measured, and its anchor distances and margins.
   zCUIWindow* m_pNextSibling = nullptr;
-  zCUIWindow* m_pPrevSibling = nullptr;
-  zSUIChildList* m_pOwnerList = nullptr;
-  zInt32 m_iScrollX = 0;
-  zInt32 m_iScrollY = 0;
-  // What a layout pass reads and writes, together: a pass walks thousands of windows, and the
-  // rest of a window is cold then.
   zIUILayout* m_pLayout;
-  zUInt32 m_uAttach = 0;
   zInt32 m_iSquare = 0;
+  zUInt8 m_bAutoWidth = 1;
+  zUInt8 m_bAutoHeight = 1;
+  zUInt8 m_bVisible = 1;
+  zUInt8 m_bLayoutSuspended = 0;
   zInt32 m_iAnchorLeft = 0;
   zInt32 m_iAnchorRight = 0;
   zInt32 m_iAnchorTop = 0;
@@ -527,20 +537,30 @@ class zCUIWindow : public zIBase {
   zInt32 m_iMarginRight = 5;
   zInt32 m_iMarginTop = 5;
   zInt32 m_iMarginBottom = 5;
+  // Line 1: the sizes, the rectangles, and the first child (the child list's first member).
   zInt32 m_iMinWidth = 0;
   zInt32 m_iMinHeight = 0;
   zInt32 m_iContentMinWidth = 0;
   zInt32 m_iContentMinHeight = 0;
-  zUInt8 m_bAutoWidth = 1;
-  zUInt8 m_bAutoHeight = 1;
-  zUInt8 m_bVisible = 1;
-  zUInt8 m_bLayoutSuspended = 0;
-  zSUIChildList m_oChildren;
-  zCIntRect m_oPrevRect;
   zCIntRect m_oRect{0, 0, 5, 5};
+  zCIntRect m_oPrevRect;
+  zUInt32 m_uAttach = 0;
+  zSUIChildList m_oChildren;
   // The preferred size measured in a layout pass, valid while the pass's epoch is the one stamped.
   mutable zCInt2 m_i2PassPreferredSize;
   mutable zUInt64 m_uPassEpoch = 0;
+  // The children's addresses in list order as a layout pass last found them, read only to fetch
+  // the children's fields ahead of the walk: following the sibling links alone waits for each
+  // child's memory before the next child's address is known. They may be out of date (a walk that
+  // finds them so renews them at the next walk) and are never followed. Engine heap, owned.
+  mutable zCUIWindow** m_ppChildAhead = nullptr;
+  mutable zUInt32 m_uChildAheadCount = 0;
+  mutable zUInt32 m_uChildAheadCapacity = 0;
+  mutable zUInt8 m_bChildAheadStale = 0;
+  zCUIWindow* m_pPrevSibling = nullptr;
+  zSUIChildList* m_pOwnerList = nullptr;
+  zInt32 m_iScrollX = 0;
+  zInt32 m_iScrollY = 0;
 
   zSTUIListener<zSUIActionEvent> m_oOnAction;
   zSTUIListener<zSUIEvent> m_oOnMouse;

@@ -213,6 +213,17 @@ void ExpectSameRectangles(const zCGeneratedLayoutTree& expected, const zCGenerat
                                  << differing.front();
 }
 
+// The rectangles the anchored arrangement recorded last (the base of the next move of attached
+// children) agree too.
+void ExpectSameRecordedRectangles(const zCGeneratedLayoutTree& expected, const zCGeneratedLayoutTree& actual) {
+  ASSERT_EQ(expected.m_vWindows.size(), actual.m_vWindows.size());
+  std::vector<size_t> differing;
+  for (size_t i = 0; i < expected.m_vWindows.size(); ++i)
+    if (expected.m_vWindows[i]->m_oPrevRect != actual.m_vWindows[i]->m_oPrevRect) differing.push_back(i);
+  EXPECT_TRUE(differing.empty()) << differing.size() << " windows recorded differently, the first is window "
+                                 << differing.front();
+}
+
 TEST(zIUILayout, APassPlacesEveryWindowOfALargeTreeAsMeasuringAgainAtEveryLevelDid) {
   for (const zUInt32 uSeed : {1u, 7u, 2024u}) {
     SCOPED_TRACE(uSeed);
@@ -228,6 +239,37 @@ TEST(zIUILayout, APassPlacesEveryWindowOfALargeTreeAsMeasuringAgainAtEveryLevelD
     actual.m_pRoot->UpdateLayout();
     ExpectSameRectangles(expected, actual);
   }
+}
+
+// A parent remembers where its children were at its last pass, to fetch them ahead; children
+// destroyed, added and moved since must not change where the next pass places them.
+TEST(zIUILayout, APassAfterChildrenCameAndWentPlacesThemAsAParentThatNeverHadTheOthers) {
+  zSUITestTree changed, fresh;
+  auto grow = [](zSUITestTree& tree, const std::vector<zInt32>& widths) {
+    std::vector<zCUIWindow*> children;
+    for (const zInt32 iWidth : widths) {
+      children.push_back(tree.Add(tree.m_pRoot.get()));
+      children.back()->m_iAnchorLeft = children.back()->m_iAnchorTop = 2;
+      children.back()->m_iContentMinWidth = iWidth;
+      children.back()->m_iContentMinHeight = iWidth / 2;
+    }
+    return children;
+  };
+  changed.m_pRoot->m_pLayout = &zUIVerticalLayout;
+  fresh.m_pRoot->m_pLayout = &zUIVerticalLayout;
+  std::vector<zCUIWindow*> before = grow(changed, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+  changed.m_pRoot->UpdateLayout();
+  for (const size_t i : {0u, 5u, 6u, 11u}) delete before[i];
+  before[3]->SendToBack();
+  grow(changed, {30, 31, 32});
+  changed.m_pRoot->UpdateLayout();
+
+  const std::vector<zCUIWindow*> expected = grow(fresh, {13, 11, 12, 14, 17, 18, 19, 20, 30, 31, 32});
+  fresh.m_pRoot->UpdateLayout();
+  std::vector<zCIntRect> actual;
+  for (zCUIWindow* p = changed.m_pRoot->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) actual.push_back(p->m_oRect);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]->m_oRect) << "child " << i;
 }
 
 // Moves windows inside their lists, hides and shows some, in the same way on every tree built from
@@ -256,12 +298,14 @@ TEST(zIUILayout, TheShortcutsForLeavesPlaceEveryWindowAsTheLayoutObjectsDo) {
     expected.m_pRoot->UpdateLayout();
     actual.m_pRoot->UpdateLayout();
     ExpectSameRectangles(expected, actual);
+    ExpectSameRecordedRectangles(expected, actual);
     for (const zUInt32 uRound : {1u, 2u, 3u}) {
       Shuffle(expected, uSeed * 10 + uRound);
       Shuffle(actual, uSeed * 10 + uRound);
       expected.m_pRoot->UpdateLayout();
       actual.m_pRoot->UpdateLayout();
       ExpectSameRectangles(expected, actual);
+      ExpectSameRecordedRectangles(expected, actual);
     }
   }
 }
