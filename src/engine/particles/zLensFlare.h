@@ -77,7 +77,7 @@ class zCHaloLensFlareSettings : public zILensFlareRsSettings {
 class zCLensFlareEntry : public zCLensFlareBatchMember {
  public:
   explicit zCLensFlareEntry(zILensFlareRsRuntime& runtime) : m_pRuntime(&runtime) {}
-  void Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
   zILensFlareRsRuntime* m_pRuntime;
 };
@@ -103,7 +103,7 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   // The source's placement of this frame: the defaults without a source.
   zSLensFlarePlacement GetPlacement() const;
   // Zero or one quad for this frame.
-  virtual void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
+  virtual void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
   zCLensFlareEntry m_oEntry;
   zSLensFlarePlacementSource m_oSource;
@@ -118,7 +118,7 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
-  void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 };
 
 class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {
@@ -127,7 +127,7 @@ class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
-  void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 };
 
 // The runtimes of one settings group, registered with at most one lens layer, all fed by one
