@@ -161,10 +161,10 @@ void zCAdvancedLensFlareRuntime::WriteQuad(zCLensQuadWriter& quads, const zSLens
   if (dd <= 3.0e-6f) return;
   const zCVec3 u = d / std::sqrt(dd);
   const zFloat a = std::clamp(zCVec3::Dot(P.m_v3Axis, u), 0.0f, 1.0f);
-  if (std::cos(p.m_fEmissionAngleMax) >= a) return;
+  if (m_oEmissionLimit.Of(p.m_fEmissionAngleMax) >= a) return;
   const zFloat e = p.m_oEmissionAngleIntensity.GetValue(std::acos(a) / p.m_fEmissionAngleMax);
   const zFloat k = std::clamp(-zCVec3::Dot(forward, u), 0.0f, 1.0f);
-  if (std::cos(p.m_fIncidenceAngleMax) >= k) return;
+  if (m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax) >= k) return;
   const zFloat i = p.m_oIncidenceAngleIntensity.GetValue(std::acos(k) / p.m_fIncidenceAngleMax);
   zCVec3 s;
   if (!zProjectFlarePoint(view.m_mViewProjection, P.m_v3Position, s) || s.m_fZ > 1.0f) return;

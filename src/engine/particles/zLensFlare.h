@@ -4,6 +4,9 @@
 // and the runtime objects built from them, which the lens render layer draws as batch members.
 // The owner of a runtime group feeds every runtime its source's place, axis and strength.
 
+#include <cmath>
+#include <limits>
+
 #include "common/math/zColor.h"
 #include "common/math/zRamp.h"
 #include "common/math/zVec.h"
@@ -112,6 +115,23 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
 };
 
+// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
+// as they are for frames on end, and the cosine is asked every frame.
+class zCCachedCosine {
+ public:
+  zFloat Of(zFloat fAngle) {
+    if (!(fAngle == m_fAngle)) {
+      m_fAngle = fAngle;
+      m_fCosine = std::cos(fAngle);
+    }
+    return m_fCosine;
+  }
+
+ private:
+  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
+  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
+};
+
 class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   Z_REFLECT_OBJECT(zCAdvancedLensFlareRuntime, zILensFlareRsRuntime, 0x4bebf2d, concrete)
 
@@ -119,6 +139,10 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
   void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+
+ private:
+  zCCachedCosine m_oEmissionLimit;   // of the settings' largest emission angle
+  zCCachedCosine m_oIncidenceLimit;  // of the settings' largest incidence angle
 };
 
 class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {

@@ -406,6 +406,23 @@ TEST_F(LensLayer, AFlareExactlyOnTheEmissionLimitIsNotDrawnAndOneJustInsideIs) {
   }
 }
 
+TEST_F(LensLayer, AnAngleLimitEditedBetweenFramesHoldsFromTheNextFrameOn) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  zCAdvancedLensRenderQuadParam& p = m_oSettingsA.m_oParam;
+  // Straight along the axis and straight ahead: both cosines are 1, so only a limit of 0 hides it.
+  for (zFloat* limit : {&p.m_fEmissionAngleMax, &p.m_fIncidenceAngleMax}) {
+    SCOPED_TRACE(limit == &p.m_fEmissionAngleMax ? "emission" : "incidence");
+    for (const zFloat angle : {1.5707964f, 0.0f, 0.5f, 0.0f}) {
+      SCOPED_TRACE(angle);
+      *limit = angle;
+      m_oModule.ClearCalls();
+      Render();
+      EXPECT_EQ(Triangles(m_oModule).size(), angle == 0.0f ? 0u : 1u);
+    }
+    *limit = 1.5707964f;
+  }
+}
+
 TEST_F(LensLayer, AQuadThatOnlyTouchesTheScreenEdgeIsDrawn) {
   m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
   zCAdvancedLensRenderQuadParam& p = m_oSettingsA.m_oParam;
