@@ -41,7 +41,11 @@ zCResourceRef zCFbxImporter::GetMaterialFileRef(const zCResourceRef& source, con
   // The name comes from the source file: reduced to one file-name component, it cannot place the
   // material file outside the source's folder.
   std::string name = sMaterial;
-  for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) name.replace(at, 2, "_");
+  // Each ".." becomes "_": one of its dots goes, the other is overwritten.
+  for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..")) {
+    name.erase(at, 1);
+    name[at] = '_';
+  }
   for (char& c : name)
     if (c == '\\' || c == '/' || c == ':') c = '_';
   if (name.empty()) name = "Material";

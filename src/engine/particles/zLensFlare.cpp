@@ -114,8 +114,8 @@ zCMetaClass* zCHaloLensFlareSettings::GetRuntimeMetaClass() const { return zCHal
 // ---------------------------------------------------------------------------------------------------
 // Runtimes
 
-void zCLensFlareEntry::Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
-  m_pRuntime->WriteQuad(mesh, view, pDepthSource, bOcclusion);
+void zCLensFlareEntry::Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
+  m_pRuntime->WriteQuad(quads, view, pDepthSource, bOcclusion);
 }
 
 zILensFlareRsRuntime::zILensFlareRsRuntime() : m_oEntry(*this) {}
@@ -147,7 +147,7 @@ void zCHaloLensFlareRuntime::SyncSettings() {
   if (pSettings) TakeHandles(pSettings->m_rMaterial.GetHandle(), pSettings->m_rTexture.GetHandle());
 }
 
-void zCAdvancedLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource,
+void zCAdvancedLensFlareRuntime::WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
                                            bool bOcclusion) {
   const auto* pSettings = static_cast<const zCAdvancedLensFlareSettings*>(m_pSettings);
   if (!pSettings || !view.m_pCamera) return;
@@ -161,10 +161,10 @@ void zCAdvancedLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensVie
   if (dd <= 3.0e-6f) return;
   const zCVec3 u = d / std::sqrt(dd);
   const zFloat a = std::clamp(zCVec3::Dot(P.m_v3Axis, u), 0.0f, 1.0f);
-  if (std::cos(p.m_fEmissionAngleMax) >= a) return;
+  if (m_oEmissionLimit.Of(p.m_fEmissionAngleMax) >= a) return;
   const zFloat e = p.m_oEmissionAngleIntensity.GetValue(std::acos(a) / p.m_fEmissionAngleMax);
   const zFloat k = std::clamp(-zCVec3::Dot(forward, u), 0.0f, 1.0f);
-  if (std::cos(p.m_fIncidenceAngleMax) >= k) return;
+  if (m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax) >= k) return;
   const zFloat i = p.m_oIncidenceAngleIntensity.GetValue(std::acos(k) / p.m_fIncidenceAngleMax);
   zCVec3 s;
   if (!zProjectFlarePoint(view.m_mViewProjection, P.m_v3Position, s) || s.m_fZ > 1.0f) return;
@@ -172,16 +172,14 @@ void zCAdvancedLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensVie
   const zFloat hh = p.m_fScreenHalfHeight * i * P.m_fIntensity * e;
   const zFloat hw = p.m_fWidthHeightRatio * hh / view.m_fAspect;
   if (!RectOverlapsScreen(cx, cy, hw, hh)) return;
-  const zUInt vertices = mesh.m_aVertices.GetCount(), triangles = mesh.m_aTriangles.GetCount();
-  zAddFlareQuad(mesh, zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, p.m_v4TexRect, p.m_cColor);
+  const zUInt kept = quads.GetQuadCount();
+  quads.AddQuad(zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, p.m_v4TexRect, p.m_cColor);
   if (OcclusionApplies(view, pDepthSource, bOcclusion) &&
-      zTestLensFlareOcclusion(P.m_v3Position, camera, *pDepthSource)) {
-    mesh.m_aVertices.SetCount(vertices);
-    mesh.m_aTriangles.SetCount(triangles);
-  }
+      zTestLensFlareOcclusion(P.m_v3Position, camera, *pDepthSource))
+    quads.KeepQuads(kept);
 }
 
-void zCHaloLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource,
+void zCHaloLensFlareRuntime::WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
                                        bool bOcclusion) {
   const auto* pSettings = static_cast<const zCHaloLensFlareSettings*>(m_pSettings);
   if (!pSettings || !view.m_pCamera || !pSettings->m_rMaterial.Peek()) return;
@@ -202,7 +200,7 @@ void zCHaloLensFlareRuntime::WriteQuad(zSTriangleMesh& mesh, const zSLensView& v
   if (!RectOverlapsScreen(c.m_fX, c.m_fY, hx, hy)) return;
   if (OcclusionApplies(view, pDepthSource, bOcclusion) && zTestLensFlareOcclusion(q, camera, *pDepthSource)) return;
   const zCColor color(s.m_oColor.m_fR, s.m_oColor.m_fG, s.m_oColor.m_fB, s.m_oColor.m_fA * P.m_fIntensity);
-  zAddFlareQuad(mesh, zCVec2(c.m_fX, c.m_fY), zCVec2(hx, hy), s.m_fRotation, zCVec4(0.0f, 0.0f, 1.0f, 1.0f), color);
+  quads.AddQuad(zCVec2(c.m_fX, c.m_fY), zCVec2(hx, hy), s.m_fRotation, zCVec4(0.0f, 0.0f, 1.0f, 1.0f), color);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 // and the runtime objects built from them, which the lens render layer draws as batch members.
 // The owner of a runtime group feeds every runtime its source's place, axis and strength.
 
+#include <cmath>
+#include <limits>
+
 #include "common/math/zColor.h"
 #include "common/math/zRamp.h"
 #include "common/math/zVec.h"
@@ -77,7 +80,7 @@ class zCHaloLensFlareSettings : public zILensFlareRsSettings {
 class zCLensFlareEntry : public zCLensFlareBatchMember {
  public:
   explicit zCLensFlareEntry(zILensFlareRsRuntime& runtime) : m_pRuntime(&runtime) {}
-  void Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
   zILensFlareRsRuntime* m_pRuntime;
 };
@@ -103,7 +106,7 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   // The source's placement of this frame: the defaults without a source.
   zSLensFlarePlacement GetPlacement() const;
   // Zero or one quad for this frame.
-  virtual void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
+  virtual void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
   zCLensFlareEntry m_oEntry;
   zSLensFlarePlacementSource m_oSource;
@@ -112,13 +115,34 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
 };
 
+// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
+// as they are for frames on end, and the cosine is asked every frame.
+class zCCachedCosine {
+ public:
+  zFloat Of(zFloat fAngle) {
+    if (!(fAngle == m_fAngle)) {
+      m_fAngle = fAngle;
+      m_fCosine = std::cos(fAngle);
+    }
+    return m_fCosine;
+  }
+
+ private:
+  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
+  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
+};
+
 class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   Z_REFLECT_OBJECT(zCAdvancedLensFlareRuntime, zILensFlareRsRuntime, 0x4bebf2d, concrete)
 
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
-  void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+
+ private:
+  zCCachedCosine m_oEmissionLimit;   // of the settings' largest emission angle
+  zCCachedCosine m_oIncidenceLimit;  // of the settings' largest incidence angle
 };
 
 class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {
@@ -127,7 +151,7 @@ class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {
  public:
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
-  void WriteQuad(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 };
 
 // The runtimes of one settings group, registered with at most one lens layer, all fed by one

@@ -17,7 +17,94 @@ const zSShaderParamName& LensTextureParamName() {
   return s_oName;
 }
 
+// A flare quad's corners (-1,-1), (1,-1), (1,1), (-1,1), sized first, then turned, then moved to
+// the centre: a turned flare keeps its own proportions, not the screen's.
+void FlareQuadCorners(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, zFloat (&x)[4], zFloat (&y)[4]) {
+  static const zFloat kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+  const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
+  const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
+    x[i] = centre.m_fX + (sx * c - sy * s);
+    y[i] = centre.m_fY + (sx * s + sy * c);
+  }
+}
+
+// The texture corners (u0,v0), (u1,v0), (u1,v1), (u0,v1) of a rectangle (u0, v0, u1, v1).
+void FlareQuadTexCoords(const zCVec4& r, zCVec2 (&uv)[4]) {
+  uv[0] = zCVec2(r.m_fX, r.m_fY);
+  uv[1] = zCVec2(r.m_fZ, r.m_fY);
+  uv[2] = zCVec2(r.m_fZ, r.m_fW);
+  uv[3] = zCVec2(r.m_fX, r.m_fW);
+}
+
+// The corner fields no flare changes: depth 0, facing the viewer, no skin weights, no tangent frame.
+void PrepareFlareCorner(zSVertex* pSlot) {
+  zSVertex& v = *new (pSlot) zSVertex();
+  v.m_v3Position = zCVec3(0.0f, 0.0f, 0.0f);
+  v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+}
+
+// The two triangles (0, 2, 1) and (2, 3, 0) of the quad whose first corner is base.
+void WriteFlareTriangles(zSTriangle* t, zUInt base) {
+  t[0].m_uIndex0 = base + 0; t[0].m_uIndex1 = base + 2; t[0].m_uIndex2 = base + 1;
+  t[1].m_uIndex0 = base + 2; t[1].m_uIndex1 = base + 3; t[1].m_uIndex2 = base + 0;
+}
+
+// Room for a quad per member (none writes more than one), its shared fields and triangles written
+// once for all frames: a frame's quads then set only what differs between flares.
+void PrepareQuadSlots(zSLensFlareBatch& batch) {
+  zCTArray<zSVertex>& vertices = batch.m_oMesh.m_aVertices;
+  zCTArray<zSTriangle>& triangles = batch.m_oMesh.m_aTriangles;
+  if (vertices.GetItems() != batch.m_pPreparedVertices || triangles.GetItems() != batch.m_pPreparedTriangles)
+    batch.m_uPreparedQuads = 0;
+  if (batch.m_uPreparedQuads >= batch.m_uCount) return;
+  // Opened and closed again for the arrays' growth rule: a batch that gains a flare every frame
+  // does not move its blocks every frame. A block that moved took its bytes along, but it is
+  // prepared again all the same.
+  vertices.SetCount(batch.m_uCount * 4);
+  vertices.SetCount(0);
+  triangles.SetCount(batch.m_uCount * 2);
+  triangles.SetCount(0);
+  if (vertices.GetItems() != batch.m_pPreparedVertices || triangles.GetItems() != batch.m_pPreparedTriangles)
+    batch.m_uPreparedQuads = 0;
+  const zUInt vertexQuads = vertices.GetCapacity() / 4, triangleQuads = triangles.GetCapacity() / 2;
+  const zUInt quads = vertexQuads < triangleQuads ? vertexQuads : triangleQuads;
+  for (zUInt q = batch.m_uPreparedQuads; q < quads; ++q) {
+    for (zUInt i = 0; i < 4; ++i) PrepareFlareCorner(vertices.ElementAt(q * 4 + i));
+    WriteFlareTriangles(triangles.ElementAt(q * 2), q * 4);
+  }
+  batch.m_uPreparedQuads = quads;
+  batch.m_pPreparedVertices = vertices.GetItems();
+  batch.m_pPreparedTriangles = triangles.GetItems();
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Quad writer
+
+void zCLensQuadWriter::AddQuad(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, const zCVec4& uvRect,
+                               const zCColor& color) {
+  const zUInt quad = GetQuadCount();
+  if (quad >= m_uPreparedQuads) {
+    zAddFlareQuad(m_rMesh, centre, halfExtents, fAngle, uvRect, color);
+    return;
+  }
+  zFloat x[4], y[4];
+  FlareQuadCorners(centre, halfExtents, fAngle, x, y);
+  zCVec2 uv[4];
+  FlareQuadTexCoords(uvRect, uv);
+  m_rMesh.m_aVertices.SetCount((quad + 1) * 4);
+  m_rMesh.m_aTriangles.SetCount((quad + 1) * 2);
+  zSVertex* v = m_rMesh.m_aVertices.ElementAt(quad * 4);
+  for (int i = 0; i < 4; ++i) {
+    v[i].m_v3Position.m_fX = x[i];
+    v[i].m_v3Position.m_fY = y[i];
+    v[i].m_v2TexCoord = uv[i];
+    v[i].m_oColor = color;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Batch members
@@ -101,6 +188,8 @@ void zCLensRenderLayer::Unlink(zCLensFlareBatchMember& member) {
   pBatch->m_pTextureParam->Set(zCResourceHandle());
   pBatch->m_oMesh.m_aVertices.Clear();
   pBatch->m_oMesh.m_aTriangles.Clear();
+  // A later block may come at the same address without the prepared fields.
+  pBatch->m_uPreparedQuads = 0;
   --m_uBatchCount;
   m_apFreeBatches.Append(pBatch);
 }
@@ -154,9 +243,11 @@ void zCLensRenderLayer::DrawBatch(zSLensFlareBatch& batch, const zSLensView& vie
   // Emptied but not freed: the next frame writes about as many quads again.
   batch.m_oMesh.m_aVertices.SetCount(0);
   batch.m_oMesh.m_aTriangles.SetCount(0);
+  PrepareQuadSlots(batch);
+  zCLensQuadWriter quads(batch.m_oMesh, batch.m_uPreparedQuads);
   zCRenderTarget* pDepth = zRenderTargetOf(m_hDepthSource);
   for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext)
-    p->Draw(batch.m_oMesh, view, pDepth, batch.m_bOcclusion != 0);
+    p->Draw(quads, view, pDepth, batch.m_bOcclusion != 0);
   zCMaterial* pMaterial = zMaterialOf(batch.m_hMaterial);
   if (batch.m_oMesh.m_aTriangles.IsEmpty() || !pMaterial) return;
   batch.m_pTextureParam->Set(batch.m_hTexture);
@@ -180,30 +271,21 @@ void zCLensRenderLayer::ReleaseResources() {
 
 void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle,
                    const zCVec4& uvRect, const zCColor& color) {
-  static const zFloat kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-  const zFloat uv[4][2] = {{uvRect.m_fX, uvRect.m_fY},
-                           {uvRect.m_fZ, uvRect.m_fY},
-                           {uvRect.m_fZ, uvRect.m_fW},
-                           {uvRect.m_fX, uvRect.m_fW}};
-  const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
-  const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
+  zFloat x[4], y[4];
+  FlareQuadCorners(centre, halfExtents, fAngle, x, y);
+  zCVec2 uv[4];
+  FlareQuadTexCoords(uvRect, uv);
   // Written straight into the mesh: a frame writes a quad per flare.
   const zUInt base = mesh.m_aVertices.GetCount();
   zSVertex* quad = mesh.m_aVertices.InsertUninit(base, 4);
-  // Sized first, then turned: a turned flare keeps its own proportions, not the screen's.
   for (int i = 0; i < 4; ++i) {
-    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
-    const zFloat x = sx * c - sy * s;
-    const zFloat y = sx * s + sy * c;
-    zSVertex& v = *new (quad + i) zSVertex();
-    v.m_v3Position = zCVec3(centre.m_fX + x, centre.m_fY + y, 0.0f);
-    v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
-    v.m_v2TexCoord = zCVec2(uv[i][0], uv[i][1]);
-    v.m_oColor = color;
+    PrepareFlareCorner(quad + i);
+    quad[i].m_v3Position.m_fX = x[i];
+    quad[i].m_v3Position.m_fY = y[i];
+    quad[i].m_v2TexCoord = uv[i];
+    quad[i].m_oColor = color;
   }
-  zSTriangle* t = mesh.m_aTriangles.InsertUninit(mesh.m_aTriangles.GetCount(), 2);
-  t[0].m_uIndex0 = base + 0; t[0].m_uIndex1 = base + 2; t[0].m_uIndex2 = base + 1;
-  t[1].m_uIndex0 = base + 2; t[1].m_uIndex1 = base + 3; t[1].m_uIndex2 = base + 0;
+  WriteFlareTriangles(mesh.m_aTriangles.InsertUninit(mesh.m_aTriangles.GetCount(), 2), base);
 }
 
 bool zProjectFlarePoint(const zCMatrix4& m, const zCVec3& p, zCVec3& out, zFloat* pW) {

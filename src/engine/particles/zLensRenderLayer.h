@@ -18,6 +18,29 @@ class zCLensRenderLayer;
 class zCRenderTarget;
 struct zSLensFlareBatch;
 
+// Where a batch's members append their quads in a frame: the batch's mesh. The slots of its first
+// prepared quads already hold what every flare corner shares (normal, no skin weights, no tangent
+// frame, depth 0) and the quad's two triangles, so a quad written there sets only its corners'
+// place, texture coordinates and colour; past them a quad is written whole.
+class zCLensQuadWriter {
+ public:
+  zCLensQuadWriter(zSTriangleMesh& mesh, zUInt uPreparedQuads) : m_rMesh(mesh), m_uPreparedQuads(uPreparedQuads) {}
+
+  // The quad of zAddFlareQuad, appended.
+  void AddQuad(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, const zCVec4& uvRect, const zCColor& color);
+  zUInt GetQuadCount() const { return m_rMesh.m_aVertices.GetCount() / 4; }
+  // Takes back the quads written after the first n (an occluded flare's).
+  void KeepQuads(zUInt n) {
+    m_rMesh.m_aVertices.SetCount(n * 4);
+    m_rMesh.m_aTriangles.SetCount(n * 2);
+  }
+  const zSTriangleMesh& GetMesh() const { return m_rMesh; }
+
+ private:
+  zSTriangleMesh& m_rMesh;
+  zUInt m_uPreparedQuads;
+};
+
 // The camera of one frame as the flares see it.
 struct zSLensView {
   const zCCamera* m_pCamera = nullptr;
@@ -42,7 +65,7 @@ class zCLensFlareBatchMember {
   virtual ~zCLensFlareBatchMember();
 
   // Appends zero or one quad to the batch's mesh. The base appends nothing.
-  virtual void Draw(zSTriangleMesh& mesh, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
+  virtual void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
   zCLensFlareBatchMember* m_pNext = nullptr;
   zCLensFlareBatchMember* m_pPrev = nullptr;
@@ -61,6 +84,11 @@ struct zSLensFlareBatch {
   zSLensFlareBatch* m_pPrev = nullptr;
   zUInt8 m_bOcclusion = 0;
   zSTriangleMesh m_oMesh;  // rebuilt every frame
+  // The quad slots of the mesh's blocks that hold the shared corner fields and the triangles; they
+  // count only while the blocks are the ones they were written in.
+  zUInt m_uPreparedQuads = 0;
+  const void* m_pPreparedVertices = nullptr;
+  const void* m_pPreparedTriangles = nullptr;
   zCResourceHandle m_hMaterial;
   zCResourceHandle m_hTexture;
   zCShaderParamSet m_oParams;  // "u_texture"

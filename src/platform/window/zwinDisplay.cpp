@@ -31,7 +31,10 @@ void SettleDisplayDevices(std::vector<DisplayDevice>& devices) {
   std::map<std::string, int> uses;
   for (const DisplayDevice& d : devices) ++uses[d.name];
   for (DisplayDevice& d : devices) {
-    if (uses[d.name] > 1) d.name += "#" + std::to_string(d.index);
+    if (uses[d.name] > 1) {
+      d.name += '#';
+      d.name += std::to_string(d.index);
+    }
   }
   bool anyPrimary = false;
   for (DisplayDevice& d : devices) {

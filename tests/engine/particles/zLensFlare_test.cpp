@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,23 @@ TEST_F(LensLayer, AFlareExactlyOnTheEmissionLimitIsNotDrawnAndOneJustInsideIs) {
   }
 }
 
+TEST_F(LensLayer, AnAngleLimitEditedBetweenFramesHoldsFromTheNextFrameOn) {
+  m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
+  zCAdvancedLensRenderQuadParam& p = m_oSettingsA.m_oParam;
+  // Straight along the axis and straight ahead: both cosines are 1, so only a limit of 0 hides it.
+  for (zFloat* limit : {&p.m_fEmissionAngleMax, &p.m_fIncidenceAngleMax}) {
+    SCOPED_TRACE(limit == &p.m_fEmissionAngleMax ? "emission" : "incidence");
+    for (const zFloat angle : {1.5707964f, 0.0f, 0.5f, 0.0f}) {
+      SCOPED_TRACE(angle);
+      *limit = angle;
+      m_oModule.ClearCalls();
+      Render();
+      EXPECT_EQ(Triangles(m_oModule).size(), angle == 0.0f ? 0u : 1u);
+    }
+    *limit = 1.5707964f;
+  }
+}
+
 TEST_F(LensLayer, AQuadThatOnlyTouchesTheScreenEdgeIsDrawn) {
   m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
   zCAdvancedLensRenderQuadParam& p = m_oSettingsA.m_oParam;
@@ -457,6 +475,126 @@ TEST_F(LensLayer, AnEmptiedBatchGoesToThePoolAndServesTheNextNewCombination) {
   EXPECT_EQ(m_oRuntimeA.m_oEntry.m_pBatch, freed) << "the pooled node is taken again";
   EXPECT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u) << "A's old batch, emptied, took its place";
   EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+}
+
+// A scene depth with a surface at the near plane over the left half of the screen.
+class LeftHalfHiddenModule : public zCNullRenderModule {
+ public:
+  bool ReadDepth(zCRenderTarget*, const zCInt2& pixel, zFloat& depth) override {
+    depth = pixel.m_iX < 640 ? 0.0f : 1.0f;
+    return true;
+  }
+};
+
+// A batch's mesh is rebuilt every frame in the slots of the frames before; whatever those held, it
+// must be byte for byte the mesh of the frame's quads written whole.
+TEST(zLensLayerFrames, EveryFrameABatchHoldsExactlyItsQuadsWrittenWholeWhateverTheFramesBefore) {
+  LeftHalfHiddenModule module;
+  zCGfxView view;
+  view.m_uWidth = 1280;
+  view.m_uHeight = 720;
+  zCRenderLayerSet set;
+  zCCamera camera;
+  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  zCTexture depth;
+  depth.m_u2Dimensions.Set(1280, 720);
+  zCRenderTarget target;
+  target.m_hDepthTexture = &depth;
+  zCMaterial material, other;
+  constexpr int kFlares = 9;
+  zSLensFlarePlacement placements[kFlares];
+  zCAdvancedLensFlareSettings settings[kFlares];
+  zCAdvancedLensFlareRuntime runtimes[kFlares];
+  for (int i = 0; i < kFlares; ++i) {
+    // Odd ones on one side of the screen centre, even ones on the other, none near it.
+    placements[i].m_v3Position = zCVec3((i % 2 ? 1.0f : -1.0f) * (1.0f + 0.5f * zFloat(i)), zFloat(i % 3) - 1.0f, 0.0f);
+    placements[i].m_v3Axis = zCVec3(0.0f, 0.0f, -1.0f);
+    zCAdvancedLensRenderQuadParam& q = settings[i].m_oParam;
+    q.m_rMaterial.GetHandle() = &material;
+    // Flat ramps: every quad has its own half height whatever its angles.
+    for (zCFloatRamp* ramp : {&q.m_oEmissionAngleIntensity, &q.m_oIncidenceAngleIntensity}) {
+      *ramp = zCFloatRamp();
+      ramp->SetKey(0.0f, 1.0f);
+      ramp->SetKey(1.0f, 1.0f);
+    }
+    q.m_fScreenHalfHeight = 0.05f + 0.01f * zFloat(i);
+    q.m_fWidthHeightRatio = 0.5f + 0.25f * zFloat(i);
+    q.m_fRotation = 0.3f * zFloat(i);
+    q.m_v4TexRect = zCVec4(0.1f * zFloat(i), 0.2f, 0.5f, 0.05f * zFloat(i));
+    q.m_cColor = zCColor(0.1f * zFloat(i), 0.5f, 1.0f - 0.1f * zFloat(i), 0.25f);
+    runtimes[i].m_pSettings = &settings[i];
+    runtimes[i].SyncSettings();
+    runtimes[i].m_oSource = {&placements[i], [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); }};
+  }
+  zCLensRenderLayer layer;
+  layer.m_pCamera = &camera;
+  layer.m_hDepthSource = &target;
+  zCMatrix4 viewProjection;
+  camera.GetViewProjection(1280, 720, viewProjection);
+  // The quads of a batch's members, newest first, each written whole into a fresh mesh.
+  const auto expected = [&](const zSLensFlareBatch& batch) {
+    zSTriangleMesh mesh;
+    for (const zCLensFlareBatchMember* m = batch.m_pFirst; m; m = m->m_pNext) {
+      int i = 0;
+      while (&runtimes[i].m_oEntry != m) ++i;
+      zCVec3 s;
+      if (!zProjectFlarePoint(viewProjection, placements[i].m_v3Position, s)) continue;
+      if (batch.m_bOcclusion && s.m_fX < 0.0f) continue;
+      const zCAdvancedLensRenderQuadParam& q = settings[i].m_oParam;
+      const zFloat hh = q.m_fScreenHalfHeight * 1.0f * placements[i].m_fIntensity * 1.0f;
+      zAddFlareQuad(mesh, zCVec2(s.m_fX, s.m_fY), zCVec2(q.m_fWidthHeightRatio * hh / (1280.0f / 720.0f), hh),
+                    q.m_fRotation, q.m_v4TexRect, q.m_cColor);
+    }
+    return mesh;
+  };
+  struct Frame {
+    const char* name;
+    std::vector<int> add;      // into the layer, in this order
+    std::vector<int> remove;   // out of it
+    std::vector<int> toOther;  // into the other material's batch for this frame
+    bool occlusion;            // of the flares added
+    zUInt quads;               // drawn in all batches
+  };
+  const Frame frames[] = {
+      {"three flares", {0, 1, 2}, {}, {}, false, 3},
+      {"six more: the batch's blocks grow", {3, 4, 5, 6, 7, 8}, {}, {}, false, 9},
+      {"three fewer: the last slots keep old quads", {}, {0, 4, 7}, {}, false, 6},
+      {"one back, two in another batch", {0}, {}, {2, 5}, false, 7},
+      {"every flare out: the batches go to the pool", {}, {0, 1, 2, 3, 5, 6, 8}, {}, false, 0},
+      // Newest first, the flares on the hidden half (the odd ones) alternate with shown ones: every
+      // hidden quad is taken out again and its slot written by the next.
+      {"back from the pool, the hidden ones taken out again", {8, 7, 6, 5, 4, 3, 2, 1, 0}, {}, {}, true, 5},
+      {"two hidden ones into a batch without occlusion", {1, 3}, {}, {}, false, 7},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    for (int i : f.remove) layer.RemoveFlare(runtimes[i].m_oEntry);
+    for (int i : f.add) layer.AddFlare(f.occlusion, runtimes[i].m_oEntry);
+    for (int i : f.toOther) {
+      settings[i].m_oParam.m_rMaterial.GetHandle() = &other;
+      runtimes[i].SyncSettings();
+    }
+    layer.Render(set, view);
+    zUInt quads = 0;
+    for (const zSLensFlareBatch* b = layer.m_pFirstBatch; b; b = b->m_pNext) {
+      const zSTriangleMesh want = expected(*b);
+      const zSTriangleMesh& got = b->m_oMesh;
+      ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
+      ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
+      EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
+                            want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
+      EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                            want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+      quads += want.m_aVertices.GetCount() / 4;
+    }
+    EXPECT_EQ(quads, f.quads);
+    for (int i : f.toOther) {
+      settings[i].m_oParam.m_rMaterial.GetHandle() = &material;
+      runtimes[i].SyncSettings();
+    }
+  }
+  layer.m_hDepthSource.Release();
 }
 
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
