@@ -6,6 +6,7 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhWindowBoards.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -33,10 +34,6 @@ constexpr zUInt32 kWuStartupComponentsText = 149;
 constexpr zUInt32 kWuStartText = 150;
 constexpr zUInt32 kWuMissionText = 151;
 constexpr zUInt32 kWuBestScoreText = 152;
-// The library's door sounds: the description board plays the first when it has opened and the
-// second when it starts to close.
-constexpr zInt32 kWuDoorOutSound = 16;
-constexpr zInt32 kWuDoorGoSound = 15;
 constexpr zInt32 kWuStarCount = 5;
 
 
@@ -276,8 +273,8 @@ void zVhBuildWarmupDescBoard(zCVhRunWarmup& warmup) {
   warmup.m_pFourthBoard = pBoard;
   if (!pBoard) return;
   if (zCVhLibraryGo* library = WuLibrary(warmup)) {
-    pBoard->SetOpenedSound(library->GetSoundCpt(kWuDoorOutSound));
-    pBoard->SetClosingSound(library->GetSoundCpt(kWuDoorGoSound));
+    pBoard->SetOpenedSound(library->GetSoundCpt(kVhDoorOutSound));
+    pBoard->SetClosingSound(library->GetSoundCpt(kVhDoorGoSound));
   }
 }
 
