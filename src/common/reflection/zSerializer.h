@@ -11,6 +11,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializable.h"
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -410,11 +411,17 @@ struct zTVectorItem<zCStringW> {
 // A record whose binary form has a fixed length (kBytes, 0 for a record without one): Decode takes
 // it from the stored bytes as the record's own field routine reads it from a binary loader. A
 // vector of them loads from one span of input when the loader can hand it over whole, instead of
-// one read per value.
+// one read per value. A record may also give DecodeSpan(in, count, out), which writes every byte
+// of count items into memory that holds no items yet: the vector then skips making each item
+// before it is read over, which cost more than the reading.
 template <class T>
 struct zTRawRecord {
   static constexpr zUInt32 kBytes = 0;
 };
+
+// Whether the stored little-endian bytes of plain values are their bytes in memory, so that a run
+// of them is one copy.
+inline constexpr bool zRAW_BYTES_ARE_MEMORY = std::endian::native == std::endian::little;
 
 // The stored forms of the values a raw record holds: little-endian 32-bit words.
 inline zUInt32 zRawUInt32(const zUInt8* in) {
@@ -438,23 +445,42 @@ inline void zPutRawFloat(zFloat value, zUInt8* out) {
   zPutRawUInt32(bits, out);
 }
 
+// count items made of nothing but 32-bit words (records of words, or the words themselves) from
+// their stored bytes, into memory that holds no items yet.
+template <class T>
+void zDecodeRawWords(const zUInt8* in, zSize count, T* out) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0);
+  if constexpr (zRAW_BYTES_ARE_MEMORY) {
+    if (count != 0) std::memcpy(static_cast<void*>(out), in, count * sizeof(T));
+  } else {
+    zUInt32 words[sizeof(T) / 4];
+    for (zSize i = 0; i < count; ++i) {
+      for (zSize w = 0; w < sizeof(T) / 4; ++w) words[w] = zRawUInt32(in + (i * sizeof(T) + w * 4));
+      std::memcpy(static_cast<void*>(out + i), words, sizeof(T));
+    }
+  }
+}
+
 // The plain values a vector holds, stored as the binary loader reads them one by one.
 template <>
 struct zTRawRecord<zFloat> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zFloat* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zFloat& value, zUInt8* out) { zPutRawFloat(value, out); }
 };
 template <>
 struct zTRawRecord<zUInt32> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zUInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zUInt32& value, zUInt8* out) { zPutRawUInt32(value, out); }
 };
 template <>
 struct zTRawRecord<zInt32> {
   static constexpr zUInt32 kBytes = 4;
   static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zInt32& value, zUInt8* out) { zPutRawUInt32(zUInt32(value), out); }
 };
 
@@ -612,10 +638,18 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
         const zUInt64 total = zUInt64(count) * kBytes;
         raw = total <= ~zUInt32(0) ? serializer.TakeRawInput(zUInt32(total)) : nullptr;
       }
-      for (zUInt32 i = 0; i < count; ++i) {
-        new (first + i) T();
-        if constexpr (zTRawRecord<T>::kBytes != 0) {
-          if (raw) zTRawRecord<T>::Decode(raw + zSize(i) * zTRawRecord<T>::kBytes, first[i]);
+      if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
+        if (raw) {
+          zTRawRecord<T>::DecodeSpan(raw, count, first);
+        } else {
+          for (zUInt32 i = 0; i < count; ++i) new (first + i) T();
+        }
+      } else {
+        for (zUInt32 i = 0; i < count; ++i) {
+          new (first + i) T();
+          if constexpr (zTRawRecord<T>::kBytes != 0) {
+            if (raw) zTRawRecord<T>::Decode(raw + zSize(i) * zTRawRecord<T>::kBytes, first[i]);
+          }
         }
       }
     } catch (const std::bad_alloc&) {

@@ -315,3 +315,62 @@ TEST(zMathSerialize, VerticesAndTrianglesDecodedFromOneSpanEqualThoseReadValueBy
                           span.mesh.GetNbTriangles() * sizeof(zSTriangle)));
   }
 }
+
+TEST(zMathSerialize, ACountTheInputCannotHoldFailsTheLoadAndLeavesOnlyReadOrDefaultItems) {
+  zSTriangleMesh mesh;
+  zSVertex* v = zSTriangleMesh::AddVertices(mesh, 2);
+  v[0].m_v3Position = zCVec3(1.0f, 2.0f, 3.0f);
+  v[1].m_aSkinBones[1] = 9;
+  zSTriangle* t = zSTriangleMesh::AddTriangles(mesh, 2);
+  t[0] = zSTriangle{0, 1, 0};
+  t[1] = zSTriangle{1, 0, 1};
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  saver.Attach(&stream);
+  ASSERT_TRUE(mesh.Serialize(saver));
+  const std::string saved(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+  // The version, then each array's count before its items: triangles first.
+  constexpr zSize kTriangleCount = 4;
+  constexpr zSize kVertexCount = kTriangleCount + 4 + 2 * sizeof(zSTriangle);
+  const auto countAt = [&saved](zSize at) {
+    zUInt32 n = 0;
+    std::memcpy(&n, saved.data() + at, 4);
+    return n;
+  };
+  ASSERT_EQ(countAt(kTriangleCount), 2u);
+  ASSERT_EQ(countAt(kVertexCount), 2u);
+
+  // A count beyond the bytes left is refused before anything is sized for it; one that the bytes
+  // left could hold as a count but not as items is read item by item up to the end of the input.
+  struct Case {
+    const char* what;
+    zSize at;
+    zUInt32 count;
+    zUInt32 kept;
+  } const cases[] = {
+      {"triangles far beyond the input", kTriangleCount, 0xFFFFFFFFu, 0},
+      {"vertices far beyond the input", kVertexCount, 0xFFFFFFFFu, 0},
+      {"more triangles than the bytes left hold", kTriangleCount, 20, 20},
+      {"more vertices than the bytes left hold", kVertexCount, 20, 20},
+  };
+  const zSVertex madeVertex{};
+  const zSTriangle madeTriangle{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = saved;
+    std::memcpy(bytes.data() + c.at, &c.count, 4);
+    zSLoadedMesh loaded = LoadMesh(reinterpret_cast<const zUInt8*>(bytes.data()), zUInt32(bytes.size()), true);
+    EXPECT_FALSE(loaded.bLoaded);
+    EXPECT_EQ(loaded.iSpans, c.at == kTriangleCount ? 0 : 1) << "only whole spans are taken";
+    const bool vertices = c.at == kVertexCount;
+    const zUInt32 count = vertices ? loaded.mesh.GetNbVertices() : loaded.mesh.GetNbTriangles();
+    ASSERT_EQ(count, c.kept);
+    if (count == 0) continue;
+    // The last item lies past the end of the input: it was made and never read over.
+    if (vertices) {
+      EXPECT_TRUE(SameBytes(&loaded.mesh.m_aVertices[count - 1], &madeVertex, sizeof(zSVertex)));
+    } else {
+      EXPECT_TRUE(SameBytes(&loaded.mesh.m_aTriangles[count - 1], &madeTriangle, sizeof(zSTriangle)));
+    }
+  }
+}
