@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace zsys {
 
 std::size_t PageSize() {
@@ -17,21 +19,43 @@ std::size_t AllocationGranularity() {
 
 namespace {
 
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
 // A range of several huge pages (a loaded mesh, an image) is filled soon after it is asked for:
 // one fault per 2 MiB instead of one per page. Only advice: a system without huge pages ignores it.
 void AdviseHugePages(void* p, std::size_t size) {
-  constexpr std::size_t kHugePage = 2 * 1024 * 1024;
   if (size >= 2 * kHugePage) madvise(p, size, MADV_HUGEPAGE);
+}
+
+void* MapPages(std::size_t size) {
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+// A range of a huge page or more, starting on a huge page's boundary, or null. Only whole huge
+// pages inside a range can be huge: an unaligned 2.4 MB block held none and took one fault per
+// page, each a slow exit on a virtual machine, and cost a mesh load several times its read.
+void* MapAlignedToHugePages(std::size_t size) {
+  const std::size_t length = (size + PageSize() - 1) & ~(PageSize() - 1);
+  if (length < size || length > ~std::size_t(0) - kHugePage) return nullptr;
+  auto* p = static_cast<unsigned char*>(MapPages(length + kHugePage));
+  if (!p) return nullptr;
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+  const std::size_t head = ((at + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1)) - at;
+  if (head != 0) munmap(p, head);
+  if (kHugePage - head != 0) munmap(p + head + length, kHugePage - head);
+  madvise(p + head, length, MADV_HUGEPAGE);
+  return p + head;
 }
 
 }  // namespace
 
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  AdviseHugePages(p, size);
-  return p;
+  if (size >= kHugePage) {
+    if (void* p = MapAlignedToHugePages(size)) return p;
+  }
+  return MapPages(size);
 }
 
 void* ResizeMemory(void* base, std::size_t oldSize, std::size_t newSize) {
