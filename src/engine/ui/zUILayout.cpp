@@ -3,6 +3,9 @@
 #include "engine/ui/zUIWindow.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 constinit zCUIFixedLayout zUIFixedLayout;
 constinit zCUIAnchorLayout zUIAnchorLayout;
@@ -45,9 +48,13 @@ inline void PrefetchLayoutFields(const zCUIWindow* p) {
   pWindow->m_bChildAheadStale = 0;
 }
 
+[[gnu::always_inline]] inline void RenewIfStale(const zCUIWindow* pWindow) {
+  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount) RenewChildAhead(pWindow);
+}
+
 template <class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
-  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount) RenewChildAhead(pWindow);
+  RenewIfStale(pWindow);
   // A visit may run code that renews this window's addresses (a rectangle event that lays it out
   // again): the array and its length are read afresh at every step.
   for (zUInt32 i = 0; i < kFetchAhead && i < pWindow->m_uChildAheadCount; ++i) PrefetchLayoutFields(pWindow->m_ppChildAhead[i]);
@@ -74,6 +81,65 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TVisit visit) {
   const zInt32 iH = std::max(p->m_iMinHeight, p->m_iContentMinHeight);
   return zCInt2(std::max(std::max(iW, 0) + p->m_iMarginLeft + p->m_iMarginRight, iW),
                 std::max(std::max(iH, 0) + p->m_iMarginTop + p->m_iMarginBottom, iH));
+}
+
+// The plain leaf: such a leaf, visible, not suspended and not square. Those flags share one word of
+// the window, so the walks below tell it from every other child with three comparisons and handle
+// it without a branch per flag; anything else takes the general road.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(zCUIWindow, m_bAutoWidth) == offsetof(zCUIWindow, m_iSquare) + 4 &&
+                  offsetof(zCUIWindow, m_bAutoHeight) == offsetof(zCUIWindow, m_iSquare) + 5 &&
+                  offsetof(zCUIWindow, m_bVisible) == offsetof(zCUIWindow, m_iSquare) + 6 &&
+                  offsetof(zCUIWindow, m_bLayoutSuspended) == offsetof(zCUIWindow, m_iSquare) + 7,
+              "the plain-leaf test reads the square, automatic size, visible and suspended flags as one word");
+#pragma GCC diagnostic pop
+
+struct zSPlainLeafFlags {
+  zInt32 m_iSquare = 0;
+  zUInt8 m_bAutoWidth = 1, m_bAutoHeight = 1, m_bVisible = 1, m_bLayoutSuspended = 0;
+};
+static_assert(sizeof(zSPlainLeafFlags) == sizeof(zUInt64));
+constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
+
+[[gnu::always_inline]] inline bool IsPlainLeaf(const zCUIWindow* p) {
+  zUInt64 uFlags;
+  std::memcpy(&uFlags, &p->m_iSquare, sizeof uFlags);
+  return uFlags == kPlainLeafFlags && p->m_pLayout == &zUIAnchorLayout && zCUIWindow::IsEnd(p->GetFirstChild());
+}
+
+// ForEachVisibleChild with the plain leaves handed to their own visit. That visit only computes and
+// stores (it calls out to nothing), so the addresses kept for fetching ahead stay in registers
+// across it and are read again only after the other visit.
+template <class TPlainLeaf, class TVisit>
+void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit visit) {
+  RenewIfStale(pWindow);
+  zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
+  zUInt32 uKnown = pWindow->m_uChildAheadCount;
+  for (zUInt32 i = 0; i < kFetchAhead && i < uKnown; ++i) PrefetchLayoutFields(ppAhead[i]);
+  zUInt32 i = 0;
+  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
+    if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
+    if (i >= uKnown || ppAhead[i] != p) [[unlikely]]
+      pWindow->m_bChildAheadStale = 1;
+    if (IsPlainLeaf(p)) [[likely]] {
+      plainLeaf(p);
+    } else if (p->m_bVisible) {
+      visit(p);
+      ppAhead = pWindow->m_ppChildAhead;
+      uKnown = pWindow->m_uChildAheadCount;
+    }
+  }
+}
+
+// A plain leaf's preferred height, and its width: AutoLeafSize one side at a time.
+[[gnu::always_inline]] inline zInt32 PlainLeafWidth(const zCUIWindow* p) {
+  const zInt32 iW = std::max(p->m_iMinWidth, p->m_iContentMinWidth);
+  return std::max(std::max(iW, 0) + p->m_iMarginLeft + p->m_iMarginRight, iW);
+}
+[[gnu::always_inline]] inline zInt32 PlainLeafHeight(const zCUIWindow* p) {
+  const zInt32 iH = std::max(p->m_iMinHeight, p->m_iContentMinHeight);
+  return std::max(std::max(iH, 0) + p->m_iMarginTop + p->m_iMarginBottom, iH);
 }
 
 // A square child counts the larger side of its preferred size for both sides.
@@ -110,6 +176,17 @@ void ArrangeOwnChildren(zCUIWindow* pChild) {
     return;
   }
   if (p->m_bLayoutSuspended || rect == p->m_oPrevRect) return;
+  const zCIntRect& prev = p->m_oPrevRect;
+  if (rect.GetLeft() + rect.m_i2Size.m_iX != prev.GetLeft() + prev.m_i2Size.m_iX ||
+      rect.GetTop() + rect.m_i2Size.m_iY != prev.GetTop() + prev.m_i2Size.m_iY)
+    p->m_oPrevRect = rect;
+}
+
+// Place for a plain leaf, which is never suspended.
+[[gnu::always_inline]] inline void PlacePlainLeaf(zCUIWindow* p, const zCIntRect& rect) {
+  p->m_oRect = rect;
+  if (rect == p->m_oPrevRect) [[likely]]
+    return;
   const zCIntRect& prev = p->m_oPrevRect;
   if (rect.GetLeft() + rect.m_i2Size.m_iX != prev.GetLeft() + prev.m_i2Size.m_iX ||
       rect.GetTop() + rect.m_i2Size.m_iY != prev.GetTop() + prev.m_i2Size.m_iY)
@@ -176,47 +253,74 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
-    iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
-    iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
-  });
+  ForEachVisibleChild(
+      pWindow,
+      [&](zCUIWindow* p) {
+        iW = std::max(iW, PlainLeafWidth(p) + p->m_iAnchorLeft + p->m_iAnchorRight);
+        iH += PlainLeafHeight(p) + p->m_iAnchorTop + p->m_iAnchorBottom;
+      },
+      [&](zCUIWindow* p) {
+        const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
+        iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
+        iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
+      });
   return RaiseToMinimum(pWindow, zCInt2(iW, iH));
 }
 
 void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iY = 0;
   const zInt32 iClientWidth = pWindow->GetClientWidth();
-  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const bool bAutoLeaf = IsAutoLeaf(p);
-    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
-    const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
-    Place(p, bAutoLeaf, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY));
-    iY += p->m_iAnchorTop + s.m_iY + p->m_iAnchorBottom;
-  });
+  ForEachVisibleChild(
+      pWindow,
+      [&](zCUIWindow* p) {
+        const zInt32 iH = PlainLeafHeight(p);
+        PlacePlainLeaf(p, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iClientWidth - p->m_iAnchorRight - p->m_iAnchorLeft, iH));
+        iY += p->m_iAnchorTop + iH + p->m_iAnchorBottom;
+      },
+      [&](zCUIWindow* p) {
+        const bool bAutoLeaf = IsAutoLeaf(p);
+        const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
+        const zInt32 iAvailable = (p->m_iSquare == 1 && s.m_iX != 0) ? std::max(s.m_iX, s.m_iY) : iClientWidth;
+        Place(p, bAutoLeaf, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iAvailable - p->m_iAnchorRight - p->m_iAnchorLeft, s.m_iY));
+        iY += p->m_iAnchorTop + s.m_iY + p->m_iAnchorBottom;
+      });
 }
 
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const zCInt2 s = PreferredSize(p);
-    iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
-    iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
-  });
+  ForEachVisibleChild(
+      pWindow,
+      [&](zCUIWindow* p) {
+        iW += PlainLeafWidth(p) + p->m_iAnchorLeft + p->m_iAnchorRight;
+        iH = std::max(iH, PlainLeafHeight(p) + p->m_iAnchorTop + p->m_iAnchorBottom);
+      },
+      [&](zCUIWindow* p) {
+        const zCInt2 s = PreferredSize(p);
+        iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
+        iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
+      });
   return RaiseToMinimum(pWindow, zCInt2(iW, iH));
 }
 
 void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iX = 0;
   const zInt32 iClientHeight = pWindow->GetClientHeight();
-  ForEachVisibleChild(pWindow, [&](zCUIWindow* p) {
-    const bool bAutoLeaf = IsAutoLeaf(p);
-    const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
-    iX += p->m_iAnchorLeft;
-    Place(p, bAutoLeaf,
-          zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
-    iX += s.m_iX + p->m_iAnchorRight;
-  });
+  ForEachVisibleChild(
+      pWindow,
+      [&](zCUIWindow* p) {
+        const zInt32 iW = PlainLeafWidth(p), iH = PlainLeafHeight(p);
+        iX += p->m_iAnchorLeft;
+        PlacePlainLeaf(p, zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - iH) / 2, iW, iH - p->m_iAnchorBottom - p->m_iAnchorTop));
+        iX += iW + p->m_iAnchorRight;
+      },
+      [&](zCUIWindow* p) {
+        const bool bAutoLeaf = IsAutoLeaf(p);
+        const zCInt2 s = bAutoLeaf ? AutoLeafSize(p) : p->GetPreferredSize();
+        iX += p->m_iAnchorLeft;
+        Place(p, bAutoLeaf,
+              zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
+        iX += s.m_iX + p->m_iAnchorRight;
+      });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -310,4 +310,63 @@ TEST(zIUILayout, TheShortcutsForLeavesPlaceEveryWindowAsTheLayoutObjectsDo) {
   }
 }
 
+// A list tells the leaves it can place without asking them anything else (anchor layout, both sides
+// automatic, visible, not suspended, not square, no children) from the rest by their flags. A
+// leaf that differs from such a leaf in one way sits among plain leaves; every window is placed,
+// and records its rectangle, as the layout objects' own Measure and Arrange do, in a first pass and
+// in a pass after the leaf's content grew.
+TEST(zIUILayout, ALeafThatDiffersFromAPlainLeafInOneWayIsPlacedAsTheLayoutObjectsDo) {
+  struct Case {
+    const char* pszName;
+    void (*change)(zCUIWindow* p, zSUITestTree& tree);
+  };
+  const Case cases[] = {
+      {"plain", [](zCUIWindow*, zSUITestTree&) {}},
+      {"square", [](zCUIWindow* p, zSUITestTree&) { p->m_iSquare = 1; }},
+      {"hidden", [](zCUIWindow* p, zSUITestTree&) { p->m_bVisible = 0; }},
+      {"suspended", [](zCUIWindow* p, zSUITestTree&) { p->m_bLayoutSuspended = 1; }},
+      {"fixed width", [](zCUIWindow* p, zSUITestTree&) { p->m_bAutoWidth = 0, p->m_oRect.m_i2Size.m_iX = 33; }},
+      {"fixed height", [](zCUIWindow* p, zSUITestTree&) { p->m_bAutoHeight = 0, p->m_oRect.m_i2Size.m_iY = 7; }},
+      {"vertical layout", [](zCUIWindow* p, zSUITestTree&) { p->m_pLayout = &zUIVerticalLayout; }},
+      {"with a child", [](zCUIWindow* p, zSUITestTree& tree) { tree.Add(p)->m_iContentMinWidth = 50; }},
+  };
+  for (zIUILayout* pList : {static_cast<zIUILayout*>(&zUIVerticalLayout), static_cast<zIUILayout*>(&zUIHorizontalLayout)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (pList == &zUIVerticalLayout ? "vertical, " : "horizontal, ") << c.pszName);
+      // The expected tree's leaves use the other anchor layout instance, which a pass does not know.
+      auto build = [&](zSUITestTree& tree, zIUILayout* pLeafLayout, std::vector<zCUIWindow*>& windows) {
+        zCUIWindow* pList0 = tree.m_pRoot.get();
+        pList0->m_pLayout = pList;
+        pList0->SuspendLayout();
+        for (zInt32 i = 0; i < 5; ++i) {
+          zCUIWindow* p = tree.Add(pList0);
+          p->m_pLayout = pLeafLayout;
+          p->m_iAnchorLeft = 1, p->m_iAnchorRight = 2, p->m_iAnchorTop = 3, p->m_iAnchorBottom = 4;
+          p->m_iMarginLeft = i, p->m_iMarginTop = 2 * i;
+          p->m_iContentMinWidth = 10 + 3 * i, p->m_iContentMinHeight = 12 - i;
+          if (i == 3) p->m_iMinHeight = 20;
+          if (i == 2) c.change(p, tree);
+          windows.push_back(p);
+        }
+        pList0->m_bLayoutSuspended = 0;
+      };
+      zSUITestTree expected, actual;
+      std::vector<zCUIWindow*> expectedWindows, actualWindows;
+      build(expected, &g_oOtherAnchorLayout, expectedWindows);
+      build(actual, &zUIAnchorLayout, actualWindows);
+      for (const zInt32 iGrow : {0, 25}) {
+        expectedWindows[2]->m_iContentMinWidth += iGrow;
+        actualWindows[2]->m_iContentMinWidth += iGrow;
+        expected.m_pRoot->UpdateLayout();
+        actual.m_pRoot->UpdateLayout();
+        EXPECT_EQ(actual.m_pRoot->m_oRect, expected.m_pRoot->m_oRect);
+        for (size_t i = 0; i < actualWindows.size(); ++i) {
+          EXPECT_EQ(actualWindows[i]->m_oRect, expectedWindows[i]->m_oRect) << "leaf " << i << ", grown by " << iGrow;
+          EXPECT_EQ(actualWindows[i]->m_oPrevRect, expectedWindows[i]->m_oPrevRect) << "leaf " << i << ", grown by " << iGrow;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
