@@ -81,6 +81,10 @@ class zCLensFlareEntry : public zCLensFlareBatchMember {
  public:
   explicit zCLensFlareEntry(zILensFlareRsRuntime& runtime) : m_pRuntime(&runtime) {}
   void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  // The entries of advanced flares in a row, this one first, are drawn together
+  // (zCAdvancedLensFlareRuntime::WriteQuads); any other entry alone.
+  zCLensFlareBatchMember* DrawRun(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
+                                  bool bOcclusion) override;
 
   zILensFlareRsRuntime* m_pRuntime;
 };
@@ -105,6 +109,11 @@ class zILensFlareRsRuntime : public zIRsRuntime {
 
   // The source's placement of this frame: the defaults without a source.
   zSLensFlarePlacement GetPlacement() const;
+  // The same into out, which takes the defaults first.
+  void FillPlacement(zSLensFlarePlacement& out) const {
+    out = zSLensFlarePlacement();
+    if (m_oSource.m_pfnFill) m_oSource.m_pfnFill(m_oSource.m_pObject, out);
+  }
   // Zero or one quad for this frame.
   virtual void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
@@ -139,6 +148,12 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   static constexpr zFnStaticConstructor StaticConstructor = &zEmptyStaticConstructor;
   void SyncSettings() override;
   void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
+
+  // The most flares WriteQuads takes at a time.
+  static constexpr zUInt kRunLength = 16;
+  // The quads of up to kRunLength flares, in their order, each exactly as WriteQuad writes it.
+  static void WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count, zCLensQuadWriter& quads,
+                         const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion);
 
  private:
   zCCachedCosine m_oEmissionLimit;   // of the settings' largest emission angle

@@ -246,8 +246,7 @@ void zCLensRenderLayer::DrawBatch(zSLensFlareBatch& batch, const zSLensView& vie
   PrepareQuadSlots(batch);
   zCLensQuadWriter quads(batch.m_oMesh, batch.m_uPreparedQuads);
   zCRenderTarget* pDepth = zRenderTargetOf(m_hDepthSource);
-  for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext)
-    p->Draw(quads, view, pDepth, batch.m_bOcclusion != 0);
+  for (zCLensFlareBatchMember* p = batch.m_pFirst; p;) p = p->DrawRun(quads, view, pDepth, batch.m_bOcclusion != 0);
   zCMaterial* pMaterial = zMaterialOf(batch.m_hMaterial);
   if (batch.m_oMesh.m_aTriangles.IsEmpty() || !pMaterial) return;
   batch.m_pTextureParam->Set(batch.m_hTexture);

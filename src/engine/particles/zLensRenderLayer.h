@@ -66,6 +66,14 @@ class zCLensFlareBatchMember {
 
   // Appends zero or one quad to the batch's mesh. The base appends nothing.
   virtual void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
+  // Draws this member and, where it knows how to draw them together, the members after it, their
+  // quads in member order as Draw writes them one by one; returns the first member it left. The
+  // base draws itself alone.
+  virtual zCLensFlareBatchMember* DrawRun(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
+                                          bool bOcclusion) {
+    Draw(quads, view, pDepthSource, bOcclusion);
+    return m_pNext;
+  }
 
   zCLensFlareBatchMember* m_pNext = nullptr;
   zCLensFlareBatchMember* m_pPrev = nullptr;

@@ -597,6 +597,149 @@ TEST(zLensLayerFrames, EveryFrameABatchHoldsExactlyItsQuadsWrittenWholeWhateverT
   layer.m_hDepthSource.Release();
 }
 
+// The quad of an advanced flare worked out on its own, each angle from its own arc cosine, the
+// limits' cosines taken afresh: what a layer must draw for it, however it groups its work.
+void AppendAdvancedFlareAlone(zSTriangleMesh& mesh, const zCCamera& camera, const zCMatrix4& viewProjection,
+                              zFloat aspect, const zCAdvancedLensRenderQuadParam& p, const zSLensFlarePlacement& P) {
+  if (!(P.m_fIntensity > 0.0f)) return;
+  zCVec3 forward;
+  camera.GetDirection(forward);
+  const zCVec3 d = camera.m_v3Position - P.m_v3Position;
+  const zFloat dd = zCVec3::Dot(d, d);
+  if (dd <= 3.0e-6f) return;
+  const zCVec3 u = d / std::sqrt(dd);
+  const zFloat a = std::clamp(zCVec3::Dot(P.m_v3Axis, u), 0.0f, 1.0f);
+  if (std::cos(p.m_fEmissionAngleMax) >= a) return;
+  const zFloat e = p.m_oEmissionAngleIntensity.GetValue(std::acos(a) / p.m_fEmissionAngleMax);
+  const zFloat k = std::clamp(-zCVec3::Dot(forward, u), 0.0f, 1.0f);
+  if (std::cos(p.m_fIncidenceAngleMax) >= k) return;
+  const zFloat i = p.m_oIncidenceAngleIntensity.GetValue(std::acos(k) / p.m_fIncidenceAngleMax);
+  zCVec3 s;
+  if (!zProjectFlarePoint(viewProjection, P.m_v3Position, s) || s.m_fZ > 1.0f) return;
+  const zFloat cx = s.m_fX * p.m_fDispersal, cy = s.m_fY * p.m_fDispersal;
+  const zFloat hh = p.m_fScreenHalfHeight * i * P.m_fIntensity * e;
+  const zFloat hw = p.m_fWidthHeightRatio * hh / aspect;
+  if (cx - hw > 1.0f || cy - hh > 1.0f || cx + hw < -1.0f || cy + hh < -1.0f) return;
+  zAddFlareQuad(mesh, zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, p.m_v4TexRect, p.m_cColor);
+}
+
+// Advanced flares are drawn several at a time; the bytes must be those of each flare drawn alone,
+// whatever its angles, limits and ramps, and whatever stands between them in the batch.
+TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
+  zCNullRenderModule module;
+  zCGfxView view;
+  view.m_uWidth = 1280;
+  view.m_uHeight = 720;
+  zCRenderLayerSet set;
+  zCCamera camera;
+  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  zCMaterial material;
+  constexpr int kFlares = 45;  // several runs, the last one short
+  const zCVec3 axes[] = {
+      zCVec3(0.0f, 0.0f, -1.0f),     // against the view direction: both cosines alike
+      zCVec3(0.3f, 0.2f, -0.93f),    // tilted a little
+      zCVec3(0.9f, -0.1f, -0.42f),   // tilted far, outside the narrower limits
+      zCVec3(0.0f, 0.0f, 1.0f),      // away from the eye: the angle's cosine clamps to 0
+      zCVec3(-0.2f, 0.5f, -0.84f),
+  };
+  const zFloat emissionMax[] = {1.5707964f, 0.5f, 1.0f, 3.1415927f};
+  const zFloat incidenceMax[] = {3.0f, 0.3f, 1.5707964f};
+  std::vector<zSLensFlarePlacement> placements(kFlares);
+  std::vector<zCAdvancedLensFlareSettings> settings(kFlares);
+  std::vector<zCAdvancedLensFlareRuntime> runtimes(kFlares);
+  for (int i = 0; i < kFlares; ++i) {
+    zSLensFlarePlacement& P = placements[i];
+    P.m_v3Position = zCVec3(zFloat(i % 9 - 4) * 1.7f, zFloat(i / 9 - 2) * 1.3f, zFloat(i % 4) * 2.0f - 3.0f);
+    if (i == 13) P.m_v3Position = zCVec3(0.0f, 0.0f, -30.0f);  // behind the eye
+    P.m_v3Axis = axes[i % 5];
+    P.m_fIntensity = i % 11 == 7 ? 0.0f : 0.5f + 0.1f * zFloat(i % 6);
+    zCAdvancedLensRenderQuadParam& q = settings[i].m_oParam;
+    q.m_rMaterial.GetHandle() = &material;
+    q.m_fEmissionAngleMax = emissionMax[i % 4];
+    q.m_fIncidenceAngleMax = incidenceMax[i % 3];
+    if (i % 6 == 1) {  // two keys: blended by the angle unclamped
+      q.m_oIncidenceAngleIntensity = zCFloatRamp();
+      q.m_oIncidenceAngleIntensity.SetKey(0.0f, 1.0f);
+      q.m_oIncidenceAngleIntensity.SetKey(1.0f, 0.25f);
+    }
+    if (i % 6 == 4) {  // keys inside the range: constant before the first and after the last
+      q.m_oEmissionAngleIntensity = zCFloatRamp();
+      q.m_oEmissionAngleIntensity.SetKey(0.1f, 0.9f);
+      q.m_oEmissionAngleIntensity.SetKey(0.35f, 0.4f);
+      q.m_oEmissionAngleIntensity.SetKey(0.5f, 0.7f);
+      q.m_oEmissionAngleIntensity.SetKey(0.8f, 0.2f);
+    }
+    q.m_fScreenHalfHeight = 0.05f + 0.01f * zFloat(i % 7);
+    q.m_fWidthHeightRatio = 0.5f + 0.25f * zFloat(i % 3);
+    q.m_fRotation = i % 3 == 0 ? 0.0f : 0.2f * zFloat(i);
+    q.m_fDispersal = i % 8 == 5 ? -0.5f : 1.0f;
+    q.m_cColor = zCColor(0.02f * zFloat(i), 0.5f, 1.0f, 0.75f);
+    runtimes[i].m_pSettings = &settings[i];
+    runtimes[i].SyncSettings();
+    runtimes[i].m_oSource = {&placements[i], [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); }};
+  }
+  // A halo in the same batch, between advanced flares.
+  zCHaloLensFlareSettings haloSettings;
+  haloSettings.m_rMaterial.GetHandle() = &material;
+  zCHaloLensFlareRuntime halo;
+  halo.m_pSettings = &haloSettings;
+  halo.SyncSettings();
+  zSLensFlarePlacement haloPlacement;
+  haloPlacement.m_v3Position = zCVec3(1.0f, 1.0f, 0.0f);
+  halo.m_oSource = {&haloPlacement, [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); }};
+
+  zCLensRenderLayer layer;
+  layer.m_pCamera = &camera;
+  for (int i = 0; i < kFlares; ++i) {
+    layer.AddFlare(false, runtimes[i].m_oEntry);
+    if (i == 20) layer.AddFlare(false, halo.m_oEntry);
+  }
+  ASSERT_EQ(layer.GetBatchCount(), 1u);
+  zSLensView lens;
+  lens.m_pCamera = &camera;
+  lens.m_uWidth = 1280;
+  lens.m_uHeight = 720;
+  lens.m_fAspect = 1280.0f / 720.0f;
+  camera.GetViewProjection(1280, 720, lens.m_mViewProjection);
+  camera.GetDirection(lens.m_v3CameraForward);
+  lens.m_v3CameraRight = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
+  lens.m_v3CameraRight.NormalizeGetLength();
+
+  // Twice: the second frame reads the limits' cosines kept from the first.
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    layer.Render(set, view);
+    const zSLensFlareBatch& batch = *layer.m_pFirstBatch;
+    zSTriangleMesh want;
+    zUInt advancedDrawn = 0;
+    for (const zCLensFlareBatchMember* m = batch.m_pFirst; m; m = m->m_pNext) {
+      if (m == &halo.m_oEntry) {
+        zCLensQuadWriter whole(want, 0);
+        halo.WriteQuad(whole, lens, nullptr, false);
+        continue;
+      }
+      int i = 0;
+      while (&runtimes[i].m_oEntry != m) ++i;
+      const zUInt before = want.m_aVertices.GetCount();
+      AppendAdvancedFlareAlone(want, camera, lens.m_mViewProjection, lens.m_fAspect, settings[i].m_oParam, placements[i]);
+      advancedDrawn += (want.m_aVertices.GetCount() - before) / 4;
+    }
+    // The table reaches both sides of every test: some flares are refused, most are drawn.
+    EXPECT_GT(advancedDrawn, 20u);
+    EXPECT_LT(advancedDrawn, zUInt(kFlares));
+    const zSTriangleMesh& got = batch.m_oMesh;
+    ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
+    ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
+    for (zUInt v = 0; v < want.m_aVertices.GetCount(); ++v) {
+      SCOPED_TRACE(v);
+      EXPECT_EQ(std::memcmp(&got.m_aVertices[v], &want.m_aVertices[v], sizeof(zSVertex)), 0);
+    }
+    EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                          want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+  }
+}
+
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
   BuildLensRegistry();
   zCRenderLayerSet set;
