@@ -15,7 +15,7 @@ zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISeriali
 
 void zCObjectCollector::Reserve(zUInt32 objects) {
   if (m_aSpanBits.empty()) m_oMet.Reserve(m_rTable.GetCount() + objects);
-  if (m_rTable.GetCapacity() < m_rTable.GetCount() + objects) m_rTable.SetCapacity(m_rTable.GetCount() + objects);
+  if (!m_bCountOnly && m_rTable.GetCapacity() < m_rTable.GetCount() + objects) m_rTable.SetCapacity(m_rTable.GetCount() + objects);
 }
 
 bool zCObjectCollector::Collect() {
@@ -79,7 +79,8 @@ bool zCObjectCollector::Meet(const zISerializable* object, zUInt32 number) {
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
   if (!Meet(object, m_rTable.GetCount())) return true;
-  m_rTable.Append(object);
+  ++m_uMetCount;
+  if (!m_bCountOnly) m_rTable.Append(object);
   if (m_uWorkCount < m_aWork.GetCount()) {
     m_aWork[m_uWorkCount] = object;
   } else {
@@ -149,6 +150,17 @@ void zDiscardObjectTable(zISerializer& loader) {
 bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   zCTArray<zISerializable*>& table = loader.GetObjectTable();
   if (table.GetCount() == 0) return true;
+  {
+    // Nearly every load reaches every object: this walk only counts them, and writes no table of
+    // its own as large as the loader's.
+    zCTArray<zISerializable*> none;
+    zCObjectCollector counter(none, loader.GetRoot());
+    counter.MeetWithinSpanOf(table);
+    counter.CountOnly();
+    counter.Reserve(table.GetCount());
+    if (!counter.Collect() || !counter.WalkedWholeRoot() || counter.GetMetCount() == table.GetCount()) return true;
+  }
+  // Some are not: the walk once more, keeping what it reaches.
   zCTArray<zISerializable*> reached;
   zCObjectCollector collector(reached, loader.GetRoot());
   collector.MeetWithinSpanOf(table);

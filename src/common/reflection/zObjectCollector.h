@@ -39,6 +39,12 @@ class zCObjectCollector : public zISerializer {
   void LeaveBitsOutOfIndex() { m_bBitsOutOfIndex = true; }
   // Every object met outside the span.
   zCAddressBits& GetMetBits() { return m_oMetBits; }
+  // Counts the objects met instead of appending them to the table, for a walk that only asks how
+  // many objects it reaches (GetMetCount). Call it before the walk.
+  void CountOnly() { m_bCountOnly = true; }
+  // The objects met so far other than those of the table it was made with; in a counting walk,
+  // what the table would have gained.
+  zUInt32 GetMetCount() const { return m_uMetCount; }
 
   bool IsSaving() const override { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
@@ -81,6 +87,8 @@ class zCObjectCollector : public zISerializer {
   // Objects outside the span, tested here before the index (which still numbers every one).
   zCAddressBits m_oMetBits;
   bool m_bBitsOutOfIndex = false;
+  bool m_bCountOnly = false;
+  zUInt32 m_uMetCount = 0;
 
   // True when the object is met for the first time, which marks it met (in the bits or the index)
   // and, outside the span, numbers it in the index with `number`.

@@ -5,15 +5,20 @@
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zObjectCollector.h"
 #include "common/reflection/zTextSaver.h"
+#include "common/streams/zMemoryStream.h"
 #include "platform/locale/zsysLocale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <new>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -26,54 +31,78 @@ constexpr zSize kMaxNumberFieldLength = 63;
 
 bool IsDigit(zCharA c) { return c >= '0' && c <= '9'; }
 
-// "%lu" and "%llu": white space, an optional sign, decimal digits. A value beyond 64 bits fails
-// (the C library's scan leaves it undefined). Digits first, as the savers write them, read the same
-// without the C library's locale and error state.
-bool ScanUnsigned(const zCharA* text, zUInt64& value, const zCharA** end = nullptr) {
-  if (IsDigit(text[0])) {
+// The text from begin to end with a zero after it, for the C library's scans: a value read in
+// place in the input is not zero-terminated. Only forms the savers never write come here.
+struct zSTerminatedCopy {
+  zSTerminatedCopy(const zCharA* begin, const zCharA* end) : m_sText(begin, end) {}
+  const zCharA* Text() const { return m_sText.c_str(); }
+  // Where a scan of the copy stopped, as a place in the original text.
+  const zCharA* Original(const zCharA* begin, const zCharA* stop) const { return begin + (stop - m_sText.c_str()); }
+  std::string m_sText;
+};
+
+// "%lu" and "%llu" on the text from `text` to `last` (its end): white space, an optional sign,
+// decimal digits. A value beyond 64 bits fails (the C library's scan leaves it undefined). Digits
+// first, as the savers write them, read the same without the C library's locale and error state.
+bool ScanUnsigned(const zCharA* text, const zCharA* last, zUInt64& value, const zCharA** end = nullptr) {
+  if (text < last && IsDigit(text[0])) {
     unsigned long long v = 0;
-    const auto result = std::from_chars(text, text + std::strlen(text), v);
+    const auto result = std::from_chars(text, last, v);
     if (end) *end = result.ptr;
     if (result.ec != std::errc()) return false;
     value = v;
     return true;
   }
+  const zSTerminatedCopy copy(text, last);
   zCharA* stop = nullptr;
   errno = 0;
-  const unsigned long long v = std::strtoull(text, &stop, 10);
-  if (end) *end = stop;
-  if (stop == text || errno == ERANGE) return false;
+  const unsigned long long v = std::strtoull(copy.Text(), &stop, 10);
+  if (end) *end = copy.Original(text, stop);
+  if (stop == copy.Text() || errno == ERANGE) return false;
   value = v;
   return true;
 }
 
 // "%ld", "%lld" and "%d" before their range checks.
-bool ScanSigned(const zCharA* text, zInt64& value, const zCharA** end = nullptr) {
-  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+bool ScanSigned(const zCharA* text, const zCharA* last, zInt64& value, const zCharA** end = nullptr) {
+  if ((text < last && IsDigit(text[0])) || (last - text >= 2 && text[0] == '-' && IsDigit(text[1]))) {
     long long v = 0;
-    const auto result = std::from_chars(text, text + std::strlen(text), v);
+    const auto result = std::from_chars(text, last, v);
     if (end) *end = result.ptr;
     if (result.ec != std::errc()) return false;
     value = v;
     return true;
   }
+  const zSTerminatedCopy copy(text, last);
   zCharA* stop = nullptr;
   errno = 0;
-  const long long v = std::strtoll(text, &stop, 10);
-  if (end) *end = stop;
-  if (stop == text || errno == ERANGE) return false;
+  const long long v = std::strtoll(copy.Text(), &stop, 10);
+  if (end) *end = copy.Original(text, stop);
+  if (stop == copy.Text() || errno == ERANGE) return false;
   value = v;
   return true;
 }
 
+// The first "=" from text to end, or end. The name before it is a few characters: sixteen are
+// tested at once (SSE2 is the x86-64 baseline), and nothing at or past end is read.
+const zCharA* FindEquals(const zCharA* text, const zCharA* end) {
+  const __m128i equals = _mm_set1_epi8('=');
+  const zCharA* p = text;
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, equals)));
+    if (mask) return p + std::countr_zero(mask);
+  }
+  while (p < end && *p != '=') ++p;
+  return p;
+}
+
 bool StartsWith(const zCharA* text, const zCharA* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-// A view of part of a zero-terminated text, for copying into an engine string.
+// Copies length characters of a text that need not end there (a value read in place).
 void AssignRange(zCString& out, const zCharA* text, zSize length) {
-  out.Clear();
-  if (length == 0) return;
-  const zCStringView whole(text, zUInt32(std::strlen(text)) | zSTRING_TRANSIENT);
-  out.AppendRange(whole, 0, zUInt32(length));
+  // An owned view is copied character by character up to its length; nothing past it is read.
+  out.Assign(zCStringView(text, zUInt32(length)));
 }
 
 // A number field of a class entry, read as "%lu": a field beginning with "-", or holding no
@@ -88,7 +117,7 @@ bool ParseEntryNumber(const zCharA* begin, const zCharA* end, zUInt32& value) {
   zUInt64 digits = 0;
   if (IsDigit(field[0])) {
     // The same scan as the C library's for a field that starts with a digit.
-    if (!ScanUnsigned(field, digits)) return false;
+    if (!ScanUnsigned(field, field + (end - begin), digits)) return false;
     if (digits > 0xFFFFFFFFull) return false;
     value = zUInt32(digits);
     return true;
@@ -117,6 +146,7 @@ bool zCTextLoader::OpenFile(zSz path) {
   m_pReader = m_oFile.Open(path, false);
   if (!m_pReader) return false;
   m_bLinesEndAtZero = m_pReader->EndsLinesAtZero();
+  m_pTextInMemory = nullptr;
   return ReadHeader();
 }
 
@@ -131,6 +161,7 @@ void zCTextLoader::Attach(zITextReader* reader) {
   ResetReadState();
   m_pReader = reader;
   m_bLinesEndAtZero = reader && reader->EndsLinesAtZero();
+  m_pTextInMemory = dynamic_cast<zCTStringTextFile*>(reader);
 }
 
 void zCTextLoader::ResetReadState() {
@@ -147,6 +178,7 @@ void zCTextLoader::ResetReadState() {
 void zCTextLoader::CloseTextFile() {
   m_oFile.Close();
   m_pReader = nullptr;
+  m_pTextInMemory = nullptr;
 }
 
 void zCTextLoader::ReleaseLineBuffer() {
@@ -192,20 +224,35 @@ bool zCTextLoader::ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length
 
 bool zCTextLoader::AtInputEnd() { return !m_bLineHeld && (!m_pReader || m_pReader->IsEof()); }
 
-bool zCTextLoader::ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length) {
-  zCharA* line = nullptr;
+zCTextLoader::zELine zCTextLoader::ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length) {
+  const zCharA* line = nullptr;
   zUInt32 whole = 0;
-  if (!ReadRawLine(maxLength, line, whole)) return false;
+  if (m_pTextInMemory && !m_bLineHeld) {
+    // The reader's own text, not copied: lines are taken by length, never by a terminator (and a
+    // zero ends them there).
+    if (zUInt64(maxLength) + 2 > 0x7FFFFFFFull) return zELine::Failed;
+    if (!m_pTextInMemory->TakeLine(maxLength + 2, line, whole)) return zELine::End;
+    ++m_uLineCount;
+    if (whole > maxLength) {
+      MarkFailed();
+      return zELine::Failed;
+    }
+  } else {
+    if (AtInputEnd()) return zELine::End;
+    zCharA* copy = nullptr;
+    if (!ReadRawLine(maxLength, copy, whole)) return zELine::Failed;
+    line = copy;
+  }
   zUInt32 start = 0;
   while (start < whole && line[start] == '\t') ++start;
   text = line + start;
   length = whole - start;
-  return true;
+  return zELine::Read;
 }
 
 bool zCTextLoader::ReadFilledLine(const zCharA*& text, zUInt32& length) {
   for (;;) {
-    if (AtInputEnd() || !ReadTextLine(kMaxLineLength, text, length)) return false;
+    if (ReadTextLine(kMaxLineLength, text, length) != zELine::Read) return false;
     if (length > 0) return true;
   }
 }
@@ -232,7 +279,7 @@ bool zCTextLoader::ReopensAfterClosingBrace() {
       CountBraceLine(text);
       return true;
     }
-    if (text[0] != '}' && (text[0] == '/' || text[1] == '/')) continue;
+    if (text[0] != '}' && (text[0] == '/' || (length > 1 && text[1] == '/'))) continue;
     m_sHeldLine = zCStringView(text, length);
     m_bLineHeld = true;
     return false;
@@ -248,10 +295,11 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
     // values, the members after a cut would load (a number cut short still reads as a smaller one),
     // and the record would fail only at its missing brace, after the class had read every member
     // and so without a word from it. The value where the text ends fails instead.
-    if (AtInputEnd()) return m_iRecordFloor == INT32_MIN;
     const zCharA* text = nullptr;
     zUInt32 length = 0;
-    if (!ReadTextLine(maxLength, text, length)) return false;
+    const zELine line = ReadTextLine(maxLength, text, length);
+    if (line == zELine::End) return m_iRecordFloor == INT32_MIN;
+    if (line == zELine::Failed) return false;
     if (length == 0) continue;
     const zCharA brace = CountBraceLine(text);
     // Brace lines between values are stepped over, but not the one that closes the record being
@@ -260,11 +308,9 @@ bool zCTextLoader::ReadValue(zSValue& value, zUInt32 maxLength) {
       m_bRecordClosed = true;
       return false;
     }
-    if (brace != 0 || text[0] == '/' || text[1] == '/') continue;
-    // The name before the "=" is a few characters: a plain walk finds it sooner than a library call.
-    const zCharA* equals = text;
+    if (brace != 0 || text[0] == '/' || (length > 1 && text[1] == '/')) continue;
     const zCharA* const lineEnd = text + length;
-    while (equals < lineEnd && *equals != '=') ++equals;
+    const zCharA* const equals = FindEquals(text, lineEnd);
     if (equals == lineEnd) return true;
     value.m_pText = equals + 1;
     value.m_uLength = zUInt32(text + length - value.m_pText);
@@ -282,7 +328,7 @@ bool zCTextLoader::ReadClosingBrace() {
     if (!ReadFilledLine(text, length)) return false;
     const zCharA brace = CountBraceLine(text);
     if (brace == '}') return true;
-    if (brace == '{' || text[0] == '/' || text[1] == '/') continue;
+    if (brace == '{' || text[0] == '/' || (length > 1 && text[1] == '/')) continue;
     // A value that the object's class did not read: the text is not what the class writes.
     return false;
   }
@@ -301,8 +347,9 @@ bool zCTextLoader::ReadHeader() {
   if (!v) return false;
   zInt64 major = 0, minor = 0;
   const zCharA* end = nullptr;
-  if (!ScanSigned(v + 1, major, &end) || *end != '.') return false;
-  if (!ScanSigned(end + 1, minor)) return false;
+  // The line buffer holds a zero after the line.
+  if (!ScanSigned(v + 1, line + length, major, &end) || *end != '.') return false;
+  if (!ScanSigned(end + 1, line + length, minor)) return false;
   if (major != 1 || minor < 0 || minor > 7) return false;
   m_oVersion = zSVersionPair{zUInt16(major), zUInt16(minor)};
   return minor < 3 || ReadFlags();
@@ -314,7 +361,7 @@ bool zCTextLoader::ReadFlags() {
   if (!ReadRawLine(kMaxLineLength, line, length)) return false;
   if (!StartsWith(line, "//FLAGS=")) return false;
   zInt64 count = 0;
-  if (!ScanSigned(line + 8, count) || count < 0 || count > INT_MAX) return false;
+  if (!ScanSigned(line + 8, line + length, count) || count < 0 || count > INT_MAX) return false;
   // Each flag is a line of its own, so a count beyond the input fails at the input's end.
   for (zInt64 i = 0; i < count; ++i) {
     if (!ReadRawLine(kMaxLineLength, line, length)) return false;
@@ -496,7 +543,7 @@ bool zCTextLoader::SkipRecordRest(const zSRecordSpan& span) {
     const zCharA brace = CountBraceLine(text);
     if (brace == '{') opened = true;
     // Before its opening brace a record holds nothing but its header: the text is not a record.
-    if (!opened && (brace == '}' || (text[0] != '/' && text[1] != '/'))) return false;
+    if (!opened && (brace == '}' || (text[0] != '/' && (length < 2 || text[1] != '/')))) return false;
   }
 }
 
@@ -543,7 +590,7 @@ bool zCTextLoader::ReadObjectTable() {
   zSValue value;
   if (!ReadValue(value)) return false;
   zInt64 count = 0;
-  if (!ScanSigned(value.m_pText, count) || count < 0 || count > INT_MAX) return false;
+  if (!ScanSigned(value.m_pText, value.End(), count) || count < 0 || count > INT_MAX) return false;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   // One line per object: a count beyond the input fails at its end, having made one object per
   // line that was there. The table is sized once for as many lines as the input can hold
@@ -551,14 +598,22 @@ bool zCTextLoader::ReadObjectTable() {
   const zUInt64 fits = m_pReader->GetRemaining() / 16;
   const zUInt64 room = zUInt64(m_aObjectTable.GetCount()) + (zUInt64(count) < fits ? zUInt64(count) : fits);
   if (room > m_aObjectTable.GetCapacity()) m_aObjectTable.SetCapacity(zUInt32(room));
+  zUInt32 lastId = 0;
+  const zCMetaClass* lastMeta = nullptr;
   for (zInt64 i = 0; i < count; ++i) {
     if (!ReadValue(value)) return false;
     const zCMetaClass* meta = nullptr;
     const zCharA* bracket = static_cast<const zCharA*>(std::memchr(value.m_pText, '[', value.m_uLength));
     if (bracket) {
       zUInt64 id = 0;
-      if (bracket[1] != '-' && ScanUnsigned(bracket + 1, id) && id > 0xFFFFFFFFull) return false;
-      meta = registry.FindById(zUInt32(id));
+      if ((bracket + 1 == value.End() || bracket[1] != '-') && ScanUnsigned(bracket + 1, value.End(), id) && id > 0xFFFFFFFFull)
+        return false;
+      // A table lists many objects of one class in a row: the registry is searched once for them.
+      if (!lastMeta || zUInt32(id) != lastId) {
+        lastId = zUInt32(id);
+        lastMeta = registry.FindById(lastId);
+      }
+      meta = lastMeta;
     } else {
       zCString className;
       AssignRange(className, value.m_pText, value.m_uLength);
@@ -608,8 +663,9 @@ bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
   bool ok = ReadValue(value, zUInt32(maxLength)) && value.m_bFound && value.m_uLength >= letters;
   for (zUInt64 i = 0; ok && i < letters; ++i) ok = value.m_pText[i] >= 'a' && value.m_pText[i] <= 'p';
   if (ok) {
-    const zCharA* rest = value.m_pText + letters;
-    ok = m_oVersion.m_u16Minor < 2 ? rest[0] == 0 : (rest[0] == 'z' && rest[1] == 0);
+    // From version 1.2 the letters end with a "z".
+    const zUInt64 rest = value.m_uLength - letters;
+    ok = m_oVersion.m_u16Minor < 2 ? rest == 0 : (rest == 1 && value.m_pText[letters] == 'z');
   }
   if (ok) {
     zUInt8* bytes = static_cast<zUInt8*>(data);
@@ -669,7 +725,7 @@ bool zCTextLoader::String(zCString& value, zSz name) {
 bool zCTextLoader::UChar(zUInt8& value, zSz name) {
   zSValue line;
   zUInt64 v = 0;
-  if (!ReadValue(line) || line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 255) return false;
+  if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 255) return false;
   value = zUInt8(v);
   return true;
 }
@@ -677,7 +733,7 @@ bool zCTextLoader::UChar(zUInt8& value, zSz name) {
 bool zCTextLoader::Bool(bool& value, zSz name) {
   zSValue line;
   zUInt64 v = 0;
-  if (!ReadValue(line) || line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 1) return false;
+  if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 1) return false;
   value = v == 1;
   return true;
 }
@@ -689,18 +745,20 @@ bool zCTextLoader::Float(zFloat& value, zSz name) {
   // locale. A hexadecimal form, white space or a '+' first, or a value out of range, go to the C
   // library as before.
   const zCharA* text = line.m_pText;
-  if (IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1]))) {
+  const zCharA* const last = line.End();
+  if ((text < last && IsDigit(text[0])) || (last - text >= 2 && text[0] == '-' && IsDigit(text[1]))) {
     float v = 0;
-    const auto result = std::from_chars(text, text + line.m_uLength, v);
-    if (result.ec == std::errc() && *result.ptr != 'x' && *result.ptr != 'X') {
+    const auto result = std::from_chars(text, last, v);
+    if (result.ec == std::errc() && (result.ptr == last || (*result.ptr != 'x' && *result.ptr != 'X'))) {
       value = v;
       return true;
     }
   }
+  const zSTerminatedCopy copy(text, last);
   zsys::CLocaleScope cLocale;
   zCharA* end = nullptr;
-  const zFloat v = std::strtof(line.m_pText, &end);
-  if (end == line.m_pText) return false;
+  const zFloat v = std::strtof(copy.Text(), &end);
+  if (end == copy.Text()) return false;
   value = v;
   return true;
 }
@@ -709,7 +767,7 @@ bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
-  if (line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v)) return false;
+  if (line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v)) return false;
   value = v;
   return true;
 }
@@ -718,7 +776,7 @@ bool zCTextLoader::Int64(zInt64& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
-  if (!ScanSigned(line.m_pText, v)) return false;
+  if (!ScanSigned(line.m_pText, line.End(), v)) return false;
   value = v;
   return true;
 }
@@ -727,7 +785,7 @@ bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
-  if (line.m_pText[0] == '-' || !ScanUnsigned(line.m_pText, v) || v > 0xFFFFFFFFull) return false;
+  if (line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 0xFFFFFFFFull) return false;
   value = zUInt32(v);
   return true;
 }
@@ -736,7 +794,7 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
-  if (!ScanSigned(line.m_pText, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  if (!ScanSigned(line.m_pText, line.End(), v) || v < INT32_MIN || v > INT32_MAX) return false;
   value = zInt32(v);
   return true;
 }
@@ -744,7 +802,7 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {
   zSValue line;
   if (!ReadValue(line)) return false;
-  // A value runs to its line's end, which holds no zero: its length tells it from the two words.
+  // A value runs to its line's end: its length tells it from the two words.
   const auto is = [&line](const char (&word)[5]) { return line.m_uLength == 4 && std::memcmp(line.m_pText, word, 4) == 0; };
   if (is("NULL")) {
     object = nullptr;
@@ -755,7 +813,7 @@ bool zCTextLoader::Link(zISerializable*& object, zSz name) {
     return true;
   }
   zInt64 index = 0;
-  if (line.m_pText[0] != '&' || !ScanSigned(line.m_pText + 1, index)) return false;
+  if (!line.StartsWith('&') || !ScanSigned(line.m_pText + 1, line.End(), index)) return false;
   // Only an object of the table: an index outside it names nothing.
   if (index < 0 || index >= zInt64(m_aObjectTable.GetCount())) return false;
   object = m_aObjectTable[zUInt32(index)];

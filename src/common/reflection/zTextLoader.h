@@ -29,6 +29,8 @@
 #include <string>
 #include <unordered_map>
 
+class zCTStringTextFile;
+
 class zCTextLoader : public zISerializer {
  public:
   // Longest line read; a byte block's line may be as long as its letters need.
@@ -80,11 +82,16 @@ class zCTextLoader : public zISerializer {
   zUInt64 GetRemainingInput() override { return m_pReader ? m_pReader->GetRemaining() : 0; }
 
  private:
+  // A value where its line lies, in the reader's text or the line buffer: it need not be
+  // zero-terminated, so it is read by its length.
   struct zSValue {
     const zCharA* m_pText = "";
     zUInt32 m_uLength = 0;
     bool m_bFound = false;  // the line had an "="
+    const zCharA* End() const { return m_pText + m_uLength; }
+    bool StartsWith(zCharA c) const { return m_uLength > 0 && m_pText[0] == c; }
   };
+  enum class zELine { Read, End, Failed };
 
   // Where a record began: its header line, the brace depth that its closing brace returns to
   // and the opening braces read before its own.
@@ -98,8 +105,10 @@ class zCTextLoader : public zISerializer {
 
   // The next line into the line buffer, or false when it is longer than maxLength (or no memory).
   bool ReadRawLine(zUInt32 maxLength, zCharA*& line, zUInt32& length);
-  // The next line with its leading tabs stepped over (length without them).
-  bool ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length);
+  // The next line with its leading tabs stepped over (length without them), where it lies in a text
+  // in memory, else copied into the line buffer; End when no line is held back and the reader has
+  // no more, Failed for an overlong line.
+  zELine ReadTextLine(zUInt32 maxLength, const zCharA*& text, zUInt32& length);
   // No line is held back and the reader has no more.
   bool AtInputEnd();
   // The next line that is not empty, as ReadTextLine gives it; false at the input's end.
@@ -134,6 +143,8 @@ class zCTextLoader : public zISerializer {
 
   zITextReader* m_pReader = nullptr;
   bool m_bLinesEndAtZero = false;  // the reader's answer, asked once per reader
+  // The reader, when it is a text in memory: its lines are read where they lie.
+  zCTStringTextFile* m_pTextInMemory = nullptr;
   zTOwnedFile<zCTextFile> m_oFile;  // when the loader opened the file itself
   zSVersionPair m_oVersion;
   zCharA* m_pLine = nullptr;

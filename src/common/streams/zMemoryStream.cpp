@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/locale/zsysLocale.h"
 
 zUInt32 zCMemoryStream::Write(const void* bytes, zUInt32 count) {
@@ -102,15 +104,25 @@ void zCTStringTextFile::ExpectMore(zUInt64 characters, zUInt64 lines) {
 namespace {
 
 // Where the line starting at text ends within count characters: the first carriage return, line
-// feed or zero, or count. Eight characters are tested at once: a byte XORed with the one sought is
-// zero, and the lowest byte the zero test flags is always a true zero (a false one only ever sits
-// above a true one), so the lowest flag of the three tests marks the first end.
+// feed or zero, or count. Sixteen characters are tested at once (SSE2 is the x86-64 baseline), the
+// last few eight at a time: a byte XORed with the one sought is zero, and the lowest byte the zero
+// test flags is always a true zero (a false one only ever sits above a true one), so the lowest
+// flag of the three tests marks the first end. Nothing at or past count is read.
 zUInt32 FindLineEnd(const zCharA* text, zUInt32 count) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  zUInt32 n = 0;
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  for (; n + 16 <= count; n += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)), _mm_cmpeq_epi8(block, zero));
+    const unsigned mask = unsigned(_mm_movemask_epi8(ends));
+    if (mask) return n + zUInt32(std::countr_zero(mask));
+  }
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  zUInt32 n = 0;
   for (; n + 8 <= count; n += 8) {
     std::uint64_t word;
     std::memcpy(&word, text + n, 8);
@@ -126,22 +138,33 @@ zUInt32 FindLineEnd(const zCharA* text, zUInt32 count) {
 
 }  // namespace
 
+const zCharA* zCTStringTextFile::NextLine(zUInt32 limit, zUInt32& length) {
+  const zUInt32 total = m_sText.GetLength();
+  const zCharA* text = m_sText.GetText();
+  const zUInt32 left = m_uPosition < total ? total - m_uPosition : 0;
+  const zCharA* start = text + m_uPosition;
+  length = FindLineEnd(start, left < limit ? left : limit);
+  m_uPosition += length;
+  // A zero inside the text ends a line as a line end does: stopping on it would never move on.
+  while (m_uPosition < total && (text[m_uPosition] == '\r' || text[m_uPosition] == '\n' || text[m_uPosition] == 0))
+    ++m_uPosition;
+  return start;
+}
+
 zUInt32 zCTStringTextFile::ReadLine(zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size == 0) return 0;
-  const zUInt32 length = m_sText.GetLength();
-  const zCharA* text = m_sText.GetText();
   // The line's end is found first, then the line is copied in one go.
-  const zUInt32 left = m_uPosition < length ? length - m_uPosition : 0;
-  const zUInt32 limit = left < size - 1 ? left : size - 1;
-  const zCharA* start = text + m_uPosition;
-  const zUInt32 n = FindLineEnd(start, limit);
+  zUInt32 n = 0;
+  const zCharA* start = NextLine(size - 1, n);
   std::memcpy(buffer, start, n);
   buffer[n] = 0;
-  m_uPosition += n;
-  // A zero inside the text ends a line as a line end does: stopping on it would never move on.
-  while (m_uPosition < length && (text[m_uPosition] == '\r' || text[m_uPosition] == '\n' || text[m_uPosition] == 0))
-    ++m_uPosition;
   return n;
+}
+
+bool zCTStringTextFile::TakeLine(zUInt32 size, const zCharA*& line, zUInt32& length) {
+  if (size == 0 || IsEof()) return false;
+  line = NextLine(size - 1, length);
+  return true;
 }
 
 bool zCTStringTextFile::ReadHexByte(zUInt8& value) {

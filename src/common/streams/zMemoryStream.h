@@ -76,6 +76,10 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   zUInt32 ReadLine(zCharA* buffer, zUInt32 size) override;
   // A zero ends a line here as a line end does.
   bool EndsLinesAtZero() const override { return true; }
+  // The next line as ReadLine reads it (at most size - 1 characters, the read position moved on as
+  // far), left where it is in the text instead of copied out: not zero-terminated, and valid until
+  // the text changes. False, with nothing read, at the end of the text.
+  bool TakeLine(zUInt32 size, const zCharA*& line, zUInt32& length);
   // Two hexadecimal digits at the read position, which moves on by 2.
   bool ReadHexByte(zUInt8& value) override;
   bool IsEof() override { return m_uPosition >= m_sText.GetLength(); }
@@ -91,6 +95,10 @@ class zCTStringTextFile : public zITextWriter, public zITextReader {
   zUInt32 GetPosition() const { return m_uPosition; }
 
  private:
+  // The line at the read position, at most limit characters, and the position moved past it and
+  // the line ends (and zeros) after it; answers the line's start and sets its length.
+  const zCharA* NextLine(zUInt32 limit, zUInt32& length);
+
   zCString m_sText;
   zUInt32 m_uPosition = 0;
 };

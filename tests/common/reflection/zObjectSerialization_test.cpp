@@ -248,6 +248,40 @@ TEST_F(zObjectSerializationTest, ALoadRefusesCallsOwnedTwiceOrByThemselves) {
   }
 }
 
+// The objects a graph's root does not reach go, each owned one with its owner; but a root that
+// reaches an owned call without its owner cannot keep it (the owner would destroy it): the load fails.
+TEST_F(zObjectSerializationTest, AnUnreachedOwnerTakesItsCallsAlongOrFailsTheGraphThatReachesOne) {
+  zCString saved;
+  {
+    Node root;
+    auto* relay = static_cast<Relay*>(zNewInstance(*Relay::GetStaticMetaClass()));
+    relay->m_oCalls.AddCall(static_cast<TestCall*>(zNewInstance(*TestCall::GetStaticMetaClass())));
+    root.m_pLink = relay;
+    ASSERT_TRUE(zSaveGraphToText(&root, saved));
+    DeleteObject(relay);
+  }
+  ASSERT_EQ(g_iLiveObjects, 0);
+  // The relay is &0, its call &1.
+  const std::string text = Std(saved);
+  const size_t link = text.rfind("m_pLink=&0");
+  ASSERT_NE(link, std::string::npos) << text;
+  struct Case {
+    const char* link;
+    bool ok;
+    int alive;  // after the load, besides the root: the relay and its call, when the root keeps them
+  };
+  const Case cases[] = {{"m_pLink=&0", true, 2}, {"m_pLink=NULL", true, 0}, {"m_pLink=&1", false, 0}};
+  for (const Case& c : cases) {
+    std::string edited = text;
+    edited.replace(link, std::strlen("m_pLink=&0"), c.link);
+    Node loaded;
+    EXPECT_EQ(zLoadGraphFromText(View(edited), &loaded), c.ok) << c.link;
+    EXPECT_EQ(g_iLiveObjects, 1 + c.alive) << c.link;
+    EXPECT_EQ(loaded.m_pLink != nullptr, c.alive > 0) << c.link;
+    DeleteObject(loaded.m_pLink);
+  }
+}
+
 // A table object that the list or the root does not reach is handed to no one: the load destroys
 // it (the teardown counts the objects left alive).
 TEST_F(zObjectSerializationTest, ALoadDestroysTheTableObjectsItHandsToNoOne) {

@@ -296,6 +296,76 @@ TEST_F(zTextLoaderTest, NumbersReadAsTheCLibraryScansThemWhateverTheirForm) {
   }
 }
 
+// A text handed over as the first part of a longer one (a string that does not own its text) ends
+// at its length: a value cut there reads as the cut text reads, whatever characters follow it in
+// memory.
+TEST_F(zTextLoaderTest, AValueEndsWhereItsTextEndsThoughTheMemoryGoesOn) {
+  struct Case {
+    const char* line;
+    const char* after;  // what follows in memory
+    bool ok;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"uint|u=12", "34", true, "12"},
+      {"uint|u= 7", "8", true, "7"},  // the C library's scan
+      {"uint|u=", "7", false, "99"},
+      {"int|i=-5", "6", true, "-5"},
+      {"int|i=-", "5", false, "99"},
+      {"float|f=1.5", "e3", true, "1.5"},
+      {"float|f=0", "x10", true, "0"},
+      {"float|f= 2.5", "e1", true, "2.5"},
+      {"txt|s=ab", "cd", true, "ab"},
+      {"link|l=NUL", "L", false, ""},
+      {"link|l=", "NULL", false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string cut = std::string(kHeader) + "{\n\t" + c.line;
+    const std::string memory = cut + c.after + "\n";
+    zCTStringTextFile text(zCStringView(memory.c_str(), zUInt32(cut.size()) | zSTRING_NOT_OWNED));
+    zCTextLoader loader;
+    ASSERT_TRUE(loader.Open(text)) << c.line;
+    std::string value;
+    bool ok = false;
+    if (c.line[0] == 'f') {
+      zFloat v = 99;
+      ok = loader.Float(v, "");
+      char number[32];
+      std::snprintf(number, sizeof number, "%g", double(v));
+      value = number;
+    } else if (c.line[0] == 'u') {
+      zUInt32 v = 99;
+      ok = loader.UInt32(v, "");
+      value = std::to_string(v);
+    } else if (c.line[0] == 'i') {
+      zInt32 v = 99;
+      ok = loader.Int32(v, "");
+      value = std::to_string(v);
+    } else if (c.line[0] == 't') {
+      zCString v;
+      ok = loader.String(v, "");
+      value = Std(v);
+    } else {
+      zISerializable* v = nullptr;
+      ok = loader.Link(v, "");
+    }
+    EXPECT_EQ(ok, c.ok) << c.line;
+    EXPECT_EQ(value, c.expected) << c.line;
+  }
+  // A whole graph cut anywhere loads, or fails, as the same characters alone do.
+  AbGraph g;
+  const std::string full = SaveGraph(&g.a);
+  for (std::size_t length = 0; length < full.size(); ++length) {
+    A inPlace, alone;
+    zCTStringTextFile text(zCStringView(full.c_str(), zUInt32(length) | zSTRING_NOT_OWNED));
+    zCTextLoader loader;
+    const bool loaded = loader.Open(text) && loader.SerializeRoot(&inPlace, "Save");
+    EXPECT_EQ(loaded, LoadGraph(full.substr(0, length), &alone)) << length;
+    for (A* a : {&inPlace, &alone})
+      if (a->m_pNext) zDeleteInstance(*a->m_pNext->GetMetaClass(), a->m_pNext);
+  }
+}
+
 TEST_F(zTextLoaderTest, ByteBlocksAreTwoLettersPerByteLowHalfFirstThenZ) {
   struct Case {
     const char* version;

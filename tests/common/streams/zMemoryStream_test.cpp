@@ -17,6 +17,18 @@ std::vector<std::string> Lines(zITextReader& reader, zUInt32 size = 64) {
   return out;
 }
 
+// The same lines taken in place, each with the read position it leaves.
+std::vector<std::string> TakenLines(zCTStringTextFile& reader, zUInt32 size, std::vector<zUInt32>* positions) {
+  std::vector<std::string> out;
+  const zCharA* line = nullptr;
+  zUInt32 length = 0;
+  while (reader.TakeLine(size, line, length)) {
+    out.emplace_back(line, length);
+    positions->push_back(reader.GetPosition());
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(zCTStringTextFile, LinesSkipEmptyLinesAndComeInPiecesWhenLong) {
@@ -37,6 +49,16 @@ TEST(zCTStringTextFile, LinesSkipEmptyLinesAndComeInPiecesWhenLong) {
     text.AppendRange(zCStringView(c.text.data(), zUInt32(c.text.size())), 0, zUInt32(c.text.size()));
     zCTStringTextFile file(text);
     EXPECT_EQ(Lines(file, c.size), c.lines) << c.text;
+    // Taken in place, a line is the one ReadLine copies, and the reader moves on as far.
+    zCTStringTextFile copied(text), taken(text);
+    std::vector<zUInt32> copiedAt, takenAt;
+    std::vector<zCharA> buffer(c.size);
+    while (!copied.IsEof()) {
+      copied.ReadLine(buffer.data(), c.size);
+      copiedAt.push_back(copied.GetPosition());
+    }
+    EXPECT_EQ(TakenLines(taken, c.size, &takenAt), c.lines) << c.text;
+    EXPECT_EQ(takenAt, copiedAt) << c.text;
   }
 }
 
