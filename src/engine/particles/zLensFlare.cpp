@@ -132,19 +132,18 @@ zCAdvancedLensFlareRuntime* AdvancedRuntimeOf(zCLensFlareBatchMember& member) {
 
 }  // namespace
 
-zCLensFlareBatchMember* zCLensFlareEntry::DrawRun(zCLensQuadWriter& quads, const zSLensView& view,
-                                                  zCRenderTarget* pDepthSource, bool bOcclusion) {
+zUInt zCLensFlareEntry::DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
+                                const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
   zCAdvancedLensFlareRuntime* run[zCAdvancedLensFlareRuntime::kRunLength];
+  if (count > zCAdvancedLensFlareRuntime::kRunLength) count = zCAdvancedLensFlareRuntime::kRunLength;
   zUInt n = 0;
-  zCLensFlareBatchMember* p = this;
-  for (; p && n < zCAdvancedLensFlareRuntime::kRunLength; p = p->m_pNext) {
-    run[n] = AdvancedRuntimeOf(*p);
+  for (; n < count; ++n) {
+    run[n] = AdvancedRuntimeOf(*apMembers[n]);
     if (!run[n]) break;
-    ++n;
   }
-  if (n == 0) return zCLensFlareBatchMember::DrawRun(quads, view, pDepthSource, bOcclusion);
+  if (n == 0) return zCLensFlareBatchMember::DrawRun(apMembers, count, quads, view, pDepthSource, bOcclusion);
   zCAdvancedLensFlareRuntime::WriteQuads(run, n, quads, view, pDepthSource, bOcclusion);
-  return p;
+  return n;
 }
 
 zILensFlareRsRuntime::zILensFlareRsRuntime() : m_oEntry(*this) {}
@@ -180,74 +179,6 @@ void zCAdvancedLensFlareRuntime::WriteQuad(zCLensQuadWriter& quads, const zSLens
                                            bool bOcclusion) {
   zCAdvancedLensFlareRuntime* self = this;
   WriteQuads(&self, 1, quads, view, pDepthSource, bOcclusion);
-}
-
-// Each step is taken for every flare of the run before the next step: a flare's square root, arc
-// cosines, ramp look-ups and divisions wait on one another, and the same step of the other flares
-// next to them keeps the processor busy meanwhile. Every value is worked out as for a flare alone.
-void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count,
-                                            zCLensQuadWriter& quads, const zSLensView& view,
-                                            zCRenderTarget* pDepthSource, bool bOcclusion) {
-  if (!view.m_pCamera) return;
-  const zCCamera& camera = *view.m_pCamera;
-  const zCVec3& forward = view.m_v3CameraForward;
-  struct Flare {
-    const zCAdvancedLensRenderQuadParam* pParam;
-    zSLensFlarePlacement placement;
-    zFloat fEmission;   // the cosine, then the angle, then the ramp's value
-    zFloat fIncidence;  // the same for the view
-    zCVec3 v3Screen;
-  };
-  Flare run[kRunLength];
-  zUInt n = 0;
-  if (count > kRunLength) count = kRunLength;
-  for (zUInt j = 0; j < count; ++j) {
-    zCAdvancedLensFlareRuntime& r = *runtimes[j];
-    const auto* pSettings = static_cast<const zCAdvancedLensFlareSettings*>(r.m_pSettings);
-    if (!pSettings) continue;
-    Flare& f = run[n];
-    const zCAdvancedLensRenderQuadParam& p = pSettings->m_oParam;
-    f.pParam = &p;
-    r.FillPlacement(f.placement);
-    const zSLensFlarePlacement& P = f.placement;
-    if (!(P.m_fIntensity > 0.0f)) continue;
-    const zCVec3 d = camera.m_v3Position - P.m_v3Position;
-    const zFloat dd = zCVec3::Dot(d, d);
-    if (dd <= 3.0e-6f) continue;
-    const zCVec3 u = d / std::sqrt(dd);
-    f.fEmission = std::clamp(zCVec3::Dot(P.m_v3Axis, u), 0.0f, 1.0f);
-    if (r.m_oEmissionLimit.Of(p.m_fEmissionAngleMax) >= f.fEmission) continue;
-    f.fIncidence = std::clamp(-zCVec3::Dot(forward, u), 0.0f, 1.0f);
-    if (r.m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax) >= f.fIncidence) continue;
-    if (!zProjectFlarePoint(view.m_mViewProjection, P.m_v3Position, f.v3Screen) || f.v3Screen.m_fZ > 1.0f) continue;
-    ++n;
-  }
-  for (zUInt j = 0; j < n; ++j) {
-    Flare& f = run[j];
-    const zFloat emission = std::acos(f.fEmission);
-    // Equal cosines (an axis against the view direction) have one angle.
-    f.fIncidence = f.fIncidence == f.fEmission ? emission : std::acos(f.fIncidence);
-    f.fEmission = emission;
-  }
-  for (zUInt j = 0; j < n; ++j) {
-    Flare& f = run[j];
-    const zCAdvancedLensRenderQuadParam& p = *f.pParam;
-    f.fEmission = p.m_oEmissionAngleIntensity.GetValue(f.fEmission / p.m_fEmissionAngleMax);
-    f.fIncidence = p.m_oIncidenceAngleIntensity.GetValue(f.fIncidence / p.m_fIncidenceAngleMax);
-  }
-  for (zUInt j = 0; j < n; ++j) {
-    const Flare& f = run[j];
-    const zCAdvancedLensRenderQuadParam& p = *f.pParam;
-    const zFloat cx = f.v3Screen.m_fX * p.m_fDispersal, cy = f.v3Screen.m_fY * p.m_fDispersal;
-    const zFloat hh = p.m_fScreenHalfHeight * f.fIncidence * f.placement.m_fIntensity * f.fEmission;
-    const zFloat hw = p.m_fWidthHeightRatio * hh / view.m_fAspect;
-    if (!RectOverlapsScreen(cx, cy, hw, hh)) continue;
-    const zUInt kept = quads.GetQuadCount();
-    quads.AddQuad(zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, p.m_v4TexRect, p.m_cColor);
-    if (OcclusionApplies(view, pDepthSource, bOcclusion) &&
-        zTestLensFlareOcclusion(f.placement.m_v3Position, camera, *pDepthSource))
-      quads.KeepQuads(kept);
-  }
 }
 
 void zCHaloLensFlareRuntime::WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,

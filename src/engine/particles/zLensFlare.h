@@ -83,8 +83,8 @@ class zCLensFlareEntry : public zCLensFlareBatchMember {
   void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
   // The entries of advanced flares in a row, this one first, are drawn together
   // (zCAdvancedLensFlareRuntime::WriteQuads); any other entry alone.
-  zCLensFlareBatchMember* DrawRun(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
-                                  bool bOcclusion) override;
+  zUInt DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads, const zSLensView& view,
+                zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
   zILensFlareRsRuntime* m_pRuntime;
 };
@@ -150,7 +150,7 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
   // The most flares WriteQuads takes at a time.
-  static constexpr zUInt kRunLength = 16;
+  static constexpr zUInt kRunLength = 64;
   // The quads of up to kRunLength flares, in their order, each exactly as WriteQuad writes it.
   static void WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count, zCLensQuadWriter& quads,
                          const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion);

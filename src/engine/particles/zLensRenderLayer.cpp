@@ -106,6 +106,36 @@ void zCLensQuadWriter::AddQuad(const zCVec2& centre, const zCVec2& halfExtents, 
   }
 }
 
+void zCLensQuadWriter::AddQuads(const zSLensQuad* pQuads, zUInt n) {
+  const zUInt first = GetQuadCount();
+  // The quads that fit in the prepared slots take them with one count change; the rest are
+  // appended whole.
+  const zUInt prepared = first >= m_uPreparedQuads ? 0 : (m_uPreparedQuads - first < n ? m_uPreparedQuads - first : n);
+  if (prepared != 0) {
+    m_rMesh.m_aVertices.SetCount((first + prepared) * 4);
+    m_rMesh.m_aTriangles.SetCount((first + prepared) * 2);
+    zSVertex* v = m_rMesh.m_aVertices.ElementAt(first * 4);
+    for (zUInt q = 0; q < prepared; ++q, v += 4) {
+      const zSLensQuad& quad = pQuads[q];
+      zFloat x[4], y[4];
+      FlareQuadCorners(quad.m_v2Centre, quad.m_v2HalfExtents, quad.m_fAngle, x, y);
+      zCVec2 uv[4];
+      FlareQuadTexCoords(*quad.m_pUvRect, uv);
+      const zCColor color = *quad.m_pColor;
+      for (int i = 0; i < 4; ++i) {
+        v[i].m_v3Position.m_fX = x[i];
+        v[i].m_v3Position.m_fY = y[i];
+        v[i].m_v2TexCoord = uv[i];
+        v[i].m_oColor = color;
+      }
+    }
+  }
+  for (zUInt q = prepared; q < n; ++q) {
+    const zSLensQuad& quad = pQuads[q];
+    zAddFlareQuad(m_rMesh, quad.m_v2Centre, quad.m_v2HalfExtents, quad.m_fAngle, *quad.m_pUvRect, *quad.m_pColor);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Batch members
 
@@ -165,6 +195,7 @@ void zCLensRenderLayer::LinkInto(zSLensFlareBatch& batch, zCLensFlareBatchMember
   if (batch.m_pFirst) batch.m_pFirst->m_pPrev = &member;
   batch.m_pFirst = &member;
   ++batch.m_uCount;
+  batch.m_bMembersChanged = true;
   member.m_pBatch = &batch;
   member.m_pLayer = this;
 }
@@ -177,6 +208,7 @@ void zCLensRenderLayer::Unlink(zCLensFlareBatchMember& member) {
   else pBatch->m_pFirst = member.m_pNext;
   if (member.m_pNext) member.m_pNext->m_pPrev = member.m_pPrev;
   member.m_pNext = member.m_pPrev = nullptr;
+  pBatch->m_bMembersChanged = true;
   if (--pBatch->m_uCount != 0) return;
   // A batch exists exactly while it has members; its node is kept for the next combination.
   if (pBatch->m_pPrev) pBatch->m_pPrev->m_pNext = pBatch->m_pNext;
@@ -188,6 +220,7 @@ void zCLensRenderLayer::Unlink(zCLensFlareBatchMember& member) {
   pBatch->m_pTextureParam->Set(zCResourceHandle());
   pBatch->m_oMesh.m_aVertices.Clear();
   pBatch->m_oMesh.m_aTriangles.Clear();
+  pBatch->m_apMembers.Clear();
   // A later block may come at the same address without the prepared fields.
   pBatch->m_uPreparedQuads = 0;
   --m_uBatchCount;
@@ -246,7 +279,15 @@ void zCLensRenderLayer::DrawBatch(zSLensFlareBatch& batch, const zSLensView& vie
   PrepareQuadSlots(batch);
   zCLensQuadWriter quads(batch.m_oMesh, batch.m_uPreparedQuads);
   zCRenderTarget* pDepth = zRenderTargetOf(m_hDepthSource);
-  for (zCLensFlareBatchMember* p = batch.m_pFirst; p;) p = p->DrawRun(quads, view, pDepth, batch.m_bOcclusion != 0);
+  if (batch.m_bMembersChanged) {
+    batch.m_apMembers.SetCount(0);
+    for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext) batch.m_apMembers.Append(p);
+    batch.m_bMembersChanged = false;
+  }
+  zCLensFlareBatchMember* const* members = batch.m_apMembers.GetItems();
+  const zUInt count = batch.m_apMembers.GetCount();
+  for (zUInt i = 0; i < count;)
+    i += members[i]->DrawRun(members + i, count - i, quads, view, pDepth, batch.m_bOcclusion != 0);
   zCMaterial* pMaterial = zMaterialOf(batch.m_hMaterial);
   if (batch.m_oMesh.m_aTriangles.IsEmpty() || !pMaterial) return;
   batch.m_pTextureParam->Set(batch.m_hTexture);

@@ -5,6 +5,7 @@
 // depth. The flares themselves (settings, runtimes, placement) live with the effect runtimes; the
 // layer sees them only as batch members.
 
+#include "common/core/zArray.h"
 #include "common/core/zTypes.h"
 #include "common/files/zResource.h"
 #include "common/math/zColor.h"
@@ -18,6 +19,15 @@ class zCLensRenderLayer;
 class zCRenderTarget;
 struct zSLensFlareBatch;
 
+// One quad for zCLensQuadWriter::AddQuads: the arguments of AddQuad.
+struct zSLensQuad {
+  zCVec2 m_v2Centre;
+  zCVec2 m_v2HalfExtents;
+  zFloat m_fAngle;
+  const zCVec4* m_pUvRect;
+  const zCColor* m_pColor;
+};
+
 // Where a batch's members append their quads in a frame: the batch's mesh. The slots of its first
 // prepared quads already hold what every flare corner shares (normal, no skin weights, no tangent
 // frame, depth 0) and the quad's two triangles, so a quad written there sets only its corners'
@@ -28,6 +38,8 @@ class zCLensQuadWriter {
 
   // The quad of zAddFlareQuad, appended.
   void AddQuad(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, const zCVec4& uvRect, const zCColor& color);
+  // The quads one after the other, each as AddQuad writes it.
+  void AddQuads(const zSLensQuad* pQuads, zUInt n);
   zUInt GetQuadCount() const { return m_rMesh.m_aVertices.GetCount() / 4; }
   // Takes back the quads written after the first n (an occluded flare's).
   void KeepQuads(zUInt n) {
@@ -66,13 +78,14 @@ class zCLensFlareBatchMember {
 
   // Appends zero or one quad to the batch's mesh. The base appends nothing.
   virtual void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
-  // Draws this member and, where it knows how to draw them together, the members after it, their
-  // quads in member order as Draw writes them one by one; returns the first member it left. The
-  // base draws itself alone.
-  virtual zCLensFlareBatchMember* DrawRun(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource,
-                                          bool bOcclusion) {
+  // Draws this member, apMembers[0] of the count members that follow in its batch, and, where it
+  // knows how to draw them together, the members after it, their quads in member order as Draw
+  // writes them one by one; returns how many members it drew (at least this one). The base draws
+  // itself alone.
+  virtual zUInt DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
+                        const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
     Draw(quads, view, pDepthSource, bOcclusion);
-    return m_pNext;
+    return 1;
   }
 
   zCLensFlareBatchMember* m_pNext = nullptr;
@@ -103,6 +116,10 @@ struct zSLensFlareBatch {
   zCTextureShaderParam* m_pTextureParam = nullptr;
   zCLensFlareBatchMember* m_pFirst = nullptr;  // newest first
   zUInt32 m_uCount = 0;
+  // The members in list order, taken again from the list after it changed: a frame reads them
+  // from one block rather than from member to member.
+  zCTArray<zCLensFlareBatchMember*> m_apMembers;
+  bool m_bMembersChanged = true;
 };
 
 class zCLensRenderLayer : public zIRenderLayer {

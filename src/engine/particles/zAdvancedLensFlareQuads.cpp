@@ -1,0 +1,141 @@
+// The quads of a run of advanced flares. This file is compiled on its own without errno for the
+// math routines, so that the square root is the processor's instruction and the direction and
+// projection step runs on several flares per instruction; every float is still worked out by the
+// same operations in the same order as for a flare alone (the square root is exact either way).
+#include "engine/particles/zLensFlare.h"
+
+#include <cmath>
+
+#include "engine/render/zRenderSettings.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/scene3d/zCamera.h"
+
+namespace {
+
+// Each step is taken for every flare of the run before the next step: a flare's square root, arc
+// cosines, ramp look-ups and divisions wait on one another, and the same step of the other flares
+// next to them keeps the processor busy meanwhile. The values of one step sit in arrays of their
+// own, one slot per flare.
+struct zSAdvancedFlareRun {
+  static constexpr zUInt N = zCAdvancedLensFlareRuntime::kRunLength;
+  const zCAdvancedLensRenderQuadParam* apParam[N];
+  zFloat afPx[N], afPy[N], afPz[N];  // the source's place
+  zFloat afAx[N], afAy[N], afAz[N];  // its axis
+  zFloat afIntensity[N];
+  zFloat afEmissionLimit[N], afIncidenceLimit[N];  // the cosines of the largest angles
+  // The cosines of the angles, then the angles, then the ramps' values.
+  zFloat afEmission[N], afIncidence[N];
+  zFloat afScreenX[N], afScreenY[N];
+  zUInt8 abShown[N];
+};
+
+// The flares of slots [0, n) whose direction, angles and place on the screen let them be seen:
+// their cosines and screen places filled, abShown set. A flare's value is what it is alone; the
+// loop has no branch, so that the compiler takes several flares per instruction.
+void FindShownFlares(zSAdvancedFlareRun& r, zUInt n, const zCVec3& eye, const zCVec3& forward, const zCMatrix4& m) {
+  const zFloat ex = eye.m_fX, ey = eye.m_fY, ez = eye.m_fZ;
+  const zDouble fx = forward.m_fX, fy = forward.m_fY, fz = forward.m_fZ;
+  const zFloat m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5], m6 = m[6], m7 = m[7];
+  const zFloat m8 = m[8], m9 = m[9], m10 = m[10], m11 = m[11], m12 = m[12], m13 = m[13], m14 = m[14], m15 = m[15];
+  for (zUInt j = 0; j < n; ++j) {
+    const zFloat px = r.afPx[j], py = r.afPy[j], pz = r.afPz[j];
+    const zFloat dx = ex - px, dy = ey - py, dz = ez - pz;
+    const zFloat dd = static_cast<zFloat>(static_cast<zDouble>(dx) * dx + static_cast<zDouble>(dy) * dy +
+                                          static_cast<zDouble>(dz) * dz);
+    const zFloat inv = static_cast<zFloat>(1.0 / static_cast<zDouble>(std::sqrt(dd)));
+    const zFloat ux = dx * inv, uy = dy * inv, uz = dz * inv;
+    zFloat e = static_cast<zFloat>(static_cast<zDouble>(r.afAx[j]) * ux + static_cast<zDouble>(r.afAy[j]) * uy +
+                                   static_cast<zDouble>(r.afAz[j]) * uz);
+    e = e < 0.0f ? 0.0f : (1.0f < e ? 1.0f : e);
+    zFloat c = -static_cast<zFloat>(fx * ux + fy * uy + fz * uz);
+    c = c < 0.0f ? 0.0f : (1.0f < c ? 1.0f : c);
+    const zFloat x = px * m0 + py * m4 + pz * m8 + m12;
+    const zFloat y = px * m1 + py * m5 + pz * m9 + m13;
+    const zFloat z = px * m2 + py * m6 + pz * m10 + m14;
+    const zFloat w = px * m3 + py * m7 + pz * m11 + m15;
+    const zFloat sz = z / w;
+    r.afEmission[j] = e;
+    r.afIncidence[j] = c;
+    r.afScreenX[j] = x / w;
+    r.afScreenY[j] = y / w;
+    r.abShown[j] = zUInt8(!(dd <= 3.0e-6f) & !(r.afEmissionLimit[j] >= e) & !(r.afIncidenceLimit[j] >= c) &
+                          (w > 0.0f) & !(sz > 1.0f));
+  }
+}
+
+bool RectOverlapsScreen(zFloat cx, zFloat cy, zFloat hx, zFloat hy) {
+  return cx - hx <= 1.0f && cy - hy <= 1.0f && cx + hx >= -1.0f && cy + hy >= -1.0f;
+}
+
+}  // namespace
+
+void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count,
+                                            zCLensQuadWriter& quads, const zSLensView& view,
+                                            zCRenderTarget* pDepthSource, bool bOcclusion) {
+  if (!view.m_pCamera) return;
+  const zCCamera& camera = *view.m_pCamera;
+  zSAdvancedFlareRun r;
+  zUInt n = 0;
+  if (count > kRunLength) count = kRunLength;
+  for (zUInt j = 0; j < count; ++j) {
+    zCAdvancedLensFlareRuntime& rt = *runtimes[j];
+    const auto* pSettings = static_cast<const zCAdvancedLensFlareSettings*>(rt.m_pSettings);
+    if (!pSettings) continue;
+    const zCAdvancedLensRenderQuadParam& p = pSettings->m_oParam;
+    zSLensFlarePlacement P;
+    rt.FillPlacement(P);
+    if (!(P.m_fIntensity > 0.0f)) continue;
+    r.apParam[n] = &p;
+    r.afPx[n] = P.m_v3Position.m_fX;
+    r.afPy[n] = P.m_v3Position.m_fY;
+    r.afPz[n] = P.m_v3Position.m_fZ;
+    r.afAx[n] = P.m_v3Axis.m_fX;
+    r.afAy[n] = P.m_v3Axis.m_fY;
+    r.afAz[n] = P.m_v3Axis.m_fZ;
+    r.afIntensity[n] = P.m_fIntensity;
+    r.afEmissionLimit[n] = rt.m_oEmissionLimit.Of(p.m_fEmissionAngleMax);
+    r.afIncidenceLimit[n] = rt.m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax);
+    ++n;
+  }
+  FindShownFlares(r, n, camera.m_v3Position, view.m_v3CameraForward, view.m_mViewProjection);
+  zUInt shown = 0;
+  for (zUInt j = 0; j < n; ++j) {
+    if (!r.abShown[j]) continue;
+    const zFloat cosE = r.afEmission[j], cosI = r.afIncidence[j];
+    const zFloat emission = std::acos(cosE);
+    // Equal cosines (an axis against the view direction) have one angle.
+    const zFloat incidence = cosI == cosE ? emission : std::acos(cosI);
+    const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
+    r.afEmission[shown] = emission / p.m_fEmissionAngleMax;
+    r.afIncidence[shown] = incidence / p.m_fIncidenceAngleMax;
+    r.apParam[shown] = &p;
+    r.afIntensity[shown] = r.afIntensity[j];
+    r.afScreenX[shown] = r.afScreenX[j];
+    r.afScreenY[shown] = r.afScreenY[j];
+    r.afPx[shown] = r.afPx[j];
+    r.afPy[shown] = r.afPy[j];
+    r.afPz[shown] = r.afPz[j];
+    ++shown;
+  }
+  for (zUInt j = 0; j < shown; ++j) {
+    const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
+    r.afEmission[j] = p.m_oEmissionAngleIntensity.GetValue(r.afEmission[j]);
+    r.afIncidence[j] = p.m_oIncidenceAngleIntensity.GetValue(r.afIncidence[j]);
+  }
+  const bool occlusion = bOcclusion && g_oRenderSettings.m_bFlareOcclusion && pDepthSource;
+  zSLensQuad out[kRunLength];
+  zUInt written = 0;
+  for (zUInt j = 0; j < shown; ++j) {
+    const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
+    const zFloat cx = r.afScreenX[j] * p.m_fDispersal, cy = r.afScreenY[j] * p.m_fDispersal;
+    const zFloat hh = p.m_fScreenHalfHeight * r.afIncidence[j] * r.afIntensity[j] * r.afEmission[j];
+    const zFloat hw = p.m_fWidthHeightRatio * hh / view.m_fAspect;
+    if (!RectOverlapsScreen(cx, cy, hw, hh)) continue;
+    // A hidden flare's quad is not written at all rather than written and taken back.
+    if (occlusion &&
+        zTestLensFlareOcclusion(zCVec3(r.afPx[j], r.afPy[j], r.afPz[j]), camera, *pDepthSource))
+      continue;
+    out[written++] = {zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, &p.m_v4TexRect, &p.m_cColor};
+  }
+  quads.AddQuads(out, written);
+}
