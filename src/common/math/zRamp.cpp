@@ -2,23 +2,6 @@
 
 #include "common/reflection/zReflectMembers.h"
 
-namespace {
-
-inline zDouble D(zFloat f) { return f; }
-inline zFloat F(zDouble d) { return static_cast<zFloat>(d); }
-
-zFloat Blend(zFloat v0, zFloat v1, zFloat t) { return F((1.0 - D(t)) * v0 + D(t) * v1); }
-
-} // namespace
-
-zFloat zCFloatRamp::GetValue(zFloat t) const {
-  if (GetCount() == 2) return Blend(Payload(Begin())->m_Value, Payload(GetLast())->m_Value, t);
-  if (IsEmpty()) return 0.0f;
-  const zSSpan span = Locate(t);
-  if (span.pExact) return *span.pExact;
-  return Blend(*span.pV0, *span.pV1, span.fT);
-}
-
 zCColor zCColorRamp::GetValue(zFloat t) const {
   if (GetCount() == 2) return zCColor::Lerp(Payload(Begin())->m_Value, Payload(GetLast())->m_Value, t);
   if (IsEmpty()) return zCColor();

@@ -134,7 +134,19 @@ class zCFloatRamp : public zCTRamp<zFloat> {
   static void StaticConstructor(zCMetaClass* meta);
 
   // 0 without keys; two keys blend by t unclamped; otherwise linear between the keys around t.
-  zFloat GetValue(zFloat t) const;
+  // Written here so that a caller that looks up many ramps in a loop has the walk inline.
+  zFloat GetValue(zFloat t) const {
+    if (GetCount() == 2) return Blend(Payload(Begin())->m_Value, Payload(GetLast())->m_Value, t);
+    if (IsEmpty()) return 0.0f;
+    const zSSpan span = Locate(t);
+    if (span.pExact) return *span.pExact;
+    return Blend(*span.pV0, *span.pV1, span.fT);
+  }
+
+ private:
+  static zFloat Blend(zFloat v0, zFloat v1, zFloat t) {
+    return static_cast<zFloat>((1.0 - static_cast<zDouble>(t)) * v0 + static_cast<zDouble>(t) * v1);
+  }
 };
 
 class zCColorRamp : public zCTRamp<zCColor> {

@@ -23,8 +23,7 @@ struct zSAdvancedFlareRun {
   zFloat afAx[N], afAy[N], afAz[N];  // its axis
   zFloat afIntensity[N];
   zFloat afEmissionLimit[N], afIncidenceLimit[N];  // the cosines of the largest angles
-  // The cosines of the angles, then the angles, then the ramps' values.
-  zFloat afEmission[N], afIncidence[N];
+  zFloat afEmission[N], afIncidence[N];  // the cosines of the angles
   zFloat afScreenX[N], afScreenY[N];
   zUInt8 abShown[N];
 };
@@ -93,11 +92,20 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     r.afAy[n] = P.m_v3Axis.m_fY;
     r.afAz[n] = P.m_v3Axis.m_fZ;
     r.afIntensity[n] = P.m_fIntensity;
+    // The fields the last steps read, asked for now: they arrive while the other steps run.
+    __builtin_prefetch(&p.m_cColor);
+    __builtin_prefetch(&p.m_fDispersal);
+    __builtin_prefetch(p.m_oEmissionAngleIntensity.Begin());
+    __builtin_prefetch(p.m_oIncidenceAngleIntensity.Begin());
     r.afEmissionLimit[n] = rt.m_oEmissionLimit.Of(p.m_fEmissionAngleMax);
     r.afIncidenceLimit[n] = rt.m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax);
     ++n;
   }
   FindShownFlares(r, n, camera.m_v3Position, view.m_v3CameraForward, view.m_mViewProjection);
+  // The shown flares' slots, and per flare its two ramps (emission, incidence) and their inputs.
+  zUInt8 aShown[kRunLength];
+  const zCFloatRamp* apRamps[2 * kRunLength];
+  zFloat afT[2 * kRunLength], afValue[2 * kRunLength];
   zUInt shown = 0;
   for (zUInt j = 0; j < n; ++j) {
     if (!r.abShown[j]) continue;
@@ -106,29 +114,21 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     // Equal cosines (an axis against the view direction) have one angle.
     const zFloat incidence = cosI == cosE ? emission : std::acos(cosI);
     const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
-    r.afEmission[shown] = emission / p.m_fEmissionAngleMax;
-    r.afIncidence[shown] = incidence / p.m_fIncidenceAngleMax;
-    r.apParam[shown] = &p;
-    r.afIntensity[shown] = r.afIntensity[j];
-    r.afScreenX[shown] = r.afScreenX[j];
-    r.afScreenY[shown] = r.afScreenY[j];
-    r.afPx[shown] = r.afPx[j];
-    r.afPy[shown] = r.afPy[j];
-    r.afPz[shown] = r.afPz[j];
-    ++shown;
+    apRamps[2 * shown] = &p.m_oEmissionAngleIntensity;
+    afT[2 * shown] = emission / p.m_fEmissionAngleMax;
+    apRamps[2 * shown + 1] = &p.m_oIncidenceAngleIntensity;
+    afT[2 * shown + 1] = incidence / p.m_fIncidenceAngleMax;
+    aShown[shown++] = zUInt8(j);
   }
-  for (zUInt j = 0; j < shown; ++j) {
-    const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
-    r.afEmission[j] = p.m_oEmissionAngleIntensity.GetValue(r.afEmission[j]);
-    r.afIncidence[j] = p.m_oIncidenceAngleIntensity.GetValue(r.afIncidence[j]);
-  }
+  for (zUInt k = 0; k < 2 * shown; ++k) afValue[k] = apRamps[k]->GetValue(afT[k]);
   const bool occlusion = bOcclusion && g_oRenderSettings.m_bFlareOcclusion && pDepthSource;
   zSLensQuad out[kRunLength];
   zUInt written = 0;
-  for (zUInt j = 0; j < shown; ++j) {
+  for (zUInt k = 0; k < shown; ++k) {
+    const zUInt j = aShown[k];
     const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
     const zFloat cx = r.afScreenX[j] * p.m_fDispersal, cy = r.afScreenY[j] * p.m_fDispersal;
-    const zFloat hh = p.m_fScreenHalfHeight * r.afIncidence[j] * r.afIntensity[j] * r.afEmission[j];
+    const zFloat hh = p.m_fScreenHalfHeight * afValue[2 * k + 1] * r.afIntensity[j] * afValue[2 * k];
     const zFloat hw = p.m_fWidthHeightRatio * hh / view.m_fAspect;
     if (!RectOverlapsScreen(cx, cy, hw, hh)) continue;
     // A hidden flare's quad is not written at all rather than written and taken back.

@@ -123,27 +123,34 @@ namespace {
 
 // The runtime of an entry that draws exactly as an advanced flare's entry (neither class derived
 // from), else null.
-zCAdvancedLensFlareRuntime* AdvancedRuntimeOf(zCLensFlareBatchMember& member) {
+zCAdvancedLensFlareRuntime* AdvancedRuntimeOf(const zCLensFlareBatchMember& member) {
   if (typeid(member) != typeid(zCLensFlareEntry)) return nullptr;
-  zILensFlareRsRuntime* pRuntime = static_cast<zCLensFlareEntry&>(member).m_pRuntime;
+  zILensFlareRsRuntime* pRuntime = static_cast<const zCLensFlareEntry&>(member).m_pRuntime;
   return typeid(*pRuntime) == typeid(zCAdvancedLensFlareRuntime) ? static_cast<zCAdvancedLensFlareRuntime*>(pRuntime)
                                                                   : nullptr;
 }
 
 }  // namespace
 
-zUInt zCLensFlareEntry::DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
-                                const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
-  zCAdvancedLensFlareRuntime* run[zCAdvancedLensFlareRuntime::kRunLength];
-  if (count > zCAdvancedLensFlareRuntime::kRunLength) count = zCAdvancedLensFlareRuntime::kRunLength;
-  zUInt n = 0;
-  for (; n < count; ++n) {
-    run[n] = AdvancedRuntimeOf(*apMembers[n]);
-    if (!run[n]) break;
+const void* zCLensFlareEntry::GetRunKind() const {
+  return AdvancedRuntimeOf(*this) ? &typeid(zCAdvancedLensFlareRuntime) : nullptr;
+}
+
+void zCLensFlareEntry::DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
+                               const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
+  if (!GetRunKind()) {
+    zCLensFlareBatchMember::DrawRun(apMembers, count, quads, view, pDepthSource, bOcclusion);
+    return;
   }
-  if (n == 0) return zCLensFlareBatchMember::DrawRun(apMembers, count, quads, view, pDepthSource, bOcclusion);
-  zCAdvancedLensFlareRuntime::WriteQuads(run, n, quads, view, pDepthSource, bOcclusion);
-  return n;
+  // The batch gives only members of this entry's kind: advanced flares' entries.
+  zCAdvancedLensFlareRuntime* run[zCAdvancedLensFlareRuntime::kRunLength];
+  for (zUInt first = 0; first < count; first += zCAdvancedLensFlareRuntime::kRunLength) {
+    const zUInt n = count - first < zCAdvancedLensFlareRuntime::kRunLength ? count - first
+                                                                            : zCAdvancedLensFlareRuntime::kRunLength;
+    for (zUInt i = 0; i < n; ++i)
+      run[i] = static_cast<zCAdvancedLensFlareRuntime*>(static_cast<zCLensFlareEntry*>(apMembers[first + i])->m_pRuntime);
+    zCAdvancedLensFlareRuntime::WriteQuads(run, n, quads, view, pDepthSource, bOcclusion);
+  }
 }
 
 zILensFlareRsRuntime::zILensFlareRsRuntime() : m_oEntry(*this) {}

@@ -81,12 +81,15 @@ class zCLensFlareEntry : public zCLensFlareBatchMember {
  public:
   explicit zCLensFlareEntry(zILensFlareRsRuntime& runtime) : m_pRuntime(&runtime) {}
   void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
-  // The entries of advanced flares in a row, this one first, are drawn together
-  // (zCAdvancedLensFlareRuntime::WriteQuads); any other entry alone.
-  zUInt DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads, const zSLensView& view,
-                zCRenderTarget* pDepthSource, bool bOcclusion) override;
+  // An advanced flare's entry (neither class derived from) has the advanced flares' kind: the
+  // entries of advanced flares in a row are drawn together (zCAdvancedLensFlareRuntime::WriteQuads);
+  // any other entry has none and is drawn alone.
+  const void* GetRunKind() const override;
+  void DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads, const zSLensView& view,
+               zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
-  zILensFlareRsRuntime* m_pRuntime;
+  // Fixed for the entry's life: its run kind rests on it.
+  zILensFlareRsRuntime* const m_pRuntime;
 };
 
 class zILensFlareRsRuntime : public zIRsRuntime {

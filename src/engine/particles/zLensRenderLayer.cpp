@@ -221,6 +221,7 @@ void zCLensRenderLayer::Unlink(zCLensFlareBatchMember& member) {
   pBatch->m_oMesh.m_aVertices.Clear();
   pBatch->m_oMesh.m_aTriangles.Clear();
   pBatch->m_apMembers.Clear();
+  pBatch->m_auRunEnds.Clear();
   // A later block may come at the same address without the prepared fields.
   pBatch->m_uPreparedQuads = 0;
   --m_uBatchCount;
@@ -281,13 +282,26 @@ void zCLensRenderLayer::DrawBatch(zSLensFlareBatch& batch, const zSLensView& vie
   zCRenderTarget* pDepth = zRenderTargetOf(m_hDepthSource);
   if (batch.m_bMembersChanged) {
     batch.m_apMembers.SetCount(0);
-    for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext) batch.m_apMembers.Append(p);
+    batch.m_auRunEnds.SetCount(0);
+    const void* kind = nullptr;
+    for (zCLensFlareBatchMember* p = batch.m_pFirst; p; p = p->m_pNext) {
+      const void* next = p->GetRunKind();
+      if (!next || next != kind) {
+        if (!batch.m_apMembers.IsEmpty()) batch.m_auRunEnds.Append(batch.m_apMembers.GetCount());
+        kind = next;
+      }
+      batch.m_apMembers.Append(p);
+    }
+    if (!batch.m_apMembers.IsEmpty()) batch.m_auRunEnds.Append(batch.m_apMembers.GetCount());
     batch.m_bMembersChanged = false;
   }
   zCLensFlareBatchMember* const* members = batch.m_apMembers.GetItems();
-  const zUInt count = batch.m_apMembers.GetCount();
-  for (zUInt i = 0; i < count;)
-    i += members[i]->DrawRun(members + i, count - i, quads, view, pDepth, batch.m_bOcclusion != 0);
+  zUInt first = 0;
+  for (zUInt r = 0; r < batch.m_auRunEnds.GetCount(); ++r) {
+    const zUInt end = batch.m_auRunEnds[r];
+    members[first]->DrawRun(members + first, end - first, quads, view, pDepth, batch.m_bOcclusion != 0);
+    first = end;
+  }
   zCMaterial* pMaterial = zMaterialOf(batch.m_hMaterial);
   if (batch.m_oMesh.m_aTriangles.IsEmpty() || !pMaterial) return;
   batch.m_pTextureParam->Set(batch.m_hTexture);

@@ -78,14 +78,16 @@ class zCLensFlareBatchMember {
 
   // Appends zero or one quad to the batch's mesh. The base appends nothing.
   virtual void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
-  // Draws this member, apMembers[0] of the count members that follow in its batch, and, where it
-  // knows how to draw them together, the members after it, their quads in member order as Draw
-  // writes them one by one; returns how many members it drew (at least this one). The base draws
-  // itself alone.
-  virtual zUInt DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
-                        const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
+  // Members that answer the same kind (not null), one after the other in a batch, are drawn
+  // together: the batch asks each member once after its members changed, so a kind must stay what
+  // it is while the member is in a batch. The base has none.
+  virtual const void* GetRunKind() const { return nullptr; }
+  // Draws apMembers[0..count), this member first, the members after it of its own kind (count is 1
+  // without one), their quads in member order as Draw writes them one by one. The base draws
+  // itself.
+  virtual void DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads,
+                       const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {
     Draw(quads, view, pDepthSource, bOcclusion);
-    return 1;
   }
 
   zCLensFlareBatchMember* m_pNext = nullptr;
@@ -116,9 +118,10 @@ struct zSLensFlareBatch {
   zCTextureShaderParam* m_pTextureParam = nullptr;
   zCLensFlareBatchMember* m_pFirst = nullptr;  // newest first
   zUInt32 m_uCount = 0;
-  // The members in list order, taken again from the list after it changed: a frame reads them
-  // from one block rather than from member to member.
+  // The members in list order and where each run of one kind ends, taken again from the list
+  // after it changed: a frame reads them from one block rather than from member to member.
   zCTArray<zCLensFlareBatchMember*> m_apMembers;
+  zCTArray<zUInt32> m_auRunEnds;
   bool m_bMembersChanged = true;
 };
 

@@ -740,6 +740,103 @@ TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
   }
 }
 
+// A batch keeps its members' runs from frame to frame and takes them again when its members
+// change: runs longer than one step, runs cut by halos and by removed flares, a run that only
+// starts after a halo leaves, all write the bytes of each flare drawn alone.
+TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEachFlareDrawnAlone) {
+  zCNullRenderModule module;
+  zCGfxView view;
+  view.m_uWidth = 1280;
+  view.m_uHeight = 720;
+  zCRenderLayerSet set;
+  zCCamera camera;
+  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
+  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  zCMaterial material;
+  constexpr int kFlares = 2 * int(zCAdvancedLensFlareRuntime::kRunLength) + 9;
+  std::vector<zSLensFlarePlacement> placements(kFlares);
+  std::vector<zCAdvancedLensFlareSettings> settings(kFlares);
+  std::vector<zCAdvancedLensFlareRuntime> runtimes(kFlares);
+  const auto fill = [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); };
+  for (int i = 0; i < kFlares; ++i) {
+    zSLensFlarePlacement& P = placements[i];
+    P.m_v3Position = zCVec3(zFloat(i % 13 - 6) * 0.9f, zFloat(i / 13 - 5) * 0.7f, zFloat(i % 5) - 2.0f);
+    P.m_v3Axis = zCVec3(0.05f * zFloat(i % 7), -0.03f * zFloat(i % 4), -1.0f);
+    P.m_fIntensity = 0.4f + 0.05f * zFloat(i % 9);
+    zCAdvancedLensRenderQuadParam& q = settings[i].m_oParam;
+    q.m_rMaterial.GetHandle() = &material;
+    q.m_fIncidenceAngleMax = i % 2 ? 3.0f : 0.4f;
+    q.m_fRotation = 0.1f * zFloat(i % 5);
+    runtimes[i].m_pSettings = &settings[i];
+    runtimes[i].SyncSettings();
+    runtimes[i].m_oSource = {&placements[i], fill};
+  }
+  zCHaloLensFlareSettings haloSettings;
+  haloSettings.m_rMaterial.GetHandle() = &material;
+  zCHaloLensFlareRuntime halos[2];
+  zSLensFlarePlacement haloPlacement;
+  haloPlacement.m_v3Position = zCVec3(-1.0f, 0.5f, 0.0f);
+  for (zCHaloLensFlareRuntime& h : halos) {
+    h.m_pSettings = &haloSettings;
+    h.SyncSettings();
+    h.m_oSource = {&haloPlacement, fill};
+  }
+  zCLensRenderLayer layer;
+  layer.m_pCamera = &camera;
+  for (int i = 0; i < kFlares; ++i) layer.AddFlare(false, runtimes[i].m_oEntry);
+  zSLensView lens;
+  lens.m_pCamera = &camera;
+  lens.m_fAspect = 1280.0f / 720.0f;
+  camera.GetViewProjection(1280, 720, lens.m_mViewProjection);
+  camera.GetDirection(lens.m_v3CameraForward);
+  lens.m_v3CameraRight = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
+  lens.m_v3CameraRight.NormalizeGetLength();
+
+  struct Frame {
+    const char* name;
+    std::vector<int> remove;  // advanced flares out of the layer
+    int haloIn;               // a halo into the layer (at the head), or -1
+    int haloOut;              // a halo out of it, or -1
+  };
+  const Frame frames[] = {
+      {"one run of more than two steps", {}, -1, -1},
+      {"the same members again", {}, -1, -1},
+      {"a halo at the head", {}, 0, -1},
+      {"flares out inside the first and the last step", {kFlares - 3, kFlares - 70, 5}, 1, -1},
+      {"the halo at the head leaves", {}, -1, 1},
+      {"the other halo leaves: one run again", {}, -1, 0},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    for (int i : f.remove) layer.RemoveFlare(runtimes[i].m_oEntry);
+    if (f.haloIn >= 0) layer.AddFlare(false, halos[f.haloIn].m_oEntry);
+    if (f.haloOut >= 0) layer.RemoveFlare(halos[f.haloOut].m_oEntry);
+    layer.Render(set, view);
+    ASSERT_EQ(layer.GetBatchCount(), 1u);
+    const zSLensFlareBatch& batch = *layer.m_pFirstBatch;
+    zSTriangleMesh want;
+    for (const zCLensFlareBatchMember* m = batch.m_pFirst; m; m = m->m_pNext) {
+      if (m == &halos[0].m_oEntry || m == &halos[1].m_oEntry) {
+        zCLensQuadWriter whole(want, 0);
+        static_cast<const zCLensFlareEntry*>(m)->m_pRuntime->WriteQuad(whole, lens, nullptr, false);
+        continue;
+      }
+      const int i = int(static_cast<const zCAdvancedLensFlareRuntime*>(static_cast<const zCLensFlareEntry*>(m)->m_pRuntime) -
+                        runtimes.data());
+      AppendAdvancedFlareAlone(want, camera, lens.m_mViewProjection, lens.m_fAspect, settings[i].m_oParam, placements[i]);
+    }
+    // Most flares are drawn, so that every step of every run is seen.
+    EXPECT_GT(want.m_aVertices.GetCount() / 4, zUInt(kFlares) / 2);
+    const zSTriangleMesh& got = batch.m_oMesh;
+    ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
+    ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
+    EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
+                          want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
+    EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                          want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+  }
+}
+
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
   BuildLensRegistry();
   zCRenderLayerSet set;
