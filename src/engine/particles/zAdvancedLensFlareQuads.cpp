@@ -30,8 +30,11 @@ struct zSAdvancedFlareRun {
 
 // The flares of slots [0, n) whose direction, angles and place on the screen let them be seen:
 // their cosines and screen places filled, abShown set. A flare's value is what it is alone; the
-// loop has no branch, so that the compiler takes several flares per instruction.
-void FindShownFlares(zSAdvancedFlareRun& r, zUInt n, const zCVec3& eye, const zCVec3& forward, const zCMatrix4& m) {
+// loop has no branch, so that the compiler takes several flares per instruction. It is built twice,
+// for processors with 256-bit vectors and for any other, and chosen once at start: the same
+// operations on twice as many flares at a time, each rounded as before (products are never fused
+// into one rounding in this tree).
+__attribute__((target_clones("avx2", "default"))) void FindShownFlares(zSAdvancedFlareRun& r, zUInt n, const zCVec3& eye, const zCVec3& forward, const zCMatrix4& m) {
   const zFloat ex = eye.m_fX, ey = eye.m_fY, ez = eye.m_fZ;
   const zDouble fx = forward.m_fX, fy = forward.m_fY, fz = forward.m_fZ;
   const zFloat m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5], m6 = m[6], m7 = m[7];
@@ -62,10 +65,6 @@ void FindShownFlares(zSAdvancedFlareRun& r, zUInt n, const zCVec3& eye, const zC
   }
 }
 
-bool RectOverlapsScreen(zFloat cx, zFloat cy, zFloat hx, zFloat hy) {
-  return cx - hx <= 1.0f && cy - hy <= 1.0f && cx + hx >= -1.0f && cy + hy >= -1.0f;
-}
-
 }  // namespace
 
 void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count,
@@ -92,20 +91,20 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     r.afAy[n] = P.m_v3Axis.m_fY;
     r.afAz[n] = P.m_v3Axis.m_fZ;
     r.afIntensity[n] = P.m_fIntensity;
-    // The fields the last steps read, asked for now: they arrive while the other steps run.
-    __builtin_prefetch(&p.m_cColor);
-    __builtin_prefetch(&p.m_fDispersal);
-    __builtin_prefetch(p.m_oEmissionAngleIntensity.Begin());
-    __builtin_prefetch(p.m_oIncidenceAngleIntensity.Begin());
     r.afEmissionLimit[n] = rt.m_oEmissionLimit.Of(p.m_fEmissionAngleMax);
     r.afIncidenceLimit[n] = rt.m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax);
     ++n;
   }
   FindShownFlares(r, n, camera.m_v3Position, view.m_v3CameraForward, view.m_mViewProjection);
-  // The shown flares' slots, and per flare its two ramps (emission, incidence) and their inputs.
+  // The shown flares' slots, and per flare its two ramps (emission, incidence), their angles and
+  // largest angles, then the ramps' inputs and values.
   zUInt8 aShown[kRunLength];
   const zCFloatRamp* apRamps[2 * kRunLength];
-  zFloat afT[2 * kRunLength], afValue[2 * kRunLength];
+  zFloat afT[2 * kRunLength], afMax[2 * kRunLength], afValue[2 * kRunLength];
+  // What the shown flares' quads are made of, one slot per shown flare.
+  zFloat afCx[kRunLength], afCy[kRunLength], afHw[kRunLength], afHh[kRunLength];
+  zFloat afIntensity[kRunLength], afDispersal[kRunLength], afHalfHeight[kRunLength], afRatio[kRunLength];
+  zUInt8 abOnScreen[kRunLength];
   zUInt shown = 0;
   for (zUInt j = 0; j < n; ++j) {
     if (!r.abShown[j]) continue;
@@ -115,27 +114,58 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     const zFloat incidence = cosI == cosE ? emission : std::acos(cosI);
     const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
     apRamps[2 * shown] = &p.m_oEmissionAngleIntensity;
-    afT[2 * shown] = emission / p.m_fEmissionAngleMax;
+    afT[2 * shown] = emission;
+    afMax[2 * shown] = p.m_fEmissionAngleMax;
     apRamps[2 * shown + 1] = &p.m_oIncidenceAngleIntensity;
-    afT[2 * shown + 1] = incidence / p.m_fIncidenceAngleMax;
+    afT[2 * shown + 1] = incidence;
+    afMax[2 * shown + 1] = p.m_fIncidenceAngleMax;
+    afCx[shown] = r.afScreenX[j];
+    afCy[shown] = r.afScreenY[j];
+    afIntensity[shown] = r.afIntensity[j];
+    afDispersal[shown] = p.m_fDispersal;
+    afHalfHeight[shown] = p.m_fScreenHalfHeight;
+    afRatio[shown] = p.m_fWidthHeightRatio;
     aShown[shown++] = zUInt8(j);
   }
+  // Apart from the arc cosines: this loop divides several angles per instruction.
+  for (zUInt k = 0; k < 2 * shown; ++k) afT[k] = afT[k] / afMax[k];
   for (zUInt k = 0; k < 2 * shown; ++k) afValue[k] = apRamps[k]->GetValue(afT[k]);
+  // The quads' centres and half sizes, several flares per instruction as above.
+  const zFloat aspect = view.m_fAspect;
+  for (zUInt k = 0; k < shown; ++k) {
+    const zFloat cx = afCx[k] * afDispersal[k], cy = afCy[k] * afDispersal[k];
+    const zFloat hh = afHalfHeight[k] * afValue[2 * k + 1] * afIntensity[k] * afValue[2 * k];
+    const zFloat hw = afRatio[k] * hh / aspect;
+    afCx[k] = cx;
+    afCy[k] = cy;
+    afHh[k] = hh;
+    afHw[k] = hw;
+    abOnScreen[k] = zUInt8((cx - hw <= 1.0f) & (cy - hh <= 1.0f) & (cx + hw >= -1.0f) & (cy + hh >= -1.0f));
+  }
   const bool occlusion = bOcclusion && g_oRenderSettings.m_bFlareOcclusion && pDepthSource;
-  zSLensQuad out[kRunLength];
+  // The shown flares whose quads are written.
+  zUInt8 aWritten[kRunLength];
   zUInt written = 0;
   for (zUInt k = 0; k < shown; ++k) {
-    const zUInt j = aShown[k];
-    const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
-    const zFloat cx = r.afScreenX[j] * p.m_fDispersal, cy = r.afScreenY[j] * p.m_fDispersal;
-    const zFloat hh = p.m_fScreenHalfHeight * afValue[2 * k + 1] * r.afIntensity[j] * afValue[2 * k];
-    const zFloat hw = p.m_fWidthHeightRatio * hh / view.m_fAspect;
-    if (!RectOverlapsScreen(cx, cy, hw, hh)) continue;
+    if (!abOnScreen[k]) continue;
     // A hidden flare's quad is not written at all rather than written and taken back.
-    if (occlusion &&
-        zTestLensFlareOcclusion(zCVec3(r.afPx[j], r.afPy[j], r.afPz[j]), camera, *pDepthSource))
+    const zUInt j = aShown[k];
+    if (occlusion && zTestLensFlareOcclusion(zCVec3(r.afPx[j], r.afPy[j], r.afPz[j]), camera, *pDepthSource))
       continue;
-    out[written++] = {zCVec2(cx, cy), zCVec2(hw, hh), p.m_fRotation, &p.m_v4TexRect, &p.m_cColor};
+    aWritten[written++] = zUInt8(k);
   }
-  quads.AddQuads(out, written);
+  if (zSVertex* v = quads.OpenPreparedQuads(written)) {
+    for (zUInt q = 0; q < written; ++q, v += 4) {
+      const zUInt k = aWritten[q];
+      const zCAdvancedLensRenderQuadParam& p = *r.apParam[aShown[k]];
+      zCLensQuadWriter::WritePreparedQuad(v, zCVec2(afCx[k], afCy[k]), zCVec2(afHw[k], afHh[k]), p.m_fRotation,
+                                          p.m_v4TexRect, p.m_cColor);
+    }
+    return;
+  }
+  for (zUInt q = 0; q < written; ++q) {
+    const zUInt k = aWritten[q];
+    const zCAdvancedLensRenderQuadParam& p = *r.apParam[aShown[k]];
+    quads.AddQuad(zCVec2(afCx[k], afCy[k]), zCVec2(afHw[k], afHh[k]), p.m_fRotation, p.m_v4TexRect, p.m_cColor);
+  }
 }

@@ -17,27 +17,6 @@ const zSShaderParamName& LensTextureParamName() {
   return s_oName;
 }
 
-// A flare quad's corners (-1,-1), (1,-1), (1,1), (-1,1), sized first, then turned, then moved to
-// the centre: a turned flare keeps its own proportions, not the screen's.
-void FlareQuadCorners(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, zFloat (&x)[4], zFloat (&y)[4]) {
-  static const zFloat kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-  const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
-  const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
-  for (int i = 0; i < 4; ++i) {
-    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
-    x[i] = centre.m_fX + (sx * c - sy * s);
-    y[i] = centre.m_fY + (sx * s + sy * c);
-  }
-}
-
-// The texture corners (u0,v0), (u1,v0), (u1,v1), (u0,v1) of a rectangle (u0, v0, u1, v1).
-void FlareQuadTexCoords(const zCVec4& r, zCVec2 (&uv)[4]) {
-  uv[0] = zCVec2(r.m_fX, r.m_fY);
-  uv[1] = zCVec2(r.m_fZ, r.m_fY);
-  uv[2] = zCVec2(r.m_fZ, r.m_fW);
-  uv[3] = zCVec2(r.m_fX, r.m_fW);
-}
-
 // The corner fields no flare changes: depth 0, facing the viewer, no skin weights, no tangent frame.
 void PrepareFlareCorner(zSVertex* pSlot) {
   zSVertex& v = *new (pSlot) zSVertex();
@@ -86,54 +65,8 @@ void PrepareQuadSlots(zSLensFlareBatch& batch) {
 
 void zCLensQuadWriter::AddQuad(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, const zCVec4& uvRect,
                                const zCColor& color) {
-  const zUInt quad = GetQuadCount();
-  if (quad >= m_uPreparedQuads) {
-    zAddFlareQuad(m_rMesh, centre, halfExtents, fAngle, uvRect, color);
-    return;
-  }
-  zFloat x[4], y[4];
-  FlareQuadCorners(centre, halfExtents, fAngle, x, y);
-  zCVec2 uv[4];
-  FlareQuadTexCoords(uvRect, uv);
-  m_rMesh.m_aVertices.SetCount((quad + 1) * 4);
-  m_rMesh.m_aTriangles.SetCount((quad + 1) * 2);
-  zSVertex* v = m_rMesh.m_aVertices.ElementAt(quad * 4);
-  for (int i = 0; i < 4; ++i) {
-    v[i].m_v3Position.m_fX = x[i];
-    v[i].m_v3Position.m_fY = y[i];
-    v[i].m_v2TexCoord = uv[i];
-    v[i].m_oColor = color;
-  }
-}
-
-void zCLensQuadWriter::AddQuads(const zSLensQuad* pQuads, zUInt n) {
-  const zUInt first = GetQuadCount();
-  // The quads that fit in the prepared slots take them with one count change; the rest are
-  // appended whole.
-  const zUInt prepared = first >= m_uPreparedQuads ? 0 : (m_uPreparedQuads - first < n ? m_uPreparedQuads - first : n);
-  if (prepared != 0) {
-    m_rMesh.m_aVertices.SetCount((first + prepared) * 4);
-    m_rMesh.m_aTriangles.SetCount((first + prepared) * 2);
-    zSVertex* v = m_rMesh.m_aVertices.ElementAt(first * 4);
-    for (zUInt q = 0; q < prepared; ++q, v += 4) {
-      const zSLensQuad& quad = pQuads[q];
-      zFloat x[4], y[4];
-      FlareQuadCorners(quad.m_v2Centre, quad.m_v2HalfExtents, quad.m_fAngle, x, y);
-      zCVec2 uv[4];
-      FlareQuadTexCoords(*quad.m_pUvRect, uv);
-      const zCColor color = *quad.m_pColor;
-      for (int i = 0; i < 4; ++i) {
-        v[i].m_v3Position.m_fX = x[i];
-        v[i].m_v3Position.m_fY = y[i];
-        v[i].m_v2TexCoord = uv[i];
-        v[i].m_oColor = color;
-      }
-    }
-  }
-  for (zUInt q = prepared; q < n; ++q) {
-    const zSLensQuad& quad = pQuads[q];
-    zAddFlareQuad(m_rMesh, quad.m_v2Centre, quad.m_v2HalfExtents, quad.m_fAngle, *quad.m_pUvRect, *quad.m_pColor);
-  }
+  if (zSVertex* v = OpenPreparedQuads(1)) WritePreparedQuad(v, centre, halfExtents, fAngle, uvRect, color);
+  else zAddFlareQuad(m_rMesh, centre, halfExtents, fAngle, uvRect, color);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -326,9 +259,9 @@ void zCLensRenderLayer::ReleaseResources() {
 void zAddFlareQuad(zSTriangleMesh& mesh, const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle,
                    const zCVec4& uvRect, const zCColor& color) {
   zFloat x[4], y[4];
-  FlareQuadCorners(centre, halfExtents, fAngle, x, y);
+  zFlareQuadCorners(centre, halfExtents, fAngle, x, y);
   zCVec2 uv[4];
-  FlareQuadTexCoords(uvRect, uv);
+  zFlareQuadTexCoords(uvRect, uv);
   // Written straight into the mesh: a frame writes a quad per flare.
   const zUInt base = mesh.m_aVertices.GetCount();
   zSVertex* quad = mesh.m_aVertices.InsertUninit(base, 4);

@@ -15,18 +15,33 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zShaderParam.h"
 
+#include <cmath>
+
 class zCLensRenderLayer;
 class zCRenderTarget;
 struct zSLensFlareBatch;
 
-// One quad for zCLensQuadWriter::AddQuads: the arguments of AddQuad.
-struct zSLensQuad {
-  zCVec2 m_v2Centre;
-  zCVec2 m_v2HalfExtents;
-  zFloat m_fAngle;
-  const zCVec4* m_pUvRect;
-  const zCColor* m_pColor;
-};
+// A flare quad's corners (-1,-1), (1,-1), (1,1), (-1,1), sized first, then turned, then moved to
+// the centre: a turned flare keeps its own proportions, not the screen's.
+inline void zFlareQuadCorners(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, zFloat (&x)[4],
+                              zFloat (&y)[4]) {
+  static constexpr zFloat kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+  const zFloat c = fAngle != 0.0f ? std::cos(fAngle) : 1.0f;
+  const zFloat s = fAngle != 0.0f ? std::sin(fAngle) : 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const zFloat sx = kCorners[i][0] * halfExtents.m_fX, sy = kCorners[i][1] * halfExtents.m_fY;
+    x[i] = centre.m_fX + (sx * c - sy * s);
+    y[i] = centre.m_fY + (sx * s + sy * c);
+  }
+}
+
+// The texture corners (u0,v0), (u1,v0), (u1,v1), (u0,v1) of a rectangle (u0, v0, u1, v1).
+inline void zFlareQuadTexCoords(const zCVec4& r, zCVec2 (&uv)[4]) {
+  uv[0] = zCVec2(r.m_fX, r.m_fY);
+  uv[1] = zCVec2(r.m_fZ, r.m_fY);
+  uv[2] = zCVec2(r.m_fZ, r.m_fW);
+  uv[3] = zCVec2(r.m_fX, r.m_fW);
+}
 
 // Where a batch's members append their quads in a frame: the batch's mesh. The slots of its first
 // prepared quads already hold what every flare corner shares (normal, no skin weights, no tangent
@@ -38,14 +53,30 @@ class zCLensQuadWriter {
 
   // The quad of zAddFlareQuad, appended.
   void AddQuad(const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle, const zCVec4& uvRect, const zCColor& color);
-  // The quads one after the other, each as AddQuad writes it.
-  void AddQuads(const zSLensQuad* pQuads, zUInt n);
-  zUInt GetQuadCount() const { return m_rMesh.m_aVertices.GetCount() / 4; }
-  // Takes back the quads written after the first n (an occluded flare's).
-  void KeepQuads(zUInt n) {
-    m_rMesh.m_aVertices.SetCount(n * 4);
-    m_rMesh.m_aTriangles.SetCount(n * 2);
+  // The slots of n more quads when they all lie among the prepared ones, counted as written, for
+  // WritePreparedQuad to fill; null, and nothing counted, when they do not.
+  zSVertex* OpenPreparedQuads(zUInt n) {
+    const zUInt first = GetQuadCount();
+    if (n > m_uPreparedQuads || first > m_uPreparedQuads - n) return nullptr;
+    m_rMesh.m_aVertices.SetCount((first + n) * 4);
+    m_rMesh.m_aTriangles.SetCount((first + n) * 2);
+    return m_rMesh.m_aVertices.ElementAt(first * 4);
   }
+  // What AddQuad writes into a prepared quad slot: its corners' place, texture coordinates and colour.
+  static void WritePreparedQuad(zSVertex* v, const zCVec2& centre, const zCVec2& halfExtents, zFloat fAngle,
+                                const zCVec4& uvRect, const zCColor& color) {
+    zFloat x[4], y[4];
+    zFlareQuadCorners(centre, halfExtents, fAngle, x, y);
+    zCVec2 uv[4];
+    zFlareQuadTexCoords(uvRect, uv);
+    for (int i = 0; i < 4; ++i) {
+      v[i].m_v3Position.m_fX = x[i];
+      v[i].m_v3Position.m_fY = y[i];
+      v[i].m_v2TexCoord = uv[i];
+      v[i].m_oColor = color;
+    }
+  }
+  zUInt GetQuadCount() const { return m_rMesh.m_aVertices.GetCount() / 4; }
   const zSTriangleMesh& GetMesh() const { return m_rMesh; }
 
  private:
