@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +47,9 @@ void BM_LoadMeshBuffer(benchmark::State& state) {
   for (zUInt i = 0; i < kTriangles; ++i) t[i] = zSTriangle{i % kVertices, (i + 1) % kVertices, (i + 7) % kVertices};
   source.ComputeBounds();
 
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "zmeshbuffer-bench";
+  // A folder of its own per run: two runs at once would otherwise remove each other's files, and
+  // the failed loads would show as a ratio near zero.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("zmeshbuffer-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(root);
   const std::string cache = (root / "mesh.cache").string();
   const std::string raw = (root / "mesh.raw").string();

@@ -10,6 +10,7 @@
 #include "common/core/zUniqueId.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializable.h"
+#include "platform/memory/zsysMemory.h"
 
 #include <bit>
 #include <concepts>
@@ -637,6 +638,9 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
         constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
         const zUInt64 total = zUInt64(count) * kBytes;
         raw = total <= ~zUInt32(0) ? serializer.TakeRawInput(zUInt32(total)) : nullptr;
+        // The decode below fills every page of a large array at once: made present in one call,
+        // they do not each take a fault on their first store.
+        if (raw && zSize(count) * sizeof(T) >= (zSize(256) << 10)) zsys::PreparePagesForWrite(first, zSize(count) * sizeof(T));
       }
       if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
         if (raw) {

@@ -66,6 +66,21 @@ void* ResizeMemory(void* base, std::size_t oldSize, std::size_t newSize) {
   return p;
 }
 
+bool PreparePagesForWrite(void* p, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const std::uintptr_t page = PageSize();
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+  if (!p || size == 0 || size > ~at - page) return false;
+  const std::uintptr_t low = at & ~(page - 1);
+  const std::uintptr_t high = (at + size + page - 1) & ~(page - 1);
+  return madvise(reinterpret_cast<void*>(low), high - low, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)p;
+  (void)size;
+  return false;
+#endif
+}
+
 bool ReleaseMemory(void* base, std::size_t size) {
   if (!base || size == 0) return false;
   return munmap(base, size) == 0;

@@ -20,6 +20,12 @@ void* ReserveMemory(std::size_t size);
 // A growing block moves without a copy and never needs the old and the new range at once.
 void* ResizeMemory(void* base, std::size_t oldSize, std::size_t newSize);
 
+// Makes the whole pages inside [p, p + size) present and writable in one call, for a writer about
+// to fill all of them: a fresh range otherwise takes one fault per page as it is first written,
+// each a slow exit on a virtual machine. Only a hint: false when the system does not do it, and
+// the range is then as it was.
+bool PreparePagesForWrite(void* p, std::size_t size);
+
 // Releases a range obtained from ReserveMemory (or a whole-page part of one). False on failure.
 bool ReleaseMemory(void* base, std::size_t size);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -227,6 +228,58 @@ TEST_F(Meshes, EveryCutOfMeshBufferDataFailsAndOnlyTheWholeLoads) {
   }
   zCMeshBuffer whole;
   EXPECT_TRUE(LoadCache(whole, bytes));
+}
+
+// A cooked file large enough that both arrays take pages of their own, read back from the file
+// the way a resource reads its cooked copy: every byte as saved, and damage at the far end of the
+// arrays or a file cut short still fails the load.
+TEST_F(Meshes, ALargeCookedMeshBufferLoadsFromItsFileAsSaved) {
+  constexpr zUInt kVertices = 6000;
+  constexpr zUInt kTriangles = 30000;
+  zCMeshBuffer source;
+  zSVertex* v = zSTriangleMesh::AddVertices(source.m_oTriMesh, kVertices);
+  for (zUInt i = 0; i < kVertices; ++i) {
+    v[i].m_v3Position = zCVec3(zFloat(i % 97), zFloat(i % 13) - 6.0f, zFloat(i) * 0.25f);
+    v[i].m_v2TexCoord = zCVec2(zFloat(i) / kVertices, 0.5f);
+    v[i].m_aSkinBones[i % 4] = zUInt8(i % 3);
+    v[i].m_aSkinWeights[(i + 1) % 4] = zFloat(i % 7) / 7.0f;
+    v[i].m_oColor = zCColor(0.25f, zFloat(i % 5) / 5.0f, 1.0f, 0.75f);
+  }
+  zSTriangle* t = zSTriangleMesh::AddTriangles(source.m_oTriMesh, kTriangles);
+  for (zUInt i = 0; i < kTriangles; ++i) t[i] = zSTriangle{i % kVertices, (i * 7 + 1) % kVertices, (i * 13 + 5) % kVertices};
+  for (const char* bone : {"root", "spine", "head"}) source.m_oTriMesh.m_asBoneNames.Append(zCString(zCStringView::FromSz(bone)));
+  source.ComputeBounds();
+  ASSERT_GE(kVertices * sizeof(zSVertex), 256u * 1024u);
+  ASSERT_GE(kTriangles * sizeof(zSTriangle), 256u * 1024u);
+
+  const std::string path = m_root / "big.cache";
+  const zCStringView file = MeshView(path);
+  ASSERT_TRUE(zSaveCookedFile(source, file));
+  zCMeshBuffer loaded;
+  ASSERT_TRUE(zLoadCookedFile(loaded, file));
+  ASSERT_EQ(loaded.m_oTriMesh.GetNbVertices(), kVertices);
+  ASSERT_EQ(loaded.m_oTriMesh.GetNbTriangles(), kTriangles);
+  EXPECT_EQ(std::memcmp(loaded.m_oTriMesh.m_aVertices.GetItems(), v, kVertices * sizeof(zSVertex)), 0);
+  EXPECT_EQ(std::memcmp(loaded.m_oTriMesh.m_aTriangles.GetItems(), t, kTriangles * sizeof(zSTriangle)), 0);
+  EXPECT_EQ(loaded.m_oTriMesh.m_asBoneNames.GetCount(), 3u);
+  EXPECT_EQ(loaded.m_oBounds, source.m_oBounds);
+
+  const std::uintmax_t size = std::filesystem::file_size(path);
+  struct Case {
+    const char* what;
+    bool lastIndexPast;
+    std::uintmax_t cut;
+  } cases[] = {{"the last triangle's index past the vertices", true, 0}, {"the file one byte short", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t[kTriangles - 1].m_uIndex2 = c.lastIndexPast ? kVertices : 0;
+    ASSERT_TRUE(zSaveCookedFile(source, file));
+    std::filesystem::resize_file(path, size - c.cut);
+    zCMeshBuffer damaged;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zLoadCookedFile(damaged, file));
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 TEST_F(Meshes, LockAndUnlockWithoutChangesNeverCallTheRenderModule) {
