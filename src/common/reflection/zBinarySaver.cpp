@@ -26,8 +26,15 @@ class zCBinarySizeCollector final : public zCObjectCollector {
 
   // The values met, and the table entries and record frames of the table objects.
   zUInt64 GetValueBytes() const { return m_uBytes; }
-  // The class of each table object, in table order.
-  const zCTArray<const zCMetaClass*>& GetTableClasses() const { return m_aClasses; }
+  // A run of table objects of one class, in table order.
+  struct SClassRun {
+    const zCMetaClass* meta;
+    zUInt32 count;
+  };
+  // The classes of the table objects met, as runs (a table holds long runs of one class: a list
+  // of one entry per object was as large as the table, all of it fresh memory).
+  const zCTArray<SClassRun>& GetTableClasses() const { return m_aClasses; }
+  zUInt32 GetClassesKept() const { return m_uClassesKept; }
 
   bool Bytes(void*, zUInt32 size, zSz) override { return Add(4 + zUInt64(size)); }
   bool WideText(zCharW*, zUInt32 length, zSz) override { return Add(4 + 2 * zUInt64(length)); }
@@ -57,7 +64,9 @@ class zCBinarySizeCollector final : public zCObjectCollector {
       const zCMetaClass* meta = object->GetMetaClass();
       if (meta) Add(8 + meta->GetName().GetLength());
       Add(RecordFrameBytes(*object));
-      m_aClasses.Append(meta);
+      if (m_aClasses.IsEmpty() || m_aClasses.GetLast().meta != meta) m_aClasses.Append(SClassRun{meta, 0});
+      ++m_aClasses.GetLast().count;
+      ++m_uClassesKept;
     }
     return ok;
   }
@@ -78,7 +87,8 @@ class zCBinarySizeCollector final : public zCObjectCollector {
     return true;
   }
   zUInt64 m_uBytes = 0;
-  zCTArray<const zCMetaClass*> m_aClasses;
+  zCTArray<SClassRun> m_aClasses;
+  zUInt32 m_uClassesKept = 0;
 };
 
 }  // namespace
@@ -284,16 +294,27 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   if (!FlushBatch()) return false;
   m_pWriter->ExpectMore(expected);
   m_uExpectedLeft = expected;
-  const zCTArray<const zCMetaClass*>& classes = collector.GetTableClasses();
-  const bool classesKept = earlier + classes.GetCount() == count;
+  const zCTArray<zCBinarySizeCollector::SClassRun>& classes = collector.GetTableClasses();
+  const bool classesKept = earlier + collector.GetClassesKept() == count;
   m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
   m_oTableBits = std::move(collector.GetMetBits());
   m_oTableBits.Number(m_aObjectTable.GetItems(), count);
   m_bTableBits = true;
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
+  zUInt32 run = 0, inRun = 0;
   for (zUInt32 i = 0; i < count; ++i) {
-    const zCMetaClass* meta = classesKept && i >= earlier ? classes[i - earlier] : m_aObjectTable[i]->GetMetaClass();
+    const zCMetaClass* meta = nullptr;
+    if (classesKept && i >= earlier) {
+      if (inRun == classes[run].count) {
+        ++run;
+        inRun = 0;
+      }
+      meta = classes[run].meta;
+      ++inRun;
+    } else {
+      meta = m_aObjectTable[i]->GetMetaClass();
+    }
     if (!meta) return false;
     zUInt32 id = meta->GetId();
     // Saving only reads the string.
