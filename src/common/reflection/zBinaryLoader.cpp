@@ -51,6 +51,12 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
   if (reader) zBeginLoadReports(*this);
 }
 
+void zCBinaryLoader::LendInput() {
+  if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
+    m_oLent = zSReaderBytes{};
+  }
+}
+
 bool zCBinaryLoader::Refuse(zSz format, ...) {
   char what[256];
   va_list args;
@@ -66,18 +72,29 @@ void zCBinaryLoader::CloseFile() {
   m_pReader = nullptr;
   m_aAhead.Clear();
   m_uAheadAt = 0;
+  m_oLent = zSReaderBytes{};
 }
 
 zUInt64 zCBinaryLoader::GetRemainingInput() {
   if (!m_pReader) return 0;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) return LentLeft();
   const zUInt64 rest = m_pReader->GetRemaining();
   const zUInt64 ahead = m_aAhead.GetCount() - m_uAheadAt;
   return rest > ~zUInt64(0) - ahead ? rest : rest + ahead;
 }
 
 const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
+  if (!m_pReader) return nullptr;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) {
+    if (count > LentLeft()) return nullptr;
+    const zUInt8* bytes = m_oLent.pBytes + *m_oLent.pPosition;
+    *m_oLent.pPosition += count;
+    return bytes;
+  }
   // Bytes read ahead sit in a buffer of their own: the span would not be one.
-  if (!m_pReader || m_uAheadAt < m_aAhead.GetCount()) return nullptr;
+  if (m_uAheadAt < m_aAhead.GetCount()) return nullptr;
   return m_pReader->Take(count);
 }
 
@@ -87,6 +104,15 @@ const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
 bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
   if (count == 0) return true;
   if (!m_pReader) return false;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) {
+    // As a reader's Read: what is left is taken even when it is too little.
+    const zUInt32 left = LentLeft();
+    const zUInt32 n = count < left ? count : left;
+    if (n != 0) std::memcpy(bytes, m_oLent.pBytes + *m_oLent.pPosition, n);
+    *m_oLent.pPosition += n;
+    return n == count;
+  }
   zUInt8* out = static_cast<zUInt8*>(bytes);
   const zUInt32 ahead = m_aAhead.GetCount() - m_uAheadAt;
   if (ahead > 0) {
@@ -117,7 +143,18 @@ bool zCBinaryLoader::LookAhead(zUInt32 count) {
   return got == missing;
 }
 
+const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) return count <= LentLeft() ? m_oLent.pBytes + *m_oLent.pPosition : nullptr;
+  return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
+}
+
 bool zCBinaryLoader::ReadU32(zUInt32& value) {
+  if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
+    value = GetU32(m_oLent.pBytes + *m_oLent.pPosition);
+    *m_oLent.pPosition += 4;
+    return true;
+  }
   zUInt8 bytes[4];
   if (!ReadBytes(bytes, 4)) return false;
   value = GetU32(bytes);
@@ -212,12 +249,13 @@ zSVersionPair zCBinaryLoader::GetFormatVersion(zSVersionPair& out) {
 // there is no next entry and the name is empty.
 void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   out.Clear();
-  if (!LookAhead(4)) return;
-  const zUInt32 length = GetU32(m_aAhead.GetItems() + m_uAheadAt);
+  const zUInt8* head = Peek(4);
+  if (!head) return;
+  const zUInt32 length = GetU32(head);
   if (length > kMaxAheadClassNameLength) return;
   const zUInt32 idBytes = m_oVersion.m_u16Minor >= 5 ? 4 : 0;
-  if (!LookAhead(4 + length + idBytes + 8)) return;
-  const zUInt8* entry = m_aAhead.GetItems() + m_uAheadAt;
+  const zUInt8* entry = Peek(4 + length + idBytes + 8);
+  if (!entry) return;
   const zCStringView name(reinterpret_cast<const zCharA*>(entry + 4), length | zSTRING_TRANSIENT);
   const bool hasId = idBytes > 0 && GetU32(entry + 4 + length) != 0;
   if (!hasId && !zCMetaClassLister::Get().FindByNameExact(name)) return;
@@ -237,6 +275,11 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 }  // namespace
 
 void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
+  // Lent bytes were taken by moving the position: it moves back.
+  if (m_oLent.pPosition) {
+    *m_oLent.pPosition -= count;
+    return;
+  }
   // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
   if (count > 0) m_aAhead.AppendCopies(bytes, count);
 }
@@ -346,6 +389,7 @@ bool zCBinaryLoader::ReadObject(zISerializable* object) {
 
 bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   if (!object || !m_pReader) return false;
+  zCReadScope scope(*this);
   const zSz className = ClassNameOf(*object);
   zUInt32 word = 0;
   if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", className);
@@ -413,6 +457,7 @@ bool zCBinaryLoader::ReadObjectTable() {
 
 bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
+  zCReadScope scope(*this);
   zCLoadSnapshot before(root, *this);
   m_pRoot = root;
   m_oLinkOwners.clear();

@@ -72,6 +72,28 @@ class zCBinaryLoader : public zISerializer {
   const zUInt8* TakeRawInput(zUInt32 count) override;
 
  private:
+  // Kept while a graph or a record is read. The bytes a reader lends are taken again only at the
+  // outermost level: between two reads there a caller may have written to the reader.
+  class zCReadScope {
+   public:
+    explicit zCReadScope(zCBinaryLoader& loader) : m_rLoader(loader) {
+      if (loader.m_uDepth++ == 0) loader.LendInput();
+    }
+    ~zCReadScope() { --m_rLoader.m_uDepth; }
+
+   private:
+    zCBinaryLoader& m_rLoader;
+  };
+
+  // Takes the bytes the reader lends, or none.
+  void LendInput();
+  // The lent bytes left to read; 0 without any.
+  zUInt32 LentLeft() const {
+    const zUInt32 at = *m_oLent.pPosition;
+    return at < m_oLent.uSize ? m_oLent.uSize - at : 0;
+  }
+  // The next count bytes not yet read, left unread; null when fewer are left.
+  const zUInt8* Peek(zUInt32 count);
   bool ReadBytes(void* bytes, zUInt32 count);
   bool ReadU32(zUInt32& value);
   bool ReadU64(zUInt64& value);
@@ -100,7 +122,11 @@ class zCBinaryLoader : public zISerializer {
   zSVersionPair m_oVersion{1, 7};
   zCString m_sEntryName;  // reused for the class entries of every object
   zCString m_sNextEntryName;
-  // Bytes read ahead of the position, from m_uAheadAt on.
+  // Bytes read ahead of the position, from m_uAheadAt on (never while bytes are lent).
   zCTArray<zUInt8> m_aAhead;
   zUInt32 m_uAheadAt = 0;
+  // The reader's bytes when it lends them (pPosition set): values are then read where they lie,
+  // with no call to the reader for each.
+  zSReaderBytes m_oLent;
+  zUInt32 m_uDepth = 0;
 };
