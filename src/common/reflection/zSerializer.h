@@ -46,8 +46,11 @@ class zISerializer {
   virtual bool SerializeRoot(zISerializable* object, zSz name) = 0;
   virtual bool WritesText() const { return false; }
   virtual void Comment(zSz text) {}
-  // Nesting depth for the text formats: callers add +1 before each member and -1 after it.
-  virtual void AddIndent(zInt32 delta) {}
+  // Nesting depth for the text formats: callers add +1 before each member and -1 after it. A
+  // serializer that keeps no depth leaves this one, which marks it as such: the member routines
+  // (zAddIndent) then stop telling it.
+  virtual void AddIndent(zInt32 delta) { m_bIgnoresIndent = true; }
+  bool IgnoresIndent() const { return m_bIgnoresIndent; }
   virtual bool Bytes(void* data, zUInt32 size, zSz name) = 0;
   // length: characters written when saving; the buffer's size, terminator included, when loading.
   virtual bool WideText(zCharW* buffer, zUInt32 length, zSz name) = 0;
@@ -177,9 +180,17 @@ class zISerializer {
 
  private:
   bool m_bFailed = false;
+  bool m_bIgnoresIndent = false;
   bool m_bRestoring = false;
   bool m_bDropDamagedRecords = false;
 };
+
+// One nesting step told to the serializer, unless it keeps no depth: half of the calls that a
+// member walk makes are these, and a call through the table that does nothing cost as much as
+// reading or writing a value.
+inline void zAddIndent(zISerializer& serializer, zInt32 delta) {
+  if (!serializer.IgnoresIndent()) serializer.AddIndent(delta);
+}
 
 // Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).
 // On a refused claim the array keeps only the objects claimed before it, its owner destroys those
@@ -260,9 +271,9 @@ bool zSerialize(zISerializer& serializer, TColor& color) {
   zFloat* channels[4] = {&copy.m_fR, &copy.m_fG, &copy.m_fB, &copy.m_fA};
   static constexpr zSz kNames[4] = {"fR", "fG", "fB", "fA"};
   for (int i = 0; i < 4; ++i) {
-    serializer.AddIndent(1);
+    zAddIndent(serializer, 1);
     const bool ok = serializer.Float(*channels[i], kNames[i]);
-    serializer.AddIndent(-1);
+    zAddIndent(serializer, -1);
     if (!ok) return false;
   }
   color = copy;
@@ -271,9 +282,9 @@ bool zSerialize(zISerializer& serializer, TColor& color) {
 
 template <zColorRecord TColor>
 bool zSerializeColorMember(zISerializer& serializer, TColor& color) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerialize(serializer, color);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -289,9 +300,9 @@ concept zSerializableRecord = requires(T& record, zISerializer& serializer) {
 
 template <zSerializableRecord T>
 bool zSerializeRecordMember(zISerializer& serializer, T& record) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = record.Serialize(serializer);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -318,10 +329,10 @@ concept zXyzwRecord = requires(T r) {
 
 template <zXyzwRecord T>
 bool zSerializeXyzw(zISerializer& serializer, T& record) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerializeFloatMember(serializer, record.m_fX, "m_fX") && zSerializeFloatMember(serializer, record.m_fY, "m_fY") &&
                   zSerializeFloatMember(serializer, record.m_fZ, "m_fZ") && zSerializeFloatMember(serializer, record.m_fW, "m_fW");
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -526,9 +537,9 @@ class zCIndexedName {
 
 template <class F>
 bool OneLevelDeeper(zISerializer& serializer, F operation) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = operation();
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
