@@ -16,6 +16,13 @@ namespace {
 
 zUInt32 GetU32(const zUInt8* in) { return zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24; }
 
+void PutU32Bytes(zUInt8* out, zUInt32 value) {
+  out[0] = zUInt8(value);
+  out[1] = zUInt8(value >> 8);
+  out[2] = zUInt8(value >> 16);
+  out[3] = zUInt8(value >> 24);
+}
+
 // The smallest room a flag or a table entry takes: two u32 words.
 constexpr zUInt32 kMinEntryBytes = 8;
 
@@ -52,6 +59,8 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
 }
 
 void zCBinaryLoader::LendInput() {
+  // Classes may change between two loads (their versions): their chains are looked at anew.
+  m_pChainClass = nullptr;
   if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
     m_oLent = zSReaderBytes{};
   }
@@ -310,8 +319,42 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
   return false;
 }
 
+bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
+  if (&meta != m_pChainClass) {
+    m_pChainClass = &meta;
+    m_bChainSkippable = true;
+    m_aChainBytes.Truncate(0);
+    m_aChainEntries.Truncate(0);
+    for (const zCMetaClass* at = &meta; at; at = at->GetParent()) {
+      // As SkipOwnClassEntry: an entry carrying an ancestor's id is another class's entry.
+      if (at->GetId() != 0 && IsAncestorId(*at, at->GetId())) m_bChainSkippable = false;
+      const zCString& name = at->GetName();
+      const zSVersionPair version = at->GetVersion();
+      zUInt8 words[4];
+      PutU32Bytes(words, name.GetLength());
+      m_aChainBytes.AppendCopies(words, 4);
+      if (name.GetLength() != 0) m_aChainBytes.AppendCopies(reinterpret_cast<const zUInt8*>(name.GetText()), name.GetLength());
+      for (const zUInt32 word : {at->GetId(), zUInt32(version.m_u16Major), zUInt32(version.m_u16Minor)}) {
+        PutU32Bytes(words, word);
+        m_aChainBytes.AppendCopies(words, 4);
+      }
+      m_aChainEntries.Append(zSStoredClassEntry{at->GetId(), name, zSStoredVersion{version.m_u16Major, version.m_u16Minor}});
+    }
+  }
+  const zUInt32 size = m_aChainBytes.GetCount();
+  if (!m_bChainSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
+      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, m_aChainBytes.GetItems(), size) != 0) {
+    return false;
+  }
+  *m_oLent.pPosition += size;
+  m_aScopes[m_uScopeCount - 1].AppendCopies(m_aChainEntries.GetItems(), m_aChainEntries.GetCount());
+  return true;
+}
+
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
+  // Nearly every record: its class's own entries, all of them as written here.
+  if (hasIds && object.GetMetaClass() && SkipOwnClassChain(*object.GetMetaClass())) return true;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   bool stop = false;
   zInt32 skip = 0;

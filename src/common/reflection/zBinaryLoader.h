@@ -111,6 +111,9 @@ class zCBinaryLoader : public zISerializer {
   // Reads past the next class entry when it is the class's own as this program writes it, with
   // the same outcome as reading it the long way; otherwise reads nothing (what it took is put back).
   bool SkipOwnClassEntry(const zCMetaClass& meta);
+  // Reads past the object's whole chain of class entries at once when the lent bytes hold them as
+  // this program writes them, recording the same versions as the long way; otherwise reads nothing.
+  bool SkipOwnClassChain(const zCMetaClass& meta);
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
@@ -129,4 +132,10 @@ class zCBinaryLoader : public zISerializer {
   // with no call to the reader for each.
   zSReaderBytes m_oLent;
   zUInt32 m_uDepth = 0;
+  // The class whose chain of entries was last looked for whole (records mostly come in runs of
+  // one class): the entries' bytes as written and the versions they record.
+  const zCMetaClass* m_pChainClass = nullptr;
+  bool m_bChainSkippable = false;
+  zCTArray<zUInt8> m_aChainBytes;
+  zCTArray<zSStoredClassEntry> m_aChainEntries;
 };
