@@ -479,6 +479,8 @@ struct zTRawRecord<zFloat> {
   static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
   static void DecodeSpan(const zUInt8* in, zSize count, zFloat* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zFloat& value, zUInt8* out) { zPutRawFloat(value, out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 template <>
 struct zTRawRecord<zUInt32> {
@@ -486,6 +488,8 @@ struct zTRawRecord<zUInt32> {
   static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
   static void DecodeSpan(const zUInt8* in, zSize count, zUInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zUInt32& value, zUInt8* out) { zPutRawUInt32(value, out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 template <>
 struct zTRawRecord<zInt32> {
@@ -493,6 +497,8 @@ struct zTRawRecord<zInt32> {
   static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
   static void DecodeSpan(const zUInt8* in, zSize count, zInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zInt32& value, zUInt8* out) { zPutRawUInt32(zUInt32(value), out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 
 // The word that opens an object record of the binary format. Before arrays had a form of their
@@ -558,6 +564,19 @@ bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
       if (!serializer.PutRawOutput(nullptr, (left < kPerBuffer ? left : kPerBuffer) * kBytes)) return false;
     }
     return true;
+  }
+  if constexpr (requires { zTRawRecord<T>::kEncodesAsMemory; }) {
+    // The items' bytes are their stored bytes: handed over as they lie, in pieces that fit the
+    // count's 32 bits.
+    if constexpr (zTRawRecord<T>::kEncodesAsMemory) {
+      constexpr zUInt32 kPerPiece = 0x40000000u / kBytes;
+      for (zUInt32 at = 0; at < vector.GetCount(); at += kPerPiece) {
+        const zUInt32 left = vector.GetCount() - at;
+        const zUInt32 n = left < kPerPiece ? left : kPerPiece;
+        if (!serializer.PutRawOutput(reinterpret_cast<const zUInt8*>(vector.GetItems() + at), n * kBytes)) return false;
+      }
+      return true;
+    }
   }
   zUInt8 buffer[kPerBuffer * kBytes];
   for (zUInt32 at = 0; at < vector.GetCount();) {

@@ -163,7 +163,7 @@ class zCAddressBits {
     zUInt32 below = 0;
     for (std::size_t w = 0; w < m_aBits.size(); ++w) {
       m_aBelow[w] = below;
-      below += zUInt32(std::popcount(m_aBits[w]));
+      below += zUInt32(CountBits(m_aBits[w]));
     }
     m_aNumbers.assign(below, 0);
     // From the last place to the first, so that an address listed twice keeps its first place.
@@ -171,6 +171,11 @@ class zCAddressBits {
       const std::int64_t at = table[i] ? Place(table[i]) : -1;
       if (at >= 0) m_aNumbers[std::size_t(at)] = i;
     }
+    // A table in the order of its addresses (objects made in the order a walk meets them, as a
+    // load makes them) numbers every address by its place among them: the numbers need not be
+    // read, which for links to far objects was a miss of the cache each.
+    m_bNumbersArePlaces = true;
+    for (std::size_t k = 0; k < m_aNumbers.size() && m_bNumbersArePlaces; ++k) m_bNumbersArePlaces = m_aNumbers[k] == k;
     m_uNumbered = m_uMarked;
   }
   // The number of a marked address; -1 for an address in a block in use that is not marked; -2
@@ -178,7 +183,8 @@ class zCAddressBits {
   zInt64 FindNumber(const void* address) {
     if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
     const std::int64_t at = Place(address);
-    return at >= 0 ? zInt64(m_aNumbers[std::size_t(at)]) : at;
+    if (at < 0 || m_bNumbersArePlaces) return at;
+    return zInt64(m_aNumbers[std::size_t(at)]);
   }
 
  private:
@@ -197,7 +203,15 @@ class zCAddressBits {
     const std::size_t w = first + (unit >> 6);
     const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
     if (!(m_aBits[w] & bit)) return -1;
-    return std::int64_t(m_aBelow[w]) + std::popcount(m_aBits[w] & (bit - 1));
+    return std::int64_t(m_aBelow[w]) + CountBits(m_aBits[w] & (bit - 1));
+  }
+  // The bits set in a word. std::popcount is a call into the compiler's library in a build for
+  // the x86-64 baseline, which has no instruction for it; a saver counts once per link.
+  static int CountBits(std::uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((v * 0x0101010101010101ull) >> 56);
   }
   // The block's first word, when it is in use.
   bool Lookup(std::uintptr_t block, std::size_t& first) const {
@@ -272,6 +286,7 @@ class zCAddressBits {
   std::size_t m_uMarked = 0;
   bool m_bRefused = false;
   std::size_t m_uNumbered = 0;
+  bool m_bNumbersArePlaces = false;
   std::uintptr_t m_uLastBlock = 0;
   std::uint64_t* m_pLastBits = nullptr;
 };

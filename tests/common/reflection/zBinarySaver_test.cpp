@@ -154,6 +154,49 @@ TEST_F(zBinarySaverTest, LinksNameTheRightObjectsWhereverTheObjectsSitInMemory) 
   }
 }
 
+// A chain's links are written as the table places of their targets whether the objects sit in
+// memory in the order the walk meets them, in the reverse order or shuffled: the same bytes each
+// time, and every link read back names the node it named.
+TEST_F(zBinarySaverTest, LinksAreTheSameWhateverOrderTheObjectsSitInMemory) {
+  constexpr int kCount = 3000;
+  std::string first;
+  for (const char* order : {"walk", "reverse", "shuffled"}) {
+    SCOPED_TRACE(order);
+    std::vector<std::size_t> slot(kCount);
+    for (int i = 0; i < kCount; ++i) slot[std::size_t(i)] = std::size_t(i);
+    if (order[0] == 'r') std::reverse(slot.begin(), slot.end());
+    if (order[0] == 's') {
+      for (std::size_t i = slot.size() - 1; i > 0; --i) std::swap(slot[i], slot[(i * 7919) % (i + 1)]);
+    }
+    std::vector<Node> memory(kCount);
+    std::vector<Node*> nodes;
+    for (int i = 0; i < kCount; ++i) nodes.push_back(&memory[slot[std::size_t(i)]]);
+    Node root;
+    root.m_pLink = nodes[0];
+    for (int i = 0; i < kCount; ++i) {
+      nodes[std::size_t(i)]->m_iValue = i;
+      if (i + 1 < kCount) nodes[std::size_t(i)]->m_pLink = nodes[std::size_t(i) + 1];
+      nodes[std::size_t(i)]->m_pOther = nodes[std::size_t((i * 37) % (i + 1))];
+    }
+    const std::string bytes = SaveGraphBinary(&root);
+    if (first.empty()) first = bytes;
+    EXPECT_EQ(bytes, first);
+
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(kCount));
+    for (const zISerializable* object : loader.GetObjectTable()) {
+      const Node& node = *static_cast<const Node*>(object);
+      const int i = node.m_iValue;
+      ASSERT_EQ(node.m_pOther ? static_cast<const Node*>(node.m_pOther)->m_iValue : -1, (i * 37) % (i + 1)) << i;
+      ASSERT_EQ(node.m_pLink ? static_cast<const Node*>(node.m_pLink)->m_iValue : -1, i + 1 < kCount ? i + 1 : -1) << i;
+    }
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 // The saver counts a graph's bytes before it writes them, and a memory stream is sized once: a
 // count that missed a byte would show as a store larger than the file.
 TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
