@@ -62,9 +62,12 @@ class zCBinarySizeCollector final : public zCObjectCollector {
     // classes kept instead of from another pass over every object.
     if (GetTableCount() != before) {
       const zCMetaClass* meta = object->GetMetaClass();
-      if (meta) Add(8 + meta->GetName().GetLength());
-      Add(RecordFrameBytes(*object));
-      if (m_aClasses.IsEmpty() || m_aClasses.GetLast().meta != meta) m_aClasses.Append(SClassRun{meta, 0});
+      if (m_aClasses.IsEmpty() || m_aClasses.GetLast().meta != meta) {
+        // The bytes of a run's objects are the same for each: counted once per run.
+        m_uRunObjectBytes = (meta ? 8 + meta->GetName().GetLength() : 0) + RecordFrameBytes(*object);
+        m_aClasses.Append(SClassRun{meta, 0});
+      }
+      Add(m_uRunObjectBytes);
       ++m_aClasses.GetLast().count;
       ++m_uClassesKept;
     }
@@ -89,6 +92,7 @@ class zCBinarySizeCollector final : public zCObjectCollector {
   zUInt64 m_uBytes = 0;
   zCTArray<SClassRun> m_aClasses;
   zUInt32 m_uClassesKept = 0;
+  zUInt64 m_uRunObjectBytes = 0;
 };
 
 }  // namespace
@@ -226,12 +230,28 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
+  // Classes may change between two saves (their versions): their frames are made anew.
+  if (m_uBatchDepth == 0) m_pFrameClass = nullptr;
   BeginBatch();
   return EndBatch(WriteRecord(object));
 }
 
 bool zCBinarySaver::WriteRecord(zISerializable* object) {
   if (!object) return false;
+  // Records come in runs of one class: the frame of the run's class is copied as it was made for
+  // the run's first record.
+  const zCMetaClass* meta = object->GetMetaClass();
+  if (meta && meta == m_pFrameClass) {
+    const zUInt32 size = m_aFrame.GetCount();
+    if (zUInt8* room = BatchRoom(size)) {
+      std::memcpy(room, m_aFrame.GetItems(), size);
+      m_uBatchUsed += size;
+    } else if (!WriteBytes(m_aFrame.GetItems(), size)) {
+      return false;
+    }
+    if (!object->Serialize(*this)) return false;
+    return WriteU32(zBINARY_OBJECT_END);
+  }
   // The begin word and the class entries, the same bytes in one write where they fit a record's
   // usual room: written piece by piece they were a dozen calls to the writer for every object.
   // They are put together in the batch itself when it has the room.
@@ -252,6 +272,11 @@ bool zCBinarySaver::WriteRecord(zISerializable* object) {
     used += 12;
     return true;
   });
+  if (framed) {
+    m_pFrameClass = meta;
+    m_aFrame.SetCount(0);
+    m_aFrame.AppendCopies(frame, used);
+  }
   if (framed && room) {
     m_uBatchUsed += used;
   } else if (framed) {
@@ -269,6 +294,7 @@ bool zCBinarySaver::WriteRecord(zISerializable* object) {
 
 bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
+  if (m_uBatchDepth == 0) m_pFrameClass = nullptr;
   BeginBatch();
   return EndBatch(WriteGraph(root, name));
 }

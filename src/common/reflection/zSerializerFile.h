@@ -165,23 +165,27 @@ class zCAddressBits {
       m_aBelow[w] = below;
       below += zUInt32(CountBits(m_aBits[w]));
     }
+    m_uNumbered = m_uMarked;
+    // A table that lists every marked address once, in the order of the addresses (objects made in
+    // the order a walk meets them, as a load makes them), numbers each by its place among them:
+    // no numbers are stored or read, which for links to far objects was a miss of the cache each.
+    m_bNumbersArePlaces = below == count;
+    for (zUInt32 i = 0; i < count && m_bNumbersArePlaces; ++i) m_bNumbersArePlaces = table[i] && Place(table[i]) == std::int64_t(i);
+    if (m_bNumbersArePlaces) {
+      m_aNumbers.clear();
+      return;
+    }
     m_aNumbers.assign(below, 0);
     // From the last place to the first, so that an address listed twice keeps its first place.
     for (zUInt32 i = count; i-- > 0;) {
       const std::int64_t at = table[i] ? Place(table[i]) : -1;
       if (at >= 0) m_aNumbers[std::size_t(at)] = i;
     }
-    // A table in the order of its addresses (objects made in the order a walk meets them, as a
-    // load makes them) numbers every address by its place among them: the numbers need not be
-    // read, which for links to far objects was a miss of the cache each.
-    m_bNumbersArePlaces = true;
-    for (std::size_t k = 0; k < m_aNumbers.size() && m_bNumbersArePlaces; ++k) m_bNumbersArePlaces = m_aNumbers[k] == k;
-    m_uNumbered = m_uMarked;
   }
   // The number of a marked address; -1 for an address in a block in use that is not marked; -2
   // when the address's block is not in use (or nothing is numbered): the caller's index answers.
   zInt64 FindNumber(const void* address) {
-    if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
+    if (m_uNumbered != m_uMarked || (m_aNumbers.empty() && !m_bNumbersArePlaces)) return -2;
     const std::int64_t at = Place(address);
     if (at < 0 || m_bNumbersArePlaces) return at;
     return zInt64(m_aNumbers[std::size_t(at)]);
