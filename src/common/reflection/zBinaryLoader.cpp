@@ -433,29 +433,28 @@ bool zCBinaryLoader::ReadObject(zISerializable* object) {
 bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   if (!object || !m_pReader) return false;
   zCReadScope scope(*this);
-  const zSz className = ClassNameOf(*object);
   zUInt32 word = 0;
-  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", className);
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", ClassNameOf(*object));
   if (word != zBINARY_OBJECT_BEGIN) {
-    return Refuse("an object of class \"%s\" cannot be read: it begins with 0x%08X instead of the begin word 0x%08X", className,
+    return Refuse("an object of class \"%s\" cannot be read: it begins with 0x%08X instead of the begin word 0x%08X", ClassNameOf(*object),
                   unsigned(word), unsigned(zBINARY_OBJECT_BEGIN));
   }
   // Objects nest only as deep as the scope records reach.
   if (!PushStoredClassScopes()) {
-    return Refuse("an object of class \"%s\" cannot be read: objects are nested deeper than %u levels", className,
+    return Refuse("an object of class \"%s\" cannot be read: objects are nested deeper than %u levels", ClassNameOf(*object),
                   unsigned(kMaxScopeDepth));
   }
   // A nested object or a class that reports its own damage has told it already; this line is for
   // values that fail without a word.
   bool ok = CheckClassChain(*object);
   if (ok && (!object->Serialize(*this) || HasFailed())) {
-    ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", className);
+    ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", ClassNameOf(*object));
   }
   PopStoredClassScopes();
   if (!ok) return false;
-  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its end word", className);
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its end word", ClassNameOf(*object));
   if (word != zBINARY_OBJECT_END) {
-    return Refuse("an object of class \"%s\" cannot be read: it ends with 0x%08X instead of the end word 0x%08X", className,
+    return Refuse("an object of class \"%s\" cannot be read: it ends with 0x%08X instead of the end word 0x%08X", ClassNameOf(*object),
                   unsigned(word), unsigned(zBINARY_OBJECT_END));
   }
   if (object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
@@ -469,8 +468,10 @@ bool zCBinaryLoader::ReadObjectTable() {
     return Refuse("the object table cannot be read: it counts %u objects, more than the rest of the data holds", unsigned(count));
   }
   zCMetaClassLister& registry = zCMetaClassLister::Get();
-  // Tables repeat a few classes many times.
+  // Tables repeat a few classes many times, mostly in runs.
   std::unordered_map<zUInt32, const zCMetaClass*> classes;
+  zUInt32 lastId = 0;
+  const zCMetaClass* lastMeta = nullptr;
   zCString className;
   // The count fits the input (checked above): the table is sized once.
   if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
@@ -478,8 +479,14 @@ bool zCBinaryLoader::ReadObjectTable() {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class. In place when the reader keeps its
     // bytes in memory: the same bytes are read past, the name is not copied.
-    const zUInt8* entry = TakeRawInput(8);
-    if (entry) {
+    const zUInt8* entry = nullptr;
+    if (m_oLent.pPosition && LentLeft() >= 8 && GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
+        GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
+      // The whole entry is there: taken at once.
+      entry = m_oLent.pBytes + *m_oLent.pPosition;
+      id = GetU32(entry);
+      *m_oLent.pPosition += 8 + GetU32(entry + 4);
+    } else if ((entry = TakeRawInput(8)) != nullptr) {
       id = GetU32(entry);
       const zUInt32 length = GetU32(entry + 4);
       if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
@@ -490,10 +497,13 @@ bool zCBinaryLoader::ReadObjectTable() {
       return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                     unsigned(count));
     }
-    auto found = classes.find(id);
-    if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
-    const zCMetaClass* meta = found->second;
-    if (!zAppendReportedTableObject(*this, meta, i, id, nullptr)) return false;
+    if (i == 0 || id != lastId) {
+      auto found = classes.find(id);
+      if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
+      lastId = id;
+      lastMeta = found->second;
+    }
+    if (!zAppendReportedTableObject(*this, lastMeta, i, id, nullptr)) return false;
   }
   return true;
 }
