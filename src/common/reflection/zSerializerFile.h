@@ -145,7 +145,8 @@ class zCAddressBits {
   EMeet Meet(const void* address) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
-    std::uint64_t* bits = block == m_uLastBlock && m_pLastBits ? m_pLastBits : FindBlock(block);
+    std::size_t first;
+    std::uint64_t* bits = Recent(block, first) ? m_aBits.data() + first : FindBlock(block);
     if (!bits) return EMeet::NotCovered;
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     std::uint64_t& word = bits[unit >> 6];
@@ -165,27 +166,23 @@ class zCAddressBits {
       m_aBelow[w] = below;
       below += zUInt32(CountBits(m_aBits[w]));
     }
-    m_uNumbered = m_uMarked;
-    // A table that lists every marked address once, in the order of the addresses (objects made in
-    // the order a walk meets them, as a load makes them), numbers each by its place among them:
-    // no numbers are stored or read, which for links to far objects was a miss of the cache each.
-    m_bNumbersArePlaces = below == count;
-    for (zUInt32 i = 0; i < count && m_bNumbersArePlaces; ++i) m_bNumbersArePlaces = table[i] && Place(table[i]) == std::int64_t(i);
-    if (m_bNumbersArePlaces) {
-      m_aNumbers.clear();
-      return;
-    }
     m_aNumbers.assign(below, 0);
     // From the last place to the first, so that an address listed twice keeps its first place.
     for (zUInt32 i = count; i-- > 0;) {
       const std::int64_t at = table[i] ? Place(table[i]) : -1;
       if (at >= 0) m_aNumbers[std::size_t(at)] = i;
     }
+    // A table in the order of its addresses (objects made in the order a walk meets them, as a
+    // load makes them) numbers every address by its place among them: the numbers need not be
+    // read, which for links to far objects was a miss of the cache each.
+    m_bNumbersArePlaces = true;
+    for (std::size_t k = 0; k < m_aNumbers.size() && m_bNumbersArePlaces; ++k) m_bNumbersArePlaces = m_aNumbers[k] == k;
+    m_uNumbered = m_uMarked;
   }
   // The number of a marked address; -1 for an address in a block in use that is not marked; -2
   // when the address's block is not in use (or nothing is numbered): the caller's index answers.
   zInt64 FindNumber(const void* address) {
-    if (m_uNumbered != m_uMarked || (m_aNumbers.empty() && !m_bNumbersArePlaces)) return -2;
+    if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
     const std::int64_t at = Place(address);
     if (at < 0 || m_bNumbersArePlaces) return at;
     return zInt64(m_aNumbers[std::size_t(at)]);
@@ -198,10 +195,9 @@ class zCAddressBits {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
     std::size_t first;
-    if (block == m_uLastBlock && m_pLastBits) {
-      first = std::size_t(m_pLastBits - m_aBits.data());
-    } else if (!Lookup(block, first)) {
-      return -2;
+    if (!Recent(block, first)) {
+      if (!Lookup(block, first)) return -2;
+      Remember(block, first);
     }
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     const std::size_t w = first + (unit >> 6);
@@ -256,10 +252,22 @@ class zCAddressBits {
     ++m_uBlocks;
     return Remember(block, first);
   }
+  // The two blocks used last: a walk along a chain of objects goes back and forth between the
+  // block of the next object and that of a far one that each object links.
+  bool Recent(std::uintptr_t block, std::size_t& first) {
+    if (m_aRecent[0].key == block + 1) {
+      first = m_aRecent[0].first;
+      return true;
+    }
+    if (m_aRecent[1].key != block + 1) return false;
+    std::swap(m_aRecent[0], m_aRecent[1]);
+    first = m_aRecent[0].first;
+    return true;
+  }
   std::uint64_t* Remember(std::uintptr_t block, std::size_t first) {
-    m_uLastBlock = block;
-    m_pLastBits = m_aBits.data() + first;
-    return m_pLastBits;
+    m_aRecent[1] = m_aRecent[0];
+    m_aRecent[0] = Slot{block + 1, first};
+    return m_aBits.data() + first;
   }
   static std::size_t Home(std::uintptr_t key, std::size_t mask) {
     return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
@@ -291,8 +299,7 @@ class zCAddressBits {
   bool m_bRefused = false;
   std::size_t m_uNumbered = 0;
   bool m_bNumbersArePlaces = false;
-  std::uintptr_t m_uLastBlock = 0;
-  std::uint64_t* m_pLastBits = nullptr;
+  Slot m_aRecent[2];
 };
 
 // A text or binary file that a loader or saver opens, owns and closes.
