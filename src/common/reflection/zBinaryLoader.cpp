@@ -629,8 +629,9 @@ bool zCBinaryLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
-  zInt32 index = 0;
-  if (!Int32(index, "uOjbectId")) return false;
+  zUInt32 word = 0;
+  if (!ReadU32(word)) return false;
+  const zInt32 index = zInt32(word);
   if (index == zBINARY_LINK_NULL) {
     object = nullptr;
     return true;

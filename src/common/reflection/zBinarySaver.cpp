@@ -424,7 +424,7 @@ bool zCBinarySaver::Link(zISerializable*& object, zSz name) {
     const zInt64 found = FindTableIndex(object);
     index = found < 0 ? zBINARY_LINK_NULL : zInt32(found);
   }
-  return Int32(index, "uOjbectId");
+  return WriteU32(zUInt32(index));
 }
 
 zSVersionPair zCBinarySaver::GetFormatVersion(zSVersionPair& out) {
