@@ -16,6 +16,13 @@ namespace {
 
 zUInt32 GetU32(const zUInt8* in) { return zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24; }
 
+void PutU32Bytes(zUInt8* out, zUInt32 value) {
+  out[0] = zUInt8(value);
+  out[1] = zUInt8(value >> 8);
+  out[2] = zUInt8(value >> 16);
+  out[3] = zUInt8(value >> 24);
+}
+
 // The smallest room a flag or a table entry takes: two u32 words.
 constexpr zUInt32 kMinEntryBytes = 8;
 
@@ -51,6 +58,14 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
   if (reader) zBeginLoadReports(*this);
 }
 
+void zCBinaryLoader::LendInput() {
+  // Classes may change between two loads (their versions): their chains are looked at anew.
+  m_pChainClass = nullptr;
+  if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
+    m_oLent = zSReaderBytes{};
+  }
+}
+
 bool zCBinaryLoader::Refuse(zSz format, ...) {
   char what[256];
   va_list args;
@@ -66,18 +81,29 @@ void zCBinaryLoader::CloseFile() {
   m_pReader = nullptr;
   m_aAhead.Clear();
   m_uAheadAt = 0;
+  m_oLent = zSReaderBytes{};
 }
 
 zUInt64 zCBinaryLoader::GetRemainingInput() {
   if (!m_pReader) return 0;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) return LentLeft();
   const zUInt64 rest = m_pReader->GetRemaining();
   const zUInt64 ahead = m_aAhead.GetCount() - m_uAheadAt;
   return rest > ~zUInt64(0) - ahead ? rest : rest + ahead;
 }
 
 const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
+  if (!m_pReader) return nullptr;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) {
+    if (count > LentLeft()) return nullptr;
+    const zUInt8* bytes = m_oLent.pBytes + *m_oLent.pPosition;
+    *m_oLent.pPosition += count;
+    return bytes;
+  }
   // Bytes read ahead sit in a buffer of their own: the span would not be one.
-  if (!m_pReader || m_uAheadAt < m_aAhead.GetCount()) return nullptr;
+  if (m_uAheadAt < m_aAhead.GetCount()) return nullptr;
   return m_pReader->Take(count);
 }
 
@@ -87,6 +113,15 @@ const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
 bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
   if (count == 0) return true;
   if (!m_pReader) return false;
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) {
+    // As a reader's Read: what is left is taken even when it is too little.
+    const zUInt32 left = LentLeft();
+    const zUInt32 n = count < left ? count : left;
+    if (n != 0) std::memcpy(bytes, m_oLent.pBytes + *m_oLent.pPosition, n);
+    *m_oLent.pPosition += n;
+    return n == count;
+  }
   zUInt8* out = static_cast<zUInt8*>(bytes);
   const zUInt32 ahead = m_aAhead.GetCount() - m_uAheadAt;
   if (ahead > 0) {
@@ -117,7 +152,18 @@ bool zCBinaryLoader::LookAhead(zUInt32 count) {
   return got == missing;
 }
 
+const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
+  if (m_uDepth == 0) LendInput();
+  if (m_oLent.pPosition) return count <= LentLeft() ? m_oLent.pBytes + *m_oLent.pPosition : nullptr;
+  return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
+}
+
 bool zCBinaryLoader::ReadU32(zUInt32& value) {
+  if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
+    value = GetU32(m_oLent.pBytes + *m_oLent.pPosition);
+    *m_oLent.pPosition += 4;
+    return true;
+  }
   zUInt8 bytes[4];
   if (!ReadBytes(bytes, 4)) return false;
   value = GetU32(bytes);
@@ -212,12 +258,13 @@ zSVersionPair zCBinaryLoader::GetFormatVersion(zSVersionPair& out) {
 // there is no next entry and the name is empty.
 void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   out.Clear();
-  if (!LookAhead(4)) return;
-  const zUInt32 length = GetU32(m_aAhead.GetItems() + m_uAheadAt);
+  const zUInt8* head = Peek(4);
+  if (!head) return;
+  const zUInt32 length = GetU32(head);
   if (length > kMaxAheadClassNameLength) return;
   const zUInt32 idBytes = m_oVersion.m_u16Minor >= 5 ? 4 : 0;
-  if (!LookAhead(4 + length + idBytes + 8)) return;
-  const zUInt8* entry = m_aAhead.GetItems() + m_uAheadAt;
+  const zUInt8* entry = Peek(4 + length + idBytes + 8);
+  if (!entry) return;
   const zCStringView name(reinterpret_cast<const zCharA*>(entry + 4), length | zSTRING_TRANSIENT);
   const bool hasId = idBytes > 0 && GetU32(entry + 4 + length) != 0;
   if (!hasId && !zCMetaClassLister::Get().FindByNameExact(name)) return;
@@ -237,6 +284,11 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 }  // namespace
 
 void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
+  // Lent bytes were taken by moving the position: it moves back.
+  if (m_oLent.pPosition) {
+    *m_oLent.pPosition -= count;
+    return;
+  }
   // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
   if (count > 0) m_aAhead.AppendCopies(bytes, count);
 }
@@ -267,8 +319,42 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
   return false;
 }
 
+bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
+  if (&meta != m_pChainClass) {
+    m_pChainClass = &meta;
+    m_bChainSkippable = true;
+    m_aChainBytes.Truncate(0);
+    m_aChainEntries.Truncate(0);
+    for (const zCMetaClass* at = &meta; at; at = at->GetParent()) {
+      // As SkipOwnClassEntry: an entry carrying an ancestor's id is another class's entry.
+      if (at->GetId() != 0 && IsAncestorId(*at, at->GetId())) m_bChainSkippable = false;
+      const zCString& name = at->GetName();
+      const zSVersionPair version = at->GetVersion();
+      zUInt8 words[4];
+      PutU32Bytes(words, name.GetLength());
+      m_aChainBytes.AppendCopies(words, 4);
+      if (name.GetLength() != 0) m_aChainBytes.AppendCopies(reinterpret_cast<const zUInt8*>(name.GetText()), name.GetLength());
+      for (const zUInt32 word : {at->GetId(), zUInt32(version.m_u16Major), zUInt32(version.m_u16Minor)}) {
+        PutU32Bytes(words, word);
+        m_aChainBytes.AppendCopies(words, 4);
+      }
+      m_aChainEntries.Append(zSStoredClassEntry{at->GetId(), name, zSStoredVersion{version.m_u16Major, version.m_u16Minor}});
+    }
+  }
+  const zUInt32 size = m_aChainBytes.GetCount();
+  if (!m_bChainSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
+      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, m_aChainBytes.GetItems(), size) != 0) {
+    return false;
+  }
+  *m_oLent.pPosition += size;
+  m_aScopes[m_uScopeCount - 1].AppendCopies(m_aChainEntries.GetItems(), m_aChainEntries.GetCount());
+  return true;
+}
+
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
+  // Nearly every record: its class's own entries, all of them as written here.
+  if (hasIds && object.GetMetaClass() && SkipOwnClassChain(*object.GetMetaClass())) return true;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   bool stop = false;
   zInt32 skip = 0;
@@ -346,29 +432,29 @@ bool zCBinaryLoader::ReadObject(zISerializable* object) {
 
 bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   if (!object || !m_pReader) return false;
-  const zSz className = ClassNameOf(*object);
+  zCReadScope scope(*this);
   zUInt32 word = 0;
-  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", className);
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its begin word", ClassNameOf(*object));
   if (word != zBINARY_OBJECT_BEGIN) {
-    return Refuse("an object of class \"%s\" cannot be read: it begins with 0x%08X instead of the begin word 0x%08X", className,
+    return Refuse("an object of class \"%s\" cannot be read: it begins with 0x%08X instead of the begin word 0x%08X", ClassNameOf(*object),
                   unsigned(word), unsigned(zBINARY_OBJECT_BEGIN));
   }
   // Objects nest only as deep as the scope records reach.
   if (!PushStoredClassScopes()) {
-    return Refuse("an object of class \"%s\" cannot be read: objects are nested deeper than %u levels", className,
+    return Refuse("an object of class \"%s\" cannot be read: objects are nested deeper than %u levels", ClassNameOf(*object),
                   unsigned(kMaxScopeDepth));
   }
   // A nested object or a class that reports its own damage has told it already; this line is for
   // values that fail without a word.
   bool ok = CheckClassChain(*object);
   if (ok && (!object->Serialize(*this) || HasFailed())) {
-    ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", className);
+    ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", ClassNameOf(*object));
   }
   PopStoredClassScopes();
   if (!ok) return false;
-  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its end word", className);
+  if (!ReadU32(word)) return Refuse("an object of class \"%s\" cannot be read: the data ends inside its end word", ClassNameOf(*object));
   if (word != zBINARY_OBJECT_END) {
-    return Refuse("an object of class \"%s\" cannot be read: it ends with 0x%08X instead of the end word 0x%08X", className,
+    return Refuse("an object of class \"%s\" cannot be read: it ends with 0x%08X instead of the end word 0x%08X", ClassNameOf(*object),
                   unsigned(word), unsigned(zBINARY_OBJECT_END));
   }
   if (object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
@@ -382,8 +468,10 @@ bool zCBinaryLoader::ReadObjectTable() {
     return Refuse("the object table cannot be read: it counts %u objects, more than the rest of the data holds", unsigned(count));
   }
   zCMetaClassLister& registry = zCMetaClassLister::Get();
-  // Tables repeat a few classes many times.
+  // Tables repeat a few classes many times, mostly in runs.
   std::unordered_map<zUInt32, const zCMetaClass*> classes;
+  zUInt32 lastId = 0;
+  const zCMetaClass* lastMeta = nullptr;
   zCString className;
   // The count fits the input (checked above): the table is sized once.
   if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
@@ -391,8 +479,14 @@ bool zCBinaryLoader::ReadObjectTable() {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class. In place when the reader keeps its
     // bytes in memory: the same bytes are read past, the name is not copied.
-    const zUInt8* entry = TakeRawInput(8);
-    if (entry) {
+    const zUInt8* entry = nullptr;
+    if (m_oLent.pPosition && LentLeft() >= 8 && GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
+        GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
+      // The whole entry is there: taken at once.
+      entry = m_oLent.pBytes + *m_oLent.pPosition;
+      id = GetU32(entry);
+      *m_oLent.pPosition += 8 + GetU32(entry + 4);
+    } else if ((entry = TakeRawInput(8)) != nullptr) {
       id = GetU32(entry);
       const zUInt32 length = GetU32(entry + 4);
       if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
@@ -403,16 +497,20 @@ bool zCBinaryLoader::ReadObjectTable() {
       return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                     unsigned(count));
     }
-    auto found = classes.find(id);
-    if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
-    const zCMetaClass* meta = found->second;
-    if (!zAppendReportedTableObject(*this, meta, i, id, nullptr)) return false;
+    if (i == 0 || id != lastId) {
+      auto found = classes.find(id);
+      if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
+      lastId = id;
+      lastMeta = found->second;
+    }
+    if (!zAppendReportedTableObject(*this, lastMeta, i, id, nullptr)) return false;
   }
   return true;
 }
 
 bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
+  zCReadScope scope(*this);
   zCLoadSnapshot before(root, *this);
   m_pRoot = root;
   m_oLinkOwners.clear();
@@ -531,8 +629,9 @@ bool zCBinaryLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
-  zInt32 index = 0;
-  if (!Int32(index, "uOjbectId")) return false;
+  zUInt32 word = 0;
+  if (!ReadU32(word)) return false;
+  const zInt32 index = zInt32(word);
   if (index == zBINARY_LINK_NULL) {
     object = nullptr;
     return true;

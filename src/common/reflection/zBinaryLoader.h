@@ -72,6 +72,28 @@ class zCBinaryLoader : public zISerializer {
   const zUInt8* TakeRawInput(zUInt32 count) override;
 
  private:
+  // Kept while a graph or a record is read. The bytes a reader lends are taken again only at the
+  // outermost level: between two reads there a caller may have written to the reader.
+  class zCReadScope {
+   public:
+    explicit zCReadScope(zCBinaryLoader& loader) : m_rLoader(loader) {
+      if (loader.m_uDepth++ == 0) loader.LendInput();
+    }
+    ~zCReadScope() { --m_rLoader.m_uDepth; }
+
+   private:
+    zCBinaryLoader& m_rLoader;
+  };
+
+  // Takes the bytes the reader lends, or none.
+  void LendInput();
+  // The lent bytes left to read; 0 without any.
+  zUInt32 LentLeft() const {
+    const zUInt32 at = *m_oLent.pPosition;
+    return at < m_oLent.uSize ? m_oLent.uSize - at : 0;
+  }
+  // The next count bytes not yet read, left unread; null when fewer are left.
+  const zUInt8* Peek(zUInt32 count);
   bool ReadBytes(void* bytes, zUInt32 count);
   bool ReadU32(zUInt32& value);
   bool ReadU64(zUInt64& value);
@@ -89,6 +111,9 @@ class zCBinaryLoader : public zISerializer {
   // Reads past the next class entry when it is the class's own as this program writes it, with
   // the same outcome as reading it the long way; otherwise reads nothing (what it took is put back).
   bool SkipOwnClassEntry(const zCMetaClass& meta);
+  // Reads past the object's whole chain of class entries at once when the lent bytes hold them as
+  // this program writes them, recording the same versions as the long way; otherwise reads nothing.
+  bool SkipOwnClassChain(const zCMetaClass& meta);
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
@@ -100,7 +125,17 @@ class zCBinaryLoader : public zISerializer {
   zSVersionPair m_oVersion{1, 7};
   zCString m_sEntryName;  // reused for the class entries of every object
   zCString m_sNextEntryName;
-  // Bytes read ahead of the position, from m_uAheadAt on.
+  // Bytes read ahead of the position, from m_uAheadAt on (never while bytes are lent).
   zCTArray<zUInt8> m_aAhead;
   zUInt32 m_uAheadAt = 0;
+  // The reader's bytes when it lends them (pPosition set): values are then read where they lie,
+  // with no call to the reader for each.
+  zSReaderBytes m_oLent;
+  zUInt32 m_uDepth = 0;
+  // The class whose chain of entries was last looked for whole (records mostly come in runs of
+  // one class): the entries' bytes as written and the versions they record.
+  const zCMetaClass* m_pChainClass = nullptr;
+  bool m_bChainSkippable = false;
+  zCTArray<zUInt8> m_aChainBytes;
+  zCTArray<zSStoredClassEntry> m_aChainEntries;
 };

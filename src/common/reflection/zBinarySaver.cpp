@@ -26,8 +26,15 @@ class zCBinarySizeCollector final : public zCObjectCollector {
 
   // The values met, and the table entries and record frames of the table objects.
   zUInt64 GetValueBytes() const { return m_uBytes; }
-  // The class of each table object, in table order.
-  const zCTArray<const zCMetaClass*>& GetTableClasses() const { return m_aClasses; }
+  // A run of table objects of one class, in table order.
+  struct SClassRun {
+    const zCMetaClass* meta;
+    zUInt32 count;
+  };
+  // The classes of the table objects met, as runs (a table holds long runs of one class: a list
+  // of one entry per object was as large as the table, all of it fresh memory).
+  const zCTArray<SClassRun>& GetTableClasses() const { return m_aClasses; }
+  zUInt32 GetClassesKept() const { return m_uClassesKept; }
 
   bool Bytes(void*, zUInt32 size, zSz) override { return Add(4 + zUInt64(size)); }
   bool WideText(zCharW*, zUInt32 length, zSz) override { return Add(4 + 2 * zUInt64(length)); }
@@ -55,9 +62,14 @@ class zCBinarySizeCollector final : public zCObjectCollector {
     // classes kept instead of from another pass over every object.
     if (GetTableCount() != before) {
       const zCMetaClass* meta = object->GetMetaClass();
-      if (meta) Add(8 + meta->GetName().GetLength());
-      Add(RecordFrameBytes(*object));
-      m_aClasses.Append(meta);
+      if (m_aClasses.IsEmpty() || m_aClasses.GetLast().meta != meta) {
+        // The bytes of a run's objects are the same for each: counted once per run.
+        m_uRunObjectBytes = (meta ? 8 + meta->GetName().GetLength() : 0) + RecordFrameBytes(*object);
+        m_aClasses.Append(SClassRun{meta, 0});
+      }
+      Add(m_uRunObjectBytes);
+      ++m_aClasses.GetLast().count;
+      ++m_uClassesKept;
     }
     return ok;
   }
@@ -78,7 +90,9 @@ class zCBinarySizeCollector final : public zCObjectCollector {
     return true;
   }
   zUInt64 m_uBytes = 0;
-  zCTArray<const zCMetaClass*> m_aClasses;
+  zCTArray<SClassRun> m_aClasses;
+  zUInt32 m_uClassesKept = 0;
+  zUInt64 m_uRunObjectBytes = 0;
 };
 
 }  // namespace
@@ -216,12 +230,28 @@ bool zCBinarySaver::WriteText(const zCharA* text, zUInt32 length) {
 
 bool zCBinarySaver::SerializeObject(zISerializable* object) {
   if (!object || !m_pWriter) return false;
+  // Classes may change between two saves (their versions): their frames are made anew.
+  if (m_uBatchDepth == 0) m_pFrameClass = nullptr;
   BeginBatch();
   return EndBatch(WriteRecord(object));
 }
 
 bool zCBinarySaver::WriteRecord(zISerializable* object) {
   if (!object) return false;
+  // Records come in runs of one class: the frame of the run's class is copied as it was made for
+  // the run's first record.
+  const zCMetaClass* meta = object->GetMetaClass();
+  if (meta && meta == m_pFrameClass) {
+    const zUInt32 size = m_aFrame.GetCount();
+    if (zUInt8* room = BatchRoom(size)) {
+      std::memcpy(room, m_aFrame.GetItems(), size);
+      m_uBatchUsed += size;
+    } else if (!WriteBytes(m_aFrame.GetItems(), size)) {
+      return false;
+    }
+    if (!object->Serialize(*this)) return false;
+    return WriteU32(zBINARY_OBJECT_END);
+  }
   // The begin word and the class entries, the same bytes in one write where they fit a record's
   // usual room: written piece by piece they were a dozen calls to the writer for every object.
   // They are put together in the batch itself when it has the room.
@@ -242,6 +272,11 @@ bool zCBinarySaver::WriteRecord(zISerializable* object) {
     used += 12;
     return true;
   });
+  if (framed) {
+    m_pFrameClass = meta;
+    m_aFrame.SetCount(0);
+    m_aFrame.AppendCopies(frame, used);
+  }
   if (framed && room) {
     m_uBatchUsed += used;
   } else if (framed) {
@@ -259,6 +294,7 @@ bool zCBinarySaver::WriteRecord(zISerializable* object) {
 
 bool zCBinarySaver::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pWriter) return false;
+  if (m_uBatchDepth == 0) m_pFrameClass = nullptr;
   BeginBatch();
   return EndBatch(WriteGraph(root, name));
 }
@@ -284,16 +320,27 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   if (!FlushBatch()) return false;
   m_pWriter->ExpectMore(expected);
   m_uExpectedLeft = expected;
-  const zCTArray<const zCMetaClass*>& classes = collector.GetTableClasses();
-  const bool classesKept = earlier + classes.GetCount() == count;
+  const zCTArray<zCBinarySizeCollector::SClassRun>& classes = collector.GetTableClasses();
+  const bool classesKept = earlier + collector.GetClassesKept() == count;
   m_oTableIndex.Adopt(std::move(collector.GetTableIndex()));
   m_oTableBits = std::move(collector.GetMetBits());
   m_oTableBits.Number(m_aObjectTable.GetItems(), count);
   m_bTableBits = true;
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
+  zUInt32 run = 0, inRun = 0;
   for (zUInt32 i = 0; i < count; ++i) {
-    const zCMetaClass* meta = classesKept && i >= earlier ? classes[i - earlier] : m_aObjectTable[i]->GetMetaClass();
+    const zCMetaClass* meta = nullptr;
+    if (classesKept && i >= earlier) {
+      if (inRun == classes[run].count) {
+        ++run;
+        inRun = 0;
+      }
+      meta = classes[run].meta;
+      ++inRun;
+    } else {
+      meta = m_aObjectTable[i]->GetMetaClass();
+    }
     if (!meta) return false;
     zUInt32 id = meta->GetId();
     // Saving only reads the string.
@@ -377,7 +424,7 @@ bool zCBinarySaver::Link(zISerializable*& object, zSz name) {
     const zInt64 found = FindTableIndex(object);
     index = found < 0 ? zBINARY_LINK_NULL : zInt32(found);
   }
-  return Int32(index, "uOjbectId");
+  return WriteU32(zUInt32(index));
 }
 
 zSVersionPair zCBinarySaver::GetFormatVersion(zSVersionPair& out) {

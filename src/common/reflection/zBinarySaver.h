@@ -122,4 +122,7 @@ class zCBinarySaver : public zISerializer {
   zUInt32 m_uBatchUsed = 0;
   zUInt32 m_uBatchDepth = 0;
   bool m_bBatchRefused = false;
+  // The begin word and class entries of the last record framed, and its class.
+  const zCMetaClass* m_pFrameClass = nullptr;
+  zCTArray<zUInt8> m_aFrame;
 };

@@ -76,11 +76,41 @@ bool zCObjectCollector::Meet(const zISerializable* object, zUInt32 number) {
   return m_oMet.Insert(object, number);
 }
 
+namespace {
+
+// A table past this many objects moves at once to a block of whole huge pages. Such a block (2 MiB
+// and more) is a mapping of its own that the system fills a huge page at a time, where a table
+// grown by doubling takes fresh memory one 4 KiB page per fault; on a virtual machine each fault
+// is a slow exit (some 14 us), and the faults of a table of 100,000 objects cost more than
+// walking the objects.
+constexpr zUInt32 kWholeHugePagesFrom = 8192;
+constexpr zSize kHugePageBytes = zSize(2) << 20;
+// The heap's own header and rounding take part of the last 64 KiB of a mapping: a block this much
+// smaller than whole huge pages still fits in them.
+constexpr zSize kMappingSlack = zSize(64) << 10;
+
+}  // namespace
+
+void zCObjectCollector::AppendToTable(zISerializable* object) {
+  const zUInt32 count = m_rTable.GetCount();
+  if (count == m_rTable.GetCapacity() && count >= kWholeHugePagesFrom && count < 0x40000000u) {
+    const zSize wanted = zSize(count) * 2 * sizeof(zISerializable*) + kMappingSlack;
+    const zSize bytes = (wanted + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes - kMappingSlack;
+    // A fresh block rather than a grown one: a mapping that is resized in place keeps the small
+    // pages it had and need not start on a huge page.
+    zCTArray<zISerializable*> moved;
+    moved.SetCapacity(zUInt32(bytes / sizeof(zISerializable*)));
+    moved.InsertCopies(0, m_rTable.GetItems(), count);
+    m_rTable = static_cast<zCTArray<zISerializable*>&&>(moved);
+  }
+  m_rTable.Append(object);
+}
+
 bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
   if (!object || object == m_pCollectRoot) return true;
   if (!Meet(object, m_rTable.GetCount())) return true;
   ++m_uMetCount;
-  if (!m_bCountOnly) m_rTable.Append(object);
+  if (!m_bCountOnly) AppendToTable(object);
   if (m_uWorkCount < m_aWork.GetCount()) {
     m_aWork[m_uWorkCount] = object;
   } else {

@@ -93,6 +93,8 @@ class zCObjectCollector : public zISerializer {
   // True when the object is met for the first time, which marks it met (in the bits or the index)
   // and, outside the span, numbers it in the index with `number`.
   bool Meet(const zISerializable* object, zUInt32 number);
+  // Appends a met object to the table (see the growth rule in the source).
+  void AppendToTable(zISerializable* object);
 };
 
 // What a loader does when a graph fails after its object table was made: every link that the

@@ -217,9 +217,9 @@ bool zLoadGraphFromText(const zCStringView& text, zISerializable* root) {
 
 // Not a member list: the objects are links the holder claims for its caller.
 bool zCObjectVectorHolder::Serialize(zISerializer& serializer) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerializeVector(serializer, m_vpObjects);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   if (!ok || serializer.IsSaving()) return ok;
   // The objects go to the caller: none may be owned by another object of the file.
   for (zISerializable* object : m_vpObjects)
@@ -297,9 +297,9 @@ bool zCopyValuesToText(zISerializable* value, zCString& out) {
   zCTStringTextFile text;
   zCTextSaver saver;
   if (!saver.Open(text)) return false;
-  saver.AddIndent(1);
+  zAddIndent(saver, 1);
   const bool ok = saver.Object(value, "m_oData");
-  saver.AddIndent(-1);
+  zAddIndent(saver, -1);
   if (!ok) return false;
   saver.Attach(nullptr);
   out = static_cast<zCString&&>(text.GetText());
@@ -311,8 +311,8 @@ bool zPasteValuesFromText(zISerializable* value, const zCStringView& text) {
   zCTStringTextFile file(text);
   zCTextLoader loader;
   if (!loader.Open(file)) return false;
-  loader.AddIndent(1);
+  zAddIndent(loader, 1);
   const bool ok = loader.ReadObject(value, "m_oData");
-  loader.AddIndent(-1);
+  zAddIndent(loader, -1);
   return ok;
 }

@@ -171,9 +171,9 @@ inline bool zSerializeMemberValue(zISerializer& s, zInt32& v, zSz name) { return
 inline bool zSerializeMemberValue(zISerializer& s, bool& v, zSz name) { return zSerialize(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, zCString& v, zSz name) { return zSerialize(s, v, name); }
 inline bool zSerializeMemberValue(zISerializer& s, zUInt8& v, zSz name) {
-  s.AddIndent(1);
+  zAddIndent(s, 1);
   const bool ok = s.UChar(v, name);
-  s.AddIndent(-1);
+  zAddIndent(s, -1);
   return ok;
 }
 template <zColorRecord T>
@@ -201,9 +201,9 @@ bool zSerializeMemberValue(zISerializer& s, T& v, zSz name) {
 template <class T>
   requires std::is_base_of_v<zISerializable, T>
 bool zSerializeMemberValue(zISerializer& s, T*& v, zSz name) {
-  s.AddIndent(1);
+  zAddIndent(s, 1);
   const bool ok = zTVectorItem<T*>::Serialize(s, v, name);
-  s.AddIndent(-1);
+  zAddIndent(s, -1);
   return ok;
 }
 // Each element under the same name.

@@ -94,18 +94,18 @@ bool zIMapStorage::AcceptStoredClass(zSStoredClassInfo* info) {
 bool zIMapStorage::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) {
     zUInt32 count = GetPairCount();
-    serializer.AddIndent(1);
+    zAddIndent(serializer, 1);
     bool ok = serializer.UInt32(count, "");
-    serializer.AddIndent(-1);
+    zAddIndent(serializer, -1);
     if (!ok) return false;
     for (void* pair = GetFirstPair(); pair; pair = GetNextPair(pair)) {
-      serializer.AddIndent(1);
+      zAddIndent(serializer, 1);
       ok = SerializeKey(serializer, pair, "Key");
-      serializer.AddIndent(-1);
+      zAddIndent(serializer, -1);
       if (!ok) return false;
-      serializer.AddIndent(1);
+      zAddIndent(serializer, 1);
       ok = SerializeValue(serializer, pair, "Value");
-      serializer.AddIndent(-1);
+      zAddIndent(serializer, -1);
       if (!ok) return false;
     }
     return true;
@@ -113,9 +113,9 @@ bool zIMapStorage::Serialize(zISerializer& serializer) {
 
   ClearPairs();
   zUInt32 count = 0;
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   bool ok = serializer.UInt32(count, "");
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   if (!ok) return false;
   // Pairs are made one at a time as they are read, so a stored count larger than the input
   // costs nothing before the read fails.
@@ -123,14 +123,14 @@ bool zIMapStorage::Serialize(zISerializer& serializer) {
     void* pair = AppendPair();
     ok = pair != nullptr;
     if (ok) {
-      serializer.AddIndent(1);
+      zAddIndent(serializer, 1);
       ok = SerializeKey(serializer, pair, "Key");
-      serializer.AddIndent(-1);
+      zAddIndent(serializer, -1);
     }
     if (ok) {
-      serializer.AddIndent(1);
+      zAddIndent(serializer, 1);
       ok = SerializeValue(serializer, pair, "Value");
-      serializer.AddIndent(-1);
+      zAddIndent(serializer, -1);
     }
     if (!ok) {
       ClearPairs();

@@ -33,9 +33,9 @@ bool zCSerializableCallSignal0::Serialize(zISerializer& serializer) {
   // The signal owns its calls: a load replaces them, so the ones it holds are let go first
   // rather than forgotten by the array.
   if (!serializer.IsSaving()) zDeleteChildObjects(*this);
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerializeVector(serializer, m_vpCalls);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   if (serializer.IsSaving()) return ok;
   // Calls of a list read only in part were claimed by no one: they stay the table's.
   if (!ok) m_vpCalls.Clear();

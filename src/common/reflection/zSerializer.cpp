@@ -106,9 +106,9 @@ namespace {
 
 template <class F>
 bool OneLevelDeeper(zISerializer& serializer, F operation) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = operation();
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -154,16 +154,16 @@ bool zSerialize(zISerializer& serializer, zCUniqueId& value) {
 }
 
 bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = serializer.Int32(value, name);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
 bool zSerialize(zISerializer& serializer, zInt32& value, zSz name) { return zSerializeIntMember(serializer, value, name); }
 
 bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   zUInt32 count = array.GetCount();
   bool ok = OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "uLength"); });
   // Four bytes per float, counted in 64 bits: the length comes from the input and must fit what
@@ -174,7 +174,7 @@ bool zSerializeRawFloatArray(zISerializer& serializer, zCTArray<zFloat>& array) 
     array.Resize(count);
     ok = serializer.Bytes(array.GetItems(), zUInt32(size), "Bytes");
   }
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 

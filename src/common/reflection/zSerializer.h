@@ -47,8 +47,11 @@ class zISerializer {
   virtual bool SerializeRoot(zISerializable* object, zSz name) = 0;
   virtual bool WritesText() const { return false; }
   virtual void Comment(zSz text) {}
-  // Nesting depth for the text formats: callers add +1 before each member and -1 after it.
-  virtual void AddIndent(zInt32 delta) {}
+  // Nesting depth for the text formats: callers add +1 before each member and -1 after it. A
+  // serializer that keeps no depth leaves this one, which marks it as such: the member routines
+  // (zAddIndent) then stop telling it.
+  virtual void AddIndent(zInt32 delta) { m_bIgnoresIndent = true; }
+  bool IgnoresIndent() const { return m_bIgnoresIndent; }
   virtual bool Bytes(void* data, zUInt32 size, zSz name) = 0;
   // length: characters written when saving; the buffer's size, terminator included, when loading.
   virtual bool WideText(zCharW* buffer, zUInt32 length, zSz name) = 0;
@@ -178,9 +181,17 @@ class zISerializer {
 
  private:
   bool m_bFailed = false;
+  bool m_bIgnoresIndent = false;
   bool m_bRestoring = false;
   bool m_bDropDamagedRecords = false;
 };
+
+// One nesting step told to the serializer, unless it keeps no depth: half of the calls that a
+// member walk makes are these, and a call through the table that does nothing cost as much as
+// reading or writing a value.
+inline void zAddIndent(zISerializer& serializer, zInt32 delta) {
+  if (!serializer.IgnoresIndent()) serializer.AddIndent(delta);
+}
 
 // Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).
 // On a refused claim the array keeps only the objects claimed before it, its owner destroys those
@@ -261,9 +272,9 @@ bool zSerialize(zISerializer& serializer, TColor& color) {
   zFloat* channels[4] = {&copy.m_fR, &copy.m_fG, &copy.m_fB, &copy.m_fA};
   static constexpr zSz kNames[4] = {"fR", "fG", "fB", "fA"};
   for (int i = 0; i < 4; ++i) {
-    serializer.AddIndent(1);
+    zAddIndent(serializer, 1);
     const bool ok = serializer.Float(*channels[i], kNames[i]);
-    serializer.AddIndent(-1);
+    zAddIndent(serializer, -1);
     if (!ok) return false;
   }
   color = copy;
@@ -272,9 +283,9 @@ bool zSerialize(zISerializer& serializer, TColor& color) {
 
 template <zColorRecord TColor>
 bool zSerializeColorMember(zISerializer& serializer, TColor& color) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerialize(serializer, color);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -290,9 +301,9 @@ concept zSerializableRecord = requires(T& record, zISerializer& serializer) {
 
 template <zSerializableRecord T>
 bool zSerializeRecordMember(zISerializer& serializer, T& record) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = record.Serialize(serializer);
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -319,10 +330,10 @@ concept zXyzwRecord = requires(T r) {
 
 template <zXyzwRecord T>
 bool zSerializeXyzw(zISerializer& serializer, T& record) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = zSerializeFloatMember(serializer, record.m_fX, "m_fX") && zSerializeFloatMember(serializer, record.m_fY, "m_fY") &&
                   zSerializeFloatMember(serializer, record.m_fZ, "m_fZ") && zSerializeFloatMember(serializer, record.m_fW, "m_fW");
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -469,6 +480,8 @@ struct zTRawRecord<zFloat> {
   static void Decode(const zUInt8* in, zFloat& value) { value = zRawFloat(in); }
   static void DecodeSpan(const zUInt8* in, zSize count, zFloat* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zFloat& value, zUInt8* out) { zPutRawFloat(value, out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 template <>
 struct zTRawRecord<zUInt32> {
@@ -476,6 +489,8 @@ struct zTRawRecord<zUInt32> {
   static void Decode(const zUInt8* in, zUInt32& value) { value = zRawUInt32(in); }
   static void DecodeSpan(const zUInt8* in, zSize count, zUInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zUInt32& value, zUInt8* out) { zPutRawUInt32(value, out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 template <>
 struct zTRawRecord<zInt32> {
@@ -483,6 +498,8 @@ struct zTRawRecord<zInt32> {
   static void Decode(const zUInt8* in, zInt32& value) { value = zInt32(zRawUInt32(in)); }
   static void DecodeSpan(const zUInt8* in, zSize count, zInt32* out) { zDecodeRawWords(in, count, out); }
   static void Encode(const zInt32& value, zUInt8* out) { zPutRawUInt32(zUInt32(value), out); }
+  // Encode writes the value's own bytes (little-endian words).
+  static constexpr bool kEncodesAsMemory = zRAW_BYTES_ARE_MEMORY;
 };
 
 // The word that opens an object record of the binary format. Before arrays had a form of their
@@ -527,9 +544,9 @@ class zCIndexedName {
 
 template <class F>
 bool OneLevelDeeper(zISerializer& serializer, F operation) {
-  serializer.AddIndent(1);
+  zAddIndent(serializer, 1);
   const bool ok = operation();
-  serializer.AddIndent(-1);
+  zAddIndent(serializer, -1);
   return ok;
 }
 
@@ -548,6 +565,19 @@ bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
       if (!serializer.PutRawOutput(nullptr, (left < kPerBuffer ? left : kPerBuffer) * kBytes)) return false;
     }
     return true;
+  }
+  if constexpr (requires { zTRawRecord<T>::kEncodesAsMemory; }) {
+    // The items' bytes are their stored bytes: handed over as they lie, in pieces that fit the
+    // count's 32 bits.
+    if constexpr (zTRawRecord<T>::kEncodesAsMemory) {
+      constexpr zUInt32 kPerPiece = 0x40000000u / kBytes;
+      for (zUInt32 at = 0; at < vector.GetCount(); at += kPerPiece) {
+        const zUInt32 left = vector.GetCount() - at;
+        const zUInt32 n = left < kPerPiece ? left : kPerPiece;
+        if (!serializer.PutRawOutput(reinterpret_cast<const zUInt8*>(vector.GetItems() + at), n * kBytes)) return false;
+      }
+      return true;
+    }
   }
   zUInt8 buffer[kPerBuffer * kBytes];
   for (zUInt32 at = 0; at < vector.GetCount();) {

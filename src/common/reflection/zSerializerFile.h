@@ -145,7 +145,8 @@ class zCAddressBits {
   EMeet Meet(const void* address) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
-    std::uint64_t* bits = block == m_uLastBlock && m_pLastBits ? m_pLastBits : FindBlock(block);
+    std::size_t first;
+    std::uint64_t* bits = Recent(block, first) ? m_aBits.data() + first : FindBlock(block);
     if (!bits) return EMeet::NotCovered;
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     std::uint64_t& word = bits[unit >> 6];
@@ -163,7 +164,7 @@ class zCAddressBits {
     zUInt32 below = 0;
     for (std::size_t w = 0; w < m_aBits.size(); ++w) {
       m_aBelow[w] = below;
-      below += zUInt32(std::popcount(m_aBits[w]));
+      below += zUInt32(CountBits(m_aBits[w]));
     }
     m_aNumbers.assign(below, 0);
     // From the last place to the first, so that an address listed twice keeps its first place.
@@ -171,6 +172,11 @@ class zCAddressBits {
       const std::int64_t at = table[i] ? Place(table[i]) : -1;
       if (at >= 0) m_aNumbers[std::size_t(at)] = i;
     }
+    // A table in the order of its addresses (objects made in the order a walk meets them, as a
+    // load makes them) numbers every address by its place among them: the numbers need not be
+    // read, which for links to far objects was a miss of the cache each.
+    m_bNumbersArePlaces = true;
+    for (std::size_t k = 0; k < m_aNumbers.size() && m_bNumbersArePlaces; ++k) m_bNumbersArePlaces = m_aNumbers[k] == k;
     m_uNumbered = m_uMarked;
   }
   // The number of a marked address; -1 for an address in a block in use that is not marked; -2
@@ -178,7 +184,8 @@ class zCAddressBits {
   zInt64 FindNumber(const void* address) {
     if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
     const std::int64_t at = Place(address);
-    return at >= 0 ? zInt64(m_aNumbers[std::size_t(at)]) : at;
+    if (at < 0 || m_bNumbersArePlaces) return at;
+    return zInt64(m_aNumbers[std::size_t(at)]);
   }
 
  private:
@@ -188,16 +195,23 @@ class zCAddressBits {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
     std::size_t first;
-    if (block == m_uLastBlock && m_pLastBits) {
-      first = std::size_t(m_pLastBits - m_aBits.data());
-    } else if (!Lookup(block, first)) {
-      return -2;
+    if (!Recent(block, first)) {
+      if (!Lookup(block, first)) return -2;
+      Remember(block, first);
     }
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     const std::size_t w = first + (unit >> 6);
     const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
     if (!(m_aBits[w] & bit)) return -1;
-    return std::int64_t(m_aBelow[w]) + std::popcount(m_aBits[w] & (bit - 1));
+    return std::int64_t(m_aBelow[w]) + CountBits(m_aBits[w] & (bit - 1));
+  }
+  // The bits set in a word. std::popcount is a call into the compiler's library in a build for
+  // the x86-64 baseline, which has no instruction for it; a saver counts once per link.
+  static int CountBits(std::uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((v * 0x0101010101010101ull) >> 56);
   }
   // The block's first word, when it is in use.
   bool Lookup(std::uintptr_t block, std::size_t& first) const {
@@ -238,10 +252,22 @@ class zCAddressBits {
     ++m_uBlocks;
     return Remember(block, first);
   }
+  // The two blocks used last: a walk along a chain of objects goes back and forth between the
+  // block of the next object and that of a far one that each object links.
+  bool Recent(std::uintptr_t block, std::size_t& first) {
+    if (m_aRecent[0].key == block + 1) {
+      first = m_aRecent[0].first;
+      return true;
+    }
+    if (m_aRecent[1].key != block + 1) return false;
+    std::swap(m_aRecent[0], m_aRecent[1]);
+    first = m_aRecent[0].first;
+    return true;
+  }
   std::uint64_t* Remember(std::uintptr_t block, std::size_t first) {
-    m_uLastBlock = block;
-    m_pLastBits = m_aBits.data() + first;
-    return m_pLastBits;
+    m_aRecent[1] = m_aRecent[0];
+    m_aRecent[0] = Slot{block + 1, first};
+    return m_aBits.data() + first;
   }
   static std::size_t Home(std::uintptr_t key, std::size_t mask) {
     return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
@@ -272,8 +298,8 @@ class zCAddressBits {
   std::size_t m_uMarked = 0;
   bool m_bRefused = false;
   std::size_t m_uNumbered = 0;
-  std::uintptr_t m_uLastBlock = 0;
-  std::uint64_t* m_pLastBits = nullptr;
+  bool m_bNumbersArePlaces = false;
+  Slot m_aRecent[2];
 };
 
 // A text or binary file that a loader or saver opens, owns and closes.

@@ -24,6 +24,10 @@ class zCMemoryStream : public zIBinaryWriter, public zIBinaryReader {
   void Rewind() override { m_uPosition = 0; }
   zUInt64 GetRemaining() override { return m_uPosition >= m_aBytes.GetCount() ? 0 : m_aBytes.GetCount() - m_uPosition; }
   const zUInt8* Take(zUInt32 count) override;
+  bool LendBytes(zSReaderBytes& lent) override {
+    lent = zSReaderBytes{m_aBytes.GetItems(), m_aBytes.GetCount(), &m_uPosition};
+    return true;
+  }
 
   // Makes the store n bytes long and answers it, to be filled by the caller. 0 frees the store,
   // puts the read position back to 0 and answers null.
@@ -50,6 +54,10 @@ class zCMemoryReader : public zIBinaryReader {
   void Rewind() override { m_uPosition = 0; }
   zUInt64 GetRemaining() override { return m_uSize - m_uPosition; }
   const zUInt8* Take(zUInt32 count) override;
+  bool LendBytes(zSReaderBytes& lent) override {
+    lent = zSReaderBytes{m_pBytes, m_uSize, &m_uPosition};
+    return true;
+  }
 
  private:
   const zUInt8* m_pBytes;

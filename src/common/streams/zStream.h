@@ -62,6 +62,13 @@ class zIBinaryWriter {
   virtual void Commit(zUInt32 count) {}
 };
 
+// A reader's bytes in memory and its read position, lent to a caller that reads them in place.
+struct zSReaderBytes {
+  const zUInt8* pBytes = nullptr;
+  zUInt32 uSize = 0;
+  zUInt32* pPosition = nullptr;  // within pBytes; moved by the caller as it reads
+};
+
 class zIBinaryReader {
  public:
   virtual ~zIBinaryReader() = default;
@@ -75,6 +82,11 @@ class zIBinaryReader {
   // Reads count bytes in place: the reader's own bytes, moved past. Null, nothing read, when the
   // reader does not keep its bytes in memory or fewer are left.
   virtual const zUInt8* Take(zUInt32 count) { return nullptr; }
+  // Lends the reader's bytes and its read position, for a caller that reads value after value
+  // where they lie and moves the position itself instead of calling the reader for each. The
+  // bytes are valid until the reader's bytes change (a write to the same stream may move them).
+  // False, nothing lent, from a reader that does not keep its bytes in memory.
+  virtual bool LendBytes(zSReaderBytes& lent) { return false; }
 };
 
 // The C modes in which the file objects open their files. Text and binary files are the same on

@@ -219,6 +219,39 @@ TEST_F(zBinaryLoaderTest, RawValuesKeepTheirBoundsAndABoolByteAboveOneIsTrue) {
   EXPECT_FALSE(loader.Text(text, 3, "")) << "three characters and a terminator do not fit three";
 }
 
+// A loader reads a memory stream's bytes where they lie: the stream's position is always just past
+// what the loader took, bytes written to the stream after the loader was attached (which move its
+// store) are read too, and a value cut short takes what is left, as a read of the stream would.
+TEST_F(zBinaryLoaderTest, AMemoryStreamIsReadUpToWhereTheLoaderStandsAlsoAfterItGrew) {
+  const std::string file = TFile(7);
+  zCMemoryStream stream = StreamOf(file + U32(0x12345678));
+  zCBinaryLoader loader;
+  ASSERT_TRUE(loader.Open(stream));
+  EXPECT_EQ(stream.GetPosition(), 8u) << "the version word and the flag count";
+  T t;
+  ASSERT_TRUE(loader.SerializeRoot(&t, "Save"));
+  EXPECT_EQ(t.m_uCount, 7u);
+  EXPECT_EQ(stream.GetPosition(), zUInt32(file.size()));
+  zUInt32 value = 0;
+  ASSERT_TRUE(loader.UInt32(value, ""));
+  EXPECT_EQ(value, 0x12345678u);
+
+  for (const zUInt32 written : {0xCAFEu, 0xBEEFu}) {
+    const std::string more = U32(written) + std::string(1 << 20, 'x');
+    stream.Write(more.data(), zUInt32(more.size()));
+    ASSERT_TRUE(loader.UInt32(value, ""));
+    EXPECT_EQ(value, written);
+    EXPECT_EQ(loader.GetRemainingInput(), zUInt64(1 << 20));
+    ASSERT_NE(loader.TakeRawInput(1 << 20), nullptr);
+    EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+  }
+  stream.Write("ab", 2);
+  value = 5;
+  EXPECT_FALSE(loader.UInt32(value, ""));
+  EXPECT_EQ(value, 5u);
+  EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+}
+
 TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) {
   // Entries without ids (format 4) are compared by name; with ids (format 7) an entry of id 0 is.
   const auto entry = [](zUInt32 format, const std::string& name, zUInt32 id) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -153,6 +154,49 @@ TEST_F(zBinarySaverTest, LinksNameTheRightObjectsWhereverTheObjectsSitInMemory) 
   }
 }
 
+// A chain's links are written as the table places of their targets whether the objects sit in
+// memory in the order the walk meets them, in the reverse order or shuffled: the same bytes each
+// time, and every link read back names the node it named.
+TEST_F(zBinarySaverTest, LinksAreTheSameWhateverOrderTheObjectsSitInMemory) {
+  constexpr int kCount = 3000;
+  std::string first;
+  for (const char* order : {"walk", "reverse", "shuffled"}) {
+    SCOPED_TRACE(order);
+    std::vector<std::size_t> slot(kCount);
+    for (int i = 0; i < kCount; ++i) slot[std::size_t(i)] = std::size_t(i);
+    if (order[0] == 'r') std::reverse(slot.begin(), slot.end());
+    if (order[0] == 's') {
+      for (std::size_t i = slot.size() - 1; i > 0; --i) std::swap(slot[i], slot[(i * 7919) % (i + 1)]);
+    }
+    std::vector<Node> memory(kCount);
+    std::vector<Node*> nodes;
+    for (int i = 0; i < kCount; ++i) nodes.push_back(&memory[slot[std::size_t(i)]]);
+    Node root;
+    root.m_pLink = nodes[0];
+    for (int i = 0; i < kCount; ++i) {
+      nodes[std::size_t(i)]->m_iValue = i;
+      if (i + 1 < kCount) nodes[std::size_t(i)]->m_pLink = nodes[std::size_t(i) + 1];
+      nodes[std::size_t(i)]->m_pOther = nodes[std::size_t((i * 37) % (i + 1))];
+    }
+    const std::string bytes = SaveGraphBinary(&root);
+    if (first.empty()) first = bytes;
+    EXPECT_EQ(bytes, first);
+
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(kCount));
+    for (const zISerializable* object : loader.GetObjectTable()) {
+      const Node& node = *static_cast<const Node*>(object);
+      const int i = node.m_iValue;
+      ASSERT_EQ(node.m_pOther ? static_cast<const Node*>(node.m_pOther)->m_iValue : -1, (i * 37) % (i + 1)) << i;
+      ASSERT_EQ(node.m_pLink ? static_cast<const Node*>(node.m_pLink)->m_iValue : -1, i + 1 < kCount ? i + 1 : -1) << i;
+    }
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 // The saver counts a graph's bytes before it writes them, and a memory stream is sized once: a
 // count that missed a byte would show as a store larger than the file.
 TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
@@ -173,6 +217,65 @@ TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
       EXPECT_EQ(stream.GetBytes().GetCapacity(), stream.GetSize()) << root->GetMetaClass()->GetName().GetText();
     }
   }
+}
+
+// A large table is written from the classes met while it was made: in a chain of 20,000 objects
+// whose class changes after runs of every length from 1 to 199, entry i names the class of the
+// i-th object, and the graph loads back with every object of its class and in its place.
+TEST_F(zBinarySaverTest, EveryTableEntryOfALargeMixedGraphNamesItsObjectsClass) {
+  constexpr int kCount = 20000;
+  std::vector<std::unique_ptr<zISerializable>> chain;
+  bool nodeRun = true;
+  for (int run = 1; int(chain.size()) < kCount; run = run % 199 + 1, nodeRun = !nodeRun) {
+    for (int k = 0; k < run && int(chain.size()) < kCount; ++k) {
+      if (nodeRun) {
+        auto node = std::make_unique<Node>();
+        node->m_iValue = zInt32(chain.size());
+        chain.push_back(std::move(node));
+      } else {
+        chain.push_back(std::make_unique<A>());
+      }
+    }
+  }
+  const auto linkNext = [](zISerializable* object, zISerializable* next) {
+    if (auto* node = dynamic_cast<Node*>(object)) {
+      node->m_pLink = next;
+    } else {
+      static_cast<A*>(object)->m_pNext = next;
+    }
+  };
+  Node root;
+  root.m_pLink = chain[0].get();
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) linkNext(chain[i].get(), chain[i + 1].get());
+
+  const std::string bytes = SaveGraphBinary(&root);
+  const auto u32 = [&](std::size_t at) {
+    return zUInt32(zUInt8(bytes[at])) | zUInt32(zUInt8(bytes[at + 1])) << 8 | zUInt32(zUInt8(bytes[at + 2])) << 16 |
+           zUInt32(zUInt8(bytes[at + 3])) << 24;
+  };
+  ASSERT_EQ(u32(8), zUInt32(kCount));
+  std::size_t at = 12;
+  for (int i = 0; i < kCount; ++i) {
+    const zCMetaClass* meta = chain[std::size_t(i)]->GetMetaClass();
+    ASSERT_EQ(u32(at), meta->GetId()) << i;
+    ASSERT_EQ(bytes.substr(at + 4, 4 + meta->GetName().GetLength()), BinaryString(meta->GetName().GetText())) << i;
+    at += 8 + meta->GetName().GetLength();
+  }
+
+  Node loaded;
+  zCMemoryStream stream = StreamOf(bytes);
+  zCBinaryLoader loader;
+  ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+  ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    const zISerializable* object = loader.GetObjectTable()[zUInt32(i)];
+    ASSERT_EQ(object->GetMetaClass(), chain[std::size_t(i)]->GetMetaClass()) << i;
+    if (const auto* node = dynamic_cast<const Node*>(object)) {
+      EXPECT_EQ(node->m_iValue, i);
+    }
+  }
+  EXPECT_EQ(SaveGraphBinary(&loaded), bytes);
+  for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
 }
 
 namespace {
