@@ -111,14 +111,46 @@ constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
 // ForEachVisibleChild with the plain leaves handed to their own visit. That visit only computes and
 // stores (it calls out to nothing), so the addresses kept for fetching ahead stay in registers
 // across it and are read again only after the other visit.
+//
+// While the kept addresses agree with the links, the walk takes the next child's address from them
+// and checks it against the link, instead of waiting for the link: the check is a branch the
+// processor predicts, so the fields of several children are on their way at once. Every child
+// visited is still the one the link of the child before names, read after that child's visit; at
+// the first disagreement the walk goes on by the links alone.
 template <class TPlainLeaf, class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit visit) {
   RenewIfStale(pWindow);
   zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
   zUInt32 uKnown = pWindow->m_uChildAheadCount;
   for (zUInt32 i = 0; i < kFetchAhead && i < uKnown; ++i) PrefetchLayoutFields(ppAhead[i]);
+  zCUIWindow* p = pWindow->GetFirstChild();
   zUInt32 i = 0;
-  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
+  if (uKnown != 0 && ppAhead[0] == p) [[likely]] {
+    for (;;) {
+      if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
+      zCUIWindow* pNext;
+      if (IsPlainLeaf(p)) [[likely]] {
+        plainLeaf(p);
+        pNext = p->m_pNextSibling;
+      } else {
+        if (p->m_bVisible) {
+          visit(p);
+          ppAhead = pWindow->m_ppChildAhead;
+          uKnown = pWindow->m_uChildAheadCount;
+        }
+        pNext = p->m_pNextSibling;
+      }
+      ++i;
+      if (i < uKnown && ppAhead[i] == pNext) [[likely]] {
+        p = pNext;
+        continue;
+      }
+      if (i >= uKnown && zCUIWindow::IsEnd(pNext)) return;
+      p = pNext;
+      break;
+    }
+  }
+  for (; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
     if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
     if (i >= uKnown || ppAhead[i] != p) [[unlikely]]
       pWindow->m_bChildAheadStale = 1;
