@@ -557,6 +557,11 @@ class zCUIWindow : public zIBase {
   mutable zUInt32 m_uChildAheadCount = 0;
   mutable zUInt32 m_uChildAheadCapacity = 0;
   mutable zUInt8 m_bChildAheadStale = 0;
+  // Beside each kept address (same allocation), the preferred size a list's measure found for that
+  // child, when every child was a plain leaf; valid in the layout pass of the epoch stamped, where
+  // the list's arranging reads them instead of measuring each child again.
+  mutable zCInt2* m_pi2ChildAheadSize = nullptr;
+  mutable zUInt64 m_uChildSizeEpoch = 0;
   zCUIWindow* m_pPrevSibling = nullptr;
   zSUIChildList* m_pOwnerList = nullptr;
   zInt32 m_iScrollX = 0;
@@ -640,3 +645,7 @@ double zUIScrollThumbFraction(zInt32 iContent, zInt32 iView);
 
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();
+
+// The epoch of the layout pass running, 0 outside a pass: what a pass keeps is valid while the
+// epoch it was stamped with is the one running.
+zUInt64 zUILayoutPassEpoch();
