@@ -31,6 +31,9 @@ inline void PrefetchLayoutFields(const zCUIWindow* p) {
   __builtin_prefetch(pFields + 64);
 }
 
+// Placing a window with a size known already reads and writes its second line alone.
+inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1); }
+
 // The addresses of the children in list order, read again from the links.
 [[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
   const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
@@ -96,6 +99,9 @@ static_assert(offsetof(zCUIWindow, m_bAutoWidth) == offsetof(zCUIWindow, m_iSqua
                   offsetof(zCUIWindow, m_bVisible) == offsetof(zCUIWindow, m_iSquare) + 6 &&
                   offsetof(zCUIWindow, m_bLayoutSuspended) == offsetof(zCUIWindow, m_iSquare) + 7,
               "the plain-leaf test reads the square, automatic size, visible and suspended flags as one word");
+static_assert(offsetof(zCUIWindow, m_iContentMinHeight) + 4 <= 64 && offsetof(zCUIWindow, m_iAnchorLeft) == 64 &&
+                  offsetof(zCUIWindow, m_oChildren) + sizeof(zCUIWindow*) <= 128,
+              "a window's measuring fields fill its first line, its placing fields its second");
 #pragma GCC diagnostic pop
 
 struct zSPlainLeafFlags {
@@ -196,9 +202,9 @@ template <class TPlace>
 [[gnu::always_inline]] inline void ForEachKeptLeaf(const zCUIWindow* pWindow, const zCInt2* pSizes, TPlace place) {
   zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
   const zUInt32 uCount = pWindow->m_uChildAheadCount;
-  for (zUInt32 i = 0; i < kFetchAhead && i < uCount; ++i) PrefetchLayoutFields(ppAhead[i]);
+  for (zUInt32 i = 0; i < kFetchAhead && i < uCount; ++i) PrefetchPlacingFields(ppAhead[i]);
   for (zUInt32 i = 0; i < uCount; ++i) {
-    if (i + kFetchAhead < uCount) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
+    if (i + kFetchAhead < uCount) PrefetchPlacingFields(ppAhead[i + kFetchAhead]);
     place(ppAhead[i], pSizes[i]);
   }
 }

@@ -521,7 +521,7 @@ class zCUIWindow : public zIBase {
   // ---- Fields ---------------------------------------------------------------------------------------
   // What a layout pass reads and writes comes first and fills the first two cache lines (with the
   // object 64-byte aligned): a pass visits each window twice, and the rest of a window is cold then.
-  // Line 0: what decides how a window is measured, and its anchor distances and margins.
+  // Line 0: what decides how a window is measured, its margins and minimum sizes.
   zCUIWindow* m_pNextSibling = nullptr;
   zIUILayout* m_pLayout;
   zInt32 m_iSquare = 0;
@@ -529,19 +529,21 @@ class zCUIWindow : public zIBase {
   zUInt8 m_bAutoHeight = 1;
   zUInt8 m_bVisible = 1;
   zUInt8 m_bLayoutSuspended = 0;
-  zInt32 m_iAnchorLeft = 0;
-  zInt32 m_iAnchorRight = 0;
-  zInt32 m_iAnchorTop = 0;
-  zInt32 m_iAnchorBottom = 0;
   zInt32 m_iMarginLeft = 5;
   zInt32 m_iMarginRight = 5;
   zInt32 m_iMarginTop = 5;
   zInt32 m_iMarginBottom = 5;
-  // Line 1: the sizes, the rectangles, and the first child (the child list's first member).
   zInt32 m_iMinWidth = 0;
   zInt32 m_iMinHeight = 0;
   zInt32 m_iContentMinWidth = 0;
   zInt32 m_iContentMinHeight = 0;
+  // Line 1: what placing a window reads and writes (its anchor distances and rectangles), and the
+  // first child (the child list's first member). A list that kept its leaves' sizes from its
+  // measure places each leaf touching this line alone.
+  zInt32 m_iAnchorLeft = 0;
+  zInt32 m_iAnchorRight = 0;
+  zInt32 m_iAnchorTop = 0;
+  zInt32 m_iAnchorBottom = 0;
   zCIntRect m_oRect{0, 0, 5, 5};
   zCIntRect m_oPrevRect;
   zUInt32 m_uAttach = 0;
