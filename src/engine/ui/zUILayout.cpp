@@ -34,6 +34,28 @@ inline void PrefetchLayoutFields(const zCUIWindow* p) {
 // Placing a window with a size known already reads and writes its second line alone.
 inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1); }
 
+// A list among lists (a row's columns) starts each walk waiting for its own fields that lead to the
+// kept addresses (its third line), then for the addresses, then for its first children. Before a
+// list's walk visits a child other than a plain leaf, the next sibling's addresses and sizes are
+// asked for, and the third line of the one after it: the visit gives them time to come. The next
+// sibling is read through the link, live at that moment; the one after only fetched.
+constexpr std::size_t kListFieldsLine = 128;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(zCUIWindow, m_oChildren.m_uCount) >= kListFieldsLine &&
+                  offsetof(zCUIWindow, m_ppChildAhead) >= kListFieldsLine &&
+                  offsetof(zCUIWindow, m_uChildSizeEpoch) + sizeof(zUInt64) <= kListFieldsLine + 64,
+              "a list's walk starts from the fields of its third line");
+#pragma GCC diagnostic pop
+
+[[gnu::always_inline]] inline void WarmNextList(zCUIWindow* const* ppAhead, zUInt32 i, zUInt32 uKnown, const zCUIWindow* p) {
+  if (i + 2 < uKnown) __builtin_prefetch(reinterpret_cast<const char*>(ppAhead[i + 2]) + kListFieldsLine);
+  const zCUIWindow* pNext = p->m_pNextSibling;
+  if (zCUIWindow::IsEnd(pNext)) return;
+  __builtin_prefetch(pNext->m_ppChildAhead);
+  __builtin_prefetch(pNext->m_pi2ChildAheadSize);
+}
+
 // The addresses of the children in list order, read again from the links.
 [[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
   const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
@@ -152,6 +174,7 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
       } else {
         bAllPlain = false;
         if (p->m_bVisible) {
+          WarmNextList(ppAhead, i, uKnown, p);
           visit(p);
           ppAhead = pWindow->m_ppChildAhead;
           pSizes = pWindow->m_pi2ChildAheadSize;

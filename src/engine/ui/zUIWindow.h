@@ -548,22 +548,24 @@ class zCUIWindow : public zIBase {
   zCIntRect m_oPrevRect;
   zUInt32 m_uAttach = 0;
   zSUIChildList m_oChildren;
+  // Line 2: what a list's walk starts from, ordered to fit the line after the child list's other
+  // members.
   // The preferred size measured in a layout pass, valid while the pass's epoch is the one stamped.
   mutable zCInt2 m_i2PassPreferredSize;
-  mutable zUInt64 m_uPassEpoch = 0;
   // The children's addresses in list order as a layout pass last found them, read only to fetch
   // the children's fields ahead of the walk: following the sibling links alone waits for each
   // child's memory before the next child's address is known. They may be out of date (a walk that
   // finds them so renews them at the next walk) and are never followed. Engine heap, owned.
-  mutable zCUIWindow** m_ppChildAhead = nullptr;
   mutable zUInt32 m_uChildAheadCount = 0;
-  mutable zUInt32 m_uChildAheadCapacity = 0;
-  mutable zUInt8 m_bChildAheadStale = 0;
+  mutable zUInt64 m_uPassEpoch = 0;
+  mutable zCUIWindow** m_ppChildAhead = nullptr;
   // Beside each kept address (same allocation), the preferred size a list's measure found for that
   // child, when every child was a plain leaf; valid in the layout pass of the epoch stamped, where
   // the list's arranging reads them instead of measuring each child again.
   mutable zCInt2* m_pi2ChildAheadSize = nullptr;
   mutable zUInt64 m_uChildSizeEpoch = 0;
+  mutable zUInt32 m_uChildAheadCapacity = 0;
+  mutable zUInt8 m_bChildAheadStale = 0;
   zCUIWindow* m_pPrevSibling = nullptr;
   zSUIChildList* m_pOwnerList = nullptr;
   zInt32 m_iScrollX = 0;
