@@ -36,24 +36,37 @@ inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(rein
 
 // A list among lists (a row's columns) starts each walk waiting for its own fields that lead to the
 // kept addresses (its third line), then for the addresses, then for its first children. Before a
-// list's walk visits a child other than a plain leaf, the next sibling's addresses and sizes are
-// asked for, and the third line of the one after it: the visit gives them time to come. The next
-// sibling is read through the link, live at that moment; the one after only fetched.
+// list's walk visits a child other than a plain leaf, the steps are taken one visit apart for the
+// siblings after it, so each is there when the next needs it: the third line of the sibling three
+// ahead, the addresses of the one after next, and the first children of the next (their first line
+// too for a measure; placing a kept leaf needs only its second). The two next siblings are read
+// through the links, live at that moment; addresses from the kept arrays are only fetched.
 constexpr std::size_t kListFieldsLine = 128;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(zCUIWindow, m_oChildren.m_uCount) >= kListFieldsLine &&
                   offsetof(zCUIWindow, m_ppChildAhead) >= kListFieldsLine &&
+                  offsetof(zCUIWindow, m_bChildAheadStale) < kListFieldsLine + 64 &&
                   offsetof(zCUIWindow, m_uChildSizeEpoch) + sizeof(zUInt64) <= kListFieldsLine + 64,
               "a list's walk starts from the fields of its third line");
 #pragma GCC diagnostic pop
 
-[[gnu::always_inline]] inline void WarmNextList(zCUIWindow* const* ppAhead, zUInt32 i, zUInt32 uKnown, const zCUIWindow* p) {
-  if (i + 2 < uKnown) __builtin_prefetch(reinterpret_cast<const char*>(ppAhead[i + 2]) + kListFieldsLine);
+template <bool bMeasure>
+[[gnu::always_inline]] inline void WarmNextLists(zCUIWindow* const* ppAhead, zUInt32 i, zUInt32 uKnown, const zCUIWindow* p) {
+  if (i + 3 < uKnown) __builtin_prefetch(reinterpret_cast<const char*>(ppAhead[i + 3]) + kListFieldsLine);
   const zCUIWindow* pNext = p->m_pNextSibling;
   if (zCUIWindow::IsEnd(pNext)) return;
-  __builtin_prefetch(pNext->m_ppChildAhead);
-  __builtin_prefetch(pNext->m_pi2ChildAheadSize);
+  zCUIWindow* const* ppNextAhead = pNext->m_ppChildAhead;
+  const zUInt32 uNextKnown = std::min(pNext->m_uChildAheadCount, kFetchAhead);
+  for (zUInt32 k = 0; k < uNextKnown; ++k) {
+    const char* pFields = reinterpret_cast<const char*>(ppNextAhead[k]);
+    if constexpr (bMeasure) __builtin_prefetch(pFields);
+    __builtin_prefetch(pFields + 64);
+  }
+  if constexpr (!bMeasure) __builtin_prefetch(pNext->m_pi2ChildAheadSize);
+  const zCUIWindow* pAfter = pNext->m_pNextSibling;
+  if (zCUIWindow::IsEnd(pAfter)) return;
+  __builtin_prefetch(pAfter->m_ppChildAhead);
 }
 
 // The addresses of the children in list order, read again from the links.
@@ -174,7 +187,7 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
       } else {
         bAllPlain = false;
         if (p->m_bVisible) {
-          WarmNextList(ppAhead, i, uKnown, p);
+          WarmNextLists<bKeepSizes>(ppAhead, i, uKnown, p);
           visit(p);
           ppAhead = pWindow->m_ppChildAhead;
           pSizes = pWindow->m_pi2ChildAheadSize;

@@ -557,6 +557,7 @@ class zCUIWindow : public zIBase {
   // child's memory before the next child's address is known. They may be out of date (a walk that
   // finds them so renews them at the next walk) and are never followed. Engine heap, owned.
   mutable zUInt32 m_uChildAheadCount = 0;
+  mutable zUInt8 m_bChildAheadStale = 0;
   mutable zUInt64 m_uPassEpoch = 0;
   mutable zCUIWindow** m_ppChildAhead = nullptr;
   // Beside each kept address (same allocation), the preferred size a list's measure found for that
@@ -564,8 +565,8 @@ class zCUIWindow : public zIBase {
   // the list's arranging reads them instead of measuring each child again.
   mutable zCInt2* m_pi2ChildAheadSize = nullptr;
   mutable zUInt64 m_uChildSizeEpoch = 0;
+  // Read only when the addresses are renewed: past the line.
   mutable zUInt32 m_uChildAheadCapacity = 0;
-  mutable zUInt8 m_bChildAheadStale = 0;
   zCUIWindow* m_pPrevSibling = nullptr;
   zSUIChildList* m_pOwnerList = nullptr;
   zInt32 m_iScrollX = 0;
