@@ -20,9 +20,10 @@ namespace {
 // A pass walks thousands of windows spread over the heap. Following the sibling links alone, a
 // child's fields are asked for only once the previous child's have come, so the walk waits for
 // memory at every child; the addresses a parent kept from its last walk let it ask several children
-// ahead. They serve only to fetch: the walk itself follows the links, so an address that is out of
-// date (a list changed since) costs a useless fetch and nothing else.
-constexpr zUInt32 kFetchAhead = 6;
+// ahead. A walk goes only where the links lead (an address it takes from them is first checked
+// against the link before it), so an address that is out of date (a list changed since) costs a
+// useless fetch and nothing else.
+constexpr zUInt32 kFetchAhead = 10;
 
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
   // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.

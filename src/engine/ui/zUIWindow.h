@@ -555,7 +555,9 @@ class zCUIWindow : public zIBase {
   // The children's addresses in list order as a layout pass last found them, read only to fetch
   // the children's fields ahead of the walk: following the sibling links alone waits for each
   // child's memory before the next child's address is known. They may be out of date (a walk that
-  // finds them so renews them at the next walk) and are never followed. Engine heap, owned.
+  // finds them so renews them at the next walk); a walk goes to an address only after the link
+  // before it named it, except a list's arranging from the sizes its measure kept in the same pass,
+  // which found every address in order. Engine heap, owned.
   mutable zUInt32 m_uChildAheadCount = 0;
   mutable zUInt8 m_bChildAheadStale = 0;
   mutable zUInt64 m_uPassEpoch = 0;
