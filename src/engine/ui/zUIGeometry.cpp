@@ -45,6 +45,8 @@ class zCLayoutCallOut {
 
 }  // namespace
 
+zUInt64 zUILayoutPassEpoch() { return g_uLayoutEpoch; }
+
 // A size change made on the way through SetWidth, SetHeight or SetSize has been laid out and
 // announced already: the closing SetRect of the operation only reports what is left, the move.
 void zCUIWindow::KeepNotifiedSize(zCIntRect& previous) const { previous.m_i2Size = m_oRect.m_i2Size; }

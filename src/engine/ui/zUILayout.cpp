@@ -20,9 +20,10 @@ namespace {
 // A pass walks thousands of windows spread over the heap. Following the sibling links alone, a
 // child's fields are asked for only once the previous child's have come, so the walk waits for
 // memory at every child; the addresses a parent kept from its last walk let it ask several children
-// ahead. They serve only to fetch: the walk itself follows the links, so an address that is out of
-// date (a list changed since) costs a useless fetch and nothing else.
-constexpr zUInt32 kFetchAhead = 6;
+// ahead. A walk goes only where the links lead (an address it takes from them is first checked
+// against the link before it), so an address that is out of date (a list changed since) costs a
+// useless fetch and nothing else.
+constexpr zUInt32 kFetchAhead = 10;
 
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
   // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.
@@ -31,14 +32,55 @@ inline void PrefetchLayoutFields(const zCUIWindow* p) {
   __builtin_prefetch(pFields + 64);
 }
 
+// Placing a window with a size known already reads and writes its second line alone.
+inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1); }
+
+// A list among lists (a row's columns) starts each walk waiting for its own fields that lead to the
+// kept addresses (its third line), then for the addresses, then for its first children. Before a
+// list's walk visits a child other than a plain leaf, the steps are taken one visit apart for the
+// siblings after it, so each is there when the next needs it: the third line of the sibling three
+// ahead, the addresses of the one after next, and the first children of the next (their first line
+// too for a measure; placing a kept leaf needs only its second). The two next siblings are read
+// through the links, live at that moment; addresses from the kept arrays are only fetched.
+constexpr std::size_t kListFieldsLine = 128;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(zCUIWindow, m_oChildren.m_uCount) >= kListFieldsLine &&
+                  offsetof(zCUIWindow, m_ppChildAhead) >= kListFieldsLine &&
+                  offsetof(zCUIWindow, m_bChildAheadStale) < kListFieldsLine + 64 &&
+                  offsetof(zCUIWindow, m_uChildSizeEpoch) + sizeof(zUInt64) <= kListFieldsLine + 64,
+              "a list's walk starts from the fields of its third line");
+#pragma GCC diagnostic pop
+
+template <bool bMeasure>
+[[gnu::always_inline]] inline void WarmNextLists(zCUIWindow* const* ppAhead, zUInt32 i, zUInt32 uKnown, const zCUIWindow* p) {
+  if (i + 3 < uKnown) __builtin_prefetch(reinterpret_cast<const char*>(ppAhead[i + 3]) + kListFieldsLine);
+  const zCUIWindow* pNext = p->m_pNextSibling;
+  if (zCUIWindow::IsEnd(pNext)) return;
+  zCUIWindow* const* ppNextAhead = pNext->m_ppChildAhead;
+  const zUInt32 uNextKnown = std::min(pNext->m_uChildAheadCount, kFetchAhead);
+  for (zUInt32 k = 0; k < uNextKnown; ++k) {
+    const char* pFields = reinterpret_cast<const char*>(ppNextAhead[k]);
+    if constexpr (bMeasure) __builtin_prefetch(pFields);
+    __builtin_prefetch(pFields + 64);
+  }
+  if constexpr (!bMeasure) __builtin_prefetch(pNext->m_pi2ChildAheadSize);
+  const zCUIWindow* pAfter = pNext->m_pNextSibling;
+  if (zCUIWindow::IsEnd(pAfter)) return;
+  __builtin_prefetch(pAfter->m_ppChildAhead);
+}
+
 // The addresses of the children in list order, read again from the links.
 [[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
   const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
+  pWindow->m_uChildSizeEpoch = 0;
   if (uCount > pWindow->m_uChildAheadCapacity) {
-    auto** ppNew = static_cast<zCUIWindow**>(zAlloc(sizeof(zCUIWindow*) * uCount));
+    static_assert(alignof(zCInt2) <= alignof(zCUIWindow*));
+    auto** ppNew = static_cast<zCUIWindow**>(zAlloc((sizeof(zCUIWindow*) + sizeof(zCInt2)) * uCount));
     if (!ppNew) return;
     zFree(pWindow->m_ppChildAhead);
     pWindow->m_ppChildAhead = ppNew;
+    pWindow->m_pi2ChildAheadSize = reinterpret_cast<zCInt2*>(ppNew + uCount);
     pWindow->m_uChildAheadCapacity = uCount;
   }
   zUInt32 i = 0;
@@ -93,6 +135,9 @@ static_assert(offsetof(zCUIWindow, m_bAutoWidth) == offsetof(zCUIWindow, m_iSqua
                   offsetof(zCUIWindow, m_bVisible) == offsetof(zCUIWindow, m_iSquare) + 6 &&
                   offsetof(zCUIWindow, m_bLayoutSuspended) == offsetof(zCUIWindow, m_iSquare) + 7,
               "the plain-leaf test reads the square, automatic size, visible and suspended flags as one word");
+static_assert(offsetof(zCUIWindow, m_iContentMinHeight) + 4 <= 64 && offsetof(zCUIWindow, m_iAnchorLeft) == 64 &&
+                  offsetof(zCUIWindow, m_oChildren) + sizeof(zCUIWindow*) <= 128,
+              "a window's measuring fields fill its first line, its placing fields its second");
 #pragma GCC diagnostic pop
 
 struct zSPlainLeafFlags {
@@ -108,17 +153,64 @@ constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
   return uFlags == kPlainLeafFlags && p->m_pLayout == &zUIAnchorLayout && zCUIWindow::IsEnd(p->GetFirstChild());
 }
 
-// ForEachVisibleChild with the plain leaves handed to their own visit. That visit only computes and
-// stores (it calls out to nothing), so the addresses kept for fetching ahead stay in registers
-// across it and are read again only after the other visit.
-template <class TPlainLeaf, class TVisit>
+// ForEachVisibleChild with the plain leaves handed to their own visit, which gives back the leaf's
+// preferred size. That visit only computes and stores (it calls out to nothing), so the addresses
+// kept for fetching ahead stay in registers across it and are read again only after the other
+// visit.
+//
+// While the kept addresses agree with the links, the walk takes the next child's address from them
+// and checks it against the link, instead of waiting for the link: the check is a branch the
+// processor predicts, so the fields of several children are on their way at once. Every child
+// visited is still the one the link of the child before names, read after that child's visit; at
+// the first disagreement the walk goes on by the links alone.
+//
+// With bKeepSizes (a measure), a walk that met only plain leaves, every one at its kept address,
+// stamps the sizes it found beside the addresses with the epoch of the pass running.
+template <bool bKeepSizes, class TPlainLeaf, class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit visit) {
   RenewIfStale(pWindow);
+  if constexpr (bKeepSizes) pWindow->m_uChildSizeEpoch = 0;
   zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
+  zCInt2* pSizes = pWindow->m_pi2ChildAheadSize;
   zUInt32 uKnown = pWindow->m_uChildAheadCount;
   for (zUInt32 i = 0; i < kFetchAhead && i < uKnown; ++i) PrefetchLayoutFields(ppAhead[i]);
+  zCUIWindow* p = pWindow->GetFirstChild();
   zUInt32 i = 0;
-  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
+  if (uKnown != 0 && ppAhead[0] == p) [[likely]] {
+    bool bAllPlain = true;
+    for (;;) {
+      if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
+      zCUIWindow* pNext;
+      if (IsPlainLeaf(p)) [[likely]] {
+        const zCInt2 size = plainLeaf(p);
+        if constexpr (bKeepSizes) pSizes[i] = size;
+        pNext = p->m_pNextSibling;
+      } else {
+        bAllPlain = false;
+        if (p->m_bVisible) {
+          WarmNextLists<bKeepSizes>(ppAhead, i, uKnown, p);
+          visit(p);
+          ppAhead = pWindow->m_ppChildAhead;
+          pSizes = pWindow->m_pi2ChildAheadSize;
+          uKnown = pWindow->m_uChildAheadCount;
+        }
+        pNext = p->m_pNextSibling;
+      }
+      ++i;
+      if (i < uKnown && ppAhead[i] == pNext) [[likely]] {
+        p = pNext;
+        continue;
+      }
+      if (i >= uKnown && zCUIWindow::IsEnd(pNext)) {
+        if constexpr (bKeepSizes)
+          if (bAllPlain) pWindow->m_uChildSizeEpoch = zUILayoutPassEpoch();
+        return;
+      }
+      p = pNext;
+      break;
+    }
+  }
+  for (; !zCUIWindow::IsEnd(p); p = p->m_pNextSibling, ++i) {
     if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
     if (i >= uKnown || ppAhead[i] != p) [[unlikely]]
       pWindow->m_bChildAheadStale = 1;
@@ -129,6 +221,28 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
       ppAhead = pWindow->m_ppChildAhead;
       uKnown = pWindow->m_uChildAheadCount;
     }
+  }
+}
+
+// The preferred sizes of a list's children its measure kept in the pass running (every child a
+// plain leaf, at the kept addresses), or null. Between a list's measure and its arranging in one
+// epoch only the pass's own placing runs: it writes rectangles, none of what a plain leaf's size
+// comes from, and adds, removes or moves no child; any other code runs in a new epoch.
+[[gnu::always_inline]] inline const zCInt2* KeptChildSizes(const zCUIWindow* pWindow) {
+  const zUInt64 uEpoch = zUILayoutPassEpoch();
+  return uEpoch && pWindow->m_uChildSizeEpoch == uEpoch ? pWindow->m_pi2ChildAheadSize : nullptr;
+}
+
+// Arranges a list whose measure kept its children's sizes: each child with its kept address and
+// size, in list order.
+template <class TPlace>
+[[gnu::always_inline]] inline void ForEachKeptLeaf(const zCUIWindow* pWindow, const zCInt2* pSizes, TPlace place) {
+  zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
+  const zUInt32 uCount = pWindow->m_uChildAheadCount;
+  for (zUInt32 i = 0; i < kFetchAhead && i < uCount; ++i) PrefetchPlacingFields(ppAhead[i]);
+  for (zUInt32 i = 0; i < uCount; ++i) {
+    if (i + kFetchAhead < uCount) PrefetchPlacingFields(ppAhead[i + kFetchAhead]);
+    place(ppAhead[i], pSizes[i]);
   }
 }
 
@@ -253,11 +367,13 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  ForEachVisibleChild(
+  ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        iW = std::max(iW, PlainLeafWidth(p) + p->m_iAnchorLeft + p->m_iAnchorRight);
-        iH += PlainLeafHeight(p) + p->m_iAnchorTop + p->m_iAnchorBottom;
+        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
+        iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
+        iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
+        return s;
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
@@ -270,12 +386,20 @@ zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
 void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iY = 0;
   const zInt32 iClientWidth = pWindow->GetClientWidth();
-  ForEachVisibleChild(
+  auto placeLeaf = [&](zCUIWindow* p, zInt32 iH) {
+    PlacePlainLeaf(p, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iClientWidth - p->m_iAnchorRight - p->m_iAnchorLeft, iH));
+    iY += p->m_iAnchorTop + iH + p->m_iAnchorBottom;
+  };
+  if (const zCInt2* pSizes = KeptChildSizes(pWindow)) {
+    ForEachKeptLeaf(pWindow, pSizes, [&](zCUIWindow* p, zCInt2 s) { placeLeaf(p, s.m_iY); });
+    return;
+  }
+  ForEachVisibleChild<false>(
       pWindow,
       [&](zCUIWindow* p) {
         const zInt32 iH = PlainLeafHeight(p);
-        PlacePlainLeaf(p, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iClientWidth - p->m_iAnchorRight - p->m_iAnchorLeft, iH));
-        iY += p->m_iAnchorTop + iH + p->m_iAnchorBottom;
+        placeLeaf(p, iH);
+        return zCInt2(0, iH);
       },
       [&](zCUIWindow* p) {
         const bool bAutoLeaf = IsAutoLeaf(p);
@@ -288,11 +412,13 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
 
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  ForEachVisibleChild(
+  ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        iW += PlainLeafWidth(p) + p->m_iAnchorLeft + p->m_iAnchorRight;
-        iH = std::max(iH, PlainLeafHeight(p) + p->m_iAnchorTop + p->m_iAnchorBottom);
+        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
+        iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
+        iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
+        return s;
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = PreferredSize(p);
@@ -305,13 +431,21 @@ zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
 void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   zInt32 iX = 0;
   const zInt32 iClientHeight = pWindow->GetClientHeight();
-  ForEachVisibleChild(
+  auto placeLeaf = [&](zCUIWindow* p, zCInt2 s) {
+    iX += p->m_iAnchorLeft;
+    PlacePlainLeaf(p, zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
+    iX += s.m_iX + p->m_iAnchorRight;
+  };
+  if (const zCInt2* pSizes = KeptChildSizes(pWindow)) {
+    ForEachKeptLeaf(pWindow, pSizes, placeLeaf);
+    return;
+  }
+  ForEachVisibleChild<false>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zInt32 iW = PlainLeafWidth(p), iH = PlainLeafHeight(p);
-        iX += p->m_iAnchorLeft;
-        PlacePlainLeaf(p, zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - iH) / 2, iW, iH - p->m_iAnchorBottom - p->m_iAnchorTop));
-        iX += iW + p->m_iAnchorRight;
+        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
+        placeLeaf(p, s);
+        return s;
       },
       [&](zCUIWindow* p) {
         const bool bAutoLeaf = IsAutoLeaf(p);

@@ -521,7 +521,7 @@ class zCUIWindow : public zIBase {
   // ---- Fields ---------------------------------------------------------------------------------------
   // What a layout pass reads and writes comes first and fills the first two cache lines (with the
   // object 64-byte aligned): a pass visits each window twice, and the rest of a window is cold then.
-  // Line 0: what decides how a window is measured, and its anchor distances and margins.
+  // Line 0: what decides how a window is measured, its margins and minimum sizes.
   zCUIWindow* m_pNextSibling = nullptr;
   zIUILayout* m_pLayout;
   zInt32 m_iSquare = 0;
@@ -529,34 +529,46 @@ class zCUIWindow : public zIBase {
   zUInt8 m_bAutoHeight = 1;
   zUInt8 m_bVisible = 1;
   zUInt8 m_bLayoutSuspended = 0;
-  zInt32 m_iAnchorLeft = 0;
-  zInt32 m_iAnchorRight = 0;
-  zInt32 m_iAnchorTop = 0;
-  zInt32 m_iAnchorBottom = 0;
   zInt32 m_iMarginLeft = 5;
   zInt32 m_iMarginRight = 5;
   zInt32 m_iMarginTop = 5;
   zInt32 m_iMarginBottom = 5;
-  // Line 1: the sizes, the rectangles, and the first child (the child list's first member).
   zInt32 m_iMinWidth = 0;
   zInt32 m_iMinHeight = 0;
   zInt32 m_iContentMinWidth = 0;
   zInt32 m_iContentMinHeight = 0;
+  // Line 1: what placing a window reads and writes (its anchor distances and rectangles), and the
+  // first child (the child list's first member). A list that kept its leaves' sizes from its
+  // measure places each leaf touching this line alone.
+  zInt32 m_iAnchorLeft = 0;
+  zInt32 m_iAnchorRight = 0;
+  zInt32 m_iAnchorTop = 0;
+  zInt32 m_iAnchorBottom = 0;
   zCIntRect m_oRect{0, 0, 5, 5};
   zCIntRect m_oPrevRect;
   zUInt32 m_uAttach = 0;
   zSUIChildList m_oChildren;
+  // Line 2: what a list's walk starts from, ordered to fit the line after the child list's other
+  // members.
   // The preferred size measured in a layout pass, valid while the pass's epoch is the one stamped.
   mutable zCInt2 m_i2PassPreferredSize;
-  mutable zUInt64 m_uPassEpoch = 0;
   // The children's addresses in list order as a layout pass last found them, read only to fetch
   // the children's fields ahead of the walk: following the sibling links alone waits for each
   // child's memory before the next child's address is known. They may be out of date (a walk that
-  // finds them so renews them at the next walk) and are never followed. Engine heap, owned.
-  mutable zCUIWindow** m_ppChildAhead = nullptr;
+  // finds them so renews them at the next walk); a walk goes to an address only after the link
+  // before it named it, except a list's arranging from the sizes its measure kept in the same pass,
+  // which found every address in order. Engine heap, owned.
   mutable zUInt32 m_uChildAheadCount = 0;
-  mutable zUInt32 m_uChildAheadCapacity = 0;
   mutable zUInt8 m_bChildAheadStale = 0;
+  mutable zUInt64 m_uPassEpoch = 0;
+  mutable zCUIWindow** m_ppChildAhead = nullptr;
+  // Beside each kept address (same allocation), the preferred size a list's measure found for that
+  // child, when every child was a plain leaf; valid in the layout pass of the epoch stamped, where
+  // the list's arranging reads them instead of measuring each child again.
+  mutable zCInt2* m_pi2ChildAheadSize = nullptr;
+  mutable zUInt64 m_uChildSizeEpoch = 0;
+  // Read only when the addresses are renewed: past the line.
+  mutable zUInt32 m_uChildAheadCapacity = 0;
   zCUIWindow* m_pPrevSibling = nullptr;
   zSUIChildList* m_pOwnerList = nullptr;
   zInt32 m_iScrollX = 0;
@@ -640,3 +652,7 @@ double zUIScrollThumbFraction(zInt32 iContent, zInt32 iView);
 
 // True while UpdateContentSizeRecursive runs: automatic resizing waits for the layout pass after it.
 bool zUIContentSizeUpdateRunning();
+
+// The epoch of the layout pass running, 0 outside a pass: what a pass keeps is valid while the
+// epoch it was stamped with is the one running.
+zUInt64 zUILayoutPassEpoch();

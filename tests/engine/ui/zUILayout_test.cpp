@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,6 +368,143 @@ TEST(zIUILayout, ALeafThatDiffersFromAPlainLeafInOneWayIsPlacedAsTheLayoutObject
         }
       }
     }
+  }
+}
+
+// A root list of three windows: one holding a window attached on both sides, a vertical and a
+// horizontal list of five leaves. Placing the first window moves its far edge, which resizes the
+// attached window in the middle of the pass; that window's rectangle event then changes what the
+// pass measured but has not placed yet.
+struct zSMidPassTree {
+  zSUITestTree m_oTree;
+  zCUIWindow* m_pHolder;
+  zCUIWindow* m_pAttached;
+  zCUIWindow* m_apLists[2];
+  std::vector<zCUIWindow*> m_vLeaves;  // the vertical list's, then the horizontal list's
+  void (*m_change)(zSMidPassTree& tree) = nullptr;
+
+  zSMidPassTree(zIUILayout* pLeafLayout, void (*change)(zSMidPassTree& tree)) : m_change(change) {
+    zCUIWindow* pRoot = m_oTree.m_pRoot.get();
+    pRoot->m_pLayout = &zUIVerticalLayout;
+    pRoot->SuspendLayout();
+    m_pHolder = m_oTree.Add(pRoot);
+    m_pHolder->m_iContentMinWidth = 40, m_pHolder->m_iContentMinHeight = 10;
+    m_pAttached = m_oTree.Add(m_pHolder);
+    m_pAttached->m_uAttach = zUI_ATTACH_LEFT | zUI_ATTACH_RIGHT;
+    m_pAttached->m_oOnRectChanged.Bind(zSTCallback<void(zSUIRectEvent*)>::Bind<&zSMidPassTree::OnAttachedRect>(this));
+    for (int iList = 0; iList < 2; ++iList) {
+      zCUIWindow* pList = m_apLists[iList] = m_oTree.Add(pRoot);
+      pList->m_pLayout = iList == 0 ? static_cast<zIUILayout*>(&zUIVerticalLayout) : &zUIHorizontalLayout;
+      for (zInt32 i = 0; i < 5; ++i) {
+        zCUIWindow* p = m_oTree.Add(pList);
+        p->m_pLayout = pLeafLayout;
+        p->m_iAnchorLeft = 1, p->m_iAnchorRight = 2, p->m_iAnchorTop = 3, p->m_iAnchorBottom = 1;
+        p->m_iContentMinWidth = 10 + 3 * i, p->m_iContentMinHeight = 12 - i;
+        m_vLeaves.push_back(p);
+      }
+    }
+    pRoot->m_bLayoutSuspended = 0;
+  }
+  void OnAttachedRect(zSUIRectEvent*) {
+    if (auto change = std::exchange(m_change, nullptr)) change(*this);
+  }
+};
+
+void ExpectSameSubtrees(const zCUIWindow* pExpected, const zCUIWindow* pActual, const std::string& path) {
+  EXPECT_EQ(pActual->m_oRect, pExpected->m_oRect) << path;
+  EXPECT_EQ(pActual->m_oPrevRect, pExpected->m_oPrevRect) << path;
+  const zCUIWindow* e = pExpected->GetFirstChild();
+  const zCUIWindow* a = pActual->GetFirstChild();
+  for (int i = 0; !zCUIWindow::IsEnd(e) && !zCUIWindow::IsEnd(a); e = e->m_pNextSibling, a = a->m_pNextSibling, ++i)
+    ExpectSameSubtrees(e, a, path + "/" + std::to_string(i));
+  EXPECT_EQ(zCUIWindow::IsEnd(a), zCUIWindow::IsEnd(e)) << path << " has another number of children";
+}
+
+// What a rectangle event in the middle of a pass changes (a leaf's size in a list the pass measured
+// already, a list's children, the outer list's order) is placed as the layout objects' own Measure
+// and Arrange place it, in that pass and in the next: a pass keeps nothing it measured across code
+// it does not control, and its walks follow the links as the event left them.
+TEST(zIUILayout, WhatARectangleEventChangesInThePassIsPlacedAsTheLayoutObjectsDo) {
+  struct Case {
+    const char* pszName;
+    void (*change)(zSMidPassTree& tree);
+  };
+  const Case cases[] = {
+      {"leaves grow", [](zSMidPassTree& t) {
+         for (const size_t i : {1u, 7u}) t.m_vLeaves[i]->m_iContentMinWidth += 9, t.m_vLeaves[i]->m_iContentMinHeight += 6;
+       }},
+      {"leaves are destroyed", [](zSMidPassTree& t) {
+         for (const size_t i : {0u, 2u, 9u}) delete std::exchange(t.m_vLeaves[i], nullptr);
+       }},
+      {"leaves move in their lists", [](zSMidPassTree& t) {
+         t.m_vLeaves[4]->SendToBack();
+         t.m_vLeaves[6]->BringToFront();
+       }},
+      {"a leaf is hidden", [](zSMidPassTree& t) { t.m_vLeaves[3]->m_bVisible = 0; }},
+      {"a leaf gets a child", [](zSMidPassTree& t) {
+         zCUIWindow* p = zNewUIWindow();
+         p->m_iContentMinWidth = 30;
+         zCUIWindow::SetParent(p, t.m_vLeaves[5]);
+       }},
+      {"the last list moves to the front", [](zSMidPassTree& t) { t.m_apLists[1]->SendToBack(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    zSMidPassTree expected(&g_oOtherAnchorLayout, c.change), actual(&zUIAnchorLayout, c.change);
+    const zCIntRect lastListBefore = actual.m_apLists[1]->m_oRect;
+    expected.m_oTree.m_pRoot->UpdateLayout();
+    actual.m_oTree.m_pRoot->UpdateLayout();
+    ASSERT_EQ(actual.m_change, nullptr) << "the attached window's event did not run in the pass";
+    ExpectSameSubtrees(expected.m_oTree.m_pRoot.get(), actual.m_oTree.m_pRoot.get(), "root");
+    // Moved in front of the window whose placing ran the event, the last list is not reached by
+    // the walk in progress.
+    if (c.change == cases[5].change) {
+      EXPECT_EQ(actual.m_apLists[1]->m_oRect, lastListBefore);
+    }
+    expected.m_oTree.m_pRoot->UpdateLayout();
+    actual.m_oTree.m_pRoot->UpdateLayout();
+    ExpectSameSubtrees(expected.m_oTree.m_pRoot.get(), actual.m_oTree.m_pRoot.get(), "root, next pass");
+    // Both trees walk their lists the same way; the order of the links is the reference.
+    for (int iList = 0; iList < 2; ++iList) {
+      zInt32 iAt = -1;
+      for (const zCUIWindow* p = actual.m_apLists[iList]->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) {
+        if (!p->m_bVisible) continue;
+        const zInt32 iStart = iList == 0 ? p->GetY() : p->GetX();
+        EXPECT_GT(iStart, iAt) << "list " << iList << " places a leaf before the one linked before it";
+        iAt = iStart;
+      }
+    }
+  }
+}
+
+// A list measures its leaves only while its size is automatic; once sized by hand, a pass arranges
+// it without measuring, and its leaves get the sizes they have then, not the ones an earlier pass
+// measured.
+TEST(zIUILayout, AListSizedByHandAfterAPassPlacesItsLeavesWithTheirSizesOfNow) {
+  for (zIUILayout* pList : {static_cast<zIUILayout*>(&zUIVerticalLayout), static_cast<zIUILayout*>(&zUIHorizontalLayout)}) {
+    SCOPED_TRACE(pList == &zUIVerticalLayout ? "vertical" : "horizontal");
+    auto build = [&](zSUITestTree& tree, zIUILayout* pLeafLayout) {
+      zCUIWindow* pWindow = tree.Add(tree.m_pRoot.get());
+      pWindow->m_pLayout = pList;
+      pWindow->SuspendLayout();
+      for (zInt32 i = 0; i < 6; ++i) {
+        zCUIWindow* p = tree.Add(pWindow);
+        p->m_pLayout = pLeafLayout;
+        p->m_iAnchorLeft = p->m_iAnchorTop = 2;
+        p->m_iContentMinWidth = 10 + i, p->m_iContentMinHeight = 20 - i;
+      }
+      pWindow->m_bLayoutSuspended = 0;
+      return pWindow;
+    };
+    zSUITestTree expected, actual;
+    zCUIWindow* apLists[] = {build(expected, &g_oOtherAnchorLayout), build(actual, &zUIAnchorLayout)};
+    for (zCUIWindow* pWindow : apLists) {
+      pWindow->UpdateLayout();
+      pWindow->m_bAutoWidth = pWindow->m_bAutoHeight = 0;
+      for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p); p = p->m_pNextSibling) p->m_iContentMinHeight += 7;
+      pWindow->UpdateLayout();
+    }
+    ExpectSameSubtrees(expected.m_pRoot.get(), actual.m_pRoot.get(), "root");
   }
 }
 
