@@ -486,17 +486,39 @@ class LeftHalfHiddenModule : public zCNullRenderModule {
   }
 };
 
+// The frame tests' scene: a 1280 x 720 view and a camera 20 units before the origin, looking at it.
+struct FrameScene {
+  FrameScene() {
+    view.m_uWidth = 1280;
+    view.m_uHeight = 720;
+    camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
+    camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
+  }
+  // What the layer works out of the camera each frame, for writing a flare's quads alone.
+  zSLensView Lens() {
+    zSLensView lens;
+    lens.m_pCamera = &camera;
+    lens.m_uWidth = view.m_uWidth;
+    lens.m_uHeight = view.m_uHeight;
+    lens.m_fAspect = 1280.0f / 720.0f;
+    camera.GetViewProjection(1280, 720, lens.m_mViewProjection);
+    camera.GetDirection(lens.m_v3CameraForward);
+    lens.m_v3CameraRight = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
+    lens.m_v3CameraRight.NormalizeGetLength();
+    return lens;
+  }
+  zCGfxView view;
+  zCCamera camera;
+};
+
 // A batch's mesh is rebuilt every frame in the slots of the frames before; whatever those held, it
 // must be byte for byte the mesh of the frame's quads written whole.
 TEST(zLensLayerFrames, EveryFrameABatchHoldsExactlyItsQuadsWrittenWholeWhateverTheFramesBefore) {
   LeftHalfHiddenModule module;
-  zCGfxView view;
-  view.m_uWidth = 1280;
-  view.m_uHeight = 720;
+  FrameScene scene;
+  zCGfxView& view = scene.view;
+  zCCamera& camera = scene.camera;
   zCRenderLayerSet set;
-  zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   zCTexture depth;
   depth.m_u2Dimensions.Set(1280, 720);
   zCRenderTarget target;
@@ -627,13 +649,10 @@ void AppendAdvancedFlareAlone(zSTriangleMesh& mesh, const zCCamera& camera, cons
 // whatever its angles, limits and ramps, and whatever stands between them in the batch.
 TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
   zCNullRenderModule module;
-  zCGfxView view;
-  view.m_uWidth = 1280;
-  view.m_uHeight = 720;
+  FrameScene scene;
+  zCGfxView& view = scene.view;
+  zCCamera& camera = scene.camera;
   zCRenderLayerSet set;
-  zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   zCMaterial material;
   constexpr int kFlares = 45;  // several runs, the last one short
   const zCVec3 axes[] = {
@@ -696,15 +715,7 @@ TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
     if (i == 20) layer.AddFlare(false, halo.m_oEntry);
   }
   ASSERT_EQ(layer.GetBatchCount(), 1u);
-  zSLensView lens;
-  lens.m_pCamera = &camera;
-  lens.m_uWidth = 1280;
-  lens.m_uHeight = 720;
-  lens.m_fAspect = 1280.0f / 720.0f;
-  camera.GetViewProjection(1280, 720, lens.m_mViewProjection);
-  camera.GetDirection(lens.m_v3CameraForward);
-  lens.m_v3CameraRight = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
-  lens.m_v3CameraRight.NormalizeGetLength();
+  zSLensView lens = scene.Lens();
 
   // Twice: the second frame reads the limits' cosines kept from the first.
   for (int frame = 0; frame < 2; ++frame) {
@@ -745,13 +756,10 @@ TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
 // starts after a halo leaves, all write the bytes of each flare drawn alone.
 TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEachFlareDrawnAlone) {
   zCNullRenderModule module;
-  zCGfxView view;
-  view.m_uWidth = 1280;
-  view.m_uHeight = 720;
+  FrameScene scene;
+  zCGfxView& view = scene.view;
+  zCCamera& camera = scene.camera;
   zCRenderLayerSet set;
-  zCCamera camera;
-  camera.m_v3Position = zCVec3(0.0f, 0.0f, -20.0f);
-  camera.LookAt(zCVec3(0.0f, 0.0f, 0.0f), true);
   zCMaterial material;
   constexpr int kFlares = 2 * int(zCAdvancedLensFlareRuntime::kRunLength) + 9;
   std::vector<zSLensFlarePlacement> placements(kFlares);
@@ -784,13 +792,7 @@ TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEach
   zCLensRenderLayer layer;
   layer.m_pCamera = &camera;
   for (int i = 0; i < kFlares; ++i) layer.AddFlare(false, runtimes[i].m_oEntry);
-  zSLensView lens;
-  lens.m_pCamera = &camera;
-  lens.m_fAspect = 1280.0f / 720.0f;
-  camera.GetViewProjection(1280, 720, lens.m_mViewProjection);
-  camera.GetDirection(lens.m_v3CameraForward);
-  lens.m_v3CameraRight = zCVec3::Cross(camera.m_v3Up, camera.m_v3Target - camera.m_v3Position);
-  lens.m_v3CameraRight.NormalizeGetLength();
+  zSLensView lens = scene.Lens();
 
   struct Frame {
     const char* name;
