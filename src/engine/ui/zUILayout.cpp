@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 constinit zCUIFixedLayout zUIFixedLayout;
@@ -35,6 +36,20 @@ inline void PrefetchLayoutFields(const zCUIWindow* p) {
 // Placing a window with a size known already reads and writes its second line alone.
 inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1); }
 
+// Fetches the line at an offset from an address that may lie past the end of what it points into
+// (or be null): a fetch never faults, and the address is computed as a number.
+inline void PrefetchAt(const void* p, std::size_t uOffset) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + uOffset));
+}
+
+// The fields of the first kFetchAhead kept children, for a list with any (the slots past the last
+// hold the list's own address, which costs nothing to fetch): no test per slot.
+template <void (*Fetch)(const zCUIWindow*)>
+[[gnu::always_inline]] inline void FetchFirstChildren(zCUIWindow* const* ppAhead) {
+#pragma GCC unroll 16
+  for (zUInt32 i = 0; i < kFetchAhead; ++i) Fetch(ppAhead[i]);
+}
+
 // A list among lists (a row's columns) starts each walk waiting for its own fields that lead to the
 // kept addresses (its third line), then for the addresses, then for its first children. Before a
 // list's walk visits a child other than a plain leaf, the steps are taken one visit apart for the
@@ -64,23 +79,32 @@ template <bool bMeasure>
     if constexpr (bMeasure) __builtin_prefetch(pFields);
     __builtin_prefetch(pFields + 64);
   }
-  if constexpr (!bMeasure) __builtin_prefetch(pNext->m_pi2ChildAheadSize);
+  if constexpr (!bMeasure) {
+    PrefetchAt(pNext->m_poChildKeptRect, 0);
+    PrefetchAt(pNext->m_poChildKeptRect, 64);
+    PrefetchAt(pNext->m_poChildKeptRect, 128);
+  }
   const zCUIWindow* pAfter = pNext->m_pNextSibling;
   if (zCUIWindow::IsEnd(pAfter)) return;
   __builtin_prefetch(pAfter->m_ppChildAhead);
 }
 
-// The addresses of the children in list order, read again from the links.
+// The addresses of the children in list order, read again from the links. The kFetchAhead slots
+// past the last one hold the window's own address, so that a walk at any kept child may fetch the
+// one kFetchAhead further without asking whether there is one; an even number of slots starts the
+// records after them on 16 bytes.
 [[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
   const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
   pWindow->m_uChildSizeEpoch = 0;
   if (uCount > pWindow->m_uChildAheadCapacity) {
-    static_assert(alignof(zCInt2) <= alignof(zCUIWindow*));
-    auto** ppNew = static_cast<zCUIWindow**>(zAlloc((sizeof(zCUIWindow*) + sizeof(zCInt2)) * uCount));
+    static_assert(alignof(zCIntRect) <= alignof(zCUIWindow*) && sizeof(zCIntRect) == 16);
+    const std::size_t uSlots = (std::size_t(uCount) + kFetchAhead + 1) & ~std::size_t(1);
+    auto** ppNew = static_cast<zCUIWindow**>(zAlloc(sizeof(zCUIWindow*) * uSlots + sizeof(zCIntRect) * uCount));
     if (!ppNew) return;
     zFree(pWindow->m_ppChildAhead);
+    for (std::size_t k = uCount; k < uSlots; ++k) ppNew[k] = const_cast<zCUIWindow*>(pWindow);
     pWindow->m_ppChildAhead = ppNew;
-    pWindow->m_pi2ChildAheadSize = reinterpret_cast<zCInt2*>(ppNew + uCount);
+    pWindow->m_poChildKeptRect = reinterpret_cast<zCIntRect*>(ppNew + uSlots);
     pWindow->m_uChildAheadCapacity = uCount;
   }
   zUInt32 i = 0;
@@ -153,10 +177,10 @@ constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
   return uFlags == kPlainLeafFlags && p->m_pLayout == &zUIAnchorLayout && zCUIWindow::IsEnd(p->GetFirstChild());
 }
 
-// ForEachVisibleChild with the plain leaves handed to their own visit, which gives back the leaf's
-// preferred size. That visit only computes and stores (it calls out to nothing), so the addresses
-// kept for fetching ahead stay in registers across it and are read again only after the other
-// visit.
+// ForEachVisibleChild with the plain leaves handed to their own visit, which gives back the record
+// the list's arranging will finish for that leaf. That visit only computes and stores (it calls out
+// to nothing), so the addresses kept for fetching ahead stay in registers across it and are read
+// again only after the other visit.
 //
 // While the kept addresses agree with the links, the walk takes the next child's address from them
 // and checks it against the link, instead of waiting for the link: the check is a branch the
@@ -165,25 +189,26 @@ constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
 // the first disagreement the walk goes on by the links alone.
 //
 // With bKeepSizes (a measure), a walk that met only plain leaves, every one at its kept address,
-// stamps the sizes it found beside the addresses with the epoch of the pass running.
+// stamps the records it made beside the addresses with the epoch of the pass running.
 template <bool bKeepSizes, class TPlainLeaf, class TVisit>
 void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit visit) {
   RenewIfStale(pWindow);
   if constexpr (bKeepSizes) pWindow->m_uChildSizeEpoch = 0;
   zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
-  zCInt2* pSizes = pWindow->m_pi2ChildAheadSize;
+  zCIntRect* pKept = pWindow->m_poChildKeptRect;
   zUInt32 uKnown = pWindow->m_uChildAheadCount;
-  for (zUInt32 i = 0; i < kFetchAhead && i < uKnown; ++i) PrefetchLayoutFields(ppAhead[i]);
+  if (uKnown != 0) FetchFirstChildren<PrefetchLayoutFields>(ppAhead);
   zCUIWindow* p = pWindow->GetFirstChild();
   zUInt32 i = 0;
   if (uKnown != 0 && ppAhead[0] == p) [[likely]] {
     bool bAllPlain = true;
     for (;;) {
-      if (i + kFetchAhead < uKnown) PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
+      // i < uKnown: the slot is there (past the last child, the window's own address).
+      PrefetchLayoutFields(ppAhead[i + kFetchAhead]);
       zCUIWindow* pNext;
       if (IsPlainLeaf(p)) [[likely]] {
-        const zCInt2 size = plainLeaf(p);
-        if constexpr (bKeepSizes) pSizes[i] = size;
+        const zCIntRect kept = plainLeaf(p);
+        if constexpr (bKeepSizes) pKept[i] = kept;
         pNext = p->m_pNextSibling;
       } else {
         bAllPlain = false;
@@ -191,7 +216,7 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
           WarmNextLists<bKeepSizes>(ppAhead, i, uKnown, p);
           visit(p);
           ppAhead = pWindow->m_ppChildAhead;
-          pSizes = pWindow->m_pi2ChildAheadSize;
+          pKept = pWindow->m_poChildKeptRect;
           uKnown = pWindow->m_uChildAheadCount;
         }
         pNext = p->m_pNextSibling;
@@ -224,25 +249,26 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
   }
 }
 
-// The preferred sizes of a list's children its measure kept in the pass running (every child a
-// plain leaf, at the kept addresses), or null. Between a list's measure and its arranging in one
-// epoch only the pass's own placing runs: it writes rectangles, none of what a plain leaf's size
-// comes from, and adds, removes or moves no child; any other code runs in a new epoch.
-[[gnu::always_inline]] inline const zCInt2* KeptChildSizes(const zCUIWindow* pWindow) {
+// The records a list's measure kept for its children in the pass running (every child a plain
+// leaf, at the kept addresses), or null. Between a list's measure and its arranging in one epoch
+// only the pass's own placing runs: it writes rectangles, none of what a plain leaf's size or
+// anchor distances are, and adds, removes or moves no child; any other code runs in a new epoch.
+[[gnu::always_inline]] inline const zCIntRect* KeptChildRects(const zCUIWindow* pWindow) {
   const zUInt64 uEpoch = zUILayoutPassEpoch();
-  return uEpoch && pWindow->m_uChildSizeEpoch == uEpoch ? pWindow->m_pi2ChildAheadSize : nullptr;
+  return uEpoch && pWindow->m_uChildSizeEpoch == uEpoch ? pWindow->m_poChildKeptRect : nullptr;
 }
 
-// Arranges a list whose measure kept its children's sizes: each child with its kept address and
-// size, in list order.
+// Arranges a list whose measure kept its children's records: each child with its kept address and
+// record, in list order.
 template <class TPlace>
-[[gnu::always_inline]] inline void ForEachKeptLeaf(const zCUIWindow* pWindow, const zCInt2* pSizes, TPlace place) {
+[[gnu::always_inline]] inline void ForEachKeptLeaf(const zCUIWindow* pWindow, const zCIntRect* pKept, TPlace place) {
   zCUIWindow* const* ppAhead = pWindow->m_ppChildAhead;
   const zUInt32 uCount = pWindow->m_uChildAheadCount;
-  for (zUInt32 i = 0; i < kFetchAhead && i < uCount; ++i) PrefetchPlacingFields(ppAhead[i]);
+  FetchFirstChildren<PrefetchPlacingFields>(ppAhead);
   for (zUInt32 i = 0; i < uCount; ++i) {
-    if (i + kFetchAhead < uCount) PrefetchPlacingFields(ppAhead[i + kFetchAhead]);
-    place(ppAhead[i], pSizes[i]);
+    PrefetchPlacingFields(ppAhead[i + kFetchAhead]);
+    PrefetchAt(pKept + i, kFetchAhead * sizeof(zCIntRect));
+    place(ppAhead[i], pKept[i]);
   }
 }
 
@@ -365,15 +391,18 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 // ---------------------------------------------------------------------------------------------------
 // Vertical and horizontal
 
+// A vertical list's record of a plain leaf is the leaf's rectangle less the list's client width,
+// which its arranging adds to the width: the heights above the leaf are the ones its measure adds up.
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
-        iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
-        iH += s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom;
-        return s;
+        const zInt32 iLeafW = PlainLeafWidth(p), iLeafH = PlainLeafHeight(p);
+        iW = std::max(iW, iLeafW + p->m_iAnchorLeft + p->m_iAnchorRight);
+        const zInt32 iTop = iH + p->m_iAnchorTop;
+        iH += iLeafH + p->m_iAnchorTop + p->m_iAnchorBottom;
+        return zCIntRect(p->m_iAnchorLeft, iTop, -p->m_iAnchorRight - p->m_iAnchorLeft, iLeafH);
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
@@ -390,16 +419,17 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
     PlacePlainLeaf(p, zCIntRect(p->m_iAnchorLeft, iY + p->m_iAnchorTop, iClientWidth - p->m_iAnchorRight - p->m_iAnchorLeft, iH));
     iY += p->m_iAnchorTop + iH + p->m_iAnchorBottom;
   };
-  if (const zCInt2* pSizes = KeptChildSizes(pWindow)) {
-    ForEachKeptLeaf(pWindow, pSizes, [&](zCUIWindow* p, zCInt2 s) { placeLeaf(p, s.m_iY); });
+  if (const zCIntRect* pKept = KeptChildRects(pWindow)) {
+    ForEachKeptLeaf(pWindow, pKept, [&](zCUIWindow* p, const zCIntRect& kept) {
+      PlacePlainLeaf(p, zCIntRect(kept.m_i2TopLeft, zCInt2(kept.m_i2Size.m_iX + iClientWidth, kept.m_i2Size.m_iY)));
+    });
     return;
   }
   ForEachVisibleChild<false>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zInt32 iH = PlainLeafHeight(p);
-        placeLeaf(p, iH);
-        return zCInt2(0, iH);
+        placeLeaf(p, PlainLeafHeight(p));
+        return zCIntRect();
       },
       [&](zCUIWindow* p) {
         const bool bAutoLeaf = IsAutoLeaf(p);
@@ -410,15 +440,19 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
       });
 }
 
+// A horizontal list's record of a plain leaf is the leaf's rectangle with its preferred height in
+// place of its top, from which its arranging centres it in the list's client height: the widths
+// left of the leaf are the ones its measure adds up.
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
-        iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
-        iH = std::max(iH, s.m_iY + p->m_iAnchorTop + p->m_iAnchorBottom);
-        return s;
+        const zInt32 iLeafW = PlainLeafWidth(p), iLeafH = PlainLeafHeight(p);
+        const zInt32 iLeft = iW + p->m_iAnchorLeft;
+        iW += iLeafW + p->m_iAnchorLeft + p->m_iAnchorRight;
+        iH = std::max(iH, iLeafH + p->m_iAnchorTop + p->m_iAnchorBottom);
+        return zCIntRect(iLeft, iLeafH, iLeafW, iLeafH - p->m_iAnchorBottom - p->m_iAnchorTop);
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = PreferredSize(p);
@@ -436,16 +470,18 @@ void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
     PlacePlainLeaf(p, zCIntRect(iX, p->m_iAnchorTop + (iClientHeight - s.m_iY) / 2, s.m_iX, s.m_iY - p->m_iAnchorBottom - p->m_iAnchorTop));
     iX += s.m_iX + p->m_iAnchorRight;
   };
-  if (const zCInt2* pSizes = KeptChildSizes(pWindow)) {
-    ForEachKeptLeaf(pWindow, pSizes, placeLeaf);
+  if (const zCIntRect* pKept = KeptChildRects(pWindow)) {
+    ForEachKeptLeaf(pWindow, pKept, [&](zCUIWindow* p, const zCIntRect& kept) {
+      PlacePlainLeaf(p, zCIntRect(kept.m_i2TopLeft.m_iX, p->m_iAnchorTop + (iClientHeight - kept.m_i2TopLeft.m_iY) / 2,
+                                  kept.m_i2Size.m_iX, kept.m_i2Size.m_iY));
+    });
     return;
   }
   ForEachVisibleChild<false>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zCInt2 s(PlainLeafWidth(p), PlainLeafHeight(p));
-        placeLeaf(p, s);
-        return s;
+        placeLeaf(p, zCInt2(PlainLeafWidth(p), PlainLeafHeight(p)));
+        return zCIntRect();
       },
       [&](zCUIWindow* p) {
         const bool bAutoLeaf = IsAutoLeaf(p);

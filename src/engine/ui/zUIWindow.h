@@ -538,7 +538,7 @@ class zCUIWindow : public zIBase {
   zInt32 m_iContentMinWidth = 0;
   zInt32 m_iContentMinHeight = 0;
   // Line 1: what placing a window reads and writes (its anchor distances and rectangles), and the
-  // first child (the child list's first member). A list that kept its leaves' sizes from its
+  // first child (the child list's first member). A list that kept its leaves' records from its
   // measure places each leaf touching this line alone.
   zInt32 m_iAnchorLeft = 0;
   zInt32 m_iAnchorRight = 0;
@@ -556,16 +556,18 @@ class zCUIWindow : public zIBase {
   // the children's fields ahead of the walk: following the sibling links alone waits for each
   // child's memory before the next child's address is known. They may be out of date (a walk that
   // finds them so renews them at the next walk); a walk goes to an address only after the link
-  // before it named it, except a list's arranging from the sizes its measure kept in the same pass,
+  // before it named it, except a list's arranging from the records its measure kept in the same pass,
   // which found every address in order. Engine heap, owned.
   mutable zUInt32 m_uChildAheadCount = 0;
   mutable zUInt8 m_bChildAheadStale = 0;
   mutable zUInt64 m_uPassEpoch = 0;
   mutable zCUIWindow** m_ppChildAhead = nullptr;
-  // Beside each kept address (same allocation), the preferred size a list's measure found for that
-  // child, when every child was a plain leaf; valid in the layout pass of the epoch stamped, where
-  // the list's arranging reads them instead of measuring each child again.
-  mutable zCInt2* m_pi2ChildAheadSize = nullptr;
+  // Beside the kept addresses (same allocation), one record per child that a list's measure
+  // filled when every child was a plain leaf: the rectangle the list's arranging gives that child,
+  // but for what the list's own size adds to it (see the list layouts). Valid in the layout pass of
+  // the epoch stamped, where the list's arranging finishes them instead of measuring each child
+  // again.
+  mutable zCIntRect* m_poChildKeptRect = nullptr;
   mutable zUInt64 m_uChildSizeEpoch = 0;
   // Read only when the addresses are renewed: past the line.
   mutable zUInt32 m_uChildAheadCapacity = 0;
