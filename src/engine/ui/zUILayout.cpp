@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 constinit zCUIFixedLayout zUIFixedLayout;
 constinit zCUIAnchorLayout zUIAnchorLayout;
@@ -322,10 +323,12 @@ void ArrangeOwnChildren(zCUIWindow* pChild) {
     p->m_oPrevRect = rect;
 }
 
-// Place for a plain leaf, which is never suspended.
+// Place for a plain leaf, which is never suspended. The rectangles are compared as bytes: one
+// comparison of all four members where the members one at a time took four.
 [[gnu::always_inline]] inline void PlacePlainLeaf(zCUIWindow* p, const zCIntRect& rect) {
+  static_assert(sizeof(zCIntRect) == 4 * sizeof(zInt32) && std::has_unique_object_representations_v<zCInt2>);
   p->m_oRect = rect;
-  if (rect == p->m_oPrevRect) [[likely]]
+  if (std::memcmp(&rect, &p->m_oPrevRect, sizeof rect) == 0) [[likely]]
     return;
   const zCIntRect& prev = p->m_oPrevRect;
   if (rect.GetLeft() + rect.m_i2Size.m_iX != prev.GetLeft() + prev.m_i2Size.m_iX ||
@@ -420,8 +423,16 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
     iY += p->m_iAnchorTop + iH + p->m_iAnchorBottom;
   };
   if (const zCIntRect* pKept = KeptChildRects(pWindow)) {
+    // The client width added to the third member of each record, four members at once.
+    using zV4 = zInt32 __attribute__((vector_size(16)));
+    const zV4 add = {0, 0, iClientWidth, 0};
     ForEachKeptLeaf(pWindow, pKept, [&](zCUIWindow* p, const zCIntRect& kept) {
-      PlacePlainLeaf(p, zCIntRect(kept.m_i2TopLeft, zCInt2(kept.m_i2Size.m_iX + iClientWidth, kept.m_i2Size.m_iY)));
+      zV4 v;
+      std::memcpy(&v, &kept, sizeof v);
+      v += add;
+      zCIntRect rect;
+      std::memcpy(static_cast<void*>(&rect), &v, sizeof rect);
+      PlacePlainLeaf(p, rect);
     });
     return;
   }
