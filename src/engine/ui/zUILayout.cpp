@@ -283,6 +283,26 @@ template <class TPlace>
   return std::max(std::max(iH, 0) + p->m_iMarginTop + p->m_iMarginBottom, iH);
 }
 
+// Four members side by side, added and compared at once.
+using zV4 = zInt32 __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline zV4 LoadFour(const zInt32* p) {
+  zV4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline zV4 Larger(zV4 a, zV4 b) { return a > b ? a : b; }
+
+// PlainLeafWidth and PlainLeafHeight in the first two members, both sides at once; the sums of the
+// leaf's anchor distances across and down in the last two.
+[[gnu::always_inline]] inline void PlainLeafSizeAndAnchors(const zCUIWindow* p, zV4& size, zV4& sums) {
+  const zV4 mins = LoadFour(&p->m_iMinWidth);
+  const zV4 inner = Larger(mins, __builtin_shufflevector(mins, mins, 2, 3, 2, 3));
+  const zV4 margins = LoadFour(&p->m_iMarginLeft);
+  const zV4 anchors = LoadFour(&p->m_iAnchorLeft);
+  sums = __builtin_shufflevector(margins, anchors, 0, 2, 4, 6) + __builtin_shufflevector(margins, anchors, 1, 3, 5, 7);
+  size = Larger(Larger(inner, zV4{}) + sums, inner);
+}
+
 // A square child counts the larger side of its preferred size for both sides.
 [[gnu::always_inline]] inline zCInt2 Squared(const zCUIWindow* p, zCInt2 s) {
   if (p->m_iSquare == 1) s.m_iX = s.m_iY = std::max(s.m_iX, s.m_iY);
@@ -401,11 +421,13 @@ zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zInt32 iLeafW = PlainLeafWidth(p), iLeafH = PlainLeafHeight(p);
-        iW = std::max(iW, iLeafW + p->m_iAnchorLeft + p->m_iAnchorRight);
+        zV4 size, sums;
+        PlainLeafSizeAndAnchors(p, size, sums);
+        const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
+        iW = std::max(iW, extent[0]);
         const zInt32 iTop = iH + p->m_iAnchorTop;
-        iH += iLeafH + p->m_iAnchorTop + p->m_iAnchorBottom;
-        return zCIntRect(p->m_iAnchorLeft, iTop, -p->m_iAnchorRight - p->m_iAnchorLeft, iLeafH);
+        iH += extent[1];
+        return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
@@ -459,11 +481,13 @@ zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   ForEachVisibleChild<true>(
       pWindow,
       [&](zCUIWindow* p) {
-        const zInt32 iLeafW = PlainLeafWidth(p), iLeafH = PlainLeafHeight(p);
+        zV4 size, sums;
+        PlainLeafSizeAndAnchors(p, size, sums);
+        const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
         const zInt32 iLeft = iW + p->m_iAnchorLeft;
-        iW += iLeafW + p->m_iAnchorLeft + p->m_iAnchorRight;
-        iH = std::max(iH, iLeafH + p->m_iAnchorTop + p->m_iAnchorBottom);
-        return zCIntRect(iLeft, iLeafH, iLeafW, iLeafH - p->m_iAnchorBottom - p->m_iAnchorTop);
+        iW += extent[0];
+        iH = std::max(iH, extent[1]);
+        return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
       },
       [&](zCUIWindow* p) {
         const zCInt2 s = PreferredSize(p);
