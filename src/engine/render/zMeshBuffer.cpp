@@ -102,7 +102,10 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
   const bool saving = s.IsSaving();
   const zUInt32 minor = saving ? kMeshBufferMinor : s.GetStoredClassVersion(kMeshBufferClassId).m_uMinor;
   // Facts of an earlier load must not stand for this one's.
-  if (!saving) zLastDecodedVertices() = {}, zLastDecodedTriangles() = {};
+  if (!saving) {
+    zLastDecodedVertices() = {};
+    zLastDecodedTriangles() = {};
+  }
   if (!zSerializeRecordMember(s, m_oTriMesh)) return false;
   if (saving || minor >= 1) {
     if (!zSerializeRecordMember(s, m_oBounds)) return false;
