@@ -13,7 +13,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zCMeshBuffer* object = new zCMeshBuffer();
-  if (!zLoadCookedBytes(*object, data, zUInt32(size), "fuzz.cache"_zl)) object->MakeDefault();
+  if (zLoadCookedBytes(*object, data, zUInt32(size), "fuzz.cache"_zl)) {
+    // The load's checks may read what the decode noted; a walk over the arrays must agree.
+    if (!zMeshIndicesAreInRange(object->m_oTriMesh)) __builtin_trap();
+  } else {
+    object->MakeDefault();
+  }
   delete object;
   zGetMeshBufferManager().PurgeUnusedAll(false);
   return 0;

@@ -11,6 +11,15 @@
 #include "common/math/zTriangleMesh.h"
 #include "common/reflection/zReflectMembers.h"
 
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One value one nesting level below the object, by the member routine of its kind; records and
@@ -87,6 +96,136 @@ bool zSVertex::Serialize(zISerializer& s) {
     }
   }
   return Nested(s, m_v3Tangent) && Nested(s, m_v3Binormal) && zSerializeColorMember(s, m_oColor);
+}
+
+namespace {
+
+thread_local zSDecodedVertexFacts t_oDecodedVertices;
+thread_local zSDecodedTriangleFacts t_oDecodedTriangles;
+
+// The extremes of the positions and skin bones of a run of decoded vertices, kept in registers.
+class zCVertexExtremes {
+ public:
+  // p: the stored vertex, whose position's three little-endian floats lead and are followed by more
+  // bytes (the vector form runs only where stored floats are memory's); bones: the four bone bytes
+  // as they lie in memory.
+  void Add(const zUInt8* p, zUInt32 bones) {
+#if defined(__SSE2__)
+    // The fourth lane holds the normal's x and is dropped at the end.
+    const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(p));
+    m_low = _mm_min_ps(v, m_low);
+    m_high = _mm_max_ps(v, m_high);
+    m_nan = _mm_or_ps(m_nan, _mm_cmpunord_ps(v, v));
+#else
+    for (int axis = 0; axis < 3; ++axis) {
+      const zFloat c = zRawFloat(p + 4 * axis);
+      m_low[axis] = c < m_low[axis] ? c : m_low[axis];
+      m_high[axis] = c > m_high[axis] ? c : m_high[axis];
+      m_nan = m_nan || c != c;
+    }
+#endif
+    // One running maximum per byte: four independent chains.
+    for (int k = 0; k < 4; ++k) {
+      const zUInt32 b = (bones >> (8 * k)) & 0xFFu;
+      m_bones[k] = b > m_bones[k] ? b : m_bones[k];
+    }
+  }
+  void Finish(zSDecodedVertexFacts& facts) const {
+    zFloat low[4], high[4];
+#if defined(__SSE2__)
+    alignas(16) zUInt32 nan[4];
+    _mm_storeu_ps(low, m_low);
+    _mm_storeu_ps(high, m_high);
+    _mm_store_si128(reinterpret_cast<__m128i*>(nan), _mm_castps_si128(m_nan));
+    facts.bNotANumber = (nan[0] | nan[1] | nan[2]) != 0;
+#else
+    std::memcpy(low, m_low, sizeof(m_low));
+    std::memcpy(high, m_high, sizeof(m_high));
+    facts.bNotANumber = m_nan;
+#endif
+    facts.v3Low = zCVec3(low[0], low[1], low[2]);
+    facts.v3High = zCVec3(high[0], high[1], high[2]);
+    zUInt32 bone = 0;
+    for (zUInt32 b : m_bones) bone = b > bone ? b : bone;
+    facts.uHighestBone = zUInt8(bone);
+  }
+
+ private:
+  static constexpr zFloat kInf = std::numeric_limits<zFloat>::infinity();
+#if defined(__SSE2__)
+  __m128 m_low = _mm_set1_ps(kInf), m_high = _mm_set1_ps(-kInf), m_nan = _mm_setzero_ps();
+#else
+  zFloat m_low[3] = {kInf, kInf, kInf}, m_high[3] = {-kInf, -kInf, -kInf};
+  bool m_nan = false;
+#endif
+  zUInt32 m_bones[4] = {0, 0, 0, 0};
+};
+
+} // namespace
+
+zSDecodedVertexFacts& zLastDecodedVertices() { return t_oDecodedVertices; }
+zSDecodedTriangleFacts& zLastDecodedTriangles() { return t_oDecodedTriangles; }
+
+// The stored vertex differs from the one in memory only in its interleaved skin pairs: the fields
+// before and after them are copied as they stand, and the 16 stored bytes from the first bone to
+// the third weight are rearranged as two words (the fourth weight lies where memory holds it).
+// Written straight into the array: a vertex assembled on the stack first was read back from
+// stores of other widths, which the processor cannot forward, and cost more than the copy.
+void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out) {
+  constexpr zUInt32 kBytes = zTRawRecord<zSVertex>::kBytes;
+  static_assert(std::is_trivially_copyable_v<zSVertex> && sizeof(zSVertex) == kBytes);
+  zCVertexExtremes extremes;
+  if constexpr (!zRAW_BYTES_ARE_MEMORY) {
+    for (zSize i = 0; i < count; ++i, in += kBytes) {
+      zSVertex v;
+      zTRawRecord<zSVertex>::Decode(in, v);
+      std::memcpy(static_cast<void*>(out + i), &v, sizeof(v));
+      zUInt32 bones = 0;
+      for (int k = 0; k < 4; ++k) bones |= zUInt32(v.m_aSkinBones[k]) << (8 * k);
+      extremes.Add(in, bones);
+    }
+  } else {
+    constexpr zSize kSkin = offsetof(zSVertex, m_aSkinBones);
+    constexpr zSize kLastWeight = offsetof(zSVertex, m_aSkinWeights) + 12;
+    static_assert(kSkin == 32 && offsetof(zSVertex, m_aSkinWeights) == kSkin + 4 && kLastWeight == 48);
+    for (zSize i = 0; i < count; ++i, in += kBytes) {
+      zUInt8* o = reinterpret_cast<zUInt8*>(out + i);
+      std::memcpy(o, in, kSkin);
+      // Stored bytes 0..15 from kSkin are b0 w0 w0 w0 w0 b1 w1 w1 w1 w1 b2 w2 w2 w2 w2 b3; memory
+      // wants b0 b1 b2 b3 w0 w0 w0 w0 w1 w1 w1 w1 w2 w2 w2 w2.
+      zUInt64 lo, hi;
+      std::memcpy(&lo, in + kSkin, 8);
+      std::memcpy(&hi, in + kSkin + 8, 8);
+      const zUInt64 bones = (lo & 0xFF) | ((lo >> 40) & 0xFF) << 8 | ((hi >> 16) & 0xFF) << 16 | (hi >> 56) << 24;
+      const zUInt64 first = bones | ((lo >> 8) & 0xFFFFFFFFu) << 32;
+      const zUInt64 second = (lo >> 48) | (hi & 0xFFFF) << 16 | ((hi >> 24) & 0xFFFFFFFFu) << 32;
+      std::memcpy(o + kSkin, &first, 8);
+      std::memcpy(o + kSkin + 8, &second, 8);
+      std::memcpy(o + kLastWeight, in + kLastWeight, kBytes - kLastWeight);
+      extremes.Add(in, zUInt32(bones));
+    }
+  }
+  t_oDecodedVertices.pFirst = out;
+  t_oDecodedVertices.uCount = count;
+  extremes.Finish(t_oDecodedVertices);
+}
+
+// Copied a piece at a time, and each piece's highest index read while it is still in the cache.
+void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out) {
+  constexpr zSize kPiece = 1024;
+  zUInt32 highest = 0;
+  for (zSize at = 0; at < count; at += kPiece) {
+    const zSize n = count - at < kPiece ? count - at : kPiece;
+    zDecodeRawWords(in + at * zTRawRecord<zSTriangle>::kBytes, n, out + at);
+    for (const zSTriangle* t = out + at; t != out + at + n; ++t) {
+      const zUInt32 a = t->m_uIndex0 > t->m_uIndex1 ? t->m_uIndex0 : t->m_uIndex1;
+      const zUInt32 b = a > t->m_uIndex2 ? a : t->m_uIndex2;
+      highest = highest > b ? highest : b;
+    }
+  }
+  t_oDecodedTriangles.pFirst = out;
+  t_oDecodedTriangles.uCount = count;
+  t_oDecodedTriangles.uHighestIndex = highest;
 }
 
 // Not its member list: a version word leads, and a mesh loaded without a name takes its file's.

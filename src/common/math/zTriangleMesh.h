@@ -49,6 +49,29 @@ struct zSTriangle {
 static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
 static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 
+// What the last decode of stored vertices, and of stored triangles, on this thread saw while each
+// item passed through registers: the checks of a large loaded mesh read it instead of walking
+// arrays that no longer fit the cache. Each names the items it covers, and a check uses it only
+// for exactly those.
+struct zSDecodedVertexFacts {
+  const zSVertex* pFirst = nullptr;
+  zSize uCount = 0;
+  zCVec3 v3Low, v3High;       // the extremes of the coordinates that are numbers
+  bool bNotANumber = false;   // a coordinate of a position is not a number
+  zUInt8 uHighestBone = 0;
+};
+struct zSDecodedTriangleFacts {
+  const zSTriangle* pFirst = nullptr;
+  zSize uCount = 0;
+  zUInt32 uHighestIndex = 0;
+};
+zSDecodedVertexFacts& zLastDecodedVertices();
+zSDecodedTriangleFacts& zLastDecodedTriangles();
+
+// count stored vertices or triangles into memory that holds no items yet, noting the facts above.
+void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out);
+void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out);
+
 // The stored vertex, in the order of zSVertex::Serialize: position, normal, texture coordinates,
 // (bone byte, weight) four times, tangent, binormal, colour.
 template <>
@@ -67,32 +90,7 @@ struct zTRawRecord<zSVertex> {
     floats(f, 3), v.m_v3Binormal = zCVec3(f[0], f[1], f[2]);
     floats(f, 4), v.m_oColor = zCColor(f[0], f[1], f[2], f[3]);
   }
-  // The stored vertex differs from the one in memory only in its interleaved skin pairs: the
-  // fields before and after them are copied as they stand.
-  static void DecodeSpan(const zUInt8* in, zSize count, zSVertex* out) {
-    static_assert(std::is_trivially_copyable_v<zSVertex> && sizeof(zSVertex) == kBytes);
-    if constexpr (!zRAW_BYTES_ARE_MEMORY) {
-      for (zSize i = 0; i < count; ++i, in += kBytes) {
-        zSVertex v;
-        Decode(in, v);
-        std::memcpy(static_cast<void*>(out + i), &v, sizeof(v));
-      }
-    } else {
-      constexpr zSize kHead = offsetof(zSVertex, m_aSkinBones);
-      constexpr zSize kTail = sizeof(zSVertex) - offsetof(zSVertex, m_v3Tangent);
-      static_assert(kHead == 32 && kTail == 40 && offsetof(zSVertex, m_aSkinWeights) == kHead + 4);
-      for (zSize i = 0; i < count; ++i, in += kBytes) {
-        zUInt8 bytes[kBytes];
-        std::memcpy(bytes, in, kHead);
-        for (zSize k = 0; k < 4; ++k) {
-          bytes[kHead + k] = in[kHead + 5 * k];
-          std::memcpy(bytes + kHead + 4 + 4 * k, in + kHead + 5 * k + 1, 4);
-        }
-        std::memcpy(bytes + kBytes - kTail, in + kBytes - kTail, kTail);
-        std::memcpy(static_cast<void*>(out + i), bytes, kBytes);
-      }
-    }
-  }
+  static void DecodeSpan(const zUInt8* in, zSize count, zSVertex* out) { zDecodeStoredVertices(in, count, out); }
 };
 
 // The stored triangle: its member list's three indices.
@@ -102,7 +100,7 @@ struct zTRawRecord<zSTriangle> {
   static void Decode(const zUInt8* in, zSTriangle& t) {
     t.m_uIndex0 = zRawUInt32(in), t.m_uIndex1 = zRawUInt32(in + 4), t.m_uIndex2 = zRawUInt32(in + 8);
   }
-  static void DecodeSpan(const zUInt8* in, zSize count, zSTriangle* out) { zDecodeRawWords(in, count, out); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zSTriangle* out) { zDecodeStoredTriangles(in, count, out); }
 };
 
 // A triangle mesh: vertices, triangles, the names of the bones its skin weights index, and a name for

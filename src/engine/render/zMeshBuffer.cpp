@@ -35,6 +35,28 @@ bool zMeshIndicesAreInRange(const zSTriangleMesh& mesh) {
 
 namespace {
 
+// The facts that the decode of the mesh's vertices noted, or null when they do not cover exactly
+// its vertices (read another way, or none).
+const zSDecodedVertexFacts* DecodedVertexFacts(const zSTriangleMesh& mesh) {
+  const zSDecodedVertexFacts& facts = zLastDecodedVertices();
+  const bool covers = facts.uCount != 0 && facts.pFirst == mesh.m_aVertices.GetItems() &&
+                      facts.uCount == mesh.m_aVertices.GetCount();
+  return covers ? &facts : nullptr;
+}
+
+// zMeshIndicesAreInRange, from what the decode of the arrays noted where it covers them.
+bool LoadedIndicesAreInRange(const zSTriangleMesh& mesh) {
+  const zSDecodedTriangleFacts& triangles = zLastDecodedTriangles();
+  const zSDecodedVertexFacts* vertices = DecodedVertexFacts(mesh);
+  const bool bones = !mesh.m_asBoneNames.IsEmpty();
+  if (triangles.uCount == 0 || triangles.pFirst != mesh.m_aTriangles.GetItems() ||
+      triangles.uCount != mesh.m_aTriangles.GetCount() || (bones && !vertices)) {
+    return zMeshIndicesAreInRange(mesh);
+  }
+  if (triangles.uHighestIndex >= mesh.GetNbVertices()) return false;
+  return !bones || vertices->uHighestBone < mesh.m_asBoneNames.GetCount();
+}
+
 // The stored box was computed from the positions when the buffer was saved: a position outside it
 // (or not a number) is damage in the middle of the data, which would draw as a stray triangle. The
 // margin allows for a box written by a tool that rounds.
@@ -45,6 +67,14 @@ bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box) {
     if (!(box.m_v3Min[axis] <= box.m_v3Max[axis])) return false;
     const zFloat margin = (box.m_v3Max[axis] - box.m_v3Min[axis]) * 1e-4f + 1e-4f;
     low[axis] = box.m_v3Min[axis] - margin, high[axis] = box.m_v3Max[axis] + margin;
+  }
+  // Every position lies inside when the extremes do and none is not a number.
+  if (const zSDecodedVertexFacts* facts = DecodedVertexFacts(mesh)) {
+    if (facts->bNotANumber) return false;
+    for (zInt axis = 0; axis < 3; ++axis) {
+      if (!(facts->v3Low[axis] >= low[axis] && facts->v3High[axis] <= high[axis])) return false;
+    }
+    return true;
   }
   // One walk over the vertices for the three axes: a large buffer does not fit the cache.
   for (const zSVertex& v : mesh.m_aVertices) {
@@ -71,6 +101,11 @@ void zCMeshBuffer::StaticConstructor(zCMetaClass* meta) {
 bool zCMeshBuffer::Serialize(zISerializer& s) {
   const bool saving = s.IsSaving();
   const zUInt32 minor = saving ? kMeshBufferMinor : s.GetStoredClassVersion(kMeshBufferClassId).m_uMinor;
+  // Facts of an earlier load must not stand for this one's.
+  if (!saving) {
+    zLastDecodedVertices() = {};
+    zLastDecodedTriangles() = {};
+  }
   if (!zSerializeRecordMember(s, m_oTriMesh)) return false;
   if (saving || minor >= 1) {
     if (!zSerializeRecordMember(s, m_oBounds)) return false;
@@ -82,7 +117,7 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
   if (saving || minor >= 3) {
     if (!zSerializeFloatMember(s, m_fMaxDistanceBoneToVx, "m_fMaxDistanceBoneToVx")) return false;
   }
-  if (!saving && !zMeshIndicesAreInRange(m_oTriMesh)) {
+  if (!saving && !LoadedIndicesAreInRange(m_oTriMesh)) {
     zReportDamagedInput(s, "a mesh buffer has a triangle or skin bone index out of range");
     return false;
   }

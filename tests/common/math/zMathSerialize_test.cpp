@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -371,6 +373,87 @@ TEST(zMathSerialize, ACountTheInputCannotHoldFailsTheLoadAndLeavesOnlyReadOrDefa
       EXPECT_TRUE(SameBytes(&loaded.mesh.m_aVertices[count - 1], &madeVertex, sizeof(zSVertex)));
     } else {
       EXPECT_TRUE(SameBytes(&loaded.mesh.m_aTriangles[count - 1], &madeTriangle, sizeof(zSTriangle)));
+    }
+  }
+}
+
+// A loaded mesh's checks trust what the span decode noted instead of walking the arrays again, so
+// it must be what a walk over the loaded arrays finds: the extremes of the positions, whether a
+// coordinate of one is not a number (and only of a position), the highest bone and index.
+TEST(zMathSerialize, TheFactsASpanDecodeNotesAreWhatAWalkOverTheLoadedArraysFinds) {
+  const zFloat nan = std::numeric_limits<zFloat>::quiet_NaN();
+  const zFloat inf = std::numeric_limits<zFloat>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(zSVertex*, zSTriangle*, zUInt)> damage;
+  } const cases[] = {
+      {"plain", [](zSVertex*, zSTriangle*, zUInt) {}},
+      {"y of a middle position not a number", [nan](zSVertex* v, zSTriangle*, zUInt n) { v[n / 2].m_v3Position.m_fY = nan; }},
+      {"the first x not a number", [nan](zSVertex* v, zSTriangle*, zUInt) { v[0].m_v3Position.m_fX = nan; }},
+      {"only the normals and weights not numbers",
+       [nan](zSVertex* v, zSTriangle*, zUInt n) {
+         for (zUInt i = 0; i < n; ++i) v[i].m_v3Normal.m_fX = nan, v[i].m_aSkinWeights[i % 4] = nan;
+       }},
+      {"infinite extremes at the ends",
+       [inf](zSVertex* v, zSTriangle*, zUInt n) { v[0].m_v3Position.m_fZ = -inf, v[n - 1].m_v3Position.m_fX = inf; }},
+      {"negative zero is the lowest x",
+       [](zSVertex* v, zSTriangle*, zUInt n) {
+         for (zUInt i = 0; i < n; ++i) v[i].m_v3Position.m_fX = zFloat(i);
+         v[n - 1].m_v3Position.m_fX = -0.0f;
+       }},
+      {"bone 255 in the last slot of the last vertex", [](zSVertex* v, zSTriangle*, zUInt n) { v[n - 1].m_aSkinBones[3] = 255; }},
+      {"the highest index in the last triangle's last corner",
+       [](zSVertex*, zSTriangle* t, zUInt n) { t[n - 1].m_uIndex2 = 0xFFFFFFFFu; }},
+  };
+  for (const zUInt n : {1u, 7u, 3000u}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << n << " vertices");
+      zSTriangleMesh mesh;
+      zSVertex* v = zSTriangleMesh::AddVertices(mesh, n);
+      zSTriangle* t = zSTriangleMesh::AddTriangles(mesh, n);
+      for (zUInt i = 0; i < n; ++i) {
+        v[i].m_v3Position = zCVec3(zFloat(i % 13) - 6.5f, zFloat(i) * 0.5f, -zFloat(i % 5));
+        for (int k = 0; k < 4; ++k) v[i].m_aSkinBones[k] = zUInt8((i * 3 + k * 7) % 40);
+        t[i] = zSTriangle{i, (i * 7) % n, (i * 13 + 1) % n};
+      }
+      c.damage(v, t, n);
+      zCMemoryStream stream;
+      zCBinarySaver saver;
+      saver.Attach(&stream);
+      ASSERT_TRUE(mesh.Serialize(saver));
+      const zSLoadedMesh loaded = LoadMesh(stream.GetData(), stream.GetSize(), true);
+      ASSERT_TRUE(loaded.bLoaded);
+      ASSERT_EQ(loaded.iSpans, 2);
+
+      bool notANumber = false;
+      zCVec3 low(inf, inf, inf), high(-inf, -inf, -inf);
+      zUInt8 bone = 0;
+      for (const zSVertex& x : loaded.mesh.m_aVertices) {
+        for (zInt axis = 0; axis < 3; ++axis) {
+          const zFloat p = x.m_v3Position[axis];
+          notANumber = notANumber || std::isnan(p);
+          if (p < low[axis]) low[axis] = p;
+          if (p > high[axis]) high[axis] = p;
+        }
+        for (zUInt8 b : x.m_aSkinBones) bone = std::max(bone, b);
+      }
+      zUInt32 index = 0;
+      for (const zSTriangle& x : loaded.mesh.m_aTriangles) index = std::max({index, x.m_uIndex0, x.m_uIndex1, x.m_uIndex2});
+
+      const zSDecodedVertexFacts& vertices = zLastDecodedVertices();
+      EXPECT_EQ(vertices.pFirst, loaded.mesh.m_aVertices.GetItems());
+      EXPECT_EQ(vertices.uCount, n);
+      EXPECT_EQ(vertices.bNotANumber, notANumber);
+      for (zInt axis = 0; axis < 3; ++axis) {
+        // Equal as numbers: which zero stands for the lowest does not matter to a comparison.
+        EXPECT_EQ(vertices.v3Low[axis], low[axis]) << axis;
+        EXPECT_EQ(vertices.v3High[axis], high[axis]) << axis;
+      }
+      EXPECT_EQ(vertices.uHighestBone, bone);
+      const zSDecodedTriangleFacts& triangles = zLastDecodedTriangles();
+      EXPECT_EQ(triangles.pFirst, loaded.mesh.m_aTriangles.GetItems());
+      EXPECT_EQ(triangles.uCount, n);
+      EXPECT_EQ(triangles.uHighestIndex, index);
     }
   }
 }

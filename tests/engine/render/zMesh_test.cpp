@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -264,20 +265,74 @@ TEST_F(Meshes, ALargeCookedMeshBufferLoadsFromItsFileAsSaved) {
   EXPECT_EQ(loaded.m_oTriMesh.m_asBoneNames.GetCount(), 3u);
   EXPECT_EQ(loaded.m_oBounds, source.m_oBounds);
 
-  const std::uintmax_t size = std::filesystem::file_size(path);
+  // The checks of a loaded mesh read what the decode noted: damage at either end of the arrays or
+  // in their middle fails the load as a walk over them would find it, and a value that is not a
+  // number outside the positions does not.
+  const zFloat nan = std::numeric_limits<zFloat>::quiet_NaN();
   struct Case {
     const char* what;
-    bool lastIndexPast;
+    std::function<void(zSTriangleMesh&)> damage;
     std::uintmax_t cut;
-  } cases[] = {{"the last triangle's index past the vertices", true, 0}, {"the file one byte short", false, 1}};
+    bool loads;
+  } cases[] = {
+      {"the last triangle's index past the vertices", [](zSTriangleMesh& m) { m.m_aTriangles[kTriangles - 1].m_uIndex2 = kVertices; }, 0, false},
+      {"the file one byte short", [](zSTriangleMesh&) {}, 1, false},
+      {"the first triangle's index past the vertices", [](zSTriangleMesh& m) { m.m_aTriangles[0].m_uIndex0 = kVertices + 7; }, 0, false},
+      {"the last vertex's bone past the names", [](zSTriangleMesh& m) { m.m_aVertices[kVertices - 1].m_aSkinBones[3] = 3; }, 0, false},
+      {"the last vertex outside the box", [](zSTriangleMesh& m) { m.m_aVertices[kVertices - 1].m_v3Position.m_fY = 7.5f; }, 0, false},
+      {"the first vertex outside the box", [](zSTriangleMesh& m) { m.m_aVertices[0].m_v3Position.m_fX = -0.5f; }, 0, false},
+      {"a middle position not a number", [nan](zSTriangleMesh& m) { m.m_aVertices[kVertices / 2].m_v3Position.m_fZ = nan; }, 0, false},
+      {"normals and weights not numbers",
+       [nan](zSTriangleMesh& m) {
+         for (zSVertex& x : m.m_aVertices) x.m_v3Normal.m_fX = nan, x.m_aSkinWeights[3] = nan;
+       },
+       0, true},
+      {"the last bone and the last index at their highest", [](zSTriangleMesh& m) {
+         m.m_aVertices[kVertices - 1].m_aSkinBones[0] = 2;
+         m.m_aTriangles[kTriangles - 1].m_uIndex1 = kVertices - 1;
+       }, 0, true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    t[kTriangles - 1].m_uIndex2 = c.lastIndexPast ? kVertices : 0;
-    ASSERT_TRUE(zSaveCookedFile(source, file));
+    zCMeshBuffer written;
+    written.m_oTriMesh = source.m_oTriMesh;
+    written.m_oBounds = source.m_oBounds;
+    c.damage(written.m_oTriMesh);
+    ASSERT_TRUE(zSaveCookedFile(written, file));
+    const std::uintmax_t size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, size - c.cut);
     zCMeshBuffer damaged;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(zLoadCookedFile(damaged, file));
+    EXPECT_EQ(zLoadCookedFile(damaged, file), c.loads);
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+// The checks of a load must not trust what an earlier load of the same buffer noted: damage read
+// through the text format, into arrays that may lie where the sound ones lay, still fails.
+TEST_F(Meshes, DamageReadAfterASoundLoadOfTheSameBufferStillFailsIt) {
+  zCMeshBuffer sound;
+  FillMesh(sound, 6, {"a", "b"});
+  const std::string bytes = SaveCache(sound, zCMeshBuffer::GetStaticMetaClass(), 3, 3);
+  struct Case {
+    const char* what;
+    std::function<void(zCMeshBuffer&)> damage;
+  } cases[] = {
+      {"an index past the vertices", [](zCMeshBuffer& b) { b.m_oTriMesh.m_aTriangles[1].m_uIndex2 = 6; }},
+      {"a bone past the names", [](zCMeshBuffer& b) { b.m_oTriMesh.m_aVertices[5].m_aSkinBones[0] = 2; }},
+      {"a position outside the box", [](zCMeshBuffer& b) { b.m_oTriMesh.m_aVertices[5].m_v3Position.m_fZ = 4.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCMeshBuffer written;
+    FillMesh(written, 6, {"a", "b"});
+    c.damage(written);
+    zCString text;
+    ASSERT_TRUE(zSaveObjectToText(&written, text));
+    zCMeshBuffer b;
+    ASSERT_TRUE(LoadCache(b, bytes));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zLoadObjectFromText(&b, text)) << text.GetText();
     testing::internal::GetCapturedStderr();
   }
 }
