@@ -7,7 +7,7 @@ zCColor zCColorRamp::GetValue(zFloat t) const {
   if (IsEmpty()) return zCColor();
   const zSSpan span = Locate(t);
   if (span.pExact) return *span.pExact;
-  return zCColor::Lerp(*span.pV0, *span.pV1, span.fT);
+  return zCColor::Lerp(span.pPair0->m_Value, span.pPair1->m_Value, SpanFraction(t, span.pPair0->m_Key, span.pPair1->m_Key));
 }
 
 // The storage part is the ramp's one member as the editor and the savers see it: a base, not a data

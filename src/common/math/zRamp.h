@@ -72,13 +72,12 @@ class zCTRamp : public zCTMapStorage<zFloat, V> {
   static V& ValueOf(Node* node) { return Map::Payload(node)->m_Value; }
 
  protected:
-  // Walks the keys for t: an exact key, the pair around t (f as a float), or the end key before the
-  // first or after the last.
+  // Walks the keys for t: an exact key, the pair of keys around t, or the end key before the first
+  // or after the last.
   struct zSSpan {
     const V* pExact = nullptr;
-    const V* pV0 = nullptr;
-    const V* pV1 = nullptr;
-    zFloat fT = 0.0f;
+    const Pair* pPair0 = nullptr;
+    const Pair* pPair1 = nullptr;
   };
   zSSpan Locate(zFloat t) const {
     zSSpan span;
@@ -94,16 +93,19 @@ class zCTRamp : public zCTMapStorage<zFloat, V> {
           span.pExact = &pair->m_Value;
           return span;
         }
-        const zDouble t0 = Map::Payload(prev)->m_Key;
-        span.fT = static_cast<zFloat>((static_cast<zDouble>(t) - t0) / (static_cast<zDouble>(pair->m_Key) - t0));
-        span.pV0 = &Map::Payload(prev)->m_Value;
-        span.pV1 = &pair->m_Value;
+        span.pPair0 = Map::Payload(prev);
+        span.pPair1 = pair;
         return span;
       }
       prev = node;
     }
     span.pExact = &Map::Payload(this->GetLast())->m_Value;
     return span;
+  }
+  // Where t lies between the times t0 and t1, as a float.
+  static zFloat SpanFraction(zFloat t, zFloat t0, zFloat t1) {
+    const zDouble d0 = t0;
+    return static_cast<zFloat>((static_cast<zDouble>(t) - d0) / (static_cast<zDouble>(t1) - d0));
   }
 
  private:
@@ -140,7 +142,40 @@ class zCFloatRamp : public zCTRamp<zFloat> {
     if (IsEmpty()) return 0.0f;
     const zSSpan span = Locate(t);
     if (span.pExact) return *span.pExact;
-    return Blend(*span.pV0, *span.pV1, span.fT);
+    return Blend(span.pPair0->m_Value, span.pPair1->m_Value, SpanFraction(t, span.pPair0->m_Key, span.pPair1->m_Key));
+  }
+
+  // GetValue(t) in two steps, for a caller that looks up many ramps: the walk over the keys, then
+  // the arithmetic, which it can do for all of its look-ups together. The walk gives the value
+  // itself in v0 (true) or the times and values of the keys that BlendKeys blends; a two-key
+  // ramp's keys are given the times 0 and 1, between which t stands as it is.
+  bool FindKeys(zFloat t, zFloat& t0, zFloat& t1, zFloat& v0, zFloat& v1) const {
+    t0 = 0.0f;
+    t1 = 1.0f;
+    v1 = 0.0f;
+    if (GetCount() == 2) {
+      v0 = Payload(Begin())->m_Value;
+      v1 = Payload(GetLast())->m_Value;
+      return false;
+    }
+    if (IsEmpty()) {
+      v0 = 0.0f;
+      return true;
+    }
+    const zSSpan span = Locate(t);
+    if (span.pExact) {
+      v0 = *span.pExact;
+      return true;
+    }
+    t0 = span.pPair0->m_Key;
+    t1 = span.pPair1->m_Key;
+    v0 = span.pPair0->m_Value;
+    v1 = span.pPair1->m_Value;
+    return false;
+  }
+  // The value at t between the keys that FindKeys gave.
+  static zFloat BlendKeys(zFloat t, zFloat t0, zFloat t1, zFloat v0, zFloat v1) {
+    return Blend(v0, v1, SpanFraction(t, t0, t1));
   }
 
  private:

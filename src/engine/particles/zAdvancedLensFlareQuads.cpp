@@ -65,6 +65,16 @@ __attribute__((target_clones("avx2", "default"))) void FindShownFlares(zSAdvance
   }
 }
 
+// The ramps' values from the keys their walks found (zCFloatRamp::FindKeys): every look-up
+// blended, then the exact ones take their key's value, so that the loops have no branch.
+__attribute__((target_clones("avx2", "default"))) void BlendRampKeys(zUInt n, const zFloat* t, const zFloat* t0,
+                                                                     const zFloat* t1, const zFloat* v0,
+                                                                     const zFloat* v1, const zUInt8* exact,
+                                                                     zFloat* value) {
+  for (zUInt k = 0; k < n; ++k) value[k] = zCFloatRamp::BlendKeys(t[k], t0[k], t1[k], v0[k], v1[k]);
+  for (zUInt k = 0; k < n; ++k) value[k] = exact[k] ? v0[k] : value[k];
+}
+
 }  // namespace
 
 void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count,
@@ -129,7 +139,12 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
   }
   // Apart from the arc cosines: this loop divides several angles per instruction.
   for (zUInt k = 0; k < 2 * shown; ++k) afT[k] = afT[k] / afMax[k];
-  for (zUInt k = 0; k < 2 * shown; ++k) afValue[k] = apRamps[k]->GetValue(afT[k]);
+  // The walks over the keys one ramp after the other, their arithmetic for all of them at once.
+  zFloat afT0[2 * kRunLength], afT1[2 * kRunLength], afV0[2 * kRunLength], afV1[2 * kRunLength];
+  zUInt8 abExact[2 * kRunLength];
+  for (zUInt k = 0; k < 2 * shown; ++k)
+    abExact[k] = zUInt8(apRamps[k]->FindKeys(afT[k], afT0[k], afT1[k], afV0[k], afV1[k]));
+  BlendRampKeys(2 * shown, afT, afT0, afT1, afV0, afV1, abExact, afValue);
   // The quads' centres and half sizes, several flares per instruction as above.
   const zFloat aspect = view.m_fAspect;
   for (zUInt k = 0; k < shown; ++k) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +73,35 @@ TEST(zCFloatRamp, ValuesFollowTheKeyCountRules) {
     zCFloatRamp ramp;
     for (const auto& [t, v] : c.keys) ramp.AddKey(t) = v;
     EXPECT_FLOAT_EQ(ramp.GetValue(c.t), c.expected) << c.keys.size() << " keys at t " << c.t;
+  }
+}
+
+// A caller that looks up many ramps walks the keys first and blends afterwards; the two steps
+// must give the bits of GetValue for every kind of ramp and every kind of t, unsorted keys and
+// keys of equal time included.
+TEST(zCFloatRamp, ALookUpInTwoStepsGivesTheBitsOfGetValue) {
+  zCFloatRamp unsorted = FloatRamp({{0.0f, 1.0f}, {1.0f, 2.0f}});
+  unsorted.InsertKeyBefore(zCFloatRamp::End()) = 0.5f;
+  unsorted.InsertKeyBefore(unsorted.Begin()) = 0.7f;
+  const zCFloatRamp ramps[] = {
+      FloatRamp({}),
+      FloatRamp({{0.3f, 7.0f}}),
+      FloatRamp({{0.25f, -1.0f}, {0.75f, 3.0f}}),  // two keys: t blends unclamped
+      FloatRamp({{0.0f, 1.0f}, {0.6f, 0.6f}, {1.0f, 0.0f}}),
+      FloatRamp({{0.1f, 0.9f}, {0.35f, 0.4f}, {0.35f, -2.0f}, {0.8f, 0.2f}}),
+      unsorted,
+  };
+  const zFloat inf = std::numeric_limits<zFloat>::infinity(), nan = std::numeric_limits<zFloat>::quiet_NaN();
+  const zFloat times[] = {-inf, -1.0f, -0.0f, 0.0f, 1e-30f, 0.1f, 0.2f, 0.25f, 0.3f, 0.35f, 0.5f,
+                          0.6f, 0.61f, 0.7f, 0.75f, 0.8f, 0.99f, 1.0f, 2.0f, inf, nan};
+  for (std::size_t r = 0; r < std::size(ramps); ++r) {
+    for (const zFloat t : times) {
+      zFloat t0 = 0.0f, t1 = 0.0f, v0 = 0.0f, v1 = 0.0f;
+      const bool exact = ramps[r].FindKeys(t, t0, t1, v0, v1);
+      const zFloat got = exact ? v0 : zCFloatRamp::BlendKeys(t, t0, t1, v0, v1);
+      const zFloat want = ramps[r].GetValue(t);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof(zFloat)), 0) << "ramp " << r << " at t " << t << ": " << got << " for " << want;
+    }
   }
 }
 
