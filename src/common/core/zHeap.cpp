@@ -78,6 +78,7 @@ void* zCalloc(zSize count, zSize size) {
 }
 
 zSize zHeapUsableSize(const void* block) { return block ? malloc_usable_size(const_cast<void*>(block)) : 0; }
+zSize zHeapWholeHugePagesCapacity(zSize bytes) { return bytes; }
 
 namespace {
 void** GroupAllocCrt(zSize count, const zSize* sizes, bool sameSize, void** array) {
@@ -120,6 +121,7 @@ void* zAllocAligned(zSize size, zSize alignment) { return zheap::AllocAligned(si
 void* zCalloc(zSize count, zSize size) { return zheap::Calloc(count, size); }
 
 zSize zHeapUsableSize(const void* block) { return zheap::UsableSize(block); }
+zSize zHeapWholeHugePagesCapacity(zSize bytes) { return zheap::WholeHugePagesCapacity(bytes); }
 void** zHeapAllocGroup(zSize count, const zSize* sizes, void** array) { return zheap::AllocGroup(count, sizes, array); }
 void** zHeapCallocGroup(zSize count, zSize size, void** array) { return zheap::CallocGroup(count, size, array); }
 void* zHeapAllocPageAligned(zSize size) { return zheap::AllocPageAligned(size); }

@@ -25,6 +25,10 @@ void* zReallocOrAlloc(void* block, zSize size);
 // Further operations on blocks of the entry points above.
 // Bytes the block can hold (at least what was asked); 0 for null.
 zSize zHeapUsableSize(const void* block);
+// The block size of at least `bytes` to ask for when a block grows to about that size: one whose
+// memory from the system is whole huge pages, filled a huge page per fault, with nothing of the
+// last one left over. `bytes` itself when the C runtime holds the blocks (sanitizer builds).
+zSize zHeapWholeHugePagesCapacity(zSize bytes);
 // Grouped allocation: `count` blocks of the given sizes out of one request, each freed with zFree on
 // its own. The pointers go into `array`, or, when it is null, into a pointer array carved after the
 // blocks (itself freed with zFree). Count 0 returns `array`, or a minimum block when it is null.

@@ -525,8 +525,12 @@ void NoteObtained(State& m, zByte* base, zSize size) {
   if ((m.footprint += size) > m.maxFootprint) m.maxFootprint = m.footprint;
 }
 
+// The mapping that a chunk of nb bytes with a mapping of its own takes: room for the chunk, its
+// alignment, the fence post and the zero word, padded to whole granularity units.
+inline zSize MappingSizeFor(zSize nb) { return GranularityAlign(nb + 6 * kWord + kAlignMask); }
+
 void* MapAlloc(State& m, zSize nb) {
-  zSize mmsize = GranularityAlign(nb + 6 * kWord + kAlignMask);
+  zSize mmsize = MappingSizeFor(nb);
   if (mmsize <= nb) return nullptr;  // wrapped
   auto* mm = (zByte*)zsys::ReserveMemory(mmsize);
   if (!mm) return nullptr;
@@ -1175,6 +1179,17 @@ void* Calloc(zSize count, zSize size) {
   // Fresh mappings are already zero.
   if (mem && !IsMapped(MemToChunk(mem))) std::memset(mem, 0, req);
   return mem;
+}
+
+zSize WholeHugePagesCapacity(zSize bytes) {
+  InitParams();
+  const zSize huge = zsys::HugePageSize();
+  if (bytes >= kMaxRequest) return bytes;
+  const zSize pages = (MappingSizeFor(PadRequest(bytes)) + huge - 1) / huge * huge;
+  // The largest request whose padded chunk still leaves its mapping at `pages`: a mapping grows a
+  // unit once the chunk and its 6 words and alignment reach the end (MappingSizeFor).
+  const zSize capacity = pages - (6 * kWord + kAlignMask + 1) - kChunkOverhead;
+  return capacity < kMaxRequest ? capacity : bytes;
 }
 
 zSize UsableSize(const void* block) {

@@ -51,6 +51,10 @@ void* Realloc(void* block, zSize size);
 void* AllocAligned(zSize size, zSize alignment);
 void* Calloc(zSize count, zSize size);
 
+// The largest request of at least `bytes` whose mapping of its own fills whole huge pages (requests
+// from the mapping threshold on), with nothing of the last huge page left over; `bytes` itself
+// when no such request is below kMaxRequest.
+zSize WholeHugePagesCapacity(zSize bytes);
 // Chunk size less its overhead; 0 for null or for a chunk that is not in use.
 zSize UsableSize(const void* block);
 

@@ -132,10 +132,19 @@ class zCBinaryLoader : public zISerializer {
   // with no call to the reader for each.
   zSReaderBytes m_oLent;
   zUInt32 m_uDepth = 0;
-  // The class whose chain of entries was last looked for whole (records mostly come in runs of
-  // one class): the entries' bytes as written and the versions they record.
-  const zCMetaClass* m_pChainClass = nullptr;
-  bool m_bChainSkippable = false;
-  zCTArray<zUInt8> m_aChainBytes;
-  zCTArray<zSStoredClassEntry> m_aChainEntries;
+  // The chains of entries of the classes looked for whole last: the entries' bytes as written and
+  // the versions they record. Records come in runs of one class, or alternate between a few (a list
+  // of one class whose items each hold an object of another); building a chain costs more than
+  // reading the record.
+  struct SOwnChain {
+    const zCMetaClass* meta = nullptr;
+    bool skippable = false;
+    zCTArray<zUInt8> bytes;
+    zCTArray<zSStoredClassEntry> entries;
+  };
+  static constexpr zUInt32 kKeptChains = 4;
+  // The chain of the class, built when it is not kept (in place of the one built longest ago).
+  const SOwnChain& OwnChain(const zCMetaClass& meta);
+  SOwnChain m_aChains[kKeptChains];
+  zUInt32 m_uNextChain = 0;
 };

@@ -1,5 +1,6 @@
 #include "common/reflection/zObjectCollector.h"
 
+#include "common/core/zHeap.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 
@@ -84,18 +85,13 @@ namespace {
 // is a slow exit (some 14 us), and the faults of a table of 100,000 objects cost more than
 // walking the objects.
 constexpr zUInt32 kWholeHugePagesFrom = 8192;
-constexpr zSize kHugePageBytes = zSize(2) << 20;
-// The heap's own header and rounding take part of the last 64 KiB of a mapping: a block this much
-// smaller than whole huge pages still fits in them.
-constexpr zSize kMappingSlack = zSize(64) << 10;
 
 }  // namespace
 
 void zCObjectCollector::AppendToTable(zISerializable* object) {
   const zUInt32 count = m_rTable.GetCount();
   if (count == m_rTable.GetCapacity() && count >= kWholeHugePagesFrom && count < 0x40000000u) {
-    const zSize wanted = zSize(count) * 2 * sizeof(zISerializable*) + kMappingSlack;
-    const zSize bytes = (wanted + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes - kMappingSlack;
+    const zSize bytes = zHeapWholeHugePagesCapacity(zSize(count) * 2 * sizeof(zISerializable*));
     // A fresh block rather than a grown one: a mapping that is resized in place keeps the small
     // pages it had and need not start on a huge page.
     zCTArray<zISerializable*> moved;

@@ -50,6 +50,8 @@ void* MapAlignedToHugePages(std::size_t size) {
 
 }  // namespace
 
+std::size_t HugePageSize() { return kHugePage; }
+
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;
   if (size >= kHugePage) {

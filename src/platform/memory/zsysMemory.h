@@ -8,6 +8,10 @@ namespace zsys {
 // Size of one system page.
 std::size_t PageSize();
 
+// Size of one huge page: a range reserved in whole huge pages from a huge page's boundary is
+// filled one huge page per fault.
+std::size_t HugePageSize();
+
 // Unit in which the engine heap asks for system memory: 64 KiB (never below the page size). Asking in
 // large units keeps the number of mappings small and lets neighbouring requests join into one range.
 std::size_t AllocationGranularity();

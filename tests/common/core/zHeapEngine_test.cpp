@@ -164,6 +164,36 @@ TEST(zHeapEngine, BlocksOf256KiBGetAMappingOfTheirOwnAndSmallerOnesComeFromSegme
   });
 }
 
+TEST(zHeapEngine, ABlockOfTheWholeHugePagesCapacityTakesWholeHugePagesAndOneByteMoreTakesAnother) {
+  zRunInAFreshProcess([] {
+    void* warm = zheap::Alloc(16);
+    const std::size_t base = zheap::Footprint();
+    // The mapping's own overhead (its head, fence post and alignment) comes off the last huge page.
+    struct Case {
+      std::size_t bytes, capacity;
+    };
+    const Case cases[] = {{1, 2 * MiB - 72},          {300 * KiB, 2 * MiB - 72},    {2 * MiB - 72, 2 * MiB - 72},
+                          {2 * MiB - 71, 4 * MiB - 72}, {2 * MiB, 4 * MiB - 72},        {5 * MiB + 3, 6 * MiB - 72}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.bytes);
+      const std::size_t capacity = zheap::WholeHugePagesCapacity(c.bytes);
+      EXPECT_EQ(capacity, c.capacity);
+      void* block = zheap::Alloc(capacity);
+      ASSERT_NE(block, nullptr);
+      const std::size_t taken = zheap::Footprint() - base;
+      EXPECT_EQ(taken % (2 * MiB), 0u) << "whole huge pages";
+      EXPECT_GE(zheap::UsableSize(block), capacity);
+      void* more = zheap::Alloc(capacity + 1);
+      ASSERT_NE(more, nullptr);
+      EXPECT_GT(zheap::Footprint() - base - taken, taken) << "one byte more takes part of another huge page";
+      zheap::Free(more);
+      zheap::Free(block);
+      EXPECT_EQ(zheap::Footprint(), base);
+    }
+    zheap::Free(warm);
+  });
+}
+
 TEST(zHeapEngine, TheGranularityIsAPowerOfTwoNoSmallerThanAPage) {
   zRunInAFreshProcess([] {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

@@ -367,6 +367,59 @@ TEST_F(zBinaryLoaderTest, EntriesNearTheClassesOwnReadAsTheirFieldsSay) {
   }
 }
 
+// Records of a few classes in turn (a list of one class whose items each hold an object of another):
+// each record's class entries are still compared with its class's own, byte for byte, whichever
+// class the record before it had and however many classes take turns.
+TEST_F(zBinaryLoaderTest, RecordsOfClassesInTurnEachReadTheVersionsTheirEntriesHold) {
+  const auto entries = [](const zCMetaClass& meta, zUInt32 minor) {
+    return BinaryString(meta.GetName().GetText()) + U32(meta.GetId()) + U32(meta.GetVersion().m_u16Major) + U32(minor) +
+           BinaryString("zISerializable") + U32(0x1da16c) + U32(1) + U32(0);
+  };
+  const zCMetaClass& node = *Node::GetStaticMetaClass();
+  const zCMetaClass& probe = *Probe::GetStaticMetaClass();
+  const zCMetaClass& graph = *GraphNode::GetStaticMetaClass();
+  const zCMetaClass& t = *T::GetStaticMetaClass();
+  const zCMetaClass& b = *B::GetStaticMetaClass();
+  const zUInt32 nodeMinor = node.GetVersion().m_u16Minor;
+  // Node i links the object after it and the one after that; the root links the first.
+  const auto nodeRecord = [&](zInt32 value, zInt32 link, zInt32 other) {
+    return U32(0xAABB1111) + entries(node, nodeMinor) + U32(zUInt32(value)) + U32(zUInt32(link)) + U32(zUInt32(other)) + U32(0xAABB2222);
+  };
+  const auto probeRecord = [&](zUInt32 minor) { return U32(0xAABB1111) + entries(probe, minor) + U32(0xAABB2222); };
+  const auto graphRecord = [&](zUInt32 minor, const std::string& values) {
+    return U32(0xAABB1111) + entries(graph, minor) + values + U32(0xAABB2222);
+  };
+  const std::string tValues = U32(7) + BinaryString("ab") + Hex("0000A0BF");
+  const auto tRecord = [&]() { return U32(0xAABB1111) + entries(t, t.GetVersion().m_u16Minor) + tValues + U32(0xAABB2222); };
+  const auto bRecord = [&]() { return U32(0xAABB1111) + entries(b, b.GetVersion().m_u16Minor) + Hex("0000003F") + U32(0xAABB2222); };
+  // 0 Node, 1 Probe 1.4, 2 Node, 3 GraphNode 1.0, 4 Node, 5 Probe 1.3, 6 Node, 7 GraphNode 1.1, 8 Node, 9 T, 10 Node, 11 B,
+  // 12 Node, 13 GraphNode 1.0. A GraphNode read at the wrong version reads its end word as a value, or
+  // a value as its end word, and the load fails.
+  const zCMetaClass* classes[] = {&node, &probe, &node, &graph, &node, &probe, &node, &graph, &node, &t, &node, &b, &node, &graph};
+  std::string file = U32(7) + U32(0) + U32(zUInt32(std::size(classes)));
+  for (const zCMetaClass* meta : classes) file += U32(meta->GetId()) + BinaryString(meta->GetName().GetText());
+  file += nodeRecord(0, 1, 2) + probeRecord(4) + nodeRecord(2, 3, 4) + graphRecord(0, "") + nodeRecord(4, 5, 6) + probeRecord(3) +
+          nodeRecord(6, 7, 8) + graphRecord(1, U32(77)) + nodeRecord(8, 9, 10) + tRecord() + nodeRecord(10, 11, 12) + bRecord() +
+          nodeRecord(12, 13, -1) + graphRecord(0, "");
+  file += nodeRecord(-5, 0, -1);
+
+  Node root;
+  ASSERT_TRUE(LoadGraphBinary(file, &root));
+  std::vector<zISerializable*> objects;
+  for (zISerializable* at = root.m_pLink; at; at = static_cast<Node*>(at)->m_pOther) {
+    objects.push_back(at);
+    if (static_cast<Node*>(at)->m_pLink) objects.push_back(static_cast<Node*>(at)->m_pLink);
+  }
+  ASSERT_EQ(objects.size(), std::size(classes));
+  for (std::size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(objects[i]->GetMetaClass(), classes[i]) << i;
+  for (std::size_t i = 0; i < objects.size(); i += 2) EXPECT_EQ(static_cast<Node*>(objects[i])->m_iValue, zInt32(i));
+  EXPECT_EQ(static_cast<GraphNode*>(objects[3])->m_uExtra, 0u) << "1.0 stored no extra value";
+  EXPECT_EQ(static_cast<GraphNode*>(objects[7])->m_uExtra, 77u);
+  EXPECT_EQ(static_cast<GraphNode*>(objects[13])->m_uExtra, 0u);
+  EXPECT_EQ(static_cast<B*>(objects[11])->m_fX, 0.5f);
+  for (zISerializable* object : objects) zDeleteInstance(*object->GetMetaClass(), object);
+}
+
 // One line per load, whatever the damage: none would leave the person who loads the file guessing,
 // and a line from every object the failure passes through would bury the one that says what broke.
 TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWhatCouldNotBeRead) {
