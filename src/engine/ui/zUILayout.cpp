@@ -163,6 +163,16 @@ static_assert(offsetof(zCUIWindow, m_bAutoWidth) == offsetof(zCUIWindow, m_iSqua
 static_assert(offsetof(zCUIWindow, m_iContentMinHeight) + 4 <= 64 && offsetof(zCUIWindow, m_iAnchorLeft) == 64 &&
                   offsetof(zCUIWindow, m_oChildren) + sizeof(zCUIWindow*) <= 128,
               "a window's measuring fields fill its first line, its placing fields its second");
+static_assert(offsetof(zCUIWindow, m_iMarginRight) == offsetof(zCUIWindow, m_iMarginLeft) + 4 &&
+                  offsetof(zCUIWindow, m_iMarginBottom) == offsetof(zCUIWindow, m_iMarginLeft) + 12 &&
+                  offsetof(zCUIWindow, m_iContentMinHeight) == offsetof(zCUIWindow, m_iMinWidth) + 12 &&
+                  offsetof(zCUIWindow, m_iMinHeight) == offsetof(zCUIWindow, m_iMinWidth) + 4 &&
+                  offsetof(zCUIWindow, m_iContentMinWidth) == offsetof(zCUIWindow, m_iMinWidth) + 8 &&
+                  offsetof(zCUIWindow, m_iAnchorRight) == offsetof(zCUIWindow, m_iAnchorLeft) + 4 &&
+                  offsetof(zCUIWindow, m_iAnchorBottom) == offsetof(zCUIWindow, m_iAnchorLeft) + 12 &&
+                  offsetof(zCUIWindow, m_iMarginTop) == offsetof(zCUIWindow, m_iMarginLeft) + 8 &&
+                  offsetof(zCUIWindow, m_iAnchorTop) == offsetof(zCUIWindow, m_iAnchorLeft) + 8,
+              "a plain leaf's margins, minimum sizes and anchors are each read four at once");
 #pragma GCC diagnostic pop
 
 struct zSPlainLeafFlags {
