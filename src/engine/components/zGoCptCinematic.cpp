@@ -49,6 +49,14 @@ zSKeptCinematic zKeptValue(zCCinematic& cinematic) {
   return kept;
 }
 
+// The blocs a failed load read stand where the kept ones go back: those the loader's table does not
+// destroy are destroyed here, each once.
+void zLetGoOfRead(zISerializer& serializer, zCCinematic& cinematic) {
+  for (zICineBloc* bloc : cinematic.m_vpBlocs)
+    if (bloc && !serializer.DestroysWithTable(bloc)) zDeleteInstance(*bloc->GetMetaClass(), bloc);
+  cinematic.m_vpBlocs.Clear();
+}
+
 void zRestoreKept(zCCinematic& cinematic, const zSKeptCinematic& kept) {
   cinematic.m_vpBlocs = static_cast<zCTArray<zICineBloc*>&&>(kept.m_vpBlocs);
   kept.m_vpBlocs.Clear();

@@ -29,6 +29,12 @@ void zRestoreKept(zCTGoPtr<G>& pointer, const zCString& name) {
   pointer.SetTargetName(name);
 }
 
+// What a failed load read into a member before it is put back: nothing to do, but for a member
+// that owns objects the load read and claimed for the object being read, which would go with it
+// while it no longer holds them.
+template <class M>
+void zLetGoOfRead(zISerializer&, M&) {}
+
 // T's parent and member list; on a failed load the listed members take their values from before the
 // load and the loader is told what was damaged.
 template <class T, class... M>
@@ -36,6 +42,7 @@ bool zSerializeComponentKeeping(zISerializer& serializer, T& component, zSz what
   if (serializer.IsSaving()) return zTSerializeMembers<false, T>(serializer, component, nullptr);
   auto kept = std::make_tuple(zKeptValue(component.*members)...);
   if (zTSerializeMembers<false, T>(serializer, component, nullptr)) return true;
+  (zLetGoOfRead(serializer, component.*members), ...);
   std::apply([&](const auto&... values) { (zRestoreKept(component.*members, values), ...); }, kept);
   zReportDamagedInput(serializer, what);
   return false;

@@ -6,6 +6,7 @@
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/cine/zCineTestBlocs.h"
+#include "engine/game/zGameLevel.h"
 #include "engine/game/zValidation.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -243,4 +245,33 @@ TEST_F(CinematicObjects, TheFileKeepsTheComponentAndACutFileFailsWithOneErrorLin
   ASSERT_TRUE(zTestLoadBinary(binaryCopy, zTestSaveBinary(source)));
   EXPECT_EQ(zTestSaveText(binaryCopy), text);
   zExpectEveryCutFailsWithOneErrorLine(source);
+}
+
+// A cinematic object read as one of a level's objects claims its blocs for itself, not for the
+// level: when its component's read fails after the blocs, the component takes back the blocs it held
+// and the ones read are destroyed, each once, whether the loader's table keeps them or not.
+TEST_F(CinematicObjects, ALevelObjectWhoseCinematicFailsAfterItsBlocsLeavesNoBlocBehind) {
+  const int live = zCineTestLiveBlocs();
+  {
+    zCGameLevel level;
+    auto* go = static_cast<zCCinematicGo*>(zNewInstance(*zCCinematicGo::GetStaticMetaClass()));
+    go->m_sGoName = zCString("Intro");
+    zAddCineTestBloc(go->m_oCinematicCpt.m_oCine, "Story", 0.0f, 2.0f);
+    zAddCineTestBloc(go->m_oCinematicCpt.m_oCine, "End", 2.0f, 1.0f);
+    level.m_vpGos.Append(go);
+    const std::string saved = zTestSaveGraphText(level);
+    ASSERT_NE(saved.find("m_bDisplayTimeCode=0"), std::string::npos) << saved;
+    for (const char* damage : {"m_bDisplayTimeCode=maybe", "m_bLoopWhenAutoPlay=maybe"}) {
+      SCOPED_TRACE(damage);
+      const std::string field(damage, std::strchr(damage, '=') - damage);
+      const std::string damaged = zCineTestReplace(saved, field + "=0", damage);
+      ASSERT_NE(damaged, saved);
+      zCGameLevel loaded;
+      EXPECT_FALSE(zTestLoadGraphText(loaded, damaged));
+      EXPECT_EQ(loaded.m_vpGos.GetCount(), 0u);
+      zTakeCineTestLog();
+      EXPECT_EQ(zCineTestLiveBlocs(), live + 2);
+    }
+  }
+  EXPECT_EQ(zCineTestLiveBlocs(), live);
 }
