@@ -27,15 +27,20 @@ namespace {
 // useless fetch and nothing else.
 constexpr zUInt32 kFetchAhead = 10;
 
+constexpr std::size_t kMeasureLine = 64, kPlacingLine = 128;
+
 inline void PrefetchLayoutFields(const zCUIWindow* p) {
   // Two lines hold them; spelled out, as the compiler drops prefetches written as a loop.
   const char* pFields = reinterpret_cast<const char*>(p);
-  __builtin_prefetch(pFields);
-  __builtin_prefetch(pFields + 64);
+  __builtin_prefetch(pFields + kMeasureLine);
+  __builtin_prefetch(pFields + kPlacingLine);
 }
 
-// Placing a window with a size known already reads and writes its second line alone.
-inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1); }
+// Measuring a plain leaf from addresses known good reads one line of it.
+inline void PrefetchMeasuringFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + kMeasureLine); }
+
+// Placing a window with a size known already reads and writes one line of it.
+inline void PrefetchPlacingFields(const zCUIWindow* p) { __builtin_prefetch(reinterpret_cast<const char*>(p) + kPlacingLine, 1); }
 
 // Fetches the line at an offset from an address that may lie past the end of what it points into
 // (or be null): a fetch never faults, and the address is computed as a number.
@@ -52,20 +57,18 @@ template <void (*Fetch)(const zCUIWindow*)>
 }
 
 // A list among lists (a row's columns) starts each walk waiting for its own fields that lead to the
-// kept addresses (its third line), then for the addresses, then for its first children. Before a
+// kept addresses (its fourth line), then for the addresses, then for its first children. Before a
 // list's walk visits a child other than a plain leaf, the steps are taken one visit apart for the
 // siblings after it, so each is there when the next needs it: the third line of the sibling three
-// ahead, the addresses of the one after next, and the first children of the next (their first line
-// too for a measure; placing a kept leaf needs only its second). The two next siblings are read
+// ahead, the addresses of the one after next, and the first children of the next (the line a
+// measure reads, or the one placing a kept leaf does). The two next siblings are read
 // through the links, live at that moment; addresses from the kept arrays are only fetched.
-constexpr std::size_t kListFieldsLine = 128;
+constexpr std::size_t kListFieldsLine = 192;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(zCUIWindow, m_oChildren.m_uCount) >= kListFieldsLine &&
-                  offsetof(zCUIWindow, m_ppChildAhead) >= kListFieldsLine &&
-                  offsetof(zCUIWindow, m_bChildAheadStale) < kListFieldsLine + 64 &&
-                  offsetof(zCUIWindow, m_uChildSizeEpoch) + sizeof(zUInt64) <= kListFieldsLine + 64,
-              "a list's walk starts from the fields of its third line");
+static_assert(offsetof(zCUIWindow, m_i2PassPreferredSize) == kListFieldsLine &&
+                  offsetof(zCUIWindow, m_uChildAheadVersion) + sizeof(zUInt64) <= kListFieldsLine + 64,
+              "a list's walk starts from the fields of its fourth line");
 #pragma GCC diagnostic pop
 
 template <bool bMeasure>
@@ -76,9 +79,8 @@ template <bool bMeasure>
   zCUIWindow* const* ppNextAhead = pNext->m_ppChildAhead;
   const zUInt32 uNextKnown = std::min(pNext->m_uChildAheadCount, kFetchAhead);
   for (zUInt32 k = 0; k < uNextKnown; ++k) {
-    const char* pFields = reinterpret_cast<const char*>(ppNextAhead[k]);
-    if constexpr (bMeasure) __builtin_prefetch(pFields);
-    __builtin_prefetch(pFields + 64);
+    if constexpr (bMeasure) PrefetchMeasuringFields(ppNextAhead[k]);
+    else PrefetchPlacingFields(ppNextAhead[k]);
   }
   if constexpr (!bMeasure) {
     PrefetchAt(pNext->m_poChildKeptRect, 0);
@@ -90,13 +92,16 @@ template <bool bMeasure>
   __builtin_prefetch(pAfter->m_ppChildAhead);
 }
 
-// The addresses of the children in list order, read again from the links. The kFetchAhead slots
+// The addresses of the children in list order, read again from the links, with whether they are
+// all the children and all leaves, at the child-list version of now. The kFetchAhead slots
 // past the last one hold the window's own address, so that a walk at any kept child may fetch the
 // one kFetchAhead further without asking whether there is one; an even number of slots starts the
 // records after them on 16 bytes.
 [[gnu::noinline]] void RenewChildAhead(const zCUIWindow* pWindow) {
   const zUInt32 uCount = pWindow->m_oChildren.m_uCount;
   pWindow->m_uChildSizeEpoch = 0;
+  pWindow->m_bChildAheadLeaves = 0;
+  pWindow->m_uChildAheadVersion = zUIChildListVersion();
   if (uCount > pWindow->m_uChildAheadCapacity) {
     static_assert(alignof(zCIntRect) <= alignof(zCUIWindow*) && sizeof(zCIntRect) == 16);
     const std::size_t uSlots = (std::size_t(uCount) + kFetchAhead + 1) & ~std::size_t(1);
@@ -109,14 +114,27 @@ template <bool bMeasure>
     pWindow->m_uChildAheadCapacity = uCount;
   }
   zUInt32 i = 0;
-  for (zCUIWindow* p = pWindow->GetFirstChild(); !zCUIWindow::IsEnd(p) && i < pWindow->m_uChildAheadCapacity; p = p->m_pNextSibling)
+  bool bLeaves = true;
+  zCUIWindow* p = pWindow->GetFirstChild();
+  for (; !zCUIWindow::IsEnd(p) && i < pWindow->m_uChildAheadCapacity; p = p->m_pNextSibling) {
     pWindow->m_ppChildAhead[i++] = p;
+    bLeaves = bLeaves && zCUIWindow::IsEnd(p->GetFirstChild());
+  }
   pWindow->m_uChildAheadCount = i;
   pWindow->m_bChildAheadStale = 0;
+  pWindow->m_bChildAheadLeaves = bLeaves && zCUIWindow::IsEnd(p) && i == uCount && i != 0 ? 1 : 0;
 }
 
 [[gnu::always_inline]] inline void RenewIfStale(const zCUIWindow* pWindow) {
-  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount) RenewChildAhead(pWindow);
+  if (pWindow->m_bChildAheadStale || pWindow->m_uChildAheadCount != pWindow->m_oChildren.m_uCount ||
+      pWindow->m_uChildAheadVersion != zUIChildListVersion())
+    RenewChildAhead(pWindow);
+}
+
+// The kept addresses are every child in list order, each a leaf: no child list anywhere changed
+// since a walk found them so. A walk may then take each child from them without the links.
+[[gnu::always_inline]] inline bool ChildAheadHolds(const zCUIWindow* pWindow) {
+  return pWindow->m_bChildAheadLeaves && !pWindow->m_bChildAheadStale && pWindow->m_uChildAheadVersion == zUIChildListVersion();
 }
 
 template <class TVisit>
@@ -160,9 +178,12 @@ static_assert(offsetof(zCUIWindow, m_bAutoWidth) == offsetof(zCUIWindow, m_iSqua
                   offsetof(zCUIWindow, m_bVisible) == offsetof(zCUIWindow, m_iSquare) + 6 &&
                   offsetof(zCUIWindow, m_bLayoutSuspended) == offsetof(zCUIWindow, m_iSquare) + 7,
               "the plain-leaf test reads the square, automatic size, visible and suspended flags as one word");
-static_assert(offsetof(zCUIWindow, m_iContentMinHeight) + 4 <= 64 && offsetof(zCUIWindow, m_iAnchorLeft) == 64 &&
-                  offsetof(zCUIWindow, m_oChildren) + sizeof(zCUIWindow*) <= 128,
-              "a window's measuring fields fill its first line, its placing fields its second");
+static_assert(offsetof(zCUIWindow, m_pLayout) == kMeasureLine && offsetof(zCUIWindow, m_iAnchorBottom) + 4 <= kMeasureLine + 64 &&
+                  offsetof(zCUIWindow, m_iMarginLeft) >= kMeasureLine && offsetof(zCUIWindow, m_iMinWidth) >= kMeasureLine &&
+                  offsetof(zCUIWindow, m_oRect) == kPlacingLine && offsetof(zCUIWindow, m_oPrevRect) >= kPlacingLine &&
+                  offsetof(zCUIWindow, m_pNextSibling) >= kPlacingLine &&
+                  offsetof(zCUIWindow, m_oChildren) + sizeof(zCUIWindow*) <= kPlacingLine + 64,
+              "a plain leaf's measuring fields fill one line, its placing fields and links the next");
 static_assert(offsetof(zCUIWindow, m_iMarginRight) == offsetof(zCUIWindow, m_iMarginLeft) + 4 &&
                   offsetof(zCUIWindow, m_iMarginBottom) == offsetof(zCUIWindow, m_iMarginLeft) + 12 &&
                   offsetof(zCUIWindow, m_iContentMinHeight) == offsetof(zCUIWindow, m_iMinWidth) + 12 &&
@@ -182,11 +203,14 @@ struct zSPlainLeafFlags {
 static_assert(sizeof(zSPlainLeafFlags) == sizeof(zUInt64));
 constexpr zUInt64 kPlainLeafFlags = std::bit_cast<zUInt64>(zSPlainLeafFlags{});
 
-[[gnu::always_inline]] inline bool IsPlainLeaf(const zCUIWindow* p) {
+// IsPlainLeaf but for the leaf test, for a child known to be a leaf: one line of the window.
+[[gnu::always_inline]] inline bool IsPlainAsLeaf(const zCUIWindow* p) {
   zUInt64 uFlags;
   std::memcpy(&uFlags, &p->m_iSquare, sizeof uFlags);
-  return uFlags == kPlainLeafFlags && p->m_pLayout == &zUIAnchorLayout && zCUIWindow::IsEnd(p->GetFirstChild());
+  return uFlags == kPlainLeafFlags && p->m_pLayout == &zUIAnchorLayout;
 }
+
+[[gnu::always_inline]] inline bool IsPlainLeaf(const zCUIWindow* p) { return IsPlainAsLeaf(p) && zCUIWindow::IsEnd(p->GetFirstChild()); }
 
 // ForEachVisibleChild with the plain leaves handed to their own visit, which gives back the record
 // the list's arranging will finish for that leaf. That visit only computes and stores (it calls out
@@ -258,6 +282,29 @@ void ForEachVisibleChild(const zCUIWindow* pWindow, TPlainLeaf plainLeaf, TVisit
       uKnown = pWindow->m_uChildAheadCount;
     }
   }
+}
+
+// A measure of a list whose kept addresses hold and whose children are all plain leaves: plainLeaf
+// for each, in list order, reading of each the one line measuring it needs, its records kept and
+// stamped as ForEachVisibleChild<true> does. It calls out to nothing, so what it adds up stays in
+// registers. False at the first other child, having only computed: the caller then measures by the
+// walk above from the start.
+template <class TPlainLeaf>
+[[gnu::always_inline]] inline bool MeasureHeldPlainLeaves(const zCUIWindow* pWindow, TPlainLeaf plainLeaf) {
+  if (!ChildAheadHolds(pWindow)) return false;
+  zCUIWindow* const* ppHeld = pWindow->m_ppChildAhead;
+  zCIntRect* pKept = pWindow->m_poChildKeptRect;
+  const zUInt32 uCount = pWindow->m_uChildAheadCount;
+  FetchFirstChildren<PrefetchMeasuringFields>(ppHeld);
+  for (zUInt32 k = 0; k < uCount; ++k) {
+    PrefetchMeasuringFields(ppHeld[k + kFetchAhead]);
+    zCUIWindow* p = ppHeld[k];
+    if (!IsPlainAsLeaf(p)) [[unlikely]]
+      return false;
+    pKept[k] = plainLeaf(p);
+  }
+  pWindow->m_uChildSizeEpoch = zUILayoutPassEpoch();
+  return true;
 }
 
 // The records a list's measure kept for its children in the pass running (every child a plain
@@ -428,17 +475,19 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 // which its arranging adds to the width: the heights above the leaf are the ones its measure adds up.
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
+  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) {
+    zV4 size, sums;
+    PlainLeafSizeAndAnchors(p, size, sums);
+    const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
+    iW = std::max(iW, extent[0]);
+    const zInt32 iTop = iH + p->m_iAnchorTop;
+    iH += extent[1];
+    return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
+  };
+  if (MeasureHeldPlainLeaves(pWindow, plainLeaf)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  iW = 0, iH = 0;
   ForEachVisibleChild<true>(
-      pWindow,
-      [&](zCUIWindow* p) {
-        zV4 size, sums;
-        PlainLeafSizeAndAnchors(p, size, sums);
-        const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
-        iW = std::max(iW, extent[0]);
-        const zInt32 iTop = iH + p->m_iAnchorTop;
-        iH += extent[1];
-        return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
-      },
+      pWindow, plainLeaf,
       [&](zCUIWindow* p) {
         const zCInt2 s = Squared(p, IsAutoLeaf(p) ? AutoLeafSize(p) : p->GetPreferredSize());
         iW = std::max(iW, s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight);
@@ -470,7 +519,7 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
   }
   ForEachVisibleChild<false>(
       pWindow,
-      [&](zCUIWindow* p) {
+      [&](zCUIWindow* p) __attribute__((always_inline)) {
         placeLeaf(p, PlainLeafHeight(p));
         return zCIntRect();
       },
@@ -488,17 +537,19 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
 // left of the leaf are the ones its measure adds up.
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
+  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) {
+    zV4 size, sums;
+    PlainLeafSizeAndAnchors(p, size, sums);
+    const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
+    const zInt32 iLeft = iW + p->m_iAnchorLeft;
+    iW += extent[0];
+    iH = std::max(iH, extent[1]);
+    return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
+  };
+  if (MeasureHeldPlainLeaves(pWindow, plainLeaf)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  iW = 0, iH = 0;
   ForEachVisibleChild<true>(
-      pWindow,
-      [&](zCUIWindow* p) {
-        zV4 size, sums;
-        PlainLeafSizeAndAnchors(p, size, sums);
-        const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
-        const zInt32 iLeft = iW + p->m_iAnchorLeft;
-        iW += extent[0];
-        iH = std::max(iH, extent[1]);
-        return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
-      },
+      pWindow, plainLeaf,
       [&](zCUIWindow* p) {
         const zCInt2 s = PreferredSize(p);
         iW += s.m_iX + p->m_iAnchorLeft + p->m_iAnchorRight;
@@ -524,7 +575,7 @@ void zCUIHorizontalLayout::Arrange(zCUIWindow* pWindow) const {
   }
   ForEachVisibleChild<false>(
       pWindow,
-      [&](zCUIWindow* p) {
+      [&](zCUIWindow* p) __attribute__((always_inline)) {
         placeLeaf(p, zCInt2(PlainLeafWidth(p), PlainLeafHeight(p)));
         return zCIntRect();
       },

@@ -9,7 +9,11 @@ namespace {
 // automatic resizing to the one layout pass that follows.
 zInt32 g_iContentSizeNesting = 0;
 
+// Changed by every link of a child list, and only here: see zUIChildListVersion.
+zUInt64 g_uChildListVersion = 1;
+
 void UnlinkChild(zCUIWindow* pParent, zCUIWindow* pChild) {
+  ++g_uChildListVersion;
   zSUIChildList& list = pParent->m_oChildren;
   zCUIWindow* pNext = pChild->m_pNextSibling;
   zCUIWindow* pPrev = pChild->m_pPrevSibling;
@@ -24,6 +28,7 @@ void UnlinkChild(zCUIWindow* pParent, zCUIWindow* pChild) {
 }
 
 void AppendChild(zCUIWindow* pParent, zCUIWindow* pChild) {
+  ++g_uChildListVersion;
   zSUIChildList& list = pParent->m_oChildren;
   pChild->m_pNextSibling = zCUIWindow::EndMarker();
   pChild->m_pPrevSibling = list.m_pLast;
@@ -35,6 +40,7 @@ void AppendChild(zCUIWindow* pParent, zCUIWindow* pChild) {
 }
 
 void PrependChild(zCUIWindow* pParent, zCUIWindow* pChild) {
+  ++g_uChildListVersion;
   zSUIChildList& list = pParent->m_oChildren;
   pChild->m_pPrevSibling = nullptr;
   pChild->m_pNextSibling = list.m_pFirst;
@@ -362,3 +368,5 @@ void zCUIWindow::UpdateContentSizeRecursive() {
 }
 
 bool zUIContentSizeUpdateRunning() { return g_iContentSizeNesting > 0; }
+
+zUInt64 zUIChildListVersion() { return g_uChildListVersion; }

@@ -197,8 +197,6 @@ using zCUIFrameCallbackList = zCTCallbackList<const zSTimePair*>;
 // The window
 
 // The child list of a window. The last child's next link is the end marker, never null.
-// The first link leads: a layout pass reads it from every window, and the rest may then lie on the
-// window's next cache line.
 struct zSUIChildList {
   zCUIWindow* m_pFirst;
   zCUIWindow* m_pLast = nullptr;
@@ -518,11 +516,23 @@ class zCUIWindow : public zIBase {
   void Sc_Delete();
   void Sc_SetTextColor(zInt32 iRed, zInt32 iGreen, zInt32 iBlue);
 
-  // ---- Fields ---------------------------------------------------------------------------------------
-  // What a layout pass reads and writes comes first and fills the first two cache lines (with the
-  // object 64-byte aligned): a pass visits each window twice, and the rest of a window is cold then.
-  // Line 0: what decides how a window is measured, its margins and minimum sizes.
-  zCUIWindow* m_pNextSibling = nullptr;
+  // ---- Fields ----------------------------------------------------------------------------------------
+  // What a layout pass reads and writes comes first, by cache line (with the object 64-byte
+  // aligned): a pass visits each window twice, and the rest of a window is cold then.
+  // Line 0, beside the table pointer: what no pass over a list of plain leaves reads.
+  zCUIWindow* m_pPrevSibling = nullptr;
+  zSUIChildList* m_pOwnerList = nullptr;
+  zCUIWindow* m_pDesktop = nullptr;
+  zCUIWindow* m_pParent = nullptr;
+  const zCString* m_psIniFile = nullptr;
+  zUInt32 m_uAttach = 0;
+  // Read only when the addresses are renewed.
+  mutable zUInt32 m_uChildAheadCapacity = 0;
+  zInt32 m_iScrollX = 0;
+  zInt32 m_iScrollY = 0;
+  // Line 1: all that measuring a plain leaf reads (what decides how a window is measured, its
+  // margins, minimum sizes and anchor distances), so that a list's measure of its leaves touches one
+  // line of each.
   zIUILayout* m_pLayout;
   zInt32 m_iSquare = 0;
   zUInt8 m_bAutoWidth = 1;
@@ -537,29 +547,30 @@ class zCUIWindow : public zIBase {
   zInt32 m_iMinHeight = 0;
   zInt32 m_iContentMinWidth = 0;
   zInt32 m_iContentMinHeight = 0;
-  // Line 1: what placing a window reads and writes (its anchor distances and rectangles), and the
-  // first child (the child list's first member). A list that kept its leaves' records from its
-  // measure places each leaf touching this line alone.
   zInt32 m_iAnchorLeft = 0;
   zInt32 m_iAnchorRight = 0;
   zInt32 m_iAnchorTop = 0;
   zInt32 m_iAnchorBottom = 0;
+  // Line 2: what placing a window reads and writes (its rectangles), and the links. A list that
+  // kept its leaves' records from its measure places each leaf touching this line alone.
   zCIntRect m_oRect{0, 0, 5, 5};
   zCIntRect m_oPrevRect;
-  zUInt32 m_uAttach = 0;
+  zCUIWindow* m_pNextSibling = nullptr;
   zSUIChildList m_oChildren;
-  // Line 2: what a list's walk starts from, ordered to fit the line after the child list's other
-  // members.
+  // Line 3: what a list's walk starts from.
   // The preferred size measured in a layout pass, valid while the pass's epoch is the one stamped.
   mutable zCInt2 m_i2PassPreferredSize;
-  // The children's addresses in list order as a layout pass last found them, read only to fetch
-  // the children's fields ahead of the walk: following the sibling links alone waits for each
-  // child's memory before the next child's address is known. They may be out of date (a walk that
-  // finds them so renews them at the next walk); a walk goes to an address only after the link
-  // before it named it, except a list's arranging from the records its measure kept in the same pass,
-  // which found every address in order. Engine heap, owned.
+  // The children's addresses in list order as a layout pass last found them, read to fetch the
+  // children's fields ahead of the walk: following the sibling links alone waits for each child's
+  // memory before the next child's address is known. They may be out of date (a walk that finds
+  // them so renews them at the next walk); a walk goes to an address only after the link before it
+  // named it, except a list's arranging from the records its measure kept in the same pass, which
+  // found every address in order, and a measure while no child list anywhere changed since they
+  // were found (zUIChildListVersion). Engine heap, owned.
   mutable zUInt32 m_uChildAheadCount = 0;
   mutable zUInt8 m_bChildAheadStale = 0;
+  // Every child was a leaf when the addresses were found, and they are all of them.
+  mutable zUInt8 m_bChildAheadLeaves = 0;
   mutable zUInt64 m_uPassEpoch = 0;
   mutable zCUIWindow** m_ppChildAhead = nullptr;
   // Beside the kept addresses (same allocation), one record per child that a list's measure
@@ -569,12 +580,8 @@ class zCUIWindow : public zIBase {
   // again.
   mutable zCIntRect* m_poChildKeptRect = nullptr;
   mutable zUInt64 m_uChildSizeEpoch = 0;
-  // Read only when the addresses are renewed: past the line.
-  mutable zUInt32 m_uChildAheadCapacity = 0;
-  zCUIWindow* m_pPrevSibling = nullptr;
-  zSUIChildList* m_pOwnerList = nullptr;
-  zInt32 m_iScrollX = 0;
-  zInt32 m_iScrollY = 0;
+  // The child-list version the addresses were found at.
+  mutable zUInt64 m_uChildAheadVersion = 0;
 
   zSTUIListener<zSUIActionEvent> m_oOnAction;
   zSTUIListener<zSUIEvent> m_oOnMouse;
@@ -608,9 +615,6 @@ class zCUIWindow : public zIBase {
   zFloat m_fRotation = 0.0f;
   zUInt8 m_bNavigable = 0;
   zCString m_sSectionName;
-  zCUIWindow* m_pDesktop = nullptr;
-  zCUIWindow* m_pParent = nullptr;
-  const zCString* m_psIniFile = nullptr;
   zUInt8 m_bBlocked = 0;
   zUInt8 m_bModal = 0;
   zFloat m_fOpacity = 1.0f;
@@ -658,3 +662,7 @@ bool zUIContentSizeUpdateRunning();
 // The epoch of the layout pass running, 0 outside a pass: what a pass keeps is valid while the
 // epoch it was stamped with is the one running.
 zUInt64 zUILayoutPassEpoch();
+
+// A number that changes whenever a window gains, loses or reorders a child: the addresses a list
+// kept of its children, and whether they were leaves, hold while it is the one they were found at.
+zUInt64 zUIChildListVersion();

@@ -371,6 +371,75 @@ TEST(zIUILayout, ALeafThatDiffersFromAPlainLeafInOneWayIsPlacedAsTheLayoutObject
   }
 }
 
+// A list of plain leaves laid out twice takes its leaves from the addresses it kept, as long as no
+// child list anywhere changed. A change to one leaf between passes, to the list's order or to a
+// child list elsewhere, is placed, and recorded, as the layout objects' own Measure and Arrange do.
+TEST(zIUILayout, ALeafChangedAfterPassesOverItsListIsPlacedAsTheLayoutObjectsDo) {
+  struct Case {
+    const char* pszName;
+    void (*change)(std::vector<zCUIWindow*>& leaves, zSUITestTree& tree);
+  };
+  const Case cases[] = {
+      {"nothing", [](std::vector<zCUIWindow*>&, zSUITestTree&) {}},
+      {"square", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->m_iSquare = 1; }},
+      {"hidden", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->m_bVisible = 0; }},
+      {"suspended", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->m_bLayoutSuspended = 1; }},
+      {"fixed width", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->m_bAutoWidth = 0, l[2]->m_oRect.m_i2Size.m_iX = 33; }},
+      {"vertical layout", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->m_pLayout = &zUIVerticalLayout; }},
+      {"gains a child", [](std::vector<zCUIWindow*>& l, zSUITestTree& tree) { tree.Add(l[2])->m_iContentMinWidth = 50; }},
+      {"last gains a child", [](std::vector<zCUIWindow*>& l, zSUITestTree& tree) { tree.Add(l.back())->m_iContentMinHeight = 40; }},
+      {"destroyed", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { delete l[2], l.erase(l.begin() + 2); }},
+      {"brought to front", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[2]->BringToFront(); }},
+      {"sent to back", [](std::vector<zCUIWindow*>& l, zSUITestTree&) { l[3]->SendToBack(); }},
+      {"a new leaf", [](std::vector<zCUIWindow*>& l, zSUITestTree& tree) { l.push_back(tree.Add(l[0]->GetParent())); }},
+      {"a child elsewhere", [](std::vector<zCUIWindow*>&, zSUITestTree& tree) { tree.Add(tree.m_pRoot.get()); }},
+  };
+  for (zIUILayout* pList : {static_cast<zIUILayout*>(&zUIVerticalLayout), static_cast<zIUILayout*>(&zUIHorizontalLayout)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (pList == &zUIVerticalLayout ? "vertical, " : "horizontal, ") << c.pszName);
+      // A root list holding the list of leaves; the expected tree's leaves use the other anchor layout
+      // instance, which a pass does not know.
+      auto build = [&](zSUITestTree& tree, zIUILayout* pLeafLayout, std::vector<zCUIWindow*>& leaves) {
+        tree.m_pRoot->m_pLayout = &zUIVerticalLayout;
+        tree.m_pRoot->SuspendLayout();
+        zCUIWindow* pLeafList = tree.Add(tree.m_pRoot.get());
+        pLeafList->m_pLayout = pList;
+        for (zInt32 i = 0; i < 14; ++i) {
+          zCUIWindow* p = tree.Add(pLeafList);
+          p->m_pLayout = pLeafLayout;
+          p->m_iAnchorLeft = 1, p->m_iAnchorRight = 2, p->m_iAnchorTop = 3, p->m_iAnchorBottom = 4;
+          p->m_iMarginLeft = i % 3, p->m_iMarginTop = i % 4;
+          p->m_iContentMinWidth = 10 + 3 * i, p->m_iContentMinHeight = 12 - i;
+          leaves.push_back(p);
+        }
+        tree.m_pRoot->m_bLayoutSuspended = 0;
+      };
+      zSUITestTree expected, actual;
+      std::vector<zCUIWindow*> expectedLeaves, actualLeaves;
+      build(expected, &g_oOtherAnchorLayout, expectedLeaves);
+      build(actual, &zUIAnchorLayout, actualLeaves);
+      for (int iPass = 0; iPass < 2; ++iPass) {
+        expected.m_pRoot->UpdateLayout();
+        actual.m_pRoot->UpdateLayout();
+      }
+      c.change(expectedLeaves, expected);
+      c.change(actualLeaves, actual);
+      for (const zInt32 iGrow : {0, 9}) {
+        expectedLeaves[1]->m_iContentMinHeight += iGrow;
+        actualLeaves[1]->m_iContentMinHeight += iGrow;
+        expected.m_pRoot->UpdateLayout();
+        actual.m_pRoot->UpdateLayout();
+        ASSERT_EQ(actualLeaves.size(), expectedLeaves.size());
+        for (size_t i = 0; i < actualLeaves.size(); ++i) {
+          EXPECT_EQ(actualLeaves[i]->m_oRect, expectedLeaves[i]->m_oRect) << "leaf " << i << ", grown by " << iGrow;
+          EXPECT_EQ(actualLeaves[i]->m_oPrevRect, expectedLeaves[i]->m_oPrevRect) << "leaf " << i << ", grown by " << iGrow;
+        }
+        EXPECT_EQ(actual.m_pRoot->m_oRect, expected.m_pRoot->m_oRect);
+      }
+    }
+  }
+}
+
 // A root list of three windows: one holding a window attached on both sides, a vertical and a
 // horizontal list of five leaves. Placing the first window moves its far edge, which resizes the
 // attached window in the middle of the pass; that window's rectangle event then changes what the
