@@ -554,6 +554,19 @@ template <class T>
 concept zCRawEncodable = zTRawRecord<T>::kBytes != 0 && requires(const T& value, zUInt8* out) { zTRawRecord<T>::Encode(value, out); };
 
 // The items of a saved vector as the stored bytes of their raw records, a stack buffer at a time.
+// A loaded array that fills a huge page or more is sized to end where the heap's whole huge pages
+// end. The doubling rule put the last 400 KB of 200,000 triangles (2.4 MB in a 3.1 MB block) on
+// small pages, and on a virtual machine the first store to each of them cost more than the rest of
+// the array's load. The capacity is at least what the items need and adds less than a huge page to
+// them; an array below a huge page would pay a whole one for it, and keeps the doubling rule.
+template <class T>
+void ReserveWholeHugePages(zCTArray<T>& vector, zUInt32 count) {
+  const zSize bytes = zSize(count) * sizeof(T);
+  if (bytes < zsys::HugePageSize() || vector.GetCapacity() >= count) return;
+  const zSize items = zHeapWholeHugePagesCapacity(bytes) / sizeof(T);
+  vector.SetCapacity(items > count && items <= ~zUInt(0) ? zUInt(items) : count);
+}
+
 template <class T>
 bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
   constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
@@ -663,6 +676,7 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
     // array for it first could ask for gigabytes.
     if (count > serializer.GetRemainingInput()) return false;
     try {
+      if constexpr (zTRawRecord<T>::kBytes != 0) zVectorDetail::ReserveWholeHugePages(vector, count);
       T* first = vector.InsertUninit(0, count);
       if constexpr (zTRawRecord<T>::kBytes != 0) {
         constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
