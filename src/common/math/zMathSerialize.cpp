@@ -100,9 +100,6 @@ bool zSVertex::Serialize(zISerializer& s) {
 
 namespace {
 
-thread_local zSDecodedVertexFacts t_oDecodedVertices;
-thread_local zSDecodedTriangleFacts t_oDecodedTriangles;
-
 // The extremes of the positions and skin bones of a run of decoded vertices, kept in registers.
 class zCVertexExtremes {
  public:
@@ -163,15 +160,12 @@ class zCVertexExtremes {
 
 } // namespace
 
-zSDecodedVertexFacts& zLastDecodedVertices() { return t_oDecodedVertices; }
-zSDecodedTriangleFacts& zLastDecodedTriangles() { return t_oDecodedTriangles; }
-
 // The stored vertex differs from the one in memory only in its interleaved skin pairs: the fields
 // before and after them are copied as they stand, and the 16 stored bytes from the first bone to
 // the third weight are rearranged as two words (the fourth weight lies where memory holds it).
 // Written straight into the array: a vertex assembled on the stack first was read back from
 // stores of other widths, which the processor cannot forward, and cost more than the copy.
-void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out) {
+void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out, zSDecodedVertexFacts* facts) {
   constexpr zUInt32 kBytes = zTRawRecord<zSVertex>::kBytes;
   static_assert(std::is_trivially_copyable_v<zSVertex> && sizeof(zSVertex) == kBytes);
   zCVertexExtremes extremes;
@@ -205,13 +199,14 @@ void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out) {
       extremes.Add(in, zUInt32(bones));
     }
   }
-  t_oDecodedVertices.pFirst = out;
-  t_oDecodedVertices.uCount = count;
-  extremes.Finish(t_oDecodedVertices);
+  if (facts) {
+    facts->uCount = count;
+    extremes.Finish(*facts);
+  }
 }
 
 // Copied a piece at a time, and each piece's highest index read while it is still in the cache.
-void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out) {
+void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out, zSDecodedTriangleFacts* facts) {
   constexpr zSize kPiece = 1024;
   zUInt32 highest = 0;
   for (zSize at = 0; at < count; at += kPiece) {
@@ -223,16 +218,25 @@ void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out) {
       highest = highest > b ? highest : b;
     }
   }
-  t_oDecodedTriangles.pFirst = out;
-  t_oDecodedTriangles.uCount = count;
-  t_oDecodedTriangles.uHighestIndex = highest;
+  if (facts) {
+    facts->uCount = count;
+    facts->uHighestIndex = highest;
+  }
 }
 
 // Not its member list: a version word leads, and a mesh loaded without a name takes its file's.
 bool zSTriangleMesh::Serialize(zISerializer& s) {
+  zSDecodedVertexFacts vertices;
+  zSDecodedTriangleFacts triangles;
+  return SerializeWithFacts(s, vertices, triangles);
+}
+
+bool zSTriangleMesh::SerializeWithFacts(zISerializer& s, zSDecodedVertexFacts& vertices, zSDecodedTriangleFacts& triangles) {
+  vertices = {};
+  triangles = {};
   // Read back and not otherwise used: there has only ever been version 1.
   zUInt32 version = 1;
-  if (!Field(s, version, "uVersion") || !Nested(s, m_aTriangles) || !Nested(s, m_aVertices) ||
+  if (!Field(s, version, "uVersion") || !zSerialize(s, m_aTriangles, &triangles) || !zSerialize(s, m_aVertices, &vertices) ||
       !Nested(s, m_asBoneNames) || !Field(s, m_sDbgName, "m_sDbgName")) {
     return false;
   }

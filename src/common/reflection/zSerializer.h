@@ -425,11 +425,15 @@ struct zTVectorItem<zCStringW> {
 // vector of them loads from one span of input when the loader can hand it over whole, instead of
 // one read per value. A record may also give DecodeSpan(in, count, out), which writes every byte
 // of count items into memory that holds no items yet: the vector then skips making each item
-// before it is read over, which cost more than the reading.
+// before it is read over, which cost more than the reading. A DecodeSpan with a fourth argument,
+// a pointer to what its decode notes of the items, hands that to a load that asks for it.
 template <class T>
 struct zTRawRecord {
   static constexpr zUInt32 kBytes = 0;
 };
+
+// What a load that asks for nothing is handed.
+struct zSNoRawFacts {};
 
 // Whether the stored little-endian bytes of plain values are their bytes in memory, so that a run
 // of them is one copy.
@@ -644,9 +648,11 @@ inline void zReadVectorOldLayoutEnd(zISerializer& serializer) {
 // Saves the count and every item, or loads into an emptied array. A load appends the stored count
 // of made elements and reads them in place; the first failing item ends it with false and leaves
 // that item and the rest in their made state. A failed first read of the length is tried once more
-// (the length then is the next value), and the oldest layout is read too.
-template <class T>
-bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
+// (the length then is the next value), and the oldest layout is read too. facts, when the records'
+// decode of one span notes them, gets what it noted; it is left as it was when the items were read
+// another way.
+template <class T, class Facts = zSNoRawFacts>
+bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector, Facts* facts = nullptr) {
   using Item = zTVectorItem<T>;
   using zVectorDetail::OneLevelDeeper;
   if (serializer.IsSaving()) {
@@ -686,7 +692,13 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
         // they do not each take a fault on their first store.
         if (raw && zSize(count) * sizeof(T) >= (zSize(256) << 10)) zsys::PreparePagesForWrite(first, zSize(count) * sizeof(T));
       }
-      if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
+      if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first, facts); }) {
+        if (raw) {
+          zTRawRecord<T>::DecodeSpan(raw, count, first, facts);
+        } else {
+          for (zUInt32 i = 0; i < count; ++i) new (first + i) T();
+        }
+      } else if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
         if (raw) {
           zTRawRecord<T>::DecodeSpan(raw, count, first);
         } else {
@@ -852,9 +864,9 @@ inline bool zSerializeFloatVector(zISerializer& serializer, zCTArray<zFloat>& ve
 }
 
 // An array member one nesting level below the caller's.
-template <class T>
-bool zSerialize(zISerializer& serializer, zCTArray<T>& vector) {
-  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeVector(serializer, vector); });
+template <class T, class Facts = zSNoRawFacts>
+bool zSerialize(zISerializer& serializer, zCTArray<T>& vector, Facts* facts = nullptr) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeVector(serializer, vector, facts); });
 }
 
 // Floats in their compact form: "uLength" (one level deeper again), then the floats' bytes in
