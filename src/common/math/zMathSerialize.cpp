@@ -205,11 +205,39 @@ void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out, zSDecod
   }
 }
 
-// Copied a piece at a time, and each piece's highest index read while it is still in the cache.
+// The highest index is the highest of all the words: where stored words are memory's, one pass
+// copies them and keeps that maximum, sixteen bytes at a time.
 void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out, zSDecodedTriangleFacts* facts) {
-  constexpr zSize kPiece = 1024;
   zUInt32 highest = 0;
-  for (zSize at = 0; at < count; at += kPiece) {
+  zSize at = 0;
+#if defined(__SSE2__)
+  if constexpr (zRAW_BYTES_ARE_MEMORY) {
+    // Without an unsigned comparison in SSE2, the words are compared as signed after flipping their
+    // top bit.
+    const __m128i flip = _mm_set1_epi32(zInt32(0x80000000u));
+    __m128i top = flip;
+    const zSize words = count * 3;
+    auto* o = reinterpret_cast<zUInt8*>(out);
+    for (; at + 4 <= words; at += 4) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at * 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + at * 4), w);
+      const __m128i x = _mm_xor_si128(w, flip);
+      const __m128i above = _mm_cmpgt_epi32(x, top);
+      top = _mm_or_si128(_mm_and_si128(above, x), _mm_andnot_si128(above, top));
+    }
+    alignas(16) zUInt32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(top, flip));
+    for (zUInt32 lane : lanes) highest = lane > highest ? lane : highest;
+    for (; at < words; ++at) {
+      const zUInt32 w = zRawUInt32(in + at * 4);
+      std::memcpy(o + at * 4, &w, 4);
+      highest = w > highest ? w : highest;
+    }
+    at = count;
+  }
+#endif
+  constexpr zSize kPiece = 1024;
+  for (; at < count; at += kPiece) {
     const zSize n = count - at < kPiece ? count - at : kPiece;
     zDecodeRawWords(in + at * zTRawRecord<zSTriangle>::kBytes, n, out + at);
     for (const zSTriangle* t = out + at; t != out + at + n; ++t) {
