@@ -213,21 +213,25 @@ void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out, zSDe
 #if defined(__SSE2__)
   if constexpr (zRAW_BYTES_ARE_MEMORY) {
     // Without an unsigned comparison in SSE2, the words are compared as signed after flipping their
-    // top bit.
+    // top bit. Four running maxima, so that a comparison does not wait for the one before it.
     const __m128i flip = _mm_set1_epi32(zInt32(0x80000000u));
-    __m128i top = flip;
+    __m128i top[4] = {flip, flip, flip, flip};
     const zSize words = count * 3;
     auto* o = reinterpret_cast<zUInt8*>(out);
-    for (; at + 4 <= words; at += 4) {
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at * 4));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + at * 4), w);
-      const __m128i x = _mm_xor_si128(w, flip);
-      const __m128i above = _mm_cmpgt_epi32(x, top);
-      top = _mm_or_si128(_mm_and_si128(above, x), _mm_andnot_si128(above, top));
+    for (; at + 16 <= words; at += 16) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (at + 4 * k) * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + (at + 4 * k) * 4), w);
+        const __m128i x = _mm_xor_si128(w, flip);
+        const __m128i above = _mm_cmpgt_epi32(x, top[k]);
+        top[k] = _mm_or_si128(_mm_and_si128(above, x), _mm_andnot_si128(above, top[k]));
+      }
     }
-    alignas(16) zUInt32 lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(top, flip));
-    for (zUInt32 lane : lanes) highest = lane > highest ? lane : highest;
+    for (const __m128i& t : top) {
+      alignas(16) zUInt32 lanes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(t, flip));
+      for (zUInt32 lane : lanes) highest = lane > highest ? lane : highest;
+    }
     for (; at < words; ++at) {
       const zUInt32 w = zRawUInt32(in + at * 4);
       std::memcpy(o + at * 4, &w, 4);

@@ -407,6 +407,8 @@ TEST(zMathSerialize, TheFactsASpanDecodeNotesAreWhatAWalkOverTheLoadedArraysFind
       {"bone 255 in the last slot of the last vertex", [](zSVertex* v, zSTriangle*, zUInt n) { v[n - 1].m_aSkinBones[3] = 255; }},
       {"the highest index in the last triangle's last corner",
        [](zSVertex*, zSTriangle* t, zUInt n) { t[n - 1].m_uIndex2 = 0xFFFFFFFFu; }},
+      {"the highest index, its top bit set, in the first triangle",
+       [](zSVertex*, zSTriangle* t, zUInt) { t[0].m_uIndex1 = 0x80000001u; }},
   };
   for (const zUInt n : {1u, 7u, 3000u}) {
     for (const Case& c : cases) {
