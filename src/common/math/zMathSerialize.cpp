@@ -100,9 +100,6 @@ bool zSVertex::Serialize(zISerializer& s) {
 
 namespace {
 
-thread_local zSDecodedVertexFacts t_oDecodedVertices;
-thread_local zSDecodedTriangleFacts t_oDecodedTriangles;
-
 // The extremes of the positions and skin bones of a run of decoded vertices, kept in registers.
 class zCVertexExtremes {
  public:
@@ -163,15 +160,12 @@ class zCVertexExtremes {
 
 } // namespace
 
-zSDecodedVertexFacts& zLastDecodedVertices() { return t_oDecodedVertices; }
-zSDecodedTriangleFacts& zLastDecodedTriangles() { return t_oDecodedTriangles; }
-
 // The stored vertex differs from the one in memory only in its interleaved skin pairs: the fields
 // before and after them are copied as they stand, and the 16 stored bytes from the first bone to
 // the third weight are rearranged as two words (the fourth weight lies where memory holds it).
 // Written straight into the array: a vertex assembled on the stack first was read back from
 // stores of other widths, which the processor cannot forward, and cost more than the copy.
-void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out) {
+void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out, zSDecodedVertexFacts* facts) {
   constexpr zUInt32 kBytes = zTRawRecord<zSVertex>::kBytes;
   static_assert(std::is_trivially_copyable_v<zSVertex> && sizeof(zSVertex) == kBytes);
   zCVertexExtremes extremes;
@@ -205,16 +199,49 @@ void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out) {
       extremes.Add(in, zUInt32(bones));
     }
   }
-  t_oDecodedVertices.pFirst = out;
-  t_oDecodedVertices.uCount = count;
-  extremes.Finish(t_oDecodedVertices);
+  if (facts) {
+    facts->uCount = count;
+    extremes.Finish(*facts);
+  }
 }
 
-// Copied a piece at a time, and each piece's highest index read while it is still in the cache.
-void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out) {
-  constexpr zSize kPiece = 1024;
+// The highest index is the highest of all the words: where stored words are memory's, one pass
+// copies them and keeps that maximum, sixteen bytes at a time.
+void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out, zSDecodedTriangleFacts* facts) {
   zUInt32 highest = 0;
-  for (zSize at = 0; at < count; at += kPiece) {
+  zSize at = 0;
+#if defined(__SSE2__)
+  if constexpr (zRAW_BYTES_ARE_MEMORY) {
+    // Without an unsigned comparison in SSE2, the words are compared as signed after flipping their
+    // top bit. Four running maxima, so that a comparison does not wait for the one before it.
+    const __m128i flip = _mm_set1_epi32(zInt32(0x80000000u));
+    __m128i top[4] = {flip, flip, flip, flip};
+    const zSize words = count * 3;
+    auto* o = reinterpret_cast<zUInt8*>(out);
+    for (; at + 16 <= words; at += 16) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (at + 4 * k) * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + (at + 4 * k) * 4), w);
+        const __m128i x = _mm_xor_si128(w, flip);
+        const __m128i above = _mm_cmpgt_epi32(x, top[k]);
+        top[k] = _mm_or_si128(_mm_and_si128(above, x), _mm_andnot_si128(above, top[k]));
+      }
+    }
+    for (const __m128i& t : top) {
+      alignas(16) zUInt32 lanes[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(t, flip));
+      for (zUInt32 lane : lanes) highest = lane > highest ? lane : highest;
+    }
+    for (; at < words; ++at) {
+      const zUInt32 w = zRawUInt32(in + at * 4);
+      std::memcpy(o + at * 4, &w, 4);
+      highest = w > highest ? w : highest;
+    }
+    at = count;
+  }
+#endif
+  constexpr zSize kPiece = 1024;
+  for (; at < count; at += kPiece) {
     const zSize n = count - at < kPiece ? count - at : kPiece;
     zDecodeRawWords(in + at * zTRawRecord<zSTriangle>::kBytes, n, out + at);
     for (const zSTriangle* t = out + at; t != out + at + n; ++t) {
@@ -223,16 +250,25 @@ void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out) {
       highest = highest > b ? highest : b;
     }
   }
-  t_oDecodedTriangles.pFirst = out;
-  t_oDecodedTriangles.uCount = count;
-  t_oDecodedTriangles.uHighestIndex = highest;
+  if (facts) {
+    facts->uCount = count;
+    facts->uHighestIndex = highest;
+  }
 }
 
 // Not its member list: a version word leads, and a mesh loaded without a name takes its file's.
 bool zSTriangleMesh::Serialize(zISerializer& s) {
+  zSDecodedVertexFacts vertices;
+  zSDecodedTriangleFacts triangles;
+  return SerializeWithFacts(s, vertices, triangles);
+}
+
+bool zSTriangleMesh::SerializeWithFacts(zISerializer& s, zSDecodedVertexFacts& vertices, zSDecodedTriangleFacts& triangles) {
+  vertices = {};
+  triangles = {};
   // Read back and not otherwise used: there has only ever been version 1.
   zUInt32 version = 1;
-  if (!Field(s, version, "uVersion") || !Nested(s, m_aTriangles) || !Nested(s, m_aVertices) ||
+  if (!Field(s, version, "uVersion") || !zSerialize(s, m_aTriangles, &triangles) || !zSerialize(s, m_aVertices, &vertices) ||
       !Nested(s, m_asBoneNames) || !Field(s, m_sDbgName, "m_sDbgName")) {
     return false;
   }

@@ -49,28 +49,24 @@ struct zSTriangle {
 static_assert(sizeof(zSVertex) == 92, "vertex buffers and raw mesh files rely on the packed record");
 static_assert(sizeof(zSTriangle) == 12, "three 32-bit indices");
 
-// What the last decode of stored vertices, and of stored triangles, on this thread saw while each
-// item passed through registers: the checks of a large loaded mesh read it instead of walking
-// arrays that no longer fit the cache. Each names the items it covers, and a check uses it only
-// for exactly those.
+// What the decode of a span of stored vertices, and of stored triangles, saw while each item
+// passed through registers: the checks of a large loaded mesh read it instead of walking arrays
+// that no longer fit the cache. A count of 0: nothing was decoded that way.
 struct zSDecodedVertexFacts {
-  const zSVertex* pFirst = nullptr;
   zSize uCount = 0;
   zCVec3 v3Low, v3High;       // the extremes of the coordinates that are numbers
   bool bNotANumber = false;   // a coordinate of a position is not a number
   zUInt8 uHighestBone = 0;
 };
 struct zSDecodedTriangleFacts {
-  const zSTriangle* pFirst = nullptr;
   zSize uCount = 0;
   zUInt32 uHighestIndex = 0;
 };
-zSDecodedVertexFacts& zLastDecodedVertices();
-zSDecodedTriangleFacts& zLastDecodedTriangles();
 
-// count stored vertices or triangles into memory that holds no items yet, noting the facts above.
-void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out);
-void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out);
+// count stored vertices or triangles into memory that holds no items yet, noting the facts above
+// where facts is not null.
+void zDecodeStoredVertices(const zUInt8* in, zSize count, zSVertex* out, zSDecodedVertexFacts* facts);
+void zDecodeStoredTriangles(const zUInt8* in, zSize count, zSTriangle* out, zSDecodedTriangleFacts* facts);
 
 // The stored vertex, in the order of zSVertex::Serialize: position, normal, texture coordinates,
 // (bone byte, weight) four times, tangent, binormal, colour.
@@ -90,7 +86,9 @@ struct zTRawRecord<zSVertex> {
     floats(f, 3), v.m_v3Binormal = zCVec3(f[0], f[1], f[2]);
     floats(f, 4), v.m_oColor = zCColor(f[0], f[1], f[2], f[3]);
   }
-  static void DecodeSpan(const zUInt8* in, zSize count, zSVertex* out) { zDecodeStoredVertices(in, count, out); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zSVertex* out, zSDecodedVertexFacts* facts = nullptr) {
+    zDecodeStoredVertices(in, count, out, facts);
+  }
 };
 
 // The stored triangle: its member list's three indices.
@@ -100,7 +98,9 @@ struct zTRawRecord<zSTriangle> {
   static void Decode(const zUInt8* in, zSTriangle& t) {
     t.m_uIndex0 = zRawUInt32(in), t.m_uIndex1 = zRawUInt32(in + 4), t.m_uIndex2 = zRawUInt32(in + 8);
   }
-  static void DecodeSpan(const zUInt8* in, zSize count, zSTriangle* out) { zDecodeStoredTriangles(in, count, out); }
+  static void DecodeSpan(const zUInt8* in, zSize count, zSTriangle* out, zSDecodedTriangleFacts* facts = nullptr) {
+    zDecodeStoredTriangles(in, count, out, facts);
+  }
 };
 
 // A triangle mesh: vertices, triangles, the names of the bones its skin weights index, and a name for
@@ -239,6 +239,9 @@ public:
   // "uVersion", the triangles, the vertices, the bone names, "m_sDbgName". A mesh loaded without a
   // name is named after the file it came from.
   bool Serialize(zISerializer& serializer);
+  // Serialize, and on a load the facts of the vertices and triangles where each array was decoded
+  // from one span of input (counts of 0 where they were read another way).
+  bool SerializeWithFacts(zISerializer& serializer, zSDecodedVertexFacts& vertices, zSDecodedTriangleFacts& triangles);
 };
 
 // Its arrays and name hold no pointer into the mesh itself.

@@ -425,11 +425,15 @@ struct zTVectorItem<zCStringW> {
 // vector of them loads from one span of input when the loader can hand it over whole, instead of
 // one read per value. A record may also give DecodeSpan(in, count, out), which writes every byte
 // of count items into memory that holds no items yet: the vector then skips making each item
-// before it is read over, which cost more than the reading.
+// before it is read over, which cost more than the reading. A DecodeSpan with a fourth argument,
+// a pointer to what its decode notes of the items, hands that to a load that asks for it.
 template <class T>
 struct zTRawRecord {
   static constexpr zUInt32 kBytes = 0;
 };
+
+// What a load that asks for nothing is handed.
+struct zSNoRawFacts {};
 
 // Whether the stored little-endian bytes of plain values are their bytes in memory, so that a run
 // of them is one copy.
@@ -554,6 +558,19 @@ template <class T>
 concept zCRawEncodable = zTRawRecord<T>::kBytes != 0 && requires(const T& value, zUInt8* out) { zTRawRecord<T>::Encode(value, out); };
 
 // The items of a saved vector as the stored bytes of their raw records, a stack buffer at a time.
+// A loaded array that fills a huge page or more is sized to end where the heap's whole huge pages
+// end. The doubling rule put the last 400 KB of 200,000 triangles (2.4 MB in a 3.1 MB block) on
+// small pages, and on a virtual machine the first store to each of them cost more than the rest of
+// the array's load. The capacity is at least what the items need and adds less than a huge page to
+// them; an array below a huge page would pay a whole one for it, and keeps the doubling rule.
+template <class T>
+void ReserveWholeHugePages(zCTArray<T>& vector, zUInt32 count) {
+  const zSize bytes = zSize(count) * sizeof(T);
+  if (bytes < zsys::HugePageSize() || vector.GetCapacity() >= count) return;
+  const zSize items = zHeapWholeHugePagesCapacity(bytes) / sizeof(T);
+  vector.SetCapacity(items > count && items <= ~zUInt(0) ? zUInt(items) : count);
+}
+
 template <class T>
 bool PutRawRecords(zISerializer& serializer, const zCTArray<T>& vector) {
   constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
@@ -631,9 +648,11 @@ inline void zReadVectorOldLayoutEnd(zISerializer& serializer) {
 // Saves the count and every item, or loads into an emptied array. A load appends the stored count
 // of made elements and reads them in place; the first failing item ends it with false and leaves
 // that item and the rest in their made state. A failed first read of the length is tried once more
-// (the length then is the next value), and the oldest layout is read too.
-template <class T>
-bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
+// (the length then is the next value), and the oldest layout is read too. facts, when the records'
+// decode of one span notes them, gets what it noted; it is left as it was when the items were read
+// another way.
+template <class T, class Facts = zSNoRawFacts>
+bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector, Facts* facts = nullptr) {
   using Item = zTVectorItem<T>;
   using zVectorDetail::OneLevelDeeper;
   if (serializer.IsSaving()) {
@@ -663,6 +682,7 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
     // array for it first could ask for gigabytes.
     if (count > serializer.GetRemainingInput()) return false;
     try {
+      if constexpr (zTRawRecord<T>::kBytes != 0) zVectorDetail::ReserveWholeHugePages(vector, count);
       T* first = vector.InsertUninit(0, count);
       if constexpr (zTRawRecord<T>::kBytes != 0) {
         constexpr zUInt32 kBytes = zTRawRecord<T>::kBytes;
@@ -672,7 +692,13 @@ bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector) {
         // they do not each take a fault on their first store.
         if (raw && zSize(count) * sizeof(T) >= (zSize(256) << 10)) zsys::PreparePagesForWrite(first, zSize(count) * sizeof(T));
       }
-      if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
+      if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first, facts); }) {
+        if (raw) {
+          zTRawRecord<T>::DecodeSpan(raw, count, first, facts);
+        } else {
+          for (zUInt32 i = 0; i < count; ++i) new (first + i) T();
+        }
+      } else if constexpr (requires { zTRawRecord<T>::DecodeSpan(raw, zSize(count), first); }) {
         if (raw) {
           zTRawRecord<T>::DecodeSpan(raw, count, first);
         } else {
@@ -838,9 +864,9 @@ inline bool zSerializeFloatVector(zISerializer& serializer, zCTArray<zFloat>& ve
 }
 
 // An array member one nesting level below the caller's.
-template <class T>
-bool zSerialize(zISerializer& serializer, zCTArray<T>& vector) {
-  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeVector(serializer, vector); });
+template <class T, class Facts = zSNoRawFacts>
+bool zSerialize(zISerializer& serializer, zCTArray<T>& vector, Facts* facts = nullptr) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return zSerializeVector(serializer, vector, facts); });
 }
 
 // Floats in their compact form: "uLength" (one level deeper again), then the floats' bytes in

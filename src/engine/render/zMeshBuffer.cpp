@@ -35,32 +35,27 @@ bool zMeshIndicesAreInRange(const zSTriangleMesh& mesh) {
 
 namespace {
 
-// The facts that the decode of the mesh's vertices noted, or null when they do not cover exactly
-// its vertices (read another way, or none).
-const zSDecodedVertexFacts* DecodedVertexFacts(const zSTriangleMesh& mesh) {
-  const zSDecodedVertexFacts& facts = zLastDecodedVertices();
-  const bool covers = facts.uCount != 0 && facts.pFirst == mesh.m_aVertices.GetItems() &&
-                      facts.uCount == mesh.m_aVertices.GetCount();
-  return covers ? &facts : nullptr;
+// The facts of a loaded array when its decode noted them for every item, else null.
+template <class Facts, class T>
+const Facts* Covering(const Facts& facts, const zCTArray<T>& items) {
+  return facts.uCount != 0 && facts.uCount == items.GetCount() ? &facts : nullptr;
 }
 
 // zMeshIndicesAreInRange, from what the decode of the arrays noted where it covers them.
-bool LoadedIndicesAreInRange(const zSTriangleMesh& mesh) {
-  const zSDecodedTriangleFacts& triangles = zLastDecodedTriangles();
-  const zSDecodedVertexFacts* vertices = DecodedVertexFacts(mesh);
+bool LoadedIndicesAreInRange(const zSTriangleMesh& mesh, const zSDecodedVertexFacts& vertexFacts,
+                             const zSDecodedTriangleFacts& triangleFacts) {
+  const zSDecodedTriangleFacts* triangles = Covering(triangleFacts, mesh.m_aTriangles);
+  const zSDecodedVertexFacts* vertices = Covering(vertexFacts, mesh.m_aVertices);
   const bool bones = !mesh.m_asBoneNames.IsEmpty();
-  if (triangles.uCount == 0 || triangles.pFirst != mesh.m_aTriangles.GetItems() ||
-      triangles.uCount != mesh.m_aTriangles.GetCount() || (bones && !vertices)) {
-    return zMeshIndicesAreInRange(mesh);
-  }
-  if (triangles.uHighestIndex >= mesh.GetNbVertices()) return false;
+  if (!triangles || (bones && !vertices)) return zMeshIndicesAreInRange(mesh);
+  if (triangles->uHighestIndex >= mesh.GetNbVertices()) return false;
   return !bones || vertices->uHighestBone < mesh.m_asBoneNames.GetCount();
 }
 
 // The stored box was computed from the positions when the buffer was saved: a position outside it
 // (or not a number) is damage in the middle of the data, which would draw as a stray triangle. The
 // margin allows for a box written by a tool that rounds.
-bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box) {
+bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box, const zSDecodedVertexFacts& vertexFacts) {
   if (mesh.m_aVertices.IsEmpty()) return true;
   zFloat low[3], high[3];
   for (zInt axis = 0; axis < 3; ++axis) {
@@ -69,7 +64,7 @@ bool MeshPositionsAreInsideBox(const zSTriangleMesh& mesh, const zCBox3& box) {
     low[axis] = box.m_v3Min[axis] - margin, high[axis] = box.m_v3Max[axis] + margin;
   }
   // Every position lies inside when the extremes do and none is not a number.
-  if (const zSDecodedVertexFacts* facts = DecodedVertexFacts(mesh)) {
+  if (const zSDecodedVertexFacts* facts = Covering(vertexFacts, mesh.m_aVertices)) {
     if (facts->bNotANumber) return false;
     for (zInt axis = 0; axis < 3; ++axis) {
       if (!(facts->v3Low[axis] >= low[axis] && facts->v3High[axis] <= high[axis])) return false;
@@ -101,12 +96,13 @@ void zCMeshBuffer::StaticConstructor(zCMetaClass* meta) {
 bool zCMeshBuffer::Serialize(zISerializer& s) {
   const bool saving = s.IsSaving();
   const zUInt32 minor = saving ? kMeshBufferMinor : s.GetStoredClassVersion(kMeshBufferClassId).m_uMinor;
-  // Facts of an earlier load must not stand for this one's.
-  if (!saving) {
-    zLastDecodedVertices() = {};
-    zLastDecodedTriangles() = {};
-  }
-  if (!zSerializeRecordMember(s, m_oTriMesh)) return false;
+  zSDecodedVertexFacts vertices;
+  zSDecodedTriangleFacts triangles;
+  // One level deeper, as the record member it is.
+  zAddIndent(s, 1);
+  const bool mesh = m_oTriMesh.SerializeWithFacts(s, vertices, triangles);
+  zAddIndent(s, -1);
+  if (!mesh) return false;
   if (saving || minor >= 1) {
     if (!zSerializeRecordMember(s, m_oBounds)) return false;
   }
@@ -117,11 +113,11 @@ bool zCMeshBuffer::Serialize(zISerializer& s) {
   if (saving || minor >= 3) {
     if (!zSerializeFloatMember(s, m_fMaxDistanceBoneToVx, "m_fMaxDistanceBoneToVx")) return false;
   }
-  if (!saving && !LoadedIndicesAreInRange(m_oTriMesh)) {
+  if (!saving && !LoadedIndicesAreInRange(m_oTriMesh, vertices, triangles)) {
     zReportDamagedInput(s, "a mesh buffer has a triangle or skin bone index out of range");
     return false;
   }
-  if (!saving && minor >= 1 && !MeshPositionsAreInsideBox(m_oTriMesh, m_oBounds)) {
+  if (!saving && minor >= 1 && !MeshPositionsAreInsideBox(m_oTriMesh, m_oBounds, vertices)) {
     zReportDamagedInput(s, "a mesh buffer has a vertex outside its stored bounds");
     return false;
   }

@@ -255,6 +255,8 @@ struct zSLoadedMesh {
   bool bLoaded = false;
   int iSpans = 0;
   zSTriangleMesh mesh;
+  zSDecodedVertexFacts vertices;
+  zSDecodedTriangleFacts triangles;
 };
 
 zSLoadedMesh LoadMesh(const zUInt8* bytes, zUInt32 size, bool bInPlace) {
@@ -262,7 +264,7 @@ zSLoadedMesh LoadMesh(const zUInt8* bytes, zUInt32 size, bool bInPlace) {
   zCTestSpanOrCopyReader reader(bytes, size, bInPlace);
   zCBinaryLoader loader;
   loader.Attach(&reader);
-  out.bLoaded = out.mesh.Serialize(loader);
+  out.bLoaded = out.mesh.SerializeWithFacts(loader, out.vertices, out.triangles);
   out.iSpans = reader.m_iSpans;
   return out;
 }
@@ -308,6 +310,7 @@ TEST(zMathSerialize, VerticesAndTrianglesDecodedFromOneSpanEqualThoseReadValueBy
     const zSLoadedMesh span = LoadMesh(bytes, length, true);
     const zSLoadedMesh values = LoadMesh(bytes, length, false);
     EXPECT_EQ(values.iSpans, 0);
+    EXPECT_EQ(values.vertices.uCount + values.triangles.uCount, 0u) << "items read one by one note no facts";
     EXPECT_EQ(span.bLoaded, values.bLoaded);
     ASSERT_EQ(span.mesh.GetNbVertices(), values.mesh.GetNbVertices());
     ASSERT_EQ(span.mesh.GetNbTriangles(), values.mesh.GetNbTriangles());
@@ -404,6 +407,8 @@ TEST(zMathSerialize, TheFactsASpanDecodeNotesAreWhatAWalkOverTheLoadedArraysFind
       {"bone 255 in the last slot of the last vertex", [](zSVertex* v, zSTriangle*, zUInt n) { v[n - 1].m_aSkinBones[3] = 255; }},
       {"the highest index in the last triangle's last corner",
        [](zSVertex*, zSTriangle* t, zUInt n) { t[n - 1].m_uIndex2 = 0xFFFFFFFFu; }},
+      {"the highest index, its top bit set, in the first triangle",
+       [](zSVertex*, zSTriangle* t, zUInt) { t[0].m_uIndex1 = 0x80000001u; }},
   };
   for (const zUInt n : {1u, 7u, 3000u}) {
     for (const Case& c : cases) {
@@ -440,8 +445,7 @@ TEST(zMathSerialize, TheFactsASpanDecodeNotesAreWhatAWalkOverTheLoadedArraysFind
       zUInt32 index = 0;
       for (const zSTriangle& x : loaded.mesh.m_aTriangles) index = std::max({index, x.m_uIndex0, x.m_uIndex1, x.m_uIndex2});
 
-      const zSDecodedVertexFacts& vertices = zLastDecodedVertices();
-      EXPECT_EQ(vertices.pFirst, loaded.mesh.m_aVertices.GetItems());
+      const zSDecodedVertexFacts& vertices = loaded.vertices;
       EXPECT_EQ(vertices.uCount, n);
       EXPECT_EQ(vertices.bNotANumber, notANumber);
       for (zInt axis = 0; axis < 3; ++axis) {
@@ -450,8 +454,7 @@ TEST(zMathSerialize, TheFactsASpanDecodeNotesAreWhatAWalkOverTheLoadedArraysFind
         EXPECT_EQ(vertices.v3High[axis], high[axis]) << axis;
       }
       EXPECT_EQ(vertices.uHighestBone, bone);
-      const zSDecodedTriangleFacts& triangles = zLastDecodedTriangles();
-      EXPECT_EQ(triangles.pFirst, loaded.mesh.m_aTriangles.GetItems());
+      const zSDecodedTriangleFacts& triangles = loaded.triangles;
       EXPECT_EQ(triangles.uCount, n);
       EXPECT_EQ(triangles.uHighestIndex, index);
     }

@@ -5,10 +5,13 @@
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/reflection/zSerializationTestClasses.h"
 #include "common/reflection/zSerializerFile.h"
+#include "platform/memory/zsysMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -660,6 +663,40 @@ TEST_F(zSerializeVectorTest, AFailedLengthIsReadOnceMoreAndCountsBeyondTheInputF
   zCTArray<zCString> texts;
   EXPECT_FALSE(LoadBinaryValues(Hex("F0FFFFFF 00000000"), [&](zISerializer& s) { return zSerializeVector(s, texts); }));
   EXPECT_EQ(texts.GetCapacity(), 0u);
+}
+
+// A loaded array that fills a huge page or more ends where whole huge pages of the heap end, so
+// that none of its items lies on small pages; a smaller one keeps the doubling rule. Either way the
+// items are the stored ones and the array grows on from there as any other.
+TEST_F(zSerializeVectorTest, ALargeLoadedArrayEndsOnWholeHugePagesAndGrowsOnFromThere) {
+  const zUInt32 huge = zUInt32(zsys::HugePageSize() / 4);
+  for (const zUInt32 count : {1000u, (256u << 10) / 4, huge - 1, huge, 600000u, 1u << 20}) {
+    SCOPED_TRACE(count);
+    std::string bytes(4 + zSize(count) * 4, '\0');
+    for (zUInt32 i = 0; i <= count; ++i) {
+      const zUInt32 word = i == 0 ? count : i * 2654435761u;
+      std::memcpy(&bytes[zSize(i) * 4], &word, 4);
+    }
+    zCTArray<zUInt32> loaded;
+    ASSERT_TRUE(LoadBinaryValues(bytes, [&](zISerializer& s) { return zSerializeVector(s, loaded); }));
+    ASSERT_EQ(loaded.GetCount(), count);
+    EXPECT_EQ(std::memcmp(loaded.GetItems(), bytes.data() + 4, zSize(count) * 4), 0);
+
+    zCTArray<zUInt32> grown;
+    grown.InsertUninit(0, count);
+    const zUInt32 wholePages = zUInt32(zHeapWholeHugePagesCapacity(zSize(count) * 4) / 4);
+    const zUInt32 expected = count < huge ? grown.GetCapacity() : std::max(count, wholePages);
+    EXPECT_EQ(loaded.GetCapacity(), expected);
+    if (count >= huge) {
+      EXPECT_LT(zSize(expected - count) * 4, zsys::HugePageSize()) << "less than a huge page more";
+    }
+
+    const zUInt32 more = loaded.GetCapacity() - count + 1;
+    for (zUInt32 i = 0; i < more; ++i) loaded.Append(i);
+    ASSERT_EQ(loaded.GetCount(), count + more);
+    EXPECT_EQ(std::memcmp(loaded.GetItems(), bytes.data() + 4, zSize(count) * 4), 0) << "a growth past the capacity keeps the loaded items";
+    EXPECT_EQ(loaded[count + more - 1], more - 1);
+  }
 }
 
 TEST_F(zSerializeVectorTest, LoadingReplacesLinksWithoutTouchingTheirTargetsAndRemakesEmbeddedObjects) {
