@@ -136,15 +136,15 @@ class zCBinaryLoader : public zISerializer {
   // the versions they record. Records come in runs of one class, or alternate between a few (a list
   // of one class whose items each hold an object of another); building a chain costs more than
   // reading the record.
-  struct SOwnChain {
-    const zCMetaClass* meta = nullptr;
-    bool skippable = false;
-    zCTArray<zUInt8> bytes;
-    zCTArray<zSStoredClassEntry> entries;
+  struct zSOwnChain {
+    const zCMetaClass* m_pMeta = nullptr;
+    bool m_bSkippable = false;
+    zCTArray<zUInt8> m_aBytes;
+    zCTArray<zSStoredClassEntry> m_aEntries;
   };
   static constexpr zUInt32 kKeptChains = 4;
   // The chain of the class, built when it is not kept (in place of the one built longest ago).
-  const SOwnChain& OwnChain(const zCMetaClass& meta);
-  SOwnChain m_aChains[kKeptChains];
+  const zSOwnChain& OwnChain(const zCMetaClass& meta);
+  zSOwnChain m_aChains[kKeptChains];
   zUInt32 m_uNextChain = 0;
 };
