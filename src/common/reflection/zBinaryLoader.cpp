@@ -158,12 +158,7 @@ const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
   return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
 }
 
-bool zCBinaryLoader::ReadU32(zUInt32& value) {
-  if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
-    value = GetU32(m_oLent.pBytes + *m_oLent.pPosition);
-    *m_oLent.pPosition += 4;
-    return true;
-  }
+bool zCBinaryLoader::ReadU32Unlent(zUInt32& value) {
   zUInt8 bytes[4];
   if (!ReadBytes(bytes, 4)) return false;
   value = GetU32(bytes);

@@ -95,7 +95,18 @@ class zCBinaryLoader : public zISerializer {
   // The next count bytes not yet read, left unread; null when fewer are left.
   const zUInt8* Peek(zUInt32 count);
   bool ReadBytes(void* bytes, zUInt32 count);
-  bool ReadU32(zUInt32& value);
+  // Nearly every value is a word read from lent bytes: that is done here, where the calls that
+  // read values inline it; anything else goes the long way.
+  bool ReadU32(zUInt32& value) {
+    if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
+      const zUInt8* in = m_oLent.pBytes + *m_oLent.pPosition;
+      value = zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24;
+      *m_oLent.pPosition += 4;
+      return true;
+    }
+    return ReadU32Unlent(value);
+  }
+  bool ReadU32Unlent(zUInt32& value);
   bool ReadU64(zUInt64& value);
   // The length of a value of length units of unitSize bytes each, checked against the input left.
   bool FitsInput(zUInt64 length, zUInt32 unitSize);

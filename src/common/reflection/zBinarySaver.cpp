@@ -205,12 +205,7 @@ bool zCBinarySaver::EndBatch(bool ok) {
   return ok && flushed && !m_bBatchRefused;
 }
 
-bool zCBinarySaver::WriteU32(zUInt32 value) {
-  if (zUInt8* room = BatchRoom(4)) {
-    PutU32(room, value);
-    m_uBatchUsed += 4;
-    return true;
-  }
+bool zCBinarySaver::WriteU32Unbatched(zUInt32 value) {
   zUInt8 bytes[4];
   PutU32(bytes, value);
   return WriteBytes(bytes, 4);
