@@ -60,7 +60,7 @@ void zCBinaryLoader::Attach(zIBinaryReader* reader) {
 
 void zCBinaryLoader::LendInput() {
   // Classes may change between two loads (their versions): their chains are looked at anew.
-  for (SOwnChain& chain : m_aChains) chain.meta = nullptr;
+  for (zSOwnChain& chain : m_aChains) chain.m_pMeta = nullptr;
   if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
     m_oLent = zSReaderBytes{};
   }
@@ -158,12 +158,7 @@ const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
   return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
 }
 
-bool zCBinaryLoader::ReadU32(zUInt32& value) {
-  if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
-    value = GetU32(m_oLent.pBytes + *m_oLent.pPosition);
-    *m_oLent.pPosition += 4;
-    return true;
-  }
+bool zCBinaryLoader::ReadU32Unlent(zUInt32& value) {
   zUInt8 bytes[4];
   if (!ReadBytes(bytes, 4)) return false;
   value = GetU32(bytes);
@@ -319,43 +314,43 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
   return false;
 }
 
-const zCBinaryLoader::SOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& meta) {
-  for (const SOwnChain& kept : m_aChains) {
-    if (kept.meta == &meta) return kept;
+const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& meta) {
+  for (const zSOwnChain& kept : m_aChains) {
+    if (kept.m_pMeta == &meta) return kept;
   }
-  SOwnChain& chain = m_aChains[m_uNextChain];
+  zSOwnChain& chain = m_aChains[m_uNextChain];
   m_uNextChain = (m_uNextChain + 1) % kKeptChains;
-  chain.meta = &meta;
-  chain.skippable = true;
-  chain.bytes.Truncate(0);
-  chain.entries.Truncate(0);
+  chain.m_pMeta = &meta;
+  chain.m_bSkippable = true;
+  chain.m_aBytes.Truncate(0);
+  chain.m_aEntries.Truncate(0);
   for (const zCMetaClass* at = &meta; at; at = at->GetParent()) {
     // As SkipOwnClassEntry: an entry carrying an ancestor's id is another class's entry.
-    if (at->GetId() != 0 && IsAncestorId(*at, at->GetId())) chain.skippable = false;
+    if (at->GetId() != 0 && IsAncestorId(*at, at->GetId())) chain.m_bSkippable = false;
     const zCString& name = at->GetName();
     const zSVersionPair version = at->GetVersion();
     zUInt8 words[4];
     PutU32Bytes(words, name.GetLength());
-    chain.bytes.AppendCopies(words, 4);
-    if (name.GetLength() != 0) chain.bytes.AppendCopies(reinterpret_cast<const zUInt8*>(name.GetText()), name.GetLength());
+    chain.m_aBytes.AppendCopies(words, 4);
+    if (name.GetLength() != 0) chain.m_aBytes.AppendCopies(reinterpret_cast<const zUInt8*>(name.GetText()), name.GetLength());
     for (const zUInt32 word : {at->GetId(), zUInt32(version.m_u16Major), zUInt32(version.m_u16Minor)}) {
       PutU32Bytes(words, word);
-      chain.bytes.AppendCopies(words, 4);
+      chain.m_aBytes.AppendCopies(words, 4);
     }
-    chain.entries.Append(zSStoredClassEntry{at->GetId(), name, zSStoredVersion{version.m_u16Major, version.m_u16Minor}});
+    chain.m_aEntries.Append(zSStoredClassEntry{at->GetId(), name, zSStoredVersion{version.m_u16Major, version.m_u16Minor}});
   }
   return chain;
 }
 
 bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
-  const SOwnChain& chain = OwnChain(meta);
-  const zUInt32 size = chain.bytes.GetCount();
-  if (!chain.skippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
-      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, chain.bytes.GetItems(), size) != 0) {
+  const zSOwnChain& chain = OwnChain(meta);
+  const zUInt32 size = chain.m_aBytes.GetCount();
+  if (!chain.m_bSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
+      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, chain.m_aBytes.GetItems(), size) != 0) {
     return false;
   }
   *m_oLent.pPosition += size;
-  m_aScopes[m_uScopeCount - 1].AppendCopies(chain.entries.GetItems(), chain.entries.GetCount());
+  m_aScopes[m_uScopeCount - 1].AppendCopies(chain.m_aEntries.GetItems(), chain.m_aEntries.GetCount());
   return true;
 }
 

@@ -95,7 +95,18 @@ class zCBinaryLoader : public zISerializer {
   // The next count bytes not yet read, left unread; null when fewer are left.
   const zUInt8* Peek(zUInt32 count);
   bool ReadBytes(void* bytes, zUInt32 count);
-  bool ReadU32(zUInt32& value);
+  // Nearly every value is a word read from lent bytes: that is done here, where the calls that
+  // read values inline it; anything else goes the long way.
+  bool ReadU32(zUInt32& value) {
+    if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
+      const zUInt8* in = m_oLent.pBytes + *m_oLent.pPosition;
+      value = zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24;
+      *m_oLent.pPosition += 4;
+      return true;
+    }
+    return ReadU32Unlent(value);
+  }
+  bool ReadU32Unlent(zUInt32& value);
   bool ReadU64(zUInt64& value);
   // The length of a value of length units of unitSize bytes each, checked against the input left.
   bool FitsInput(zUInt64 length, zUInt32 unitSize);
@@ -136,15 +147,15 @@ class zCBinaryLoader : public zISerializer {
   // the versions they record. Records come in runs of one class, or alternate between a few (a list
   // of one class whose items each hold an object of another); building a chain costs more than
   // reading the record.
-  struct SOwnChain {
-    const zCMetaClass* meta = nullptr;
-    bool skippable = false;
-    zCTArray<zUInt8> bytes;
-    zCTArray<zSStoredClassEntry> entries;
+  struct zSOwnChain {
+    const zCMetaClass* m_pMeta = nullptr;
+    bool m_bSkippable = false;
+    zCTArray<zUInt8> m_aBytes;
+    zCTArray<zSStoredClassEntry> m_aEntries;
   };
   static constexpr zUInt32 kKeptChains = 4;
   // The chain of the class, built when it is not kept (in place of the one built longest ago).
-  const SOwnChain& OwnChain(const zCMetaClass& meta);
-  SOwnChain m_aChains[kKeptChains];
+  const zSOwnChain& OwnChain(const zCMetaClass& meta);
+  zSOwnChain m_aChains[kKeptChains];
   zUInt32 m_uNextChain = 0;
 };

@@ -205,12 +205,7 @@ bool zCBinarySaver::EndBatch(bool ok) {
   return ok && flushed && !m_bBatchRefused;
 }
 
-bool zCBinarySaver::WriteU32(zUInt32 value) {
-  if (zUInt8* room = BatchRoom(4)) {
-    PutU32(room, value);
-    m_uBatchUsed += 4;
-    return true;
-  }
+bool zCBinarySaver::WriteU32Unbatched(zUInt32 value) {
   zUInt8 bytes[4];
   PutU32(bytes, value);
   return WriteBytes(bytes, 4);
@@ -328,24 +323,46 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
   m_bTableBits = true;
   // "uOjbectsCount" is spelt as it always was; the name is never written.
   if (!UInt32(count, "uOjbectsCount")) return false;
-  zUInt32 run = 0, inRun = 0;
-  for (zUInt32 i = 0; i < count; ++i) {
-    const zCMetaClass* meta = nullptr;
-    if (classesKept && i >= earlier) {
-      if (inRun == classes[run].count) {
-        ++run;
-        inRun = 0;
-      }
-      meta = classes[run].meta;
-      ++inRun;
-    } else {
-      meta = m_aObjectTable[i]->GetMetaClass();
-    }
+  // An entry is the class's id and name: the entries of a run of one class are the same bytes,
+  // put together once for the run (written value by value they were three calls per object).
+  const zCMetaClass* entryClass = nullptr;
+  zUInt8 entry[256];
+  zUInt32 entrySize = 0;
+  auto writeEntries = [&](const zCMetaClass* meta, zUInt32 times) {
     if (!meta) return false;
-    zUInt32 id = meta->GetId();
-    // Saving only reads the string.
-    zCString& className = const_cast<zCString&>(meta->GetName());
-    if (!UInt32(id, "uMetaClassId") || !String(className, "(zCString&)sMetaClassName")) return false;
+    const zCString& className = meta->GetName();
+    const zUInt32 length = className.GetLength();
+    if (length != 0 && !className.GetText()) return false;
+    if (length > sizeof entry - 8) {
+      for (zUInt32 k = 0; k < times; ++k) {
+        if (!WriteU32(meta->GetId()) || !WriteText(className.GetText(), length)) return false;
+      }
+      return true;
+    }
+    if (meta != entryClass) {
+      PutU32(entry, meta->GetId());
+      PutU32(entry + 4, length);
+      if (length != 0) std::memcpy(entry + 8, className.GetText(), length);
+      entrySize = 8 + length;
+      entryClass = meta;
+    }
+    for (zUInt32 k = 0; k < times; ++k) {
+      if (zUInt8* room = BatchRoom(entrySize)) {
+        std::memcpy(room, entry, entrySize);
+        m_uBatchUsed += entrySize;
+      } else if (!WriteBytes(entry, entrySize)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (zUInt32 i = 0; i < (classesKept ? earlier : count); ++i) {
+    if (!writeEntries(m_aObjectTable[i]->GetMetaClass(), 1)) return false;
+  }
+  if (classesKept) {
+    for (const zCBinarySizeCollector::SClassRun& run : classes) {
+      if (!writeEntries(run.meta, run.count)) return false;
+    }
   }
   for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
     if (!WriteRecord(m_aObjectTable[i])) return false;

@@ -100,7 +100,20 @@ class zCBinarySaver : public zISerializer {
   // One object record, within a batch.
   bool WriteRecord(zISerializable* object);
   bool WriteGraph(zISerializable* root, zSz name);
-  bool WriteU32(zUInt32 value);
+  // Nearly every value is a word that fits the batch: that is done here, where the calls that
+  // write values inline it; anything else goes the long way.
+  bool WriteU32(zUInt32 value) {
+    if (zUInt8* room = BatchRoom(4)) {
+      room[0] = zUInt8(value);
+      room[1] = zUInt8(value >> 8);
+      room[2] = zUInt8(value >> 16);
+      room[3] = zUInt8(value >> 24);
+      m_uBatchUsed += 4;
+      return true;
+    }
+    return WriteU32Unbatched(value);
+  }
+  bool WriteU32Unbatched(zUInt32 value);
   bool WriteU64(zUInt64 value);
   bool WriteText(const zCharA* text, zUInt32 length);
   // The index of a table object, or -1.

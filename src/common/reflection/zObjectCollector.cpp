@@ -31,7 +31,11 @@ bool zCObjectCollector::Collect() {
   return true;
 }
 
-bool zCObjectCollector::Object(zISerializable* object, zSz name) { return !object || object->Serialize(*this); }
+bool zCObjectCollector::Object(zISerializable* object, zSz name) {
+  if (!object) return true;
+  if (m_pWalked) m_pWalked->insert(object);
+  return object->Serialize(*this);
+}
 
 void zCObjectCollector::MeetWithinSpanOf(const zCTArray<zISerializable*>& objects) {
   std::uintptr_t low = ~std::uintptr_t(0), high = 0;
@@ -188,7 +192,9 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
   }
   // Some are not: the walk once more, keeping what it reaches.
   zCTArray<zISerializable*> reached;
+  std::unordered_set<const zISerializable*> walked;
   zCObjectCollector collector(reached, loader.GetRoot());
+  collector.KeepObjectsWalked(&walked);
   collector.MeetWithinSpanOf(table);
   collector.Reserve(table.GetCount());
   if (!collector.Collect() || !collector.WalkedWholeRoot() || reached.GetCount() == table.GetCount()) return true;
@@ -212,11 +218,12 @@ bool zReleaseUnreachedTableObjects(zISerializer& loader) {
     }
   }
   table.Truncate(count);
-  // The post-load list also holds objects read by value, which are not the table's.
+  // The post-load list also holds objects read by value or owned, which are not the table's: those
+  // of the objects destroyed go with them, and only those that the walk reached stay.
   zCTArray<zISerializable*>& postLoad = loader.GetPostLoadList();
   count = 0;
   for (zISerializable* object : postLoad) {
-    if (!dropped.count(object)) postLoad[count++] = object;
+    if (!dropped.count(object) && (kept.Contains(object) || walked.count(object))) postLoad[count++] = object;
   }
   postLoad.Truncate(count);
   for (zISerializable* object : doomed) {

@@ -9,6 +9,7 @@
 #include "common/reflection/zSerializerFile.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class zCObjectCollector : public zISerializer {
@@ -45,6 +46,9 @@ class zCObjectCollector : public zISerializer {
   // The objects met so far other than those of the table it was made with; in a counting walk,
   // what the table would have gained.
   zUInt32 GetMetCount() const { return m_uMetCount; }
+  // Adds to the set every object that the walk reaches through Object (held by value or owned),
+  // for a caller that must tell them from those of objects it did not reach. Call it before the walk.
+  void KeepObjectsWalked(std::unordered_set<const zISerializable*>* walked) { m_pWalked = walked; }
 
   bool IsSaving() const override { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
@@ -89,6 +93,7 @@ class zCObjectCollector : public zISerializer {
   bool m_bBitsOutOfIndex = false;
   bool m_bCountOnly = false;
   zUInt32 m_uMetCount = 0;
+  std::unordered_set<const zISerializable*>* m_pWalked = nullptr;
 
   // True when the object is met for the first time, which marks it met (in the bits or the index)
   // and, outside the span, numbers it in the index with `number`.

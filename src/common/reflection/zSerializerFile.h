@@ -160,10 +160,10 @@ class zCAddressBits {
   // Numbers every marked address by its first place in the table; addresses of the table that are
   // not marked are left to the caller. Marking more afterwards drops the numbers.
   void Number(const zISerializable* const* table, zUInt32 count) {
-    m_aBelow.resize(m_aBits.size());
+    m_aWords.resize(m_aBits.size());
     zUInt32 below = 0;
     for (std::size_t w = 0; w < m_aBits.size(); ++w) {
-      m_aBelow[w] = below;
+      m_aWords[w].uBelow = below;
       below += zUInt32(CountBits(m_aBits[w]));
     }
     m_aNumbers.assign(below, 0);
@@ -173,37 +173,66 @@ class zCAddressBits {
       if (at >= 0) m_aNumbers[std::size_t(at)] = i;
     }
     // A table in the order of its addresses (objects made in the order a walk meets them, as a
-    // load makes them) numbers every address by its place among them: the numbers need not be
-    // read, which for links to far objects was a miss of the cache each.
+    // load makes them) numbers every address by its place among them; one made nearly in that
+    // order (a heap that hands out a few blocks out of turn) still numbers the addresses of most
+    // words in a run. Those numbers are found beside the word's count instead of among the
+    // numbers, which for links to far objects was a miss of the cache each.
     m_bNumbersArePlaces = true;
-    for (std::size_t k = 0; k < m_aNumbers.size() && m_bNumbersArePlaces; ++k) m_bNumbersArePlaces = m_aNumbers[k] == k;
+    for (std::size_t w = 0; w < m_aBits.size(); ++w) {
+      zSBitsWord& word = m_aWords[w];
+      const zUInt32 marked = zUInt32(CountBits(m_aBits[w]));
+      word.uFirst = marked != 0 ? m_aNumbers[word.uBelow] : 0;
+      for (zUInt32 k = 1; k < marked && word.uFirst != kMixedWord; ++k) {
+        if (m_aNumbers[word.uBelow + k] != word.uFirst + k) word.uFirst = kMixedWord;
+      }
+      if (marked != 0 && word.uFirst != word.uBelow) m_bNumbersArePlaces = false;
+    }
     m_uNumbered = m_uMarked;
   }
   // The number of a marked address; -1 for an address in a block in use that is not marked; -2
   // when the address's block is not in use (or nothing is numbered): the caller's index answers.
   zInt64 FindNumber(const void* address) {
     if (m_uNumbered != m_uMarked || m_aNumbers.empty()) return -2;
-    const std::int64_t at = Place(address);
-    if (at < 0 || m_bNumbersArePlaces) return at;
-    return zInt64(m_aNumbers[std::size_t(at)]);
+    std::size_t w;
+    std::int64_t rank;
+    if (!Locate(address, w, rank)) return rank;
+    const zSBitsWord& word = m_aWords[w];
+    if (m_bNumbersArePlaces) return std::int64_t(word.uBelow) + rank;
+    if (word.uFirst != kMixedWord) return std::int64_t(word.uFirst) + rank;
+    return zInt64(m_aNumbers[word.uBelow + std::size_t(rank)]);
   }
 
  private:
   // Where the address's number sits among the numbers: -1 when it is not marked, -2 when its block
   // is not in use.
   std::int64_t Place(const void* address) {
+    std::size_t w;
+    std::int64_t rank;
+    if (!Locate(address, w, rank)) return rank;
+    return std::int64_t(m_aWords[w].uBelow) + rank;
+  }
+  // The word of bits that holds the address and how many marked addresses precede it in the word;
+  // false, with -1 (not marked) or -2 (its block not in use) as the rank, when it is not marked.
+  bool Locate(const void* address, std::size_t& w, std::int64_t& rank) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
     std::size_t first;
     if (!Recent(block, first)) {
-      if (!Lookup(block, first)) return -2;
+      if (!Lookup(block, first)) {
+        rank = -2;
+        return false;
+      }
       Remember(block, first);
     }
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
-    const std::size_t w = first + (unit >> 6);
+    w = first + (unit >> 6);
     const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
-    if (!(m_aBits[w] & bit)) return -1;
-    return std::int64_t(m_aBelow[w]) + CountBits(m_aBits[w] & (bit - 1));
+    if (!(m_aBits[w] & bit)) {
+      rank = -1;
+      return false;
+    }
+    rank = CountBits(m_aBits[w] & (bit - 1));
+    return true;
   }
   // The bits set in a word. std::popcount is a call into the compiler's library in a build for
   // the x86-64 baseline, which has no instruction for it; a saver counts once per link.
@@ -291,8 +320,15 @@ class zCAddressBits {
   };
   std::vector<Slot> m_aSlots;
   std::vector<std::uint64_t> m_aBits;
-  // Per word of bits, the marked addresses in the words before it; per marked address, its number.
-  std::vector<zUInt32> m_aBelow;
+  // Per word of bits: the marked addresses in the words before it, and the number of its first
+  // marked address when the others follow it one by one (kMixedWord otherwise). Per marked
+  // address, its number.
+  struct zSBitsWord {
+    zUInt32 uBelow = 0;
+    zUInt32 uFirst = 0;
+  };
+  static constexpr zUInt32 kMixedWord = ~zUInt32(0);
+  std::vector<zSBitsWord> m_aWords;
   std::vector<zUInt32> m_aNumbers;
   std::size_t m_uBlocks = 0;
   std::size_t m_uMarked = 0;

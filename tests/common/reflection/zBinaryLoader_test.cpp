@@ -478,4 +478,40 @@ TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWh
   }
 }
 
+// A table object that the root does not reach is destroyed with what it holds by value or owns;
+// those go from the post-load list with it, and only what the root reaches is told OnLoaded.
+TEST_F(zBinaryLoaderTest, AnUnreachedObjectTakesTheObjectsItHoldsOffThePostLoadList) {
+  struct Case {
+    const char* what;
+    bool reached;  // the root links the holder
+  };
+  const Case cases[] = {{"the root links the holder", true}, {"nothing links the holder", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NotifiedHolder holder;
+    Node saved;
+    saved.m_pLink = &holder;
+    std::string bytes = SaveGraphBinary(&saved);
+    ASSERT_NE(bytes, "(save failed)");
+    if (!c.reached) {
+      // The root's link to table object 0 made null: the holder is listed and read, and unreached.
+      const std::string link = U32(0) + U32(0xFFFFFFFF);
+      const std::size_t at = bytes.rfind(link);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, link.size(), U32(0xFFFFFFFF) + U32(0xFFFFFFFF));
+    }
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    const auto* kept = static_cast<const NotifiedHolder*>(loaded.m_pLink);
+    ASSERT_EQ(kept != nullptr, c.reached);
+    EXPECT_EQ(loader.GetObjectTable().GetCount(), c.reached ? 1u : 0u);
+    if (kept) {
+      EXPECT_EQ(kept->m_oInner.m_iLoaded, 1);
+    }
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 }  // namespace

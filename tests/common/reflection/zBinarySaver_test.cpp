@@ -278,6 +278,48 @@ TEST_F(zBinarySaverTest, EveryTableEntryOfALargeMixedGraphNamesItsObjectsClass) 
   for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
 }
 
+// A saver used for a second graph keeps the table of the first: the second table lists those
+// objects first, then the ones the second walk meets, each entry naming its own object's class.
+TEST_F(zBinarySaverTest, ASecondGraphOfTheSameSaverListsTheEarlierObjectsFirstWithTheirClasses) {
+  Node first;
+  A a1, a2;
+  Node n1;
+  first.m_pLink = &a1;
+  a1.m_pNext = &n1;
+  n1.m_pLink = &a2;
+  Node second;
+  B b1, b2;
+  Node n2;
+  second.m_pLink = &n2;
+  second.m_pOther = &a1;
+  n2.m_pLink = &b2;
+  n2.m_pOther = &b1;
+
+  zCMemoryStream stream;
+  zCBinarySaver saver;
+  ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&first, "Save"));
+  const std::size_t firstEnd = stream.GetSize();
+  ASSERT_TRUE(saver.SerializeRoot(&second, "Save"));
+  const std::string bytes = StdBytes(stream);
+  const auto u32 = [&](std::size_t at) {
+    return zUInt32(zUInt8(bytes[at])) | zUInt32(zUInt8(bytes[at + 1])) << 8 | zUInt32(zUInt8(bytes[at + 2])) << 16 |
+           zUInt32(zUInt8(bytes[at + 3])) << 24;
+  };
+  const std::vector<const zISerializable*> expected = {&a1, &n1, &a2, &n2, &b2, &b1};
+  ASSERT_EQ(saver.GetObjectTable().GetCount(), zUInt32(expected.size()));
+  ASSERT_EQ(u32(firstEnd), zUInt32(expected.size()));
+  std::size_t at = firstEnd + 4;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const zCMetaClass* meta = expected[i]->GetMetaClass();
+    EXPECT_EQ(saver.GetObjectTable()[zUInt32(i)], expected[i]) << i;
+    ASSERT_EQ(u32(at), meta->GetId()) << i;
+    ASSERT_EQ(bytes.substr(at + 4, 4 + meta->GetName().GetLength()), BinaryString(meta->GetName().GetText())) << i;
+    at += 8 + meta->GetName().GetLength();
+  }
+  // The records follow in table order, the root last.
+  EXPECT_EQ(u32(at), zBINARY_OBJECT_BEGIN);
+}
+
 namespace {
 
 // Takes the first `limit` bytes written to it and refuses the rest.

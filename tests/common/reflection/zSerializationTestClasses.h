@@ -136,6 +136,16 @@ class Notified : public zISerializable {
   int m_iLoaded = 0;
 };
 
+// Holds an object that asks for OnLoaded by value, and a link.
+class NotifiedHolder : public zISerializable {
+  Z_REFLECT_OBJECT(NotifiedHolder, zISerializable, 0x7E571011, concrete)
+
+ public:
+  bool Serialize(zISerializer& s) override { return s.Object(&m_oInner, "m_oInner") && SerializeLink(s, m_pLink, "m_pLink"); }
+  Notified m_oInner;
+  zISerializable* m_pLink = nullptr;
+};
+
 // Stands for the engine's API object root, which former files stored as "zIObject".
 class zIApiObject : public zISerializable {
   Z_REFLECT_OBJECT(zIApiObject, zISerializable, 0x1efaa, abstract)
@@ -283,7 +293,7 @@ inline bool BuildTestRegistry() {
       Z_META_ANNOUNCE(Lonely),         Z_META_ANNOUNCE(Probe),               Z_META_ANNOUNCE(Abstract),
       Z_META_ANNOUNCE(TestCall),       Z_META_ANNOUNCE(Relay),               Z_META_ANNOUNCE(zCSerializableCallSignal0),
       Z_META_ANNOUNCE(GraphNode),      Z_META_ANNOUNCE(ShaderNode),          Z_META_ANNOUNCE(Renamed),
-      Z_META_ANNOUNCE(Peeker),         Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings),
+      Z_META_ANNOUNCE(Peeker),         Z_META_ANNOUNCE(zI3dBillboardParticleRendererSettings), Z_META_ANNOUNCE(NotifiedHolder),
   };
   return zBuildTestRegistry(kRows);
 }

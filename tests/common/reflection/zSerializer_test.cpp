@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -851,5 +852,49 @@ TEST(AddressBits, MarksOnceCapsItsBlocksAndNumbersFirstPlaces) {
     // Marking anew drops the numbers: they would miss the new address.
     EXPECT_EQ(bits.Meet(unmarked), zCAddressBits::EMeet::New);
     EXPECT_EQ(bits.FindNumber(key(0)), -2);
+  }
+}
+
+// A table out of the order of its addresses numbers each address by its own first place, whether a
+// few entries are out of turn (most words of bits then hold a run of numbers) or all of them are.
+TEST(AddressBits, NumbersTablesOutOfAddressOrderByFirstPlace) {
+  struct Case {
+    const char* what;
+    std::vector<zUInt32> order;  // the table, as indexes of addresses 16 bytes apart
+  };
+  std::vector<zUInt32> ascending(3000), rotated(3000), reversed(3000), fewSwapped(3000), interleaved(3000);
+  for (zUInt32 i = 0; i < 3000; ++i) {
+    ascending[i] = i;
+    rotated[i] = (i + 1001) % 3000;
+    reversed[i] = 2999 - i;
+    fewSwapped[i] = i;
+    interleaved[i] = i % 2 == 0 ? i / 2 : 1500 + i / 2;
+  }
+  std::swap(fewSwapped[10], fewSwapped[11]);
+  std::swap(fewSwapped[700], fewSwapped[2500]);
+  std::swap(fewSwapped[2998], fewSwapped[2999]);
+  std::vector<zUInt32> twice = fewSwapped;
+  twice.insert(twice.end(), reversed.begin(), reversed.end());
+  const Case cases[] = {{"in address order", ascending},
+                        {"in two runs, the later addresses first", rotated},
+                        {"a few out of turn", fewSwapped},
+                        {"in reverse", reversed},
+                        {"two runs interleaved in memory", interleaved},
+                        {"listed twice", twice}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto key = [](zUInt32 i) { return reinterpret_cast<const zISerializable*>(std::uintptr_t(0x10000000) + 16 * std::uintptr_t(i)); };
+    zCAddressBits bits;
+    std::vector<const zISerializable*> table;
+    std::map<const void*, zUInt32> firstPlace;
+    for (const zUInt32 i : c.order) {
+      bits.Meet(key(i));
+      firstPlace.emplace(key(i), zUInt32(table.size()));
+      table.push_back(key(i));
+    }
+    bits.Number(table.data(), zUInt32(table.size()));
+    for (const auto& [address, place] : firstPlace) ASSERT_EQ(bits.FindNumber(address), zInt64(place)) << address;
+    // Between two marked addresses, in a word that holds both.
+    EXPECT_EQ(bits.FindNumber(reinterpret_cast<const void*>(std::uintptr_t(0x10000000) + 8)), -1);
   }
 }
