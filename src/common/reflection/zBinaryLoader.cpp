@@ -14,15 +14,6 @@
 
 namespace {
 
-zUInt32 GetU32(const zUInt8* in) { return zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24; }
-
-void PutU32Bytes(zUInt8* out, zUInt32 value) {
-  out[0] = zUInt8(value);
-  out[1] = zUInt8(value >> 8);
-  out[2] = zUInt8(value >> 16);
-  out[3] = zUInt8(value >> 24);
-}
-
 // The smallest room a flag or a table entry takes: two u32 words.
 constexpr zUInt32 kMinEntryBytes = 8;
 
@@ -161,14 +152,14 @@ const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
 bool zCBinaryLoader::ReadU32Unlent(zUInt32& value) {
   zUInt8 bytes[4];
   if (!ReadBytes(bytes, 4)) return false;
-  value = GetU32(bytes);
+  value = zRawUInt32(bytes);
   return true;
 }
 
 bool zCBinaryLoader::ReadU64(zUInt64& value) {
   zUInt8 bytes[8];
   if (!ReadBytes(bytes, 8)) return false;
-  value = zUInt64(GetU32(bytes)) | zUInt64(GetU32(bytes + 4)) << 32;
+  value = zUInt64(zRawUInt32(bytes)) | zUInt64(zRawUInt32(bytes + 4)) << 32;
   return true;
 }
 
@@ -255,13 +246,13 @@ void zCBinaryLoader::PeekNextEntryName(zCString& out) {
   out.Clear();
   const zUInt8* head = Peek(4);
   if (!head) return;
-  const zUInt32 length = GetU32(head);
+  const zUInt32 length = zRawUInt32(head);
   if (length > kMaxAheadClassNameLength) return;
   const zUInt32 idBytes = m_oVersion.m_u16Minor >= 5 ? 4 : 0;
   const zUInt8* entry = Peek(4 + length + idBytes + 8);
   if (!entry) return;
   const zCStringView name(reinterpret_cast<const zCharA*>(entry + 4), length | zSTRING_TRANSIENT);
-  const bool hasId = idBytes > 0 && GetU32(entry + 4 + length) != 0;
+  const bool hasId = idBytes > 0 && zRawUInt32(entry + 4 + length) != 0;
   if (!hasId && !zCMetaClassLister::Get().FindByNameExact(name)) return;
   zCharA* chars = length > 0 ? out.SetLength(length) : nullptr;
   if (chars) std::memcpy(chars, entry + 4, length);
@@ -299,14 +290,14 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
   const zUInt32 length = name.GetLength();
   const zUInt8* head = TakeRawInput(4);
   if (!head) return false;
-  const zUInt8* rest = GetU32(head) == length ? TakeRawInput(length + 12) : nullptr;
+  const zUInt8* rest = zRawUInt32(head) == length ? TakeRawInput(length + 12) : nullptr;
   if (!rest) {
     PutBackAhead(head, 4);
     return false;
   }
   const zSVersionPair version = meta.GetVersion();
-  if ((length == 0 || std::memcmp(rest, name.GetText(), length) == 0) && GetU32(rest + length) == meta.GetId() &&
-      GetU32(rest + length + 4) == version.m_u16Major && GetU32(rest + length + 8) == version.m_u16Minor) {
+  if ((length == 0 || std::memcmp(rest, name.GetText(), length) == 0) && zRawUInt32(rest + length) == meta.GetId() &&
+      zRawUInt32(rest + length + 4) == version.m_u16Major && zRawUInt32(rest + length + 8) == version.m_u16Minor) {
     return true;
   }
   PutBackAhead(head, 4);
@@ -330,11 +321,11 @@ const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& me
     const zCString& name = at->GetName();
     const zSVersionPair version = at->GetVersion();
     zUInt8 words[4];
-    PutU32Bytes(words, name.GetLength());
+    zPutRawUInt32(name.GetLength(), words);
     chain.m_aBytes.AppendCopies(words, 4);
     if (name.GetLength() != 0) chain.m_aBytes.AppendCopies(reinterpret_cast<const zUInt8*>(name.GetText()), name.GetLength());
     for (const zUInt32 word : {at->GetId(), zUInt32(version.m_u16Major), zUInt32(version.m_u16Minor)}) {
-      PutU32Bytes(words, word);
+      zPutRawUInt32(word, words);
       chain.m_aBytes.AppendCopies(words, 4);
     }
     chain.m_aEntries.Append(zSStoredClassEntry{at->GetId(), name, zSStoredVersion{version.m_u16Major, version.m_u16Minor}});
@@ -483,15 +474,15 @@ bool zCBinaryLoader::ReadObjectTable() {
     // The name is read past; the id alone selects the class. In place when the reader keeps its
     // bytes in memory: the same bytes are read past, the name is not copied.
     const zUInt8* entry = nullptr;
-    if (m_oLent.pPosition && LentLeft() >= 8 && GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
-        GetU32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
+    if (m_oLent.pPosition && LentLeft() >= 8 && zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
+        zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
       // The whole entry is there: taken at once.
       entry = m_oLent.pBytes + *m_oLent.pPosition;
-      id = GetU32(entry);
-      *m_oLent.pPosition += 8 + GetU32(entry + 4);
+      id = zRawUInt32(entry);
+      *m_oLent.pPosition += 8 + zRawUInt32(entry + 4);
     } else if ((entry = TakeRawInput(8)) != nullptr) {
-      id = GetU32(entry);
-      const zUInt32 length = GetU32(entry + 4);
+      id = zRawUInt32(entry);
+      const zUInt32 length = zRawUInt32(entry + 4);
       if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
         return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                       unsigned(count));

@@ -99,8 +99,7 @@ class zCBinaryLoader : public zISerializer {
   // read values inline it; anything else goes the long way.
   bool ReadU32(zUInt32& value) {
     if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
-      const zUInt8* in = m_oLent.pBytes + *m_oLent.pPosition;
-      value = zUInt32(in[0]) | zUInt32(in[1]) << 8 | zUInt32(in[2]) << 16 | zUInt32(in[3]) << 24;
+      value = zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition);
       *m_oLent.pPosition += 4;
       return true;
     }

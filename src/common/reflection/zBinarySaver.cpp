@@ -9,13 +9,6 @@
 
 namespace {
 
-void PutU32(zUInt8* out, zUInt32 value) {
-  out[0] = zUInt8(value);
-  out[1] = zUInt8(value >> 8);
-  out[2] = zUInt8(value >> 16);
-  out[3] = zUInt8(value >> 24);
-}
-
 // The object-table pass of a graph save, counting on the way the bytes that the values it meets
 // take in this format, so that a writer in memory is sized once instead of growing as the graph is
 // written. A Serialize routine that writes otherwise than it walks only makes the count a worse
@@ -207,14 +200,14 @@ bool zCBinarySaver::EndBatch(bool ok) {
 
 bool zCBinarySaver::WriteU32Unbatched(zUInt32 value) {
   zUInt8 bytes[4];
-  PutU32(bytes, value);
+  zPutRawUInt32(value, bytes);
   return WriteBytes(bytes, 4);
 }
 
 bool zCBinarySaver::WriteU64(zUInt64 value) {
   zUInt8 bytes[8];
-  PutU32(bytes, zUInt32(value));
-  PutU32(bytes + 4, zUInt32(value >> 32));
+  zPutRawUInt32(zUInt32(value), bytes);
+  zPutRawUInt32(zUInt32(value >> 32), bytes + 4);
   return WriteBytes(bytes, 8);
 }
 
@@ -254,16 +247,16 @@ bool zCBinarySaver::WriteRecord(zISerializable* object) {
   zUInt8* room = BatchRoom(sizeof stack);
   zUInt8* frame = room ? room : stack;
   zUInt32 used = 4;
-  PutU32(frame, zBINARY_OBJECT_BEGIN);
+  zPutRawUInt32(zBINARY_OBJECT_BEGIN, frame);
   const bool framed = zWriteClassChain(*object, [&](const zCString& className, zUInt32 id, zUInt32 major, zUInt32 minor) {
     const zUInt32 length = className.GetLength();
     if (zUInt64(used) + 16 + length > sizeof stack || (length != 0 && !className.GetText())) return false;
-    PutU32(frame + used, length);
+    zPutRawUInt32(length, frame + used);
     if (length != 0) std::memcpy(frame + used + 4, className.GetText(), length);
     used += 4 + length;
-    PutU32(frame + used, id);
-    PutU32(frame + used + 4, major);
-    PutU32(frame + used + 8, minor);
+    zPutRawUInt32(id, frame + used);
+    zPutRawUInt32(major, frame + used + 4);
+    zPutRawUInt32(minor, frame + used + 8);
     used += 12;
     return true;
   });
@@ -340,8 +333,8 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
       return true;
     }
     if (meta != entryClass) {
-      PutU32(entry, meta->GetId());
-      PutU32(entry + 4, length);
+      zPutRawUInt32(meta->GetId(), entry);
+      zPutRawUInt32(length, entry + 4);
       if (length != 0) std::memcpy(entry + 8, className.GetText(), length);
       entrySize = 8 + length;
       entryClass = meta;

@@ -104,10 +104,7 @@ class zCBinarySaver : public zISerializer {
   // write values inline it; anything else goes the long way.
   bool WriteU32(zUInt32 value) {
     if (zUInt8* room = BatchRoom(4)) {
-      room[0] = zUInt8(value);
-      room[1] = zUInt8(value >> 8);
-      room[2] = zUInt8(value >> 16);
-      room[3] = zUInt8(value >> 24);
+      zPutRawUInt32(value, room);
       m_uBatchUsed += 4;
       return true;
     }
