@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <typeinfo>
 
 #include "common/reflection/zLoadReport.h"
@@ -122,12 +123,13 @@ void zCLensFlareEntry::Draw(zCLensQuadWriter& quads, const zSLensView& view, zCR
 namespace {
 
 // The runtime of an entry that draws exactly as an advanced flare's entry (neither class derived
-// from), else null.
+// from) and is that runtime's own entry, else null.
 zCAdvancedLensFlareRuntime* AdvancedRuntimeOf(const zCLensFlareBatchMember& member) {
   if (typeid(member) != typeid(zCLensFlareEntry)) return nullptr;
   zILensFlareRsRuntime* pRuntime = static_cast<const zCLensFlareEntry&>(member).m_pRuntime;
-  return typeid(*pRuntime) == typeid(zCAdvancedLensFlareRuntime) ? static_cast<zCAdvancedLensFlareRuntime*>(pRuntime)
-                                                                  : nullptr;
+  return typeid(*pRuntime) == typeid(zCAdvancedLensFlareRuntime) && &pRuntime->m_oEntry == &member
+             ? static_cast<zCAdvancedLensFlareRuntime*>(pRuntime)
+             : nullptr;
 }
 
 }  // namespace
@@ -142,13 +144,19 @@ void zCLensFlareEntry::DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt c
     zCLensFlareBatchMember::DrawRun(apMembers, count, quads, view, pDepthSource, bOcclusion);
     return;
   }
-  // The batch gives only members of this entry's kind: advanced flares' entries.
+  // The batch gives only members of this entry's kind: advanced flares' own entries. Each runtime
+  // then lies as far before its entry as this entry's runtime lies before this one, and is found
+  // without a read of the entry, whose line the frame has no other use for.
+  const std::ptrdiff_t toRuntime =
+      reinterpret_cast<const char*>(static_cast<zCAdvancedLensFlareRuntime*>(m_pRuntime)) -
+      reinterpret_cast<const char*>(this);
   zCAdvancedLensFlareRuntime* run[zCAdvancedLensFlareRuntime::kRunLength];
   for (zUInt first = 0; first < count; first += zCAdvancedLensFlareRuntime::kRunLength) {
     const zUInt n = count - first < zCAdvancedLensFlareRuntime::kRunLength ? count - first
                                                                             : zCAdvancedLensFlareRuntime::kRunLength;
     for (zUInt i = 0; i < n; ++i)
-      run[i] = static_cast<zCAdvancedLensFlareRuntime*>(static_cast<zCLensFlareEntry*>(apMembers[first + i])->m_pRuntime);
+      run[i] = reinterpret_cast<zCAdvancedLensFlareRuntime*>(
+          reinterpret_cast<char*>(static_cast<zCLensFlareEntry*>(apMembers[first + i])) + toRuntime);
     zCAdvancedLensFlareRuntime::WriteQuads(run, n, quads, view, pDepthSource, bOcclusion);
   }
 }

@@ -81,15 +81,32 @@ class zCLensFlareEntry : public zCLensFlareBatchMember {
  public:
   explicit zCLensFlareEntry(zILensFlareRsRuntime& runtime) : m_pRuntime(&runtime) {}
   void Draw(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
-  // An advanced flare's entry (neither class derived from) has the advanced flares' kind: the
-  // entries of advanced flares in a row are drawn together (zCAdvancedLensFlareRuntime::WriteQuads);
-  // any other entry has none and is drawn alone.
+  // The entry of an advanced flare that is the flare's own m_oEntry (neither class derived from)
+  // has the advanced flares' kind: the entries of advanced flares in a row are drawn together
+  // (zCAdvancedLensFlareRuntime::WriteQuads); any other entry has none and is drawn alone.
   const void* GetRunKind() const override;
   void DrawRun(zCLensFlareBatchMember* const* apMembers, zUInt count, zCLensQuadWriter& quads, const zSLensView& view,
                zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
   // Fixed for the entry's life: its run kind rests on it.
   zILensFlareRsRuntime* const m_pRuntime;
+};
+
+// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
+// as they are for frames on end, and the cosine is asked every frame.
+class zCCachedCosine {
+ public:
+  zFloat Of(zFloat fAngle) {
+    if (!(fAngle == m_fAngle)) {
+      m_fAngle = fAngle;
+      m_fCosine = std::cos(fAngle);
+    }
+    return m_fCosine;
+  }
+
+ private:
+  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
+  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
 };
 
 class zILensFlareRsRuntime : public zIRsRuntime {
@@ -120,28 +137,20 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   // Zero or one quad for this frame.
   virtual void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
-  zCLensFlareEntry m_oEntry;
+  // The source, then the advanced flare's cosines, sit right after the settings pointer: a frame
+  // reads these three for every flare (zCAdvancedLensFlareRuntime::WriteQuads), and side by side
+  // they take one or two lines of the runtime rather than three.
   zSLensFlarePlacementSource m_oSource;
 
  protected:
-  void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
-};
+  zCCachedCosine m_oEmissionLimit;   // of an advanced flare's largest emission angle
+  zCCachedCosine m_oIncidenceLimit;  // of an advanced flare's largest incidence angle
 
-// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
-// as they are for frames on end, and the cosine is asked every frame.
-class zCCachedCosine {
  public:
-  zFloat Of(zFloat fAngle) {
-    if (!(fAngle == m_fAngle)) {
-      m_fAngle = fAngle;
-      m_fCosine = std::cos(fAngle);
-    }
-    return m_fCosine;
-  }
+  zCLensFlareEntry m_oEntry;
 
- private:
-  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
-  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
+ protected:
+  void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
 };
 
 class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
@@ -157,10 +166,6 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   // The quads of up to kRunLength flares, in their order, each exactly as WriteQuad writes it.
   static void WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count, zCLensQuadWriter& quads,
                          const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion);
-
- private:
-  zCCachedCosine m_oEmissionLimit;   // of the settings' largest emission angle
-  zCCachedCosine m_oIncidenceLimit;  // of the settings' largest incidence angle
 };
 
 class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {

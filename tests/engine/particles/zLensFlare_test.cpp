@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -837,6 +839,80 @@ TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEach
     EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
                           want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
   }
+}
+
+// A run finds each flare's runtime from where its own entry lies in it. An entry made apart for an
+// advanced flare (not the flare's own) is no part of a run: wherever it stands in the batch, at the
+// head, inside a run or at its end, it draws its flare alone, and the flares around it are drawn as
+// if it were not there.
+TEST(zLensLayerFrames, AnEntryMadeApartForAnAdvancedFlareIsDrawnAloneAmongTheRuns) {
+  zCNullRenderModule module;
+  FrameScene scene;
+  zCRenderLayerSet set;
+  zCMaterial material;
+  constexpr int kFlares = 12;
+  std::vector<zSLensFlarePlacement> placements(kFlares);
+  std::vector<zCAdvancedLensFlareSettings> settings(kFlares);
+  std::vector<zCAdvancedLensFlareRuntime> runtimes(kFlares);
+  const auto fill = [](void* p, zSLensFlarePlacement& out) { out = *static_cast<zSLensFlarePlacement*>(p); };
+  for (int i = 0; i < kFlares; ++i) {
+    placements[i].m_v3Position = zCVec3(zFloat(i % 4 - 2) * 1.1f, zFloat(i / 4 - 1) * 0.9f, 0.0f);
+    placements[i].m_v3Axis = zCVec3(0.04f * zFloat(i % 3), 0.0f, -1.0f);
+    zCAdvancedLensRenderQuadParam& q = settings[i].m_oParam;
+    q.m_rMaterial.GetHandle() = &material;
+    q.m_fIncidenceAngleMax = 3.0f;
+    q.m_fScreenHalfHeight = 0.05f + 0.01f * zFloat(i);
+    q.m_cColor = zCColor(0.05f * zFloat(i), 0.5f, 1.0f, 1.0f);
+    runtimes[i].m_pSettings = &settings[i];
+    runtimes[i].SyncSettings();
+    runtimes[i].m_oSource = {&placements[i], fill};
+  }
+  struct Apart {
+    int flare;  // the runtime the entry draws
+    int after;  // the runtime whose own entry it is added after (it then stands before it in the
+                // batch, whose newest member comes first), or -1 for the head
+  };
+  const Apart aparts[] = {{2, 4}, {7, 0}, {9, kFlares - 1}, {5, -1}};
+  zCLensRenderLayer layer;
+  layer.m_pCamera = &scene.camera;
+  std::vector<std::unique_ptr<zCLensFlareEntry>> entries;
+  for (int i = 0; i < kFlares; ++i) {
+    layer.AddFlare(false, runtimes[i].m_oEntry);
+    for (const Apart& a : aparts) {
+      if (a.after != i) continue;
+      entries.push_back(std::make_unique<zCLensFlareEntry>(runtimes[a.flare]));
+      entries.back()->m_hMaterial = runtimes[a.flare].m_oEntry.m_hMaterial;
+      layer.AddFlare(false, *entries.back());
+    }
+  }
+  for (const Apart& a : aparts) {
+    if (a.after >= 0) continue;
+    entries.push_back(std::make_unique<zCLensFlareEntry>(runtimes[a.flare]));
+    entries.back()->m_hMaterial = runtimes[a.flare].m_oEntry.m_hMaterial;
+    layer.AddFlare(false, *entries.back());
+  }
+  ASSERT_EQ(layer.GetBatchCount(), 1u);
+  for (const auto& e : entries) EXPECT_EQ(e->GetRunKind(), nullptr);
+  EXPECT_NE(runtimes[0].m_oEntry.GetRunKind(), nullptr);
+
+  layer.Render(set, scene.view);
+  const zSLensView lens = scene.Lens();
+  const zSLensFlareBatch& batch = *layer.m_pFirstBatch;
+  zSTriangleMesh want;
+  for (const zCLensFlareBatchMember* m = batch.m_pFirst; m; m = m->m_pNext) {
+    const auto* pRuntime = static_cast<const zCAdvancedLensFlareRuntime*>(static_cast<const zCLensFlareEntry*>(m)->m_pRuntime);
+    const std::size_t i = std::size_t(pRuntime - runtimes.data());
+    AppendAdvancedFlareAlone(want, scene.camera, lens.m_mViewProjection, lens.m_fAspect, settings[i].m_oParam, placements[i]);
+  }
+  const zSTriangleMesh& got = batch.m_oMesh;
+  // Every member writes its quad, so that the apart entries' quads sit between the runs' quads.
+  EXPECT_EQ(want.m_aVertices.GetCount(), zUInt(4 * (kFlares + int(std::size(aparts)))));
+  ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
+  ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
+  EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
+                        want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
+  EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                        want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
 }
 
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
