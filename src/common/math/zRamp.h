@@ -173,6 +173,20 @@ class zCFloatRamp : public zCTRamp<zFloat> {
     v1 = span.pPair1->m_Value;
     return false;
   }
+  // Hints for a caller about to walk many ramps (FindKeys), whose walks otherwise wait on the key
+  // list's head, then on the first key, then on the second, one line after the other: first the
+  // lines of the head, then, once the head is there, those of the first key and of the pool item
+  // after it, where the second key of keys made one after the other lies. Nothing is read but the
+  // head, and a hint never faults.
+  void PrefetchHead() const {
+    __builtin_prefetch(&this->m_uCount);
+    __builtin_prefetch(&this->m_pFirst);
+  }
+  void PrefetchFirstKeys() const {
+    const zPtr first = reinterpret_cast<zPtr>(this->m_pFirst);
+    __builtin_prefetch(reinterpret_cast<const void*>(first));
+    __builtin_prefetch(reinterpret_cast<const void*>(first + sizeof(Node)));
+  }
   // The value at t between the keys that FindKeys gave.
   static zFloat BlendKeys(zFloat t, zFloat t0, zFloat t1, zFloat v0, zFloat v1) {
     return Blend(v0, v1, SpanFraction(t, t0, t1));

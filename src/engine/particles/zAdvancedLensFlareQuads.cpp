@@ -103,6 +103,9 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     r.afIntensity[n] = P.m_fIntensity;
     r.afEmissionLimit[n] = rt.m_oEmissionLimit.Of(p.m_fEmissionAngleMax);
     r.afIncidenceLimit[n] = rt.m_oIncidenceLimit.Of(p.m_fIncidenceAngleMax);
+    // The ramps are walked last of all; their lines are asked for in two steps before.
+    p.m_oEmissionAngleIntensity.PrefetchHead();
+    p.m_oIncidenceAngleIntensity.PrefetchHead();
     ++n;
   }
   FindShownFlares(r, n, camera.m_v3Position, view.m_v3CameraForward, view.m_mViewProjection);
@@ -135,6 +138,8 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     afDispersal[shown] = p.m_fDispersal;
     afHalfHeight[shown] = p.m_fScreenHalfHeight;
     afRatio[shown] = p.m_fWidthHeightRatio;
+    p.m_oEmissionAngleIntensity.PrefetchFirstKeys();
+    p.m_oIncidenceAngleIntensity.PrefetchFirstKeys();
     aShown[shown++] = zUInt8(j);
   }
   // Apart from the arc cosines: this loop divides several angles per instruction.
