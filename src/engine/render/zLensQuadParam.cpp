@@ -61,9 +61,9 @@ void zCAdvancedLensRenderQuadParam::StaticConstructor(zCMetaClass* meta) {
 }
 
 zCAdvancedLensRenderQuadParam::zCAdvancedLensRenderQuadParam()
-    : m_fEmissionAngleMax(1.5707964f),
-      m_fIncidenceAngleMax(1.5707964f),
-      m_rMaterial("samples"_zl, "Lens1.mat.zt"_zl) {
+    : m_rMaterial("samples"_zl, "Lens1.mat.zt"_zl),
+      m_fEmissionAngleMax(1.5707964f),
+      m_fIncidenceAngleMax(1.5707964f) {
   SetLensAngleRampDefaults(m_oEmissionAngleIntensity);
   SetLensAngleRampDefaults(m_oIncidenceAngleIntensity);
 }

@@ -31,21 +31,18 @@ class zCAdvancedLensRenderQuadParam {
   // Width over height when loading the half-size vector of versions 0 and 1.
   static zFloat RatioFromHalfSize(const zCVec2& halfSize);
 
-  // What a flare reads every frame comes first and side by side, between the ramps' key lists
-  // (their heads sit at the start of each ramp): a frame of many flares then fetches fewer lines
-  // of each record. The references, read when the settings change, come last.
-  zCFloatRamp m_oEmissionAngleIntensity;
-  zFloat m_fEmissionAngleMax;
-  zFloat m_fIncidenceAngleMax;
-  zFloat m_fScreenHalfHeight = 0.2f;
-  zFloat m_fWidthHeightRatio = 1.0f;
-  zFloat m_fRotation = 0.0f;
-  zFloat m_fDispersal = 1.0f;
-  zCColor m_cColor{1.0f, 1.0f, 1.0f, 1.0f};
-  zCVec4 m_v4TexRect{0.0f, 1.0f, 1.0f, 0.0f};  // u0, v0, u1, v1; neither edited nor saved
-  zCFloatRamp m_oIncidenceAngleIntensity;
   zCTResourceRef<zCMaterial> m_rMaterial;
   zCTResourceRef<zCTexture> m_rTexture;
+  zFloat m_fEmissionAngleMax;
+  zCFloatRamp m_oEmissionAngleIntensity;
+  zFloat m_fIncidenceAngleMax;
+  zCFloatRamp m_oIncidenceAngleIntensity;
+  zCColor m_cColor{1.0f, 1.0f, 1.0f, 1.0f};
+  zFloat m_fScreenHalfHeight = 0.2f;
+  zFloat m_fWidthHeightRatio = 1.0f;
+  zCVec4 m_v4TexRect{0.0f, 1.0f, 1.0f, 0.0f};  // u0, v0, u1, v1; neither edited nor saved
+  zFloat m_fRotation = 0.0f;
+  zFloat m_fDispersal = 1.0f;
 };
 
 // Reads or writes one quad record; the references are bound after a load. A record cut short or of
