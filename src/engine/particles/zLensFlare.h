@@ -137,17 +137,8 @@ class zILensFlareRsRuntime : public zIRsRuntime {
   // Zero or one quad for this frame.
   virtual void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) {}
 
-  // The source, then the advanced flare's cosines, sit right after the settings pointer: a frame
-  // reads these three for every flare (zCAdvancedLensFlareRuntime::WriteQuads), and side by side
-  // they take one or two lines of the runtime rather than three.
-  zSLensFlarePlacementSource m_oSource;
-
- protected:
-  zCCachedCosine m_oEmissionLimit;   // of an advanced flare's largest emission angle
-  zCCachedCosine m_oIncidenceLimit;  // of an advanced flare's largest incidence angle
-
- public:
   zCLensFlareEntry m_oEntry;
+  zSLensFlarePlacementSource m_oSource;
 
  protected:
   void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
@@ -166,6 +157,10 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   // The quads of up to kRunLength flares, in their order, each exactly as WriteQuad writes it.
   static void WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count, zCLensQuadWriter& quads,
                          const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion);
+
+ private:
+  zCCachedCosine m_oEmissionLimit;   // of the settings' largest emission angle
+  zCCachedCosine m_oIncidenceLimit;  // of the settings' largest incidence angle
 };
 
 class zCHaloLensFlareRuntime : public zILensFlareRsRuntime {
