@@ -55,6 +55,18 @@ void zCBinaryLoader::LendInput() {
   if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
     m_oLent = zSReaderBytes{};
   }
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
+  if (m_oLent.pPosition && m_oLent.pBytes) {
+    // A position past the end leaves nothing to read; it is kept as it is.
+    const zUInt32 at = *m_oLent.pPosition;
+    m_pLentStart = m_pLentAt = m_oLent.pBytes + (at < m_oLent.uSize ? at : m_oLent.uSize);
+    m_pLentEnd = m_oLent.pBytes + m_oLent.uSize;
+  }
+}
+
+void zCBinaryLoader::ReturnInput() {
+  if (m_oLent.pPosition && m_pLentAt != m_pLentStart) *m_oLent.pPosition += zUInt32(m_pLentAt - m_pLentStart);
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
 }
 
 bool zCBinaryLoader::Refuse(zSz format, ...) {
@@ -73,11 +85,15 @@ void zCBinaryLoader::CloseFile() {
   m_aAhead.Clear();
   m_uAheadAt = 0;
   m_oLent = zSReaderBytes{};
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
 }
 
 zUInt64 zCBinaryLoader::GetRemainingInput() {
   if (!m_pReader) return 0;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return GetRemainingInput();
+  }
   if (m_oLent.pPosition) return LentLeft();
   const zUInt64 rest = m_pReader->GetRemaining();
   const zUInt64 ahead = m_aAhead.GetCount() - m_uAheadAt;
@@ -86,11 +102,15 @@ zUInt64 zCBinaryLoader::GetRemainingInput() {
 
 const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
   if (!m_pReader) return nullptr;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    // The bytes stay where the reader keeps them: the span outlives the scope.
+    zCReadScope scope(*this);
+    return TakeRawInput(count);
+  }
   if (m_oLent.pPosition) {
     if (count > LentLeft()) return nullptr;
-    const zUInt8* bytes = m_oLent.pBytes + *m_oLent.pPosition;
-    *m_oLent.pPosition += count;
+    const zUInt8* bytes = m_pLentAt;
+    m_pLentAt += count;
     return bytes;
   }
   // Bytes read ahead sit in a buffer of their own: the span would not be one.
@@ -104,13 +124,16 @@ const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
 bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
   if (count == 0) return true;
   if (!m_pReader) return false;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return ReadBytes(bytes, count);
+  }
   if (m_oLent.pPosition) {
     // As a reader's Read: what is left is taken even when it is too little.
     const zUInt32 left = LentLeft();
     const zUInt32 n = count < left ? count : left;
-    if (n != 0) std::memcpy(bytes, m_oLent.pBytes + *m_oLent.pPosition, n);
-    *m_oLent.pPosition += n;
+    if (n != 0) std::memcpy(bytes, m_pLentAt, n);
+    m_pLentAt += n;
     return n == count;
   }
   zUInt8* out = static_cast<zUInt8*>(bytes);
@@ -144,8 +167,11 @@ bool zCBinaryLoader::LookAhead(zUInt32 count) {
 }
 
 const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
-  if (m_uDepth == 0) LendInput();
-  if (m_oLent.pPosition) return count <= LentLeft() ? m_oLent.pBytes + *m_oLent.pPosition : nullptr;
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return Peek(count);
+  }
+  if (m_oLent.pPosition) return count <= LentLeft() ? m_pLentAt : nullptr;
   return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
 }
 
@@ -272,7 +298,7 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
   // Lent bytes were taken by moving the position: it moves back.
   if (m_oLent.pPosition) {
-    *m_oLent.pPosition -= count;
+    m_pLentAt -= count;
     return;
   }
   // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
@@ -337,10 +363,10 @@ bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
   const zSOwnChain& chain = OwnChain(meta);
   const zUInt32 size = chain.m_aBytes.GetCount();
   if (!chain.m_bSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
-      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, chain.m_aBytes.GetItems(), size) != 0) {
+      std::memcmp(m_pLentAt, chain.m_aBytes.GetItems(), size) != 0) {
     return false;
   }
-  *m_oLent.pPosition += size;
+  m_pLentAt += size;
   m_aScopes[m_uScopeCount - 1].AppendCopies(chain.m_aEntries.GetItems(), chain.m_aEntries.GetCount());
   return true;
 }
@@ -474,12 +500,11 @@ bool zCBinaryLoader::ReadObjectTable() {
     // The name is read past; the id alone selects the class. In place when the reader keeps its
     // bytes in memory: the same bytes are read past, the name is not copied.
     const zUInt8* entry = nullptr;
-    if (m_oLent.pPosition && LentLeft() >= 8 && zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
-        zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
+    if (LentLeft() >= 8 && zRawUInt32(m_pLentAt + 4) <= kMaxStringLength && zRawUInt32(m_pLentAt + 4) <= LentLeft() - 8) {
       // The whole entry is there: taken at once.
-      entry = m_oLent.pBytes + *m_oLent.pPosition;
+      entry = m_pLentAt;
       id = zRawUInt32(entry);
-      *m_oLent.pPosition += 8 + zRawUInt32(entry + 4);
+      m_pLentAt += 8 + zRawUInt32(entry + 4);
     } else if ((entry = TakeRawInput(8)) != nullptr) {
       id = zRawUInt32(entry);
       const zUInt32 length = zRawUInt32(entry + 4);
