@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -332,10 +333,14 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
 }
 
 const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& meta) {
-  for (const zSOwnChain& kept : m_aChains) {
-    if (kept.m_pMeta == &meta) return kept;
+  for (zSOwnChain& kept : m_aChains) {
+    if (kept.m_pMeta == &meta) {
+      m_pLastChain = &kept;
+      return kept;
+    }
   }
   zSOwnChain& chain = m_aChains[m_uNextChain];
+  m_pLastChain = &chain;
   m_uNextChain = (m_uNextChain + 1) % kKeptChains;
   chain.m_pMeta = &meta;
   chain.m_bSkippable = true;
@@ -360,14 +365,20 @@ const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& me
 }
 
 bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
-  const zSOwnChain& chain = OwnChain(meta);
+  // A chain that was let go (LendInput) names no class.
+  const zSOwnChain& chain = m_pLastChain && m_pLastChain->m_pMeta == &meta ? *m_pLastChain : OwnChain(meta);
   const zUInt32 size = chain.m_aBytes.GetCount();
   if (!chain.m_bSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
       std::memcmp(m_pLentAt, chain.m_aBytes.GetItems(), size) != 0) {
     return false;
   }
   m_pLentAt += size;
-  m_aScopes[m_uScopeCount - 1].AppendCopies(chain.m_aEntries.GetItems(), chain.m_aEntries.GetCount());
+  // The record was opened empty for this object; its entries are plain words and views.
+  static_assert(std::is_trivially_copyable_v<zSStoredClassEntry>);
+  zCTArray<zSStoredClassEntry>& record = m_aScopes[m_uScopeCount - 1];
+  const zUInt32 count = chain.m_aEntries.GetCount();
+  std::memcpy(static_cast<void*>(record.InsertUninit(record.GetCount(), count)), chain.m_aEntries.GetItems(),
+              count * sizeof(zSStoredClassEntry));
   return true;
 }
 

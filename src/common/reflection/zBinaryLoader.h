@@ -164,4 +164,6 @@ class zCBinaryLoader : public zISerializer {
   const zSOwnChain& OwnChain(const zCMetaClass& meta);
   zSOwnChain m_aChains[kKeptChains];
   zUInt32 m_uNextChain = 0;
+  // The chain found last, looked at first.
+  const zSOwnChain* m_pLastChain = nullptr;
 };
