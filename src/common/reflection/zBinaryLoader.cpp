@@ -384,8 +384,6 @@ bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
 
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
-  // Nearly every record: its class's own entries, all of them as written here.
-  if (hasIds && object.GetMetaClass() && SkipOwnClassChain(*object.GetMetaClass())) return true;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   bool stop = false;
   zInt32 skip = 0;
@@ -477,7 +475,9 @@ bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   }
   // A nested object or a class that reports its own damage has told it already; this line is for
   // values that fail without a word.
-  bool ok = CheckClassChain(*object);
+  // Nearly every record: its class's own entries, all of them as written here.
+  const zCMetaClass* meta = object->GetMetaClass();
+  bool ok = (m_oVersion.m_u16Minor >= 5 && meta && SkipOwnClassChain(*meta)) || CheckClassChain(*object);
   if (ok && (!object->Serialize(*this) || HasFailed())) {
     ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", ClassNameOf(*object));
   }
@@ -506,6 +506,15 @@ bool zCBinaryLoader::ReadObjectTable() {
   zCString className;
   // The count fits the input (checked above): the table is sized once.
   if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
+  // Entries of one class in a row are made together, before anything after them is told: as
+  // many entries made one by one.
+  zUInt32 runStart = 0;
+  zUInt32 runCount = 0;
+  const auto makeRun = [&] {
+    const zUInt32 n = runCount;
+    runCount = 0;
+    return zAppendReportedTableObjects(*this, lastMeta, runStart, n, lastId);
+  };
   for (zUInt32 i = 0; i < count; ++i) {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class. In place when the reader keeps its
@@ -520,22 +529,28 @@ bool zCBinaryLoader::ReadObjectTable() {
       id = zRawUInt32(entry);
       const zUInt32 length = zRawUInt32(entry + 4);
       if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
+        if (!makeRun()) return false;
         return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                       unsigned(count));
       }
     } else if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) {
+      if (!makeRun()) return false;
       return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                     unsigned(count));
     }
-    if (i == 0 || id != lastId) {
-      auto found = classes.find(id);
-      if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
-      lastId = id;
-      lastMeta = found->second;
+    if (runCount != 0 && id != lastId && !makeRun()) return false;
+    if (runCount == 0) {
+      if (i == 0 || id != lastId) {
+        auto found = classes.find(id);
+        if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
+        lastId = id;
+        lastMeta = found->second;
+      }
+      runStart = i;
     }
-    if (!zAppendReportedTableObject(*this, lastMeta, i, id, nullptr)) return false;
+    ++runCount;
   }
-  return true;
+  return makeRun();
 }
 
 bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {

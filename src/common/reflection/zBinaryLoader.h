@@ -127,6 +127,7 @@ class zCBinaryLoader : public zISerializer {
   // Reads past the object's whole chain of class entries at once when the lent bytes hold them as
   // this program writes them, recording the same versions as the long way; otherwise reads nothing.
   bool SkipOwnClassChain(const zCMetaClass& meta);
+  // The object's class entries read one by one (when SkipOwnClassChain did not read them).
   bool CheckClassChain(zISerializable& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace ztest;
 
@@ -475,6 +476,42 @@ TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWh
     EXPECT_FALSE(loader.Open(cut));
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << i << ": " << told;
+  }
+}
+
+// Table entries of one class in a row are made together; whatever entry fails, the line names that
+// entry, the objects made before it are destroyed, and none is made after it.
+TEST_F(zBinaryLoaderTest, AFailingTableEntryAmongEntriesOfOneClassIsToldByItsOwnIndex) {
+  const std::string b = U32(22136) + BinaryString("B");
+  const std::string a = U32(4660) + BinaryString("A");
+  const std::string abstract = U32(0x7E571009) + BinaryString("Abstract");
+  const std::string unknown = U32(0x7E5710FF) + BinaryString("B");
+  const std::string cut = U32(22136) + U32(1000) + "B";
+  struct Case {
+    std::vector<std::string> entries;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{b, b, b, cut}, "entry 3 of 4 of the object table cannot be read"},
+      {{cut}, "entry 0 of 1 of the object table cannot be read"},
+      {{b, b, abstract, b}, "entry 2 of the object table names the class \"Abstract\""},
+      {{abstract, abstract, b}, "entry 0 of the object table names the class \"Abstract\""},
+      {{b, b, unknown, unknown}, "entry 2 of the object table names the class id 0x7E5710FF"},
+      {{b, a, a, unknown, b}, "entry 3 of the object table names the class id 0x7E5710FF"},
+      {{a, b, b, b, a, a, cut}, "entry 6 of 7 of the object table cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = U32(7) + U32(0) + U32(zUInt32(c.entries.size()));
+    for (const std::string& entry : c.entries) bytes += entry;
+    // The records would follow; the load ends before them.
+    bytes += std::string(64, '\0');
+    A root;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadGraphBinary(bytes, &root)) << c.named;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.named << ": " << told;
+    EXPECT_NE(told.find(c.named), std::string::npos) << told;
+    EXPECT_EQ(g_iLiveObjects, 0) << c.named;
   }
 }
 
