@@ -90,6 +90,8 @@ void zCBinaryLoader::CloseFile() {
 }
 
 zUInt64 zCBinaryLoader::GetRemainingInput() {
+  // Within a scope, over lent bytes: what the cursor has left.
+  if (m_pLentEnd) return LentLeft();
   if (!m_pReader) return 0;
   if (m_uDepth == 0) {
     zCReadScope scope(*this);
@@ -102,6 +104,12 @@ zUInt64 zCBinaryLoader::GetRemainingInput() {
 }
 
 const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
+  // Within a scope, over lent bytes that hold them (1 byte or more: the cursor is set).
+  if (count - 1 < LentLeft()) {
+    const zUInt8* bytes = m_pLentAt;
+    m_pLentAt += count;
+    return bytes;
+  }
   if (!m_pReader) return nullptr;
   if (m_uDepth == 0) {
     // The bytes stay where the reader keeps them: the span outlives the scope.
@@ -674,6 +682,20 @@ bool zCBinaryLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
+  // Nearly every link: the index of a table object, in the lent bytes. Anything else (null, the
+  // root, a damaged index, bytes not lent) is read the long way, from the same place.
+  if (LentLeft() >= 4) {
+    const zUInt32 index = zRawUInt32(m_pLentAt);
+    if (index < m_aObjectTable.GetCount()) {
+      m_pLentAt += 4;
+      object = m_aObjectTable[index];
+      return true;
+    }
+  }
+  return ReadLink(object);
+}
+
+bool zCBinaryLoader::ReadLink(zISerializable*& object) {
   zUInt32 word = 0;
   if (!ReadU32(word)) return false;
   const zInt32 index = zInt32(word);

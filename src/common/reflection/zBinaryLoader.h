@@ -100,7 +100,7 @@ class zCBinaryLoader : public zISerializer {
   bool ReadBytes(void* bytes, zUInt32 count);
   // Nearly every value is a word read from lent bytes: that is done here, where the calls that
   // read values inline it; anything else goes the long way.
-  bool ReadU32(zUInt32& value) {
+  __attribute__((always_inline)) bool ReadU32(zUInt32& value) {
     if (LentLeft() >= 4) {
       value = zRawUInt32(m_pLentAt);
       m_pLentAt += 4;
@@ -129,6 +129,8 @@ class zCBinaryLoader : public zISerializer {
   bool SkipOwnClassChain(const zCMetaClass& meta);
   // The object's class entries read one by one (when SkipOwnClassChain did not read them).
   bool CheckClassChain(zISerializable& object);
+  // A link read the long way (Link reads the common case itself).
+  bool ReadLink(zISerializable*& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
   // Reports the damage (printf-style) unless this input's was reported already; answers false.
