@@ -253,6 +253,41 @@ TEST_F(zBinaryLoaderTest, AMemoryStreamIsReadUpToWhereTheLoaderStandsAlsoAfterIt
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
 }
 
+// The loader moves a lending reader's position once a record is over: it then stands after the last
+// word read, whether the record loaded or not.
+TEST_F(zBinaryLoaderTest, AReaderStandsAfterTheLastWordReadOnceARecordIsOver) {
+  const std::string record = TRecord(7);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+    zUInt32 position;
+  };
+  const Case cases[] = {
+      {"a whole record before more bytes", record + U32(0x12345678), true, zUInt32(record.size())},
+      {"a wrong end word", record.substr(0, record.size() - 4) + U32(0xAABB2223) + U32(0), false, zUInt32(record.size())},
+      {"a wrong begin word", U32(0xAABB1112) + record.substr(4), false, 4},
+      {"a record cut in its end word", record.substr(0, record.size() - 2), false, zUInt32(record.size() - 2)},
+  };
+  for (const Case& c : cases) {
+    zCMemoryStream stream = StreamOf(c.bytes);
+    zCBinaryLoader loader;
+    loader.Attach(&stream);
+    T t;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loader.ReadObject(&t), c.loads) << c.what;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stream.GetPosition(), c.position) << c.what;
+    // The next read starts there.
+    zUInt32 value = 0;
+    EXPECT_EQ(loader.GetRemainingInput(), zUInt64(c.bytes.size() - c.position)) << c.what;
+    if (c.loads) {
+      EXPECT_TRUE(loader.UInt32(value, ""));
+      EXPECT_EQ(value, 0x12345678u);
+    }
+  }
+}
+
 TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) {
   // Entries without ids (format 4) are compared by name; with ids (format 7) an entry of id 0 is.
   const auto entry = [](zUInt32 format, const std::string& name, zUInt32 id) {
