@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -55,6 +56,18 @@ void zCBinaryLoader::LendInput() {
   if (!m_pReader || !m_pReader->LendBytes(m_oLent) || !m_oLent.pPosition || (!m_oLent.pBytes && m_oLent.uSize != 0)) {
     m_oLent = zSReaderBytes{};
   }
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
+  if (m_oLent.pPosition && m_oLent.pBytes) {
+    // A position past the end leaves nothing to read; it is kept as it is.
+    const zUInt32 at = *m_oLent.pPosition;
+    m_pLentStart = m_pLentAt = m_oLent.pBytes + (at < m_oLent.uSize ? at : m_oLent.uSize);
+    m_pLentEnd = m_oLent.pBytes + m_oLent.uSize;
+  }
+}
+
+void zCBinaryLoader::ReturnInput() {
+  if (m_oLent.pPosition && m_pLentAt != m_pLentStart) *m_oLent.pPosition += zUInt32(m_pLentAt - m_pLentStart);
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
 }
 
 bool zCBinaryLoader::Refuse(zSz format, ...) {
@@ -73,11 +86,17 @@ void zCBinaryLoader::CloseFile() {
   m_aAhead.Clear();
   m_uAheadAt = 0;
   m_oLent = zSReaderBytes{};
+  m_pLentStart = m_pLentAt = m_pLentEnd = nullptr;
 }
 
 zUInt64 zCBinaryLoader::GetRemainingInput() {
+  // Within a scope, over lent bytes: what the cursor has left.
+  if (m_pLentEnd) return LentLeft();
   if (!m_pReader) return 0;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return GetRemainingInput();
+  }
   if (m_oLent.pPosition) return LentLeft();
   const zUInt64 rest = m_pReader->GetRemaining();
   const zUInt64 ahead = m_aAhead.GetCount() - m_uAheadAt;
@@ -85,12 +104,22 @@ zUInt64 zCBinaryLoader::GetRemainingInput() {
 }
 
 const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
+  // Within a scope, over lent bytes that hold them (1 byte or more: the cursor is set).
+  if (count - 1 < LentLeft()) {
+    const zUInt8* bytes = m_pLentAt;
+    m_pLentAt += count;
+    return bytes;
+  }
   if (!m_pReader) return nullptr;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    // The bytes stay where the reader keeps them: the span outlives the scope.
+    zCReadScope scope(*this);
+    return TakeRawInput(count);
+  }
   if (m_oLent.pPosition) {
     if (count > LentLeft()) return nullptr;
-    const zUInt8* bytes = m_oLent.pBytes + *m_oLent.pPosition;
-    *m_oLent.pPosition += count;
+    const zUInt8* bytes = m_pLentAt;
+    m_pLentAt += count;
     return bytes;
   }
   // Bytes read ahead sit in a buffer of their own: the span would not be one.
@@ -104,13 +133,16 @@ const zUInt8* zCBinaryLoader::TakeRawInput(zUInt32 count) {
 bool zCBinaryLoader::ReadBytes(void* bytes, zUInt32 count) {
   if (count == 0) return true;
   if (!m_pReader) return false;
-  if (m_uDepth == 0) LendInput();
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return ReadBytes(bytes, count);
+  }
   if (m_oLent.pPosition) {
     // As a reader's Read: what is left is taken even when it is too little.
     const zUInt32 left = LentLeft();
     const zUInt32 n = count < left ? count : left;
-    if (n != 0) std::memcpy(bytes, m_oLent.pBytes + *m_oLent.pPosition, n);
-    *m_oLent.pPosition += n;
+    if (n != 0) std::memcpy(bytes, m_pLentAt, n);
+    m_pLentAt += n;
     return n == count;
   }
   zUInt8* out = static_cast<zUInt8*>(bytes);
@@ -144,8 +176,11 @@ bool zCBinaryLoader::LookAhead(zUInt32 count) {
 }
 
 const zUInt8* zCBinaryLoader::Peek(zUInt32 count) {
-  if (m_uDepth == 0) LendInput();
-  if (m_oLent.pPosition) return count <= LentLeft() ? m_oLent.pBytes + *m_oLent.pPosition : nullptr;
+  if (m_uDepth == 0) {
+    zCReadScope scope(*this);
+    return Peek(count);
+  }
+  if (m_oLent.pPosition) return count <= LentLeft() ? m_pLentAt : nullptr;
   return LookAhead(count) ? m_aAhead.GetItems() + m_uAheadAt : nullptr;
 }
 
@@ -272,7 +307,7 @@ bool IsAncestorId(const zCMetaClass& meta, zUInt32 classId) {
 void zCBinaryLoader::PutBackAhead(const zUInt8* bytes, zUInt32 count) {
   // Lent bytes were taken by moving the position: it moves back.
   if (m_oLent.pPosition) {
-    *m_oLent.pPosition -= count;
+    m_pLentAt -= count;
     return;
   }
   // Bytes are taken in place only while nothing waits ahead: they go back in the order they were taken.
@@ -306,10 +341,14 @@ bool zCBinaryLoader::SkipOwnClassEntry(const zCMetaClass& meta) {
 }
 
 const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& meta) {
-  for (const zSOwnChain& kept : m_aChains) {
-    if (kept.m_pMeta == &meta) return kept;
+  for (zSOwnChain& kept : m_aChains) {
+    if (kept.m_pMeta == &meta) {
+      m_pLastChain = &kept;
+      return kept;
+    }
   }
   zSOwnChain& chain = m_aChains[m_uNextChain];
+  m_pLastChain = &chain;
   m_uNextChain = (m_uNextChain + 1) % kKeptChains;
   chain.m_pMeta = &meta;
   chain.m_bSkippable = true;
@@ -334,21 +373,25 @@ const zCBinaryLoader::zSOwnChain& zCBinaryLoader::OwnChain(const zCMetaClass& me
 }
 
 bool zCBinaryLoader::SkipOwnClassChain(const zCMetaClass& meta) {
-  const zSOwnChain& chain = OwnChain(meta);
+  // A chain that was let go (LendInput) names no class.
+  const zSOwnChain& chain = m_pLastChain && m_pLastChain->m_pMeta == &meta ? *m_pLastChain : OwnChain(meta);
   const zUInt32 size = chain.m_aBytes.GetCount();
   if (!chain.m_bSkippable || !m_oLent.pPosition || m_uScopeCount == 0 || size > LentLeft() ||
-      std::memcmp(m_oLent.pBytes + *m_oLent.pPosition, chain.m_aBytes.GetItems(), size) != 0) {
+      std::memcmp(m_pLentAt, chain.m_aBytes.GetItems(), size) != 0) {
     return false;
   }
-  *m_oLent.pPosition += size;
-  m_aScopes[m_uScopeCount - 1].AppendCopies(chain.m_aEntries.GetItems(), chain.m_aEntries.GetCount());
+  m_pLentAt += size;
+  // The record was opened empty for this object; its entries are plain words and views.
+  static_assert(std::is_trivially_copyable_v<zSStoredClassEntry>);
+  zCTArray<zSStoredClassEntry>& record = m_aScopes[m_uScopeCount - 1];
+  const zUInt32 count = chain.m_aEntries.GetCount();
+  std::memcpy(static_cast<void*>(record.InsertUninit(record.GetCount(), count)), chain.m_aEntries.GetItems(),
+              count * sizeof(zSStoredClassEntry));
   return true;
 }
 
 bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
   const bool hasIds = m_oVersion.m_u16Minor >= 5;
-  // Nearly every record: its class's own entries, all of them as written here.
-  if (hasIds && object.GetMetaClass() && SkipOwnClassChain(*object.GetMetaClass())) return true;
   zCMetaClassLister& registry = zCMetaClassLister::Get();
   bool stop = false;
   zInt32 skip = 0;
@@ -440,7 +483,9 @@ bool zCBinaryLoader::ReadObjectRecord(zISerializable* object) {
   }
   // A nested object or a class that reports its own damage has told it already; this line is for
   // values that fail without a word.
-  bool ok = CheckClassChain(*object);
+  // Nearly every record: its class's own entries, all of them as written here.
+  const zCMetaClass* meta = object->GetMetaClass();
+  bool ok = (m_oVersion.m_u16Minor >= 5 && meta && SkipOwnClassChain(*meta)) || CheckClassChain(*object);
   if (ok && (!object->Serialize(*this) || HasFailed())) {
     ok = Refuse("the values of an object of class \"%s\" cannot be read: the data is cut short or damaged", ClassNameOf(*object));
   }
@@ -469,37 +514,51 @@ bool zCBinaryLoader::ReadObjectTable() {
   zCString className;
   // The count fits the input (checked above): the table is sized once.
   if (m_aObjectTable.GetCapacity() < m_aObjectTable.GetCount() + count) m_aObjectTable.SetCapacity(m_aObjectTable.GetCount() + count);
+  // Entries of one class in a row are made together, before anything after them is told: as
+  // many entries made one by one.
+  zUInt32 runStart = 0;
+  zUInt32 runCount = 0;
+  const auto makeRun = [&] {
+    const zUInt32 n = runCount;
+    runCount = 0;
+    return zAppendReportedTableObjects(*this, lastMeta, runStart, n, lastId);
+  };
   for (zUInt32 i = 0; i < count; ++i) {
     zUInt32 id = 0;
     // The name is read past; the id alone selects the class. In place when the reader keeps its
     // bytes in memory: the same bytes are read past, the name is not copied.
     const zUInt8* entry = nullptr;
-    if (m_oLent.pPosition && LentLeft() >= 8 && zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= kMaxStringLength &&
-        zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition + 4) <= LentLeft() - 8) {
+    if (LentLeft() >= 8 && zRawUInt32(m_pLentAt + 4) <= kMaxStringLength && zRawUInt32(m_pLentAt + 4) <= LentLeft() - 8) {
       // The whole entry is there: taken at once.
-      entry = m_oLent.pBytes + *m_oLent.pPosition;
+      entry = m_pLentAt;
       id = zRawUInt32(entry);
-      *m_oLent.pPosition += 8 + zRawUInt32(entry + 4);
+      m_pLentAt += 8 + zRawUInt32(entry + 4);
     } else if ((entry = TakeRawInput(8)) != nullptr) {
       id = zRawUInt32(entry);
       const zUInt32 length = zRawUInt32(entry + 4);
       if (length > kMaxStringLength || (length > 0 && !TakeRawInput(length))) {
+        if (!makeRun()) return false;
         return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                       unsigned(count));
       }
     } else if (!UInt32(id, "uMetaClassId") || !String(className, "sMetaClassName")) {
+      if (!makeRun()) return false;
       return Refuse("entry %u of %u of the object table cannot be read: the data is cut short or damaged", unsigned(i),
                     unsigned(count));
     }
-    if (i == 0 || id != lastId) {
-      auto found = classes.find(id);
-      if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
-      lastId = id;
-      lastMeta = found->second;
+    if (runCount != 0 && id != lastId && !makeRun()) return false;
+    if (runCount == 0) {
+      if (i == 0 || id != lastId) {
+        auto found = classes.find(id);
+        if (found == classes.end()) found = classes.emplace(id, registry.FindById(id)).first;
+        lastId = id;
+        lastMeta = found->second;
+      }
+      runStart = i;
     }
-    if (!zAppendReportedTableObject(*this, lastMeta, i, id, nullptr)) return false;
+    ++runCount;
   }
-  return true;
+  return makeRun();
 }
 
 bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
@@ -623,6 +682,20 @@ bool zCBinaryLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
+  // Nearly every link: the index of a table object, in the lent bytes. Anything else (null, the
+  // root, a damaged index, bytes not lent) is read the long way, from the same place.
+  if (LentLeft() >= 4) {
+    const zUInt32 index = zRawUInt32(m_pLentAt);
+    if (index < m_aObjectTable.GetCount()) {
+      m_pLentAt += 4;
+      object = m_aObjectTable[index];
+      return true;
+    }
+  }
+  return ReadLink(object);
+}
+
+bool zCBinaryLoader::ReadLink(zISerializable*& object) {
   zUInt32 word = 0;
   if (!ReadU32(word)) return false;
   const zInt32 index = zInt32(word);

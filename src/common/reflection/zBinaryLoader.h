@@ -74,12 +74,16 @@ class zCBinaryLoader : public zISerializer {
  private:
   // Kept while a graph or a record is read. The bytes a reader lends are taken again only at the
   // outermost level: between two reads there a caller may have written to the reader.
+  // Within it, the lent bytes are read through the loader's own cursor, and the reader's position
+  // is moved past what was read when the outermost scope ends.
   class zCReadScope {
    public:
     explicit zCReadScope(zCBinaryLoader& loader) : m_rLoader(loader) {
       if (loader.m_uDepth++ == 0) loader.LendInput();
     }
-    ~zCReadScope() { --m_rLoader.m_uDepth; }
+    ~zCReadScope() {
+      if (--m_rLoader.m_uDepth == 0) m_rLoader.ReturnInput();
+    }
 
    private:
     zCBinaryLoader& m_rLoader;
@@ -87,20 +91,19 @@ class zCBinaryLoader : public zISerializer {
 
   // Takes the bytes the reader lends, or none.
   void LendInput();
-  // The lent bytes left to read; 0 without any.
-  zUInt32 LentLeft() const {
-    const zUInt32 at = *m_oLent.pPosition;
-    return at < m_oLent.uSize ? m_oLent.uSize - at : 0;
-  }
+  // Moves the reader's position past the lent bytes read, and lets them go.
+  void ReturnInput();
+  // The lent bytes left to read; 0 without any, and outside every scope.
+  zUInt32 LentLeft() const { return zUInt32(m_pLentEnd - m_pLentAt); }
   // The next count bytes not yet read, left unread; null when fewer are left.
   const zUInt8* Peek(zUInt32 count);
   bool ReadBytes(void* bytes, zUInt32 count);
   // Nearly every value is a word read from lent bytes: that is done here, where the calls that
   // read values inline it; anything else goes the long way.
-  bool ReadU32(zUInt32& value) {
-    if (m_oLent.pPosition && m_uDepth != 0 && LentLeft() >= 4) {
-      value = zRawUInt32(m_oLent.pBytes + *m_oLent.pPosition);
-      *m_oLent.pPosition += 4;
+  __attribute__((always_inline)) bool ReadU32(zUInt32& value) {
+    if (LentLeft() >= 4) {
+      value = zRawUInt32(m_pLentAt);
+      m_pLentAt += 4;
       return true;
     }
     return ReadU32Unlent(value);
@@ -124,7 +127,10 @@ class zCBinaryLoader : public zISerializer {
   // Reads past the object's whole chain of class entries at once when the lent bytes hold them as
   // this program writes them, recording the same versions as the long way; otherwise reads nothing.
   bool SkipOwnClassChain(const zCMetaClass& meta);
+  // The object's class entries read one by one (when SkipOwnClassChain did not read them).
   bool CheckClassChain(zISerializable& object);
+  // A link read the long way (Link reads the common case itself).
+  bool ReadLink(zISerializable*& object);
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
   // Reports the damage (printf-style) unless this input's was reported already; answers false.
@@ -139,8 +145,12 @@ class zCBinaryLoader : public zISerializer {
   zCTArray<zUInt8> m_aAhead;
   zUInt32 m_uAheadAt = 0;
   // The reader's bytes when it lends them (pPosition set): values are then read where they lie,
-  // with no call to the reader for each.
+  // with no call to the reader for each. Within a scope the cursor runs from m_pLentStart (the
+  // reader's position when they were lent) to m_pLentEnd; outside, all three are null.
   zSReaderBytes m_oLent;
+  const zUInt8* m_pLentStart = nullptr;
+  const zUInt8* m_pLentAt = nullptr;
+  const zUInt8* m_pLentEnd = nullptr;
   zUInt32 m_uDepth = 0;
   // The chains of entries of the classes looked for whole last: the entries' bytes as written and
   // the versions they record. Records come in runs of one class, or alternate between a few (a list
@@ -157,4 +167,6 @@ class zCBinaryLoader : public zISerializer {
   const zSOwnChain& OwnChain(const zCMetaClass& meta);
   zSOwnChain m_aChains[kKeptChains];
   zUInt32 m_uNextChain = 0;
+  // The chain found last, looked at first.
+  const zSOwnChain* m_pLastChain = nullptr;
 };

@@ -290,25 +290,37 @@ void zRelinkUnownedTableObjects(zISerializer& loader, const zCTArray<zISerializa
   table.Truncate(count);
 }
 
-zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta) {
-  if (!meta) return zETableEntry::NoClass;
-  if (!meta->IsKindOf(zISerializable::GetStaticMetaClass()) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) {
-    return zETableEntry::NotMakeable;
-  }
-  void* memory = meta->Alloc();
-  void* instance = meta->Construct(memory);
+namespace {
+
+// An object of a class that can be made, appended to the loader's table.
+zETableEntry MakeTableObject(zISerializer& loader, const zCMetaClass& meta) {
+  void* memory = meta.Alloc();
+  void* instance = meta.Construct(memory);
   if (!instance) {
-    meta->Free(memory);
+    meta.Free(memory);
     return zETableEntry::Refused;
   }
   loader.GetObjectTable().Append(static_cast<zISerializable*>(instance));
   return zETableEntry::Made;
 }
 
-bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
-                                const zCStringView* stored) {
+}  // namespace
+
+zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta) {
+  if (!meta) return zETableEntry::NoClass;
+  if (!meta->IsKindOf(zISerializable::GetStaticMetaClass()) || meta->HasFlags(zMETA_ABSTRACT) || !meta->m_pfnConstruct) {
+    return zETableEntry::NotMakeable;
+  }
+  return MakeTableObject(loader, *meta);
+}
+
+namespace {
+
+// One line for an entry that was not made; false.
+bool ReportTableEntry(zISerializer& loader, zETableEntry made, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
+                      const zCStringView* stored) {
   char what[512];
-  switch (zAppendTableObject(loader, meta)) {
+  switch (made) {
     case zETableEntry::Made:
       return true;
     case zETableEntry::NoClass:
@@ -332,4 +344,22 @@ bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, z
   }
   zReportDamagedInput(loader, what);
   return false;
+}
+
+}  // namespace
+
+bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
+                                const zCStringView* stored) {
+  return ReportTableEntry(loader, zAppendTableObject(loader, meta), meta, index, id, stored);
+}
+
+bool zAppendReportedTableObjects(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 count, zUInt32 id) {
+  if (count == 0) return true;
+  // What decides whether a class can be made is the class's alone: the first entry asks it for the run.
+  if (!zAppendReportedTableObject(loader, meta, index, id, nullptr)) return false;
+  for (zUInt32 k = 1; k < count; ++k) {
+    const zETableEntry made = MakeTableObject(loader, *meta);
+    if (made != zETableEntry::Made) return ReportTableEntry(loader, made, meta, index + k, id, nullptr);
+  }
+  return true;
 }

@@ -127,6 +127,9 @@ zETableEntry zAppendTableObject(zISerializer& loader, const zCMetaClass* meta);
 // True when the object was made.
 bool zAppendReportedTableObject(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 id,
                                 const zCStringView* stored);
+// The same for count entries in a row from index on that all carry the class id (no stored name),
+// with the same outcome, entry by entry, as that many calls; true when all were made.
+bool zAppendReportedTableObjects(zISerializer& loader, const zCMetaClass* meta, zUInt32 index, zUInt32 count, zUInt32 id);
 
 // What a loader does when it leaves out the table object at the index, whose record failed: the
 // links to it that the table objects read before it hold (their own, and those of what they hold

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace ztest;
 
@@ -252,6 +253,41 @@ TEST_F(zBinaryLoaderTest, AMemoryStreamIsReadUpToWhereTheLoaderStandsAlsoAfterIt
   EXPECT_EQ(stream.GetPosition(), stream.GetSize());
 }
 
+// The loader moves a lending reader's position once a record is over: it then stands after the last
+// word read, whether the record loaded or not.
+TEST_F(zBinaryLoaderTest, AReaderStandsAfterTheLastWordReadOnceARecordIsOver) {
+  const std::string record = TRecord(7);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+    zUInt32 position;
+  };
+  const Case cases[] = {
+      {"a whole record before more bytes", record + U32(0x12345678), true, zUInt32(record.size())},
+      {"a wrong end word", record.substr(0, record.size() - 4) + U32(0xAABB2223) + U32(0), false, zUInt32(record.size())},
+      {"a wrong begin word", U32(0xAABB1112) + record.substr(4), false, 4},
+      {"a record cut in its end word", record.substr(0, record.size() - 2), false, zUInt32(record.size() - 2)},
+  };
+  for (const Case& c : cases) {
+    zCMemoryStream stream = StreamOf(c.bytes);
+    zCBinaryLoader loader;
+    loader.Attach(&stream);
+    T t;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loader.ReadObject(&t), c.loads) << c.what;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stream.GetPosition(), c.position) << c.what;
+    // The next read starts there.
+    zUInt32 value = 0;
+    EXPECT_EQ(loader.GetRemainingInput(), zUInt64(c.bytes.size() - c.position)) << c.what;
+    if (c.loads) {
+      EXPECT_TRUE(loader.UInt32(value, ""));
+      EXPECT_EQ(value, 0x12345678u);
+    }
+  }
+}
+
 TEST_F(zBinaryLoaderTest, AClassTakingUpAnOldEntrySeesTheNameOfTheEntryAfterIt) {
   // Entries without ids (format 4) are compared by name; with ids (format 7) an entry of id 0 is.
   const auto entry = [](zUInt32 format, const std::string& name, zUInt32 id) {
@@ -475,6 +511,42 @@ TEST_F(zBinaryLoaderTest, EveryCutOrDamageOfAGraphIsToldInExactlyOneLineNamingWh
     EXPECT_FALSE(loader.Open(cut));
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << i << ": " << told;
+  }
+}
+
+// Table entries of one class in a row are made together; whatever entry fails, the line names that
+// entry, the objects made before it are destroyed, and none is made after it.
+TEST_F(zBinaryLoaderTest, AFailingTableEntryAmongEntriesOfOneClassIsToldByItsOwnIndex) {
+  const std::string b = U32(22136) + BinaryString("B");
+  const std::string a = U32(4660) + BinaryString("A");
+  const std::string abstract = U32(0x7E571009) + BinaryString("Abstract");
+  const std::string unknown = U32(0x7E5710FF) + BinaryString("B");
+  const std::string cut = U32(22136) + U32(1000) + "B";
+  struct Case {
+    std::vector<std::string> entries;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{b, b, b, cut}, "entry 3 of 4 of the object table cannot be read"},
+      {{cut}, "entry 0 of 1 of the object table cannot be read"},
+      {{b, b, abstract, b}, "entry 2 of the object table names the class \"Abstract\""},
+      {{abstract, abstract, b}, "entry 0 of the object table names the class \"Abstract\""},
+      {{b, b, unknown, unknown}, "entry 2 of the object table names the class id 0x7E5710FF"},
+      {{b, a, a, unknown, b}, "entry 3 of the object table names the class id 0x7E5710FF"},
+      {{a, b, b, b, a, a, cut}, "entry 6 of 7 of the object table cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = U32(7) + U32(0) + U32(zUInt32(c.entries.size()));
+    for (const std::string& entry : c.entries) bytes += entry;
+    // The records would follow; the load ends before them.
+    bytes += std::string(64, '\0');
+    A root;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadGraphBinary(bytes, &root)) << c.named;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << c.named << ": " << told;
+    EXPECT_NE(told.find(c.named), std::string::npos) << told;
+    EXPECT_EQ(g_iLiveObjects, 0) << c.named;
   }
 }
 
