@@ -59,16 +59,7 @@ void zCObjectCollector::MeetWithinSpanOf(const zCTArray<zISerializable*>& object
   }
 }
 
-bool zCObjectCollector::Meet(const zISerializable* object, zUInt32 number) {
-  // Below the span the difference wraps around to far beyond it.
-  const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
-  if (unit < m_uSpanUnits) {
-    std::uint64_t& word = m_aSpanBits[unit / 64];
-    const std::uint64_t bit = std::uint64_t(1) << (unit % 64);
-    if (word & bit) return false;
-    word |= bit;
-    return true;
-  }
+bool zCObjectCollector::MeetOutsideSpan(const zISerializable* object, zUInt32 number) {
   switch (m_oMetBits.Meet(object)) {
     case zCAddressBits::EMeet::Met:
       return false;

@@ -96,8 +96,19 @@ class zCObjectCollector : public zISerializer {
   std::unordered_set<const zISerializable*>* m_pWalked = nullptr;
 
   // True when the object is met for the first time, which marks it met (in the bits or the index)
-  // and, outside the span, numbers it in the index with `number`.
-  bool Meet(const zISerializable* object, zUInt32 number);
+  // and, outside the span, numbers it in the index with `number`. Inside the span (every link of
+  // the walk after a load) it is a bit test that each link's call takes without a call of its own.
+  bool Meet(const zISerializable* object, zUInt32 number) {
+    // Below the span the difference wraps around to far beyond it.
+    const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
+    if (unit >= m_uSpanUnits) return MeetOutsideSpan(object, number);
+    std::uint64_t& word = m_aSpanBits[unit / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (unit % 64);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+  }
+  bool MeetOutsideSpan(const zISerializable* object, zUInt32 number);
   // Appends a met object to the table (see the growth rule in the source).
   void AppendToTable(zISerializable* object);
 };
