@@ -515,6 +515,16 @@ struct FrameScene {
 
 // A batch's mesh is rebuilt every frame in the slots of the frames before; whatever those held, it
 // must be byte for byte the mesh of the frame's quads written whole.
+// A batch's mesh as written against the one expected: the same vertex and triangle bytes.
+void ExpectSameMeshBytes(const zSTriangleMesh& got, const zSTriangleMesh& want) {
+  ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
+  ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
+  EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
+                        want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
+  EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
+                        want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+}
+
 TEST(zLensLayerFrames, EveryFrameABatchHoldsExactlyItsQuadsWrittenWholeWhateverTheFramesBefore) {
   LeftHalfHiddenModule module;
   FrameScene scene;
@@ -604,12 +614,7 @@ TEST(zLensLayerFrames, EveryFrameABatchHoldsExactlyItsQuadsWrittenWholeWhateverT
     for (const zSLensFlareBatch* b = layer.m_pFirstBatch; b; b = b->m_pNext) {
       const zSTriangleMesh want = expected(*b);
       const zSTriangleMesh& got = b->m_oMesh;
-      ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
-      ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
-      EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
-                            want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
-      EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
-                            want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+      ExpectSameMeshBytes(got, want);
       quads += want.m_aVertices.GetCount() / 4;
     }
     EXPECT_EQ(quads, f.quads);
@@ -832,12 +837,7 @@ TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEach
     // Most flares are drawn, so that every step of every run is seen.
     EXPECT_GT(want.m_aVertices.GetCount() / 4, zUInt(kFlares) / 2);
     const zSTriangleMesh& got = batch.m_oMesh;
-    ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
-    ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
-    EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
-                          want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
-    EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
-                          want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+    ExpectSameMeshBytes(got, want);
   }
 }
 
@@ -907,12 +907,7 @@ TEST(zLensLayerFrames, AnEntryMadeApartForAnAdvancedFlareIsDrawnAloneAmongTheRun
   const zSTriangleMesh& got = batch.m_oMesh;
   // Every member writes its quad, so that the apart entries' quads sit between the runs' quads.
   EXPECT_EQ(want.m_aVertices.GetCount(), zUInt(4 * (kFlares + int(std::size(aparts)))));
-  ASSERT_EQ(got.m_aVertices.GetCount(), want.m_aVertices.GetCount());
-  ASSERT_EQ(got.m_aTriangles.GetCount(), want.m_aTriangles.GetCount());
-  EXPECT_EQ(std::memcmp(got.m_aVertices.GetItems(), want.m_aVertices.GetItems(),
-                        want.m_aVertices.GetCount() * sizeof(zSVertex)), 0);
-  EXPECT_EQ(std::memcmp(got.m_aTriangles.GetItems(), want.m_aTriangles.GetItems(),
-                        want.m_aTriangles.GetCount() * sizeof(zSTriangle)), 0);
+  ExpectSameMeshBytes(got, want);
 }
 
 TEST(zLensLayerSearch, TheSearchByClassFindsTheFirstLensLayerAddedAndNothingInASetWithout) {
