@@ -42,17 +42,6 @@ bool zISerializer::DestroysWithTable(const zISerializable* object) const {
 // ---------------------------------------------------------------------------------------------------
 // Stored class versions
 
-bool zISerializer::PushStoredClassScopes() {
-  if (m_uScopeCount >= kMaxScopeDepth) return false;
-  // Records are reused from object to object: emptied, their storage kept.
-  m_aScopes[m_uScopeCount++].SetCount(0);
-  return true;
-}
-
-void zISerializer::PopStoredClassScopes() {
-  if (m_uScopeCount > 0) --m_uScopeCount;
-}
-
 // One entry serves the look-up by id and the one by name: the two are always recorded together.
 void zISerializer::RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version) {
   if (m_uScopeCount > 0) m_aScopes[m_uScopeCount - 1].Append(zSStoredClassEntry{classId, className, version});

@@ -99,8 +99,15 @@ class zISerializer {
 
   // A loader pushes one record pair for each object it begins to read and pops it when the object
   // is finished, whether or not the read succeeded. Push answers false when all records are in use.
-  bool PushStoredClassScopes();
-  void PopStoredClassScopes();
+  bool PushStoredClassScopes() {
+    if (m_uScopeCount >= kMaxScopeDepth) return false;
+    // Records are reused from object to object: emptied, their storage kept.
+    m_aScopes[m_uScopeCount++].SetCount(0);
+    return true;
+  }
+  void PopStoredClassScopes() {
+    if (m_uScopeCount > 0) --m_uScopeCount;
+  }
   zUInt32 GetStoredClassScopeDepth() const { return m_uScopeCount; }
   // Records a stored version in the top record pair; newer entries for a key hide older ones.
   void RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version);

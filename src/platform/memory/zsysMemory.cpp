@@ -19,7 +19,7 @@ std::size_t AllocationGranularity() {
 
 namespace {
 
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kHugePage = kHugePageSize;
 
 // A range of several huge pages (a loaded mesh, an image) is filled soon after it is asked for:
 // one fault per 2 MiB instead of one per page. Only advice: a system without huge pages ignores it.
@@ -49,8 +49,6 @@ void* MapAlignedToHugePages(std::size_t size) {
 }
 
 }  // namespace
-
-std::size_t HugePageSize() { return kHugePage; }
 
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;

@@ -9,8 +9,9 @@ namespace zsys {
 std::size_t PageSize();
 
 // Size of one huge page: a range reserved in whole huge pages from a huge page's boundary is
-// filled one huge page per fault.
-std::size_t HugePageSize();
+// filled one huge page per fault. Fixed, and asked for every array a loader reads: known inline.
+inline constexpr std::size_t kHugePageSize = 2 * 1024 * 1024;
+inline std::size_t HugePageSize() { return kHugePageSize; }
 
 // Unit in which the engine heap asks for system memory: 64 KiB (never below the page size). Asking in
 // large units keeps the number of mappings small and lets neighbouring requests join into one range.
