@@ -369,13 +369,7 @@ void zCBinarySaver::ForgetObject(zISerializable* object) {
   m_bTableBits = false;
 }
 
-zInt64 zCBinarySaver::FindTableIndex(const zISerializable* object) {
-  if (m_bTableBits) {
-    const zInt64 number = m_oTableBits.FindNumber(object);
-    if (number != -2) return number;
-  }
-  return m_oTableIndex.Find(m_aObjectTable, object);
-}
+zInt64 zCBinarySaver::FindInTableIndex(const zISerializable* object) { return m_oTableIndex.Find(m_aObjectTable, object); }
 
 // ---------------------------------------------------------------------------------------------------
 // Values

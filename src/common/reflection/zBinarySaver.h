@@ -113,8 +113,16 @@ class zCBinarySaver : public zISerializer {
   bool WriteU32Unbatched(zUInt32 value);
   bool WriteU64(zUInt64 value);
   bool WriteText(const zCharA* text, zUInt32 length);
-  // The index of a table object, or -1.
-  zInt64 FindTableIndex(const zISerializable* object);
+  // The index of a table object, or -1. The walk's bits number nearly every link; the index
+  // answers for the rest.
+  zInt64 FindTableIndex(const zISerializable* object) {
+    if (m_bTableBits) {
+      const zInt64 number = m_oTableBits.FindNumber(object);
+      if (number != -2) return number;
+    }
+    return FindInTableIndex(object);
+  }
+  zInt64 FindInTableIndex(const zISerializable* object);
 
   zIBinaryWriter* m_pWriter = nullptr;
   zTOwnedFile<zCBinaryFile> m_oFile;  // when the saver opened the file itself

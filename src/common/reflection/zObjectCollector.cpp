@@ -83,9 +83,9 @@ constexpr zUInt32 kWholeHugePagesFrom = 8192;
 
 }  // namespace
 
-void zCObjectCollector::AppendToTable(zISerializable* object) {
+void zCObjectCollector::AppendToFullTable(zISerializable* object) {
   const zUInt32 count = m_rTable.GetCount();
-  if (count == m_rTable.GetCapacity() && count >= kWholeHugePagesFrom && count < 0x40000000u) {
+  if (count >= kWholeHugePagesFrom && count < 0x40000000u) {
     const zSize bytes = zHeapWholeHugePagesCapacity(zSize(count) * 2 * sizeof(zISerializable*));
     // A fresh block rather than a grown one: a mapping that is resized in place keeps the small
     // pages it had and need not start on a huge page.
@@ -95,20 +95,6 @@ void zCObjectCollector::AppendToTable(zISerializable* object) {
     m_rTable = static_cast<zCTArray<zISerializable*>&&>(moved);
   }
   m_rTable.Append(object);
-}
-
-bool zCObjectCollector::Link(zISerializable*& object, zSz name) {
-  if (!object || object == m_pCollectRoot) return true;
-  if (!Meet(object, m_rTable.GetCount())) return true;
-  ++m_uMetCount;
-  if (!m_bCountOnly) AppendToTable(object);
-  if (m_uWorkCount < m_aWork.GetCount()) {
-    m_aWork[m_uWorkCount] = object;
-  } else {
-    m_aWork.Append(object);
-  }
-  ++m_uWorkCount;
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

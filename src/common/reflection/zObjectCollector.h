@@ -65,7 +65,20 @@ class zCObjectCollector : public zISerializer {
   bool UInt32(zUInt32&, zSz) override { return true; }
   bool Int32(zInt32&, zSz) override { return true; }
   bool Object(zISerializable* object, zSz name) override;
-  bool Link(zISerializable*& object, zSz name) override;
+  // Here, so that a walk that adds to it (the binary saver's) takes it in with its own.
+  bool Link(zISerializable*& object, zSz name) override {
+    if (!object || object == m_pCollectRoot) return true;
+    if (!Meet(object, m_rTable.GetCount())) return true;
+    ++m_uMetCount;
+    if (!m_bCountOnly) AppendToTable(object);
+    if (m_uWorkCount < m_aWork.GetCount()) {
+      m_aWork[m_uWorkCount] = object;
+    } else {
+      m_aWork.Append(object);
+    }
+    ++m_uWorkCount;
+    return true;
+  }
   // Values are only walked past.
   bool TakesRawOutput() const override { return true; }
   bool PutRawOutput(const zUInt8*, zUInt32) override { return true; }
@@ -101,7 +114,12 @@ class zCObjectCollector : public zISerializer {
   bool Meet(const zISerializable* object, zUInt32 number) {
     // Below the span the difference wraps around to far beyond it.
     const std::uintptr_t unit = (reinterpret_cast<std::uintptr_t>(object) - m_uSpanStart) / 8;
-    if (unit >= m_uSpanUnits) return MeetOutsideSpan(object, number);
+    if (unit >= m_uSpanUnits) {
+      // Outside the span (every link of a save's walk) the bits' recent blocks answer at once.
+      zCAddressBits::EMeet met;
+      if (m_bBitsOutOfIndex && m_oMetBits.MeetInRecentBlock(object, met)) return met == zCAddressBits::EMeet::New;
+      return MeetOutsideSpan(object, number);
+    }
     std::uint64_t& word = m_aSpanBits[unit / 64];
     const std::uint64_t bit = std::uint64_t(1) << (unit % 64);
     if (word & bit) return false;
@@ -109,8 +127,15 @@ class zCObjectCollector : public zISerializer {
     return true;
   }
   bool MeetOutsideSpan(const zISerializable* object, zUInt32 number);
-  // Appends a met object to the table (see the growth rule in the source).
-  void AppendToTable(zISerializable* object);
+  void AppendToTable(zISerializable* object) {
+    if (m_rTable.GetCount() < m_rTable.GetCapacity()) {
+      m_rTable.Append(object);
+    } else {
+      AppendToFullTable(object);
+    }
+  }
+  // Appends a met object to a table without room for it (see the growth rule in the source).
+  void AppendToFullTable(zISerializable* object);
 };
 
 // What a loader does when a graph fails after its object table was made: every link that the

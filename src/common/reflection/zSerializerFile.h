@@ -143,10 +143,10 @@ class zCAddressBits {
   // Marks the address, answering whether it was marked already, or NotCovered (nothing marked)
   // when its block is not in use and no other may be taken.
   EMeet Meet(const void* address) {
+    EMeet met;
+    if (MeetInRecentBlock(address, met)) return met;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
-    const std::uintptr_t block = at >> kBlockShift;
-    std::size_t first;
-    std::uint64_t* bits = Recent(block, first) ? m_aBits.data() + first : FindBlock(block);
+    std::uint64_t* bits = FindBlock(at >> kBlockShift);
     if (!bits) return EMeet::NotCovered;
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     std::uint64_t& word = bits[unit >> 6];
@@ -155,6 +155,25 @@ class zCAddressBits {
     word |= bit;
     ++m_uMarked;
     return EMeet::New;
+  }
+
+  // Meet, when the address's block is one of those used last (nearly every link of a walk): false,
+  // with nothing marked, otherwise.
+  bool MeetInRecentBlock(const void* address, EMeet& met) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+    std::size_t first;
+    if (!Recent(at >> kBlockShift, first)) return false;
+    const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
+    std::uint64_t& word = m_aBits[first + (unit >> 6)];
+    const std::uint64_t bit = std::uint64_t(1) << (unit & 63);
+    if (word & bit) {
+      met = EMeet::Met;
+    } else {
+      word |= bit;
+      ++m_uMarked;
+      met = EMeet::New;
+    }
+    return true;
   }
 
   // Numbers every marked address by its first place in the table; addresses of the table that are
@@ -217,12 +236,9 @@ class zCAddressBits {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t block = at >> kBlockShift;
     std::size_t first;
-    if (!Recent(block, first)) {
-      if (!Lookup(block, first)) {
-        rank = -2;
-        return false;
-      }
-      Remember(block, first);
+    if (!Recent(block, first) && !LookupAndRemember(block, first)) {
+      rank = -2;
+      return false;
     }
     const std::uintptr_t unit = (at & ((std::uintptr_t(1) << kBlockShift) - 1)) >> 3;
     w = first + (unit >> 6);
@@ -241,6 +257,12 @@ class zCAddressBits {
     v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
     v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
     return int((v * 0x0101010101010101ull) >> 56);
+  }
+  // Lookup, remembering a block found as the one used last in its place.
+  [[gnu::noinline]] bool LookupAndRemember(std::uintptr_t block, std::size_t& first) {
+    if (!Lookup(block, first)) return false;
+    Remember(block, first);
+    return true;
   }
   // The block's first word, when it is in use.
   bool Lookup(std::uintptr_t block, std::size_t& first) const {
@@ -281,21 +303,18 @@ class zCAddressBits {
     ++m_uBlocks;
     return Remember(block, first);
   }
-  // The two blocks used last: a walk along a chain of objects goes back and forth between the
-  // block of the next object and that of a far one that each object links.
-  bool Recent(std::uintptr_t block, std::size_t& first) {
-    if (m_aRecent[0].key == block + 1) {
-      first = m_aRecent[0].first;
-      return true;
-    }
-    if (m_aRecent[1].key != block + 1) return false;
-    std::swap(m_aRecent[0], m_aRecent[1]);
-    first = m_aRecent[0].first;
+  // The blocks used last, one place each by their low bits: a walk along a chain of objects goes
+  // back and forth between the block of the next object and that of a far one that each object
+  // links, and a graph of 100,000 objects spans a hundred blocks, each of which is found here
+  // without a search of the table.
+  bool Recent(std::uintptr_t block, std::size_t& first) const {
+    const Slot& slot = m_aRecent[block & (kRecentSlots - 1)];
+    if (slot.key != block + 1) return false;
+    first = slot.first;
     return true;
   }
   std::uint64_t* Remember(std::uintptr_t block, std::size_t first) {
-    m_aRecent[1] = m_aRecent[0];
-    m_aRecent[0] = Slot{block + 1, first};
+    m_aRecent[block & (kRecentSlots - 1)] = Slot{block + 1, first};
     return m_aBits.data() + first;
   }
   static std::size_t Home(std::uintptr_t key, std::size_t mask) {
@@ -335,7 +354,8 @@ class zCAddressBits {
   bool m_bRefused = false;
   std::size_t m_uNumbered = 0;
   bool m_bNumbersArePlaces = false;
-  Slot m_aRecent[2];
+  static constexpr std::size_t kRecentSlots = 256;
+  Slot m_aRecent[kRecentSlots];
 };
 
 // A text or binary file that a loader or saver opens, owns and closes.

@@ -855,6 +855,26 @@ TEST(AddressBits, MarksOnceCapsItsBlocksAndNumbersFirstPlaces) {
   }
 }
 
+// Blocks whose numbers lie a multiple of 256 apart share one place among the blocks used last: met
+// in turn, each takes the place from the other, and every address keeps its own mark and number.
+TEST(AddressBits, BlocksSharingARecentPlaceKeepTheirOwnMarksAndNumbers) {
+  auto key = [](zUInt32 i) {
+    const std::uintptr_t block = std::uintptr_t(i % 3) * 256;
+    return reinterpret_cast<const zISerializable*>(std::uintptr_t(0x10000000) + (block << 16) + 8 * std::uintptr_t(i / 3));
+  };
+  zCAddressBits bits;
+  std::vector<const zISerializable*> table;
+  for (zUInt32 i = 0; i < 3000; ++i) {
+    ASSERT_EQ(bits.Meet(key(i)), zCAddressBits::EMeet::New) << i;
+    table.push_back(key(i));
+  }
+  for (zUInt32 i = 0; i < 3000; i += 5) ASSERT_EQ(bits.Meet(key(i)), zCAddressBits::EMeet::Met) << i;
+  bits.Number(table.data(), zUInt32(table.size()));
+  for (zUInt32 i = 0; i < 3000; ++i) ASSERT_EQ(bits.FindNumber(key(i)), zInt64(i)) << i;
+  // Past the last address marked in the second block, which is in use.
+  EXPECT_EQ(bits.FindNumber(key(3001 + 3000)), -1);
+}
+
 // A table out of the order of its addresses numbers each address by its own first place, whether a
 // few entries are out of turn (most words of bits then hold a run of numbers) or all of them are.
 TEST(AddressBits, NumbersTablesOutOfAddressOrderByFirstPlace) {
