@@ -25,7 +25,7 @@ class zCBinaryLoader : public zISerializer {
   // Longest string or wide string accepted, in characters.
   static constexpr zUInt32 kMaxStringLength = 0x4000000;
 
-  zCBinaryLoader() = default;
+  zCBinaryLoader() { FixSaving(false); }
   ~zCBinaryLoader() override;
 
   // Opens the file and reads the header; false when either fails. The path becomes the source
@@ -48,7 +48,7 @@ class zCBinaryLoader : public zISerializer {
   zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
 
   // --- zISerializer
-  bool IsSaving() const override { return false; }
+  bool IsSaving() const final { return false; }
   bool SerializeRoot(zISerializable* root, zSz name) override;
   // A stored count of 0 leaves the data untouched; any count but 0 and size fails.
   bool Bytes(void* data, zUInt32 size, zSz name) override;

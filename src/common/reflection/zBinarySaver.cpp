@@ -224,11 +224,9 @@ bool zCBinarySaver::SerializeObject(zISerializable* object) {
   return EndBatch(WriteRecord(object));
 }
 
-bool zCBinarySaver::WriteRecord(zISerializable* object) {
-  if (!object) return false;
+bool zCBinarySaver::WriteRecord(zISerializable* object, const zCMetaClass* meta) {
   // Records come in runs of one class: the frame of the run's class is copied as it was made for
   // the run's first record.
-  const zCMetaClass* meta = object->GetMetaClass();
   if (meta && meta == m_pFrameClass) {
     const zUInt32 size = m_aFrame.GetCount();
     if (zUInt8* room = BatchRoom(size)) {
@@ -357,8 +355,17 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
       if (!writeEntries(run.meta, run.count)) return false;
     }
   }
-  for (zUInt32 i = 0; i < m_aObjectTable.GetCount(); ++i) {
-    if (!WriteRecord(m_aObjectTable[i])) return false;
+  // The walk's runs name the class of each object it added to the table.
+  zUInt32 at = 0;
+  for (; at < (classesKept ? earlier : count); ++at) {
+    if (!WriteRecord(m_aObjectTable[at])) return false;
+  }
+  if (classesKept) {
+    for (const zCBinarySizeCollector::SClassRun& run : classes) {
+      for (const zUInt32 end = at + run.count; at < end; ++at) {
+        if (!WriteRecord(m_aObjectTable[at], run.meta)) return false;
+      }
+    }
   }
   return WriteRecord(root);
 }

@@ -26,7 +26,10 @@ class zCBinarySaver : public zISerializer {
   static constexpr zUInt16 kFormatMajor = 1;
   static constexpr zUInt16 kFormatMinor = 7;
 
-  zCBinarySaver() = default;
+  zCBinarySaver() {
+    SetRawOutput(zERawOutput::Bytes);
+    FixSaving(true);
+  }
   ~zCBinarySaver() override;
 
   // Creates the file and writes the version word and the flags; false (and no file kept open)
@@ -50,7 +53,7 @@ class zCBinarySaver : public zISerializer {
 
   // --- zISerializer
   void ForgetObject(zISerializable* object) override;
-  bool IsSaving() const override { return true; }
+  bool IsSaving() const final { return true; }
   bool SerializeRoot(zISerializable* root, zSz name) override;
   bool Bytes(void* data, zUInt32 size, zSz name) override;
   bool WideText(zCharW* buffer, zUInt32 length, zSz name) override;
@@ -66,7 +69,6 @@ class zCBinarySaver : public zISerializer {
   bool Int32(zInt32& value, zSz name) override;
   bool Object(zISerializable* object, zSz name) override { return SerializeObject(object); }
   bool Link(zISerializable*& object, zSz name) override;
-  bool TakesRawOutput() const override { return true; }
   bool PutRawOutput(const zUInt8* bytes, zUInt32 count) override { return WriteBytes(bytes, count); }
   zSVersionPair GetFormatVersion(zSVersionPair& out) override;
 
@@ -97,8 +99,10 @@ class zCBinarySaver : public zISerializer {
     m_uBatchSize = 0;
     m_bBatchInPlace = false;
   }
-  // One object record, within a batch.
-  bool WriteRecord(zISerializable* object);
+  // One object record, within a batch; meta is the object's class (GetMetaClass) when the caller
+  // knows it already.
+  bool WriteRecord(zISerializable* object) { return object && WriteRecord(object, object->GetMetaClass()); }
+  bool WriteRecord(zISerializable* object, const zCMetaClass* meta);
   bool WriteGraph(zISerializable* root, zSz name);
   // Nearly every value is a word that fits the batch: that is done here, where the calls that
   // write values inline it; anything else goes the long way.

@@ -8,6 +8,8 @@
 
 zCObjectCollector::zCObjectCollector(zCTArray<zISerializable*>& table, zISerializable* root)
     : m_rTable(table), m_pCollectRoot(root) {
+  SetRawOutput(zERawOutput::WalkPast);
+  FixSaving(true);
   m_pRoot = root;
   m_oMet.Reserve(table.GetCount());
   for (zUInt32 i = 0; i < table.GetCount(); ++i)

@@ -50,7 +50,7 @@ class zCObjectCollector : public zISerializer {
   // for a caller that must tell them from those of objects it did not reach. Call it before the walk.
   void KeepObjectsWalked(std::unordered_set<const zISerializable*>* walked) { m_pWalked = walked; }
 
-  bool IsSaving() const override { return true; }
+  bool IsSaving() const final { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
   bool Bytes(void*, zUInt32, zSz) override { return true; }
   bool WideText(zCharW*, zUInt32, zSz) override { return true; }
@@ -79,10 +79,8 @@ class zCObjectCollector : public zISerializer {
     ++m_uWorkCount;
     return true;
   }
-  // Values are only walked past.
-  bool TakesRawOutput() const override { return true; }
+  // Values are only walked past (raw output included, see the constructor).
   bool PutRawOutput(const zUInt8*, zUInt32) override { return true; }
-  bool WalksPastRawOutput() const override { return true; }
   zSVersionPair GetFormatVersion(zSVersionPair& out) override { return out; }
 
  private:

@@ -460,7 +460,7 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
   const auto walk = [&serializer](T& target) {
     return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
   };
-  if (serializer.IsSaving()) return walk(object);
+  if (zIsSaving(serializer)) return walk(object);
   bool ok = false;
   if constexpr (Whole) {
     T copy = object;

@@ -91,37 +91,7 @@ void zISerializer::NotifyLoaded() {
 // ---------------------------------------------------------------------------------------------------
 // Member routines
 
-namespace {
-
-template <class F>
-bool OneLevelDeeper(zISerializer& serializer, F operation) {
-  zAddIndent(serializer, 1);
-  const bool ok = operation();
-  zAddIndent(serializer, -1);
-  return ok;
-}
-
-}  // namespace
-
-bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name) {
-  return OneLevelDeeper(serializer, [&] { return serializer.UInt32(value, name); });
-}
-
-bool zSerializeUInt64Member(zISerializer& serializer, zUInt64& value, zSz name) {
-  return OneLevelDeeper(serializer, [&] { return serializer.UInt64(value, name); });
-}
-
-bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name) {
-  return OneLevelDeeper(serializer, [&] { return serializer.Float(value, name); });
-}
-
-bool zSerialize(zISerializer& serializer, bool& value, zSz name) {
-  return OneLevelDeeper(serializer, [&] { return serializer.Bool(value, name); });
-}
-
-bool zSerialize(zISerializer& serializer, zCString& value, zSz name) {
-  return OneLevelDeeper(serializer, [&] { return serializer.String(value, name); });
-}
+using zVectorDetail::OneLevelDeeper;
 
 bool zSerializeUInt16(zISerializer& serializer, zUInt16& value, zSz name) {
   zUInt32 wide = value;

@@ -43,6 +43,10 @@ class zISerializer {
   virtual ~zISerializer() = default;
   // True when writing, false when reading.
   virtual bool IsSaving() const = 0;
+  // The answer to IsSaving of a serializer whose class fixed it when it was made (the engine's
+  // savers, loaders and walks), so that zIsSaving needs no call through the table; None otherwise.
+  enum class zEFixedSaving : zUInt8 { None, Saving, Loading };
+  zEFixedSaving GetFixedSaving() const { return m_eFixedSaving; }
   // Saves or loads a whole object graph with its object table.
   virtual bool SerializeRoot(zISerializable* object, zSz name) = 0;
   virtual bool WritesText() const { return false; }
@@ -82,12 +86,12 @@ class zISerializer {
   // Whether a saver takes the records that encode themselves (zTRawRecord) as their stored bytes,
   // many at once through PutRawOutput, instead of one call per value: only one that writes values
   // as raw little-endian bytes, or that only walks past them.
-  virtual bool TakesRawOutput() const { return false; }
+  bool TakesRawOutput() const { return m_eRawOutput != zERawOutput::None; }
   // Stores the encoded records' bytes; false when they could not all be stored.
   virtual bool PutRawOutput(const zUInt8* bytes, zUInt32 count) { return false; }
   // Whether a saver that takes raw output only walks past it (a pass that finds the objects and
   // counts bytes): records then hand over their size alone, with no bytes, and are not encoded.
-  virtual bool WalksPastRawOutput() const { return false; }
+  bool WalksPastRawOutput() const { return m_eRawOutput == zERawOutput::WalkPast; }
 
   // The version that the file stored for a class of the chain of the object being read, from the
   // top scope record; asked by a loading Serialize routine for its own class or a parent. While
@@ -160,6 +164,14 @@ class zISerializer {
   bool DestroysWithTable(const zISerializable* object) const;
 
  protected:
+  // How a saver takes raw output (TakesRawOutput, WalksPastRawOutput), set by its constructor: a
+  // fixed answer, asked for every array saved, where a call through the table cost more than the
+  // answer.
+  enum class zERawOutput : zUInt8 { None, Bytes, WalkPast };
+  void SetRawOutput(zERawOutput kind) { m_eRawOutput = kind; }
+  // For a class whose IsSaving (final) always answers saving.
+  void FixSaving(bool saving) { m_eFixedSaving = saving ? zEFixedSaving::Saving : zEFixedSaving::Loading; }
+
   // Set by a loader to the table object or root whose record it reads.
   zISerializable* m_pClaimant = nullptr;
   std::unordered_map<const zISerializable*, zISerializable*> m_oLinkOwners;
@@ -191,7 +203,23 @@ class zISerializer {
   bool m_bIgnoresIndent = false;
   bool m_bRestoring = false;
   bool m_bDropDamagedRecords = false;
+  zERawOutput m_eRawOutput = zERawOutput::None;
+  zEFixedSaving m_eFixedSaving = zEFixedSaving::None;
 };
+
+// Whether the serializer is saving: the answer its class fixed, without a call through the table
+// (the array and link routines ask it for every array and link they serialize), else IsSaving.
+inline bool zIsSaving(const zISerializer& serializer) {
+  switch (serializer.GetFixedSaving()) {
+    case zISerializer::zEFixedSaving::Saving:
+      return true;
+    case zISerializer::zEFixedSaving::Loading:
+      return false;
+    case zISerializer::zEFixedSaving::None:
+      break;
+  }
+  return serializer.IsSaving();
+}
 
 // One nesting step told to the serializer, unless it keeps no depth: half of the calls that a
 // member walk makes are these, and a call through the table that does nothing cost as much as
@@ -200,12 +228,25 @@ inline void zAddIndent(zISerializer& serializer, zInt32 delta) {
   if (!serializer.IgnoresIndent()) serializer.AddIndent(delta);
 }
 
+namespace zVectorDetail {
+
+// The operation one nesting level below the caller's.
+template <class F>
+bool OneLevelDeeper(zISerializer& serializer, F operation) {
+  zAddIndent(serializer, 1);
+  const bool ok = operation();
+  zAddIndent(serializer, -1);
+  return ok;
+}
+
+}  // namespace zVectorDetail
+
 // Claims, after a load, every object of an owning array of links (zISerializer::ClaimLinkedObject).
 // On a refused claim the array keeps only the objects claimed before it, its owner destroys those
 // alone, and the load fails. Nothing happens while saving.
 template <class T>
 bool zClaimLinkedObjects(zISerializer& serializer, zCTArray<T*>& objects) {
-  if (serializer.IsSaving()) return true;
+  if (zIsSaving(serializer)) return true;
   for (zUInt32 i = 0; i < objects.GetCount(); ++i) {
     if (!serializer.ClaimLinkedObject(objects[i])) {
       objects.Truncate(i);
@@ -218,7 +259,7 @@ bool zClaimLinkedObjects(zISerializer& serializer, zCTArray<T*>& objects) {
 // The same for an owning single link, which is cleared when its claim is refused.
 template <class T>
 bool zClaimLinkedObject(zISerializer& serializer, T*& object) {
-  if (serializer.IsSaving() || serializer.ClaimLinkedObject(object)) return true;
+  if (zIsSaving(serializer) || serializer.ClaimLinkedObject(object)) return true;
   object = nullptr;
   return false;
 }
@@ -246,15 +287,26 @@ bool zWriteClassChain(const zISerializable& object, FVisit&& visit) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Member routines: one typed operation one nesting level below the caller's.
+// Member routines: one typed operation one nesting level below the caller's. The plain ones are
+// inline: every member of every object saved, walked or loaded goes through one.
 
-bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name);
-bool zSerializeUInt64Member(zISerializer& serializer, zUInt64& value, zSz name);
-bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name);
+inline bool zSerializeUIntMember(zISerializer& serializer, zUInt32& value, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(value, name); });
+}
+inline bool zSerializeUInt64Member(zISerializer& serializer, zUInt64& value, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt64(value, name); });
+}
+inline bool zSerializeFloatMember(zISerializer& serializer, zFloat& value, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Float(value, name); });
+}
 bool zSerializeIntMember(zISerializer& serializer, zInt32& value, zSz name);
 bool zSerialize(zISerializer& serializer, zInt32& value, zSz name);
-bool zSerialize(zISerializer& serializer, bool& value, zSz name);
-bool zSerialize(zISerializer& serializer, zCString& value, zSz name);
+inline bool zSerialize(zISerializer& serializer, bool& value, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.Bool(value, name); });
+}
+inline bool zSerialize(zISerializer& serializer, zCString& value, zSz name) {
+  return zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.String(value, name); });
+}
 // Carried as a 32-bit value; the low 16 bits are stored back after a successful read.
 bool zSerializeUInt16(zISerializer& serializer, zUInt16& value, zSz name);
 // "m_u16Major", then "m_u16Minor"; stops at the first failure.
@@ -374,7 +426,7 @@ struct zTVectorItem<T*> {
   static bool Serialize(zISerializer& serializer, T*& item, zSz name) {
     zISerializable* target = item;
     if (!serializer.Link(target, name)) return false;
-    if (serializer.IsSaving()) {
+    if (zIsSaving(serializer)) {
       // Savers leave the link alone; the walks after a failed load clear it or point it back to
       // the object it named before (an object of the same class).
       item = static_cast<T*>(target);
@@ -553,14 +605,6 @@ class zCIndexedName {
   zUInt32 m_uHead = 0;
 };
 
-template <class F>
-bool OneLevelDeeper(zISerializer& serializer, F operation) {
-  zAddIndent(serializer, 1);
-  const bool ok = operation();
-  zAddIndent(serializer, -1);
-  return ok;
-}
-
 template <class T>
 concept zCRawEncodable = zTRawRecord<T>::kBytes != 0 && requires(const T& value, zUInt8* out) { zTRawRecord<T>::Encode(value, out); };
 
@@ -662,7 +706,7 @@ template <class T, class Facts = zSNoRawFacts>
 bool zSerializeVector(zISerializer& serializer, zCTArray<T>& vector, Facts* facts = nullptr) {
   using Item = zTVectorItem<T>;
   using zVectorDetail::OneLevelDeeper;
-  if (serializer.IsSaving()) {
+  if (zIsSaving(serializer)) {
     zUInt32 count = vector.GetCount();
     if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
     if constexpr (zVectorDetail::zCRawEncodable<T>) {
@@ -742,7 +786,7 @@ bool zSerializeFixedArray(zISerializer& serializer, T (&array)[N], zSz name) {
   using zVectorDetail::OneLevelDeeper;
   const zSz arrayName = name && *name ? name : "<array>";
   return OneLevelDeeper(serializer, [&] {
-    if (serializer.IsSaving()) {
+    if (zIsSaving(serializer)) {
       zUInt32 count = zUInt32(N);
       if (!OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "t_uLength"); })) return false;
       zVectorDetail::zCIndexedName itemName(arrayName);
@@ -793,7 +837,7 @@ template <class T>
 bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const zISerializable* owner,
                           const zCMetaClass* itemClass = nullptr, bool keepEmpty = false) {
   return zVectorDetail::OneLevelDeeper(serializer, [&] {
-    if (serializer.IsSaving()) {
+    if (zIsSaving(serializer)) {
       zUInt32 count = items.GetCount();
       if (!zVectorDetail::OneLevelDeeper(serializer, [&] { return serializer.UInt32(count, "Vector.Length"); })) return false;
       zVectorDetail::zCIndexedName name("Vector.Item");
@@ -858,7 +902,7 @@ bool zSerializeLinkMember(zISerializer& serializer, T*& target, zSz name) {
   return zVectorDetail::OneLevelDeeper(serializer, [&] {
     zISerializable* object = target;
     if (!serializer.Link(object, name)) return false;
-    if (!serializer.IsSaving() && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
+    if (!zIsSaving(serializer) && object && !object->GetMetaClass()->IsKindOf(T::GetStaticMetaClass())) return false;
     // Savers leave the link alone; the walk that unlinks a failed load's objects clears it.
     target = static_cast<T*>(object);
     return true;

@@ -36,7 +36,7 @@ class zCTextLoader : public zISerializer {
   // Longest line read; a byte block's line may be as long as its letters need.
   static constexpr zUInt32 kMaxLineLength = 64999;
 
-  zCTextLoader() = default;
+  zCTextLoader() { FixSaving(false); }
   ~zCTextLoader() override;
 
   // Opens the file and reads the header; false when either fails. Line ends may be CR LF or LF.
@@ -60,7 +60,7 @@ class zCTextLoader : public zISerializer {
   zUInt64 GetLineNumber() const { return m_uLineCount; }
 
   // --- zISerializer
-  bool IsSaving() const override { return false; }
+  bool IsSaving() const final { return false; }
   bool SerializeRoot(zISerializable* root, zSz name) override;
   bool Bytes(void* data, zUInt32 size, zSz name) override;
   bool WideText(zCharW* buffer, zUInt32 length, zSz name) override { return false; }

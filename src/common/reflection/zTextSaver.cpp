@@ -69,14 +69,15 @@ zUInt64 EscapedLength(const zCharA* text, zSize length) {
 // writes comments) only makes the count a worse hint; the table is the plain collector's.
 class zCTextSizeCollector final : public zCObjectCollector {
  public:
-  using zCObjectCollector::zCObjectCollector;
+  // Each value is a line of its own here, counted one by one: no raw output.
+  zCTextSizeCollector(zCTArray<zISerializable*>& table, zISerializable* root) : zCObjectCollector(table, root) {
+    SetRawOutput(zERawOutput::None);
+  }
 
   zUInt64 GetCharacters() const { return m_uCharacters; }
   zUInt64 GetLines() const { return m_uLines; }
 
   void AddIndent(zInt32 delta) override { m_iDepth += delta; }
-  // Each value is a line of its own here, counted one by one.
-  bool TakesRawOutput() const override { return false; }
   bool Bytes(void*, zUInt32 size, zSz name) override { return Line(Name(name) + 6 + 2 * zUInt64(size) + 1); }
   bool Text(zCharA* buffer, zUInt32 length, zSz name) override {
     return !buffer || Line(4 + Name(name) + 1 + EscapedLength(buffer, length));

@@ -24,7 +24,7 @@ class zCTextSaver : public zISerializer {
   static constexpr zUInt16 kFormatMajor = 1;
   static constexpr zUInt16 kFormatMinor = 7;
 
-  zCTextSaver() = default;
+  zCTextSaver() { FixSaving(true); }
   ~zCTextSaver() override;
 
   // Creates the file and writes the header; false (and no file kept open) when either fails.
@@ -47,7 +47,7 @@ class zCTextSaver : public zISerializer {
 
   // --- zISerializer
   void ForgetObject(zISerializable* object) override;
-  bool IsSaving() const override { return true; }
+  bool IsSaving() const final { return true; }
   bool SerializeRoot(zISerializable* root, zSz name) override;
   bool WritesText() const override { return true; }
   // "// " text; a line feed inside the text continues the comment on a line of its own.

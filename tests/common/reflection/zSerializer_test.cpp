@@ -1,5 +1,11 @@
 #include "common/reflection/zSerializer.h"
 
+#include "common/reflection/zBinaryLoader.h"
+#include "common/reflection/zBinarySaver.h"
+#include "common/reflection/zObjectCollector.h"
+#include "common/reflection/zTextLoader.h"
+#include "common/reflection/zTextSaver.h"
+
 #include "common/math/zQuaternion.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zRecordingSerializer.h"
@@ -852,6 +858,39 @@ TEST(AddressBits, MarksOnceCapsItsBlocksAndNumbersFirstPlaces) {
     // Marking anew drops the numbers: they would miss the new address.
     EXPECT_EQ(bits.Meet(unmarked), zCAddressBits::EMeet::New);
     EXPECT_EQ(bits.FindNumber(key(0)), -2);
+  }
+}
+
+// The array and link routines ask zIsSaving, which answers from what the engine's serializers
+// fixed when they were made, without calling IsSaving: both answers agree for every serializer,
+// and one that fixed nothing (a test's own) is asked through IsSaving.
+TEST(zSerializer, WhetherASerializerSavesIsWhatItsIsSavingAnswers) {
+  zCTArray<zISerializable*> table;
+  zCBinarySaver binarySaver;
+  zCBinaryLoader binaryLoader;
+  zCTextSaver textSaver;
+  zCTextLoader textLoader;
+  zCObjectCollector collector(table, nullptr);
+  zCRecordingSerializer recordingSaver(true), recordingLoader(false);
+  const struct {
+    const char* what;
+    const zISerializer& serializer;
+    bool saving;
+    bool takesRawOutput;
+    bool walksPastRawOutput;
+  } cases[] = {{"binary saver", binarySaver, true, true, false},
+               {"binary loader", binaryLoader, false, false, false},
+               {"text saver", textSaver, true, false, false},
+               {"text loader", textLoader, false, false, false},
+               {"object collector", collector, true, true, true},
+               {"a saver of its own", recordingSaver, true, false, false},
+               {"a loader of its own", recordingLoader, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.serializer.IsSaving(), c.saving);
+    EXPECT_EQ(zIsSaving(c.serializer), c.saving);
+    EXPECT_EQ(c.serializer.TakesRawOutput(), c.takesRawOutput);
+    EXPECT_EQ(c.serializer.WalksPastRawOutput(), c.walksPastRawOutput);
   }
 }
 
