@@ -92,23 +92,6 @@ class zCLensFlareEntry : public zCLensFlareBatchMember {
   zILensFlareRsRuntime* const m_pRuntime;
 };
 
-// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
-// as they are for frames on end, and the cosine is asked every frame.
-class zCCachedCosine {
- public:
-  zFloat Of(zFloat fAngle) {
-    if (!(fAngle == m_fAngle)) {
-      m_fAngle = fAngle;
-      m_fCosine = std::cos(fAngle);
-    }
-    return m_fCosine;
-  }
-
- private:
-  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
-  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
-};
-
 class zILensFlareRsRuntime : public zIRsRuntime {
   Z_REFLECT_OBJECT(zILensFlareRsRuntime, zIRsRuntime, 0x4bebf2b, abstract)
 
@@ -142,6 +125,23 @@ class zILensFlareRsRuntime : public zIRsRuntime {
 
  protected:
   void TakeHandles(zCResourceHandle& material, zCResourceHandle& texture);
+};
+
+// The cosine of an angle, worked out again only when the angle changes: a flare's angle limits stay
+// as they are for frames on end, and the cosine is asked every frame.
+class zCCachedCosine {
+ public:
+  zFloat Of(zFloat fAngle) {
+    if (!(fAngle == m_fAngle)) {
+      m_fAngle = fAngle;
+      m_fCosine = std::cos(fAngle);
+    }
+    return m_fCosine;
+  }
+
+ private:
+  zFloat m_fAngle = std::numeric_limits<zFloat>::quiet_NaN();
+  zFloat m_fCosine = std::numeric_limits<zFloat>::quiet_NaN();
 };
 
 class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {

@@ -19,12 +19,10 @@ std::size_t AllocationGranularity() {
 
 namespace {
 
-constexpr std::size_t kHugePage = kHugePageSize;
-
 // A range of several huge pages (a loaded mesh, an image) is filled soon after it is asked for:
 // one fault per 2 MiB instead of one per page. Only advice: a system without huge pages ignores it.
 void AdviseHugePages(void* p, std::size_t size) {
-  if (size >= 2 * kHugePage) madvise(p, size, MADV_HUGEPAGE);
+  if (size >= 2 * kHugePageSize) madvise(p, size, MADV_HUGEPAGE);
 }
 
 void* MapPages(std::size_t size) {
@@ -37,13 +35,13 @@ void* MapPages(std::size_t size) {
 // page, each a slow exit on a virtual machine, and cost a mesh load several times its read.
 void* MapAlignedToHugePages(std::size_t size) {
   const std::size_t length = (size + PageSize() - 1) & ~(PageSize() - 1);
-  if (length < size || length > ~std::size_t(0) - kHugePage) return nullptr;
-  auto* p = static_cast<unsigned char*>(MapPages(length + kHugePage));
+  if (length < size || length > ~std::size_t(0) - kHugePageSize) return nullptr;
+  auto* p = static_cast<unsigned char*>(MapPages(length + kHugePageSize));
   if (!p) return nullptr;
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
-  const std::size_t head = ((at + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1)) - at;
+  const std::size_t head = ((at + kHugePageSize - 1) & ~std::uintptr_t(kHugePageSize - 1)) - at;
   if (head != 0) munmap(p, head);
-  if (kHugePage - head != 0) munmap(p + head + length, kHugePage - head);
+  if (kHugePageSize - head != 0) munmap(p + head + length, kHugePageSize - head);
   madvise(p + head, length, MADV_HUGEPAGE);
   return p + head;
 }
@@ -52,7 +50,7 @@ void* MapAlignedToHugePages(std::size_t size) {
 
 void* ReserveMemory(std::size_t size) {
   if (size == 0) return nullptr;
-  if (size >= kHugePage) {
+  if (size >= kHugePageSize) {
     if (void* p = MapAlignedToHugePages(size)) return p;
   }
   return MapPages(size);
