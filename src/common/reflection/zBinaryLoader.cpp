@@ -8,10 +8,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -568,14 +570,20 @@ bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();
+  if (ok) BeginNotingLinks(m_aObjectTable.GetCount());
   for (zUInt32 i = 0; ok && i < m_aObjectTable.GetCount(); ++i) {
     m_pClaimant = m_aObjectTable[i];
+    NoteRecordStart(i);
     ok = ReadObjectRecord(m_aObjectTable[i]);
   }
   m_pClaimant = root;
+  NoteRecordStart(m_aObjectTable.GetCount());
   ok = ok && ReadObjectRecord(root);
   m_pClaimant = nullptr;
-  if (ok && !zReleaseUnreachedTableObjects(*this)) {
+  const bool everyObjectReached = ok && RootReachesEveryNotedTableObject();
+  m_bNotingLinks = false;
+  m_aNotedLinks.Clear();
+  if (ok && !everyObjectReached && !zReleaseUnreachedTableObjects(*this)) {
     ok = Refuse("the object table cannot be kept: an object that the root reaches belongs to one that it does not reach");
   }
   if (!ok) {
@@ -689,6 +697,7 @@ bool zCBinaryLoader::Link(zISerializable*& object, zSz name) {
     if (index < m_aObjectTable.GetCount()) {
       m_pLentAt += 4;
       object = m_aObjectTable[index];
+      NoteLink(index);
       return true;
     }
   }
@@ -712,5 +721,58 @@ bool zCBinaryLoader::ReadLink(zISerializable*& object) {
     return Refuse("a link names object %d, outside the object table of %u objects", int(index), unsigned(m_aObjectTable.GetCount()));
   }
   object = m_aObjectTable[zUInt32(index)];
+  NoteLink(zUInt32(index));
   return true;
+}
+
+void zCBinaryLoader::BeginNotingLinks(zUInt32 tableCount) {
+  m_aNotedLinks.Clear();
+  m_bNotingLinks = tableCount != 0;
+  if (!m_bNotingLinks) return;
+  // Room for two links an object, on whole huge pages once that is a large block: a block grown
+  // page by page took a slow fault per page on a virtual machine.
+  const zSize bytes = (zSize(tableCount) * 3 + 1) * sizeof(zUInt32);
+  const zSize capacity = bytes >= (zSize(256) << 10) ? zHeapWholeHugePagesCapacity(bytes) / sizeof(zUInt32) : bytes / sizeof(zUInt32);
+  try {
+    m_aNotedLinks.SetCapacity(zUInt32(capacity < ~zUInt32(0) ? capacity : ~zUInt32(0)));
+    m_aNotedLinks.SetCount(tableCount + 1);
+  } catch (const std::bad_alloc&) {
+    m_aNotedLinks.Clear();
+    m_bNotingLinks = false;
+  }
+}
+
+bool zCBinaryLoader::RootReachesEveryNotedTableObject() {
+  const zUInt32 count = m_aObjectTable.GetCount();
+  if (!m_bNotingLinks || m_aNotedLinks.GetCount() < count + 1) return false;
+  const zUInt32* noted = m_aNotedLinks.GetItems();
+  const zUInt32 end = m_aNotedLinks.GetCount();
+  // Where record r's links end: where the next record's begin (the root's, at the end).
+  auto linksOf = [&](zUInt32 record, zUInt32& from, zUInt32& to) {
+    from = noted[record];
+    to = record < count ? noted[record + 1] : end;
+  };
+  std::vector<std::uint64_t> reached((count + 63) / 64, 0);
+  std::vector<zUInt32> pending;
+  zUInt32 reachedCount = 0;
+  auto follow = [&](zUInt32 record) {
+    zUInt32 from, to;
+    linksOf(record, from, to);
+    for (zUInt32 k = from; k < to; ++k) {
+      const zUInt32 target = noted[k];
+      std::uint64_t& word = reached[target / 64];
+      const std::uint64_t bit = std::uint64_t(1) << (target % 64);
+      if (word & bit) continue;
+      word |= bit;
+      ++reachedCount;
+      pending.push_back(target);
+    }
+  };
+  follow(count);
+  while (!pending.empty()) {
+    const zUInt32 record = pending.back();
+    pending.pop_back();
+    follow(record);
+  }
+  return reachedCount == count;
 }

@@ -131,6 +131,20 @@ class zCBinaryLoader : public zISerializer {
   bool CheckClassChain(zISerializable& object);
   // A link read the long way (Link reads the common case itself).
   bool ReadLink(zISerializable*& object);
+  // While a graph's records are read, the table objects their links name are noted, record by
+  // record: m_aNotedLinks holds first where each record's links begin (one place per table object
+  // and one for the root), then the links. From them the load can tell, without walking the
+  // objects once more, that the root reaches every table object (nearly every load): nothing is
+  // then left for zReleaseUnreachedTableObjects to release. Anything else (an object that no link
+  // read leads to from the root) is left to it.
+  void NoteLink(zUInt32 index) {
+    if (m_bNotingLinks) m_aNotedLinks.Append(index);
+  }
+  void BeginNotingLinks(zUInt32 tableCount);
+  void NoteRecordStart(zUInt32 record) {
+    if (m_bNotingLinks) m_aNotedLinks[record] = m_aNotedLinks.GetCount();
+  }
+  bool RootReachesEveryNotedTableObject();
   bool ReadObjectRecord(zISerializable* object);
   bool ReadObjectTable();
   // Reports the damage (printf-style) unless this input's was reported already; answers false.
@@ -152,6 +166,8 @@ class zCBinaryLoader : public zISerializer {
   const zUInt8* m_pLentAt = nullptr;
   const zUInt8* m_pLentEnd = nullptr;
   zUInt32 m_uDepth = 0;
+  bool m_bNotingLinks = false;
+  zCTArray<zUInt32> m_aNotedLinks;
   // The chains of entries of the classes looked for whole last: the entries' bytes as written and
   // the versions they record. Records come in runs of one class, or alternate between a few (a list
   // of one class whose items each hold an object of another); building a chain costs more than

@@ -586,4 +586,58 @@ TEST_F(zBinaryLoaderTest, AnUnreachedObjectTakesTheObjectsItHoldsOffThePostLoadL
   }
 }
 
+// Whether the root reaches every table object is told from the links that the records read, the
+// links of objects held by value counting as their holder's: a load whose root reaches them all
+// walks no object afterwards. Objects that no link read leads to from the root (a cycle among
+// themselves, or linked only from such objects) are still found by the walk and destroyed.
+TEST_F(zBinaryLoaderTest, ALoadTellsFromTheLinksReadWhetherTheRootReachesEveryTableObject) {
+  struct Case {
+    const char* what;
+    zInt32 cutIn;  // the record (by its m_iValue) whose link word is made null, or 0 for none
+    int linkWord;  // 1: m_pLink, 2: m_pOther
+    zUInt32 kept;  // table objects left after the load
+    bool walked;   // whether the objects kept were walked once the records were read
+  };
+  // The root (99) links 100; 100's other link leads to 101, and 101 and 102 link each other; 100
+  // also holds, by value, an object whose link leads to 103.
+  const Case cases[] = {{"every object reached, one through a cycle and one through a value held", 0, 0, 5, false},
+                        {"the root links nothing: all unreached", 99, 1, 0, true},
+                        {"the cycle cut off from the first object", 100, 2, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node root, first, second, third, fourth;
+    Holder held;
+    root.m_iValue = 99;
+    first.m_iValue = 100;
+    second.m_iValue = 101;
+    third.m_iValue = 102;
+    fourth.m_iValue = 103;
+    root.m_pLink = &first;
+    first.m_pLink = &held;
+    first.m_pOther = &second;
+    second.m_pLink = &third;
+    third.m_pLink = &second;
+    held.m_oInner.m_pNext = &fourth;
+    std::string bytes = SaveGraphBinary(&root);
+    ASSERT_NE(bytes, "(save failed)");
+    if (c.cutIn != 0) {
+      // The record's value, then its two link words.
+      const std::size_t at = bytes.rfind(U32(zUInt32(c.cutIn)));
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at + 4 * std::size_t(c.linkWord), 4, U32(0xFFFFFFFF));
+    }
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    EXPECT_EQ(loader.GetObjectTable().GetCount(), c.kept);
+    int walks = 0;
+    for (const zISerializable* object : loader.GetObjectTable()) {
+      if (const auto* node = dynamic_cast<const Node*>(object)) walks += node->m_iWalks;
+    }
+    if (c.kept != 0) EXPECT_EQ(walks != 0, c.walked);
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
+  }
+}
+
 }  // namespace

@@ -79,6 +79,7 @@ class Node : public zISerializable {
   Node() { ++g_iLiveObjects; }
   ~Node() override { --g_iLiveObjects; }
   bool Serialize(zISerializer& s) override {
+    if (s.IsSaving()) ++m_iWalks;
     s.AddIndent(1);
     const bool ok = s.Int32(m_iValue, "m_iValue");
     s.AddIndent(-1);
@@ -87,6 +88,7 @@ class Node : public zISerializable {
   zInt32 m_iValue = 0;
   zISerializable* m_pLink = nullptr;
   zISerializable* m_pOther = nullptr;
+  int m_iWalks = 0;  // Serialize calls by a saving serializer (saves, and walks of the objects)
 };
 
 class Holder : public zISerializable {
