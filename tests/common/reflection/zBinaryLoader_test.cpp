@@ -635,7 +635,9 @@ TEST_F(zBinaryLoaderTest, ALoadTellsFromTheLinksReadWhetherTheRootReachesEveryTa
     for (const zISerializable* object : loader.GetObjectTable()) {
       if (const auto* node = dynamic_cast<const Node*>(object)) walks += node->m_iWalks;
     }
-    if (c.kept != 0) EXPECT_EQ(walks != 0, c.walked);
+    if (c.kept != 0) {
+      EXPECT_EQ(walks != 0, c.walked);
+    }
     for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
   }
 }
