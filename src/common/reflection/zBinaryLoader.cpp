@@ -725,11 +725,20 @@ bool zCBinaryLoader::ReadLink(zISerializable*& object) {
   return true;
 }
 
+void zCBinaryLoader::NoteLinkPastRoom(zUInt32 index) {
+  try {
+    m_aNotedLinks.Append(index);
+  } catch (const std::bad_alloc&) {
+    m_aNotedLinks.Clear();
+    m_bNotingLinks = false;
+  }
+}
+
 void zCBinaryLoader::BeginNotingLinks(zUInt32 tableCount) {
   m_aNotedLinks.Clear();
   m_bNotingLinks = tableCount != 0;
   if (!m_bNotingLinks) return;
-  // Room for two links an object, on whole huge pages once that is a large block: a block grown
+  // Room for where each record begins and two links an object, on whole huge pages once that is a large block: a block grown
   // page by page took a slow fault per page on a virtual machine.
   const zSize bytes = (zSize(tableCount) * 3 + 1) * sizeof(zUInt32);
   const zSize capacity = bytes >= (zSize(256) << 10) ? zHeapWholeHugePagesCapacity(bytes) / sizeof(zUInt32) : bytes / sizeof(zUInt32);

@@ -138,8 +138,16 @@ class zCBinaryLoader : public zISerializer {
   // then left for zReleaseUnreachedTableObjects to release. Anything else (an object that no link
   // read leads to from the root) is left to it.
   void NoteLink(zUInt32 index) {
-    if (m_bNotingLinks) m_aNotedLinks.Append(index);
+    if (!m_bNotingLinks) return;
+    if (m_aNotedLinks.GetCount() < m_aNotedLinks.GetCapacity()) {
+      m_aNotedLinks.Append(index);
+    } else {
+      NoteLinkPastRoom(index);
+    }
   }
+  // Past the room reserved (more than two links an object) the notes grow; when memory runs out
+  // noting stops, and the walk decides as it did before.
+  void NoteLinkPastRoom(zUInt32 index);
   void BeginNotingLinks(zUInt32 tableCount);
   void NoteRecordStart(zUInt32 record) {
     if (m_bNotingLinks) m_aNotedLinks[record] = m_aNotedLinks.GetCount();
