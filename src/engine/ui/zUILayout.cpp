@@ -473,19 +473,53 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 
 // A vertical list's record of a plain leaf is the leaf's rectangle less the list's client width,
 // which its arranging adds to the width: the heights above the leaf are the ones its measure adds up.
+namespace {
+
+[[gnu::always_inline]] inline zCIntRect MeasureVerticalPlainLeaf(const zCUIWindow* p, zInt32& iW, zInt32& iH) {
+  zV4 size, sums;
+  PlainLeafSizeAndAnchors(p, size, sums);
+  const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
+  iW = std::max(iW, extent[0]);
+  const zInt32 iTop = iH + p->m_iAnchorTop;
+  iH += extent[1];
+  return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
+}
+
+[[gnu::always_inline]] inline zCIntRect MeasureHorizontalPlainLeaf(const zCUIWindow* p, zInt32& iW, zInt32& iH) {
+  zV4 size, sums;
+  PlainLeafSizeAndAnchors(p, size, sums);
+  const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
+  const zInt32 iLeft = iW + p->m_iAnchorLeft;
+  iW += extent[0];
+  iH = std::max(iH, extent[1]);
+  return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
+}
+
+// MeasureHeldPlainLeaves of the two lists, built for processors with SSE4.1 as well as for the
+// baseline and chosen when the program loads: the larger of four members at once, six times a
+// leaf, is one instruction there where the baseline takes four.
+[[gnu::target_clones("sse4.1", "default")]] bool MeasureHeldVertical(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
+  zInt32 iW = 0, iH = 0;
+  if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); }))
+    return false;
+  iWidth = iW, iHeight = iH;
+  return true;
+}
+
+[[gnu::target_clones("sse4.1", "default")]] bool MeasureHeldHorizontal(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
+  zInt32 iW = 0, iH = 0;
+  if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); }))
+    return false;
+  iWidth = iW, iHeight = iH;
+  return true;
+}
+
+}  // namespace
+
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) {
-    zV4 size, sums;
-    PlainLeafSizeAndAnchors(p, size, sums);
-    const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
-    iW = std::max(iW, extent[0]);
-    const zInt32 iTop = iH + p->m_iAnchorTop;
-    iH += extent[1];
-    return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
-  };
-  if (MeasureHeldPlainLeaves(pWindow, plainLeaf)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
-  iW = 0, iH = 0;
+  if (MeasureHeldVertical(pWindow, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); };
   ForEachVisibleChild<true>(
       pWindow, plainLeaf,
       [&](zCUIWindow* p) {
@@ -537,17 +571,8 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
 // left of the leaf are the ones its measure adds up.
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) {
-    zV4 size, sums;
-    PlainLeafSizeAndAnchors(p, size, sums);
-    const zV4 extent = size + __builtin_shufflevector(sums, sums, 2, 3, 2, 3);
-    const zInt32 iLeft = iW + p->m_iAnchorLeft;
-    iW += extent[0];
-    iH = std::max(iH, extent[1]);
-    return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
-  };
-  if (MeasureHeldPlainLeaves(pWindow, plainLeaf)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
-  iW = 0, iH = 0;
+  if (MeasureHeldHorizontal(pWindow, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); };
   ForEachVisibleChild<true>(
       pWindow, plainLeaf,
       [&](zCUIWindow* p) {
