@@ -3,6 +3,7 @@
 // (a caller may lend a stream instead), and the savers' index from a table object to its place.
 
 #include "common/core/zArray.h"
+#include "common/core/zBits.h"
 #include "common/core/zHeap.h"
 #include "common/core/zTypes.h"
 
@@ -250,14 +251,7 @@ class zCAddressBits {
     rank = CountBits(m_aBits[w] & (bit - 1));
     return true;
   }
-  // The bits set in a word. std::popcount is a call into the compiler's library in a build for
-  // the x86-64 baseline, which has no instruction for it; a saver counts once per link.
-  static int CountBits(std::uint64_t v) {
-    v = v - ((v >> 1) & 0x5555555555555555ull);
-    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return int((v * 0x0101010101010101ull) >> 56);
-  }
+  static int CountBits(std::uint64_t v) { return zCountSetBits(v); }
   // Lookup, remembering a block found as the one used last in its place.
   [[gnu::noinline]] bool LookupAndRemember(std::uintptr_t block, std::size_t& first) {
     if (!Lookup(block, first)) return false;

@@ -498,7 +498,7 @@ namespace {
 // MeasureHeldPlainLeaves of the two lists, built for processors with SSE4.1 as well as for the
 // baseline and chosen when the program loads: the larger of four members at once, six times a
 // leaf, is one instruction there where the baseline takes four.
-[[gnu::target_clones("sse4.1", "default")]] bool MeasureHeldVertical(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
+__attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldVertical(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
   zInt32 iW = 0, iH = 0;
   if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); }))
     return false;
@@ -506,7 +506,7 @@ namespace {
   return true;
 }
 
-[[gnu::target_clones("sse4.1", "default")]] bool MeasureHeldHorizontal(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
+__attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldHorizontal(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
   zInt32 iW = 0, iH = 0;
   if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); }))
     return false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <new>
 
 TEST(zBits, BitNumbersWrapAtThirtyTwo) {
@@ -24,6 +26,25 @@ TEST(zBits, BitNumbersWrapAtThirtyTwo) {
   zSetFlagBit1(r, false);
   zSetFlagBit2(r, false);
   EXPECT_EQ(r.m_uFlags, 0xF9u);
+}
+
+// Both counts, the one the processor runs and the arithmetic one, on the words where a count goes
+// wrong first: none, one at either end, every other, every byte's top bit and all.
+TEST(zBits, BothCountsOfSetBitsAgreeWithTheLibrary) {
+  const std::uint64_t words[] = {0,
+                                 1,
+                                 0x8000000000000000ull,
+                                 0x5555555555555555ull,
+                                 0xAAAAAAAAAAAAAAAAull,
+                                 0x8080808080808080ull,
+                                 0x00000000FFFFFFFFull,
+                                 0xFFFFFFFF00000000ull,
+                                 0x0123456789ABCDEFull,
+                                 ~std::uint64_t(0)};
+  for (const std::uint64_t w : words) {
+    EXPECT_EQ(zCountSetBits(w), std::popcount(w)) << std::hex << w;
+    EXPECT_EQ(zCountSetBitsByArithmetic(w), std::popcount(w)) << std::hex << w;
+  }
 }
 
 namespace {
