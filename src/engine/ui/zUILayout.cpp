@@ -495,21 +495,16 @@ namespace {
   return zCIntRect(iLeft, size[1], size[0], size[1] - sums[3]);
 }
 
-// MeasureHeldPlainLeaves of the two lists, built for processors with SSE4.1 as well as for the
-// baseline and chosen when the program loads: the larger of four members at once, six times a
-// leaf, is one instruction there where the baseline takes four.
-__attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldVertical(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
+// MeasureHeldPlainLeaves of a vertical or a horizontal list, built for processors with SSE4.1 as
+// well as for the baseline and chosen when the program loads: the larger of four members at once,
+// six times a leaf, is one instruction there where the baseline takes four.
+__attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldList(const zCUIWindow* pWindow, bool bVertical, zInt32& iWidth,
+                                                                          zInt32& iHeight) {
   zInt32 iW = 0, iH = 0;
-  if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); }))
-    return false;
-  iWidth = iW, iHeight = iH;
-  return true;
-}
-
-__attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldHorizontal(const zCUIWindow* pWindow, zInt32& iWidth, zInt32& iHeight) {
-  zInt32 iW = 0, iH = 0;
-  if (!MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); }))
-    return false;
+  const bool bHeld =
+      bVertical ? MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); })
+                : MeasureHeldPlainLeaves(pWindow, [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); });
+  if (!bHeld) return false;
   iWidth = iW, iHeight = iH;
   return true;
 }
@@ -518,7 +513,7 @@ __attribute__((target_clones("sse4.1", "default"))) bool MeasureHeldHorizontal(c
 
 zCInt2 zCUIVerticalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  if (MeasureHeldVertical(pWindow, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  if (MeasureHeldList(pWindow, true, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
   auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureVerticalPlainLeaf(p, iW, iH); };
   ForEachVisibleChild<true>(
       pWindow, plainLeaf,
@@ -571,7 +566,7 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
 // left of the leaf are the ones its measure adds up.
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
-  if (MeasureHeldHorizontal(pWindow, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
+  if (MeasureHeldList(pWindow, false, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
   auto plainLeaf = [&](zCUIWindow* p) __attribute__((always_inline)) { return MeasureHorizontalPlainLeaf(p, iW, iH); };
   ForEachVisibleChild<true>(
       pWindow, plainLeaf,
