@@ -337,13 +337,25 @@ bool zCBinarySaver::WriteGraph(zISerializable* root, zSz name) {
       entrySize = 8 + length;
       entryClass = meta;
     }
-    for (zUInt32 k = 0; k < times; ++k) {
-      if (zUInt8* room = BatchRoom(entrySize)) {
-        std::memcpy(room, entry, entrySize);
-        m_uBatchUsed += entrySize;
-      } else if (!WriteBytes(entry, entrySize)) {
-        return false;
+    // As many of the run's entries as the batch has room for at once: the first copied, then the
+    // entries already there copied after themselves, doubling (a copy per entry was a call each).
+    for (zUInt32 k = 0; k < times;) {
+      const zUInt32 fit = m_uBatchDepth > 0 ? (m_uBatchSize - m_uBatchUsed) / entrySize : 0;
+      zUInt8* room = fit != 0 ? BatchRoom(entrySize) : nullptr;
+      if (!room) {
+        if (!WriteBytes(entry, entrySize)) return false;
+        ++k;
+        continue;
       }
+      const zUInt32 total = (fit < times - k ? fit : times - k) * entrySize;
+      std::memcpy(room, entry, entrySize);
+      for (zUInt32 filled = entrySize; filled < total;) {
+        const zUInt32 n = filled < total - filled ? filled : total - filled;
+        std::memcpy(room + filled, room, n);
+        filled += n;
+      }
+      m_uBatchUsed += total;
+      k += total / entrySize;
     }
     return true;
   };

@@ -220,62 +220,66 @@ TEST_F(zBinarySaverTest, AMemoryStreamIsSizedOnceForTheWholeGraph) {
 }
 
 // A large table is written from the classes met while it was made: in a chain of 20,000 objects
-// whose class changes after runs of every length from 1 to 199, entry i names the class of the
-// i-th object, and the graph loads back with every object of its class and in its place.
+// whose class changes after runs of every length from 1 to 199, and in one of a single class whose
+// entries reach over several of the saver's batches, entry i names the class of the i-th object,
+// and the graph loads back with every object of its class and in its place.
 TEST_F(zBinarySaverTest, EveryTableEntryOfALargeMixedGraphNamesItsObjectsClass) {
   constexpr int kCount = 20000;
-  std::vector<std::unique_ptr<zISerializable>> chain;
-  bool nodeRun = true;
-  for (int run = 1; int(chain.size()) < kCount; run = run % 199 + 1, nodeRun = !nodeRun) {
-    for (int k = 0; k < run && int(chain.size()) < kCount; ++k) {
-      if (nodeRun) {
-        auto node = std::make_unique<Node>();
-        node->m_iValue = zInt32(chain.size());
-        chain.push_back(std::move(node));
-      } else {
-        chain.push_back(std::make_unique<A>());
+  for (const int longest : {199, kCount}) {
+    SCOPED_TRACE(longest);
+    std::vector<std::unique_ptr<zISerializable>> chain;
+    bool nodeRun = true;
+    for (int run = longest == kCount ? kCount : 1; int(chain.size()) < kCount; run = run % longest + 1, nodeRun = !nodeRun) {
+      for (int k = 0; k < run && int(chain.size()) < kCount; ++k) {
+        if (nodeRun) {
+          auto node = std::make_unique<Node>();
+          node->m_iValue = zInt32(chain.size());
+          chain.push_back(std::move(node));
+        } else {
+          chain.push_back(std::make_unique<A>());
+        }
       }
     }
-  }
-  const auto linkNext = [](zISerializable* object, zISerializable* next) {
-    if (auto* node = dynamic_cast<Node*>(object)) {
-      node->m_pLink = next;
-    } else {
-      static_cast<A*>(object)->m_pNext = next;
-    }
-  };
-  Node root;
-  root.m_pLink = chain[0].get();
-  for (std::size_t i = 0; i + 1 < chain.size(); ++i) linkNext(chain[i].get(), chain[i + 1].get());
+    const auto linkNext = [](zISerializable* object, zISerializable* next) {
+      if (auto* node = dynamic_cast<Node*>(object)) {
+        node->m_pLink = next;
+      } else {
+        static_cast<A*>(object)->m_pNext = next;
+      }
+    };
+    Node root;
+    root.m_pLink = chain[0].get();
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) linkNext(chain[i].get(), chain[i + 1].get());
 
-  const std::string bytes = SaveGraphBinary(&root);
-  const auto u32 = [&](std::size_t at) {
-    return zUInt32(zUInt8(bytes[at])) | zUInt32(zUInt8(bytes[at + 1])) << 8 | zUInt32(zUInt8(bytes[at + 2])) << 16 |
-           zUInt32(zUInt8(bytes[at + 3])) << 24;
-  };
-  ASSERT_EQ(u32(8), zUInt32(kCount));
-  std::size_t at = 12;
-  for (int i = 0; i < kCount; ++i) {
-    const zCMetaClass* meta = chain[std::size_t(i)]->GetMetaClass();
-    ASSERT_EQ(u32(at), meta->GetId()) << i;
-    ASSERT_EQ(bytes.substr(at + 4, 4 + meta->GetName().GetLength()), BinaryString(meta->GetName().GetText())) << i;
-    at += 8 + meta->GetName().GetLength();
-  }
-
-  Node loaded;
-  zCMemoryStream stream = StreamOf(bytes);
-  zCBinaryLoader loader;
-  ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
-  ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(kCount));
-  for (int i = 0; i < kCount; ++i) {
-    const zISerializable* object = loader.GetObjectTable()[zUInt32(i)];
-    ASSERT_EQ(object->GetMetaClass(), chain[std::size_t(i)]->GetMetaClass()) << i;
-    if (const auto* node = dynamic_cast<const Node*>(object)) {
-      EXPECT_EQ(node->m_iValue, i);
+    const std::string bytes = SaveGraphBinary(&root);
+    const auto u32 = [&](std::size_t at) {
+      return zUInt32(zUInt8(bytes[at])) | zUInt32(zUInt8(bytes[at + 1])) << 8 | zUInt32(zUInt8(bytes[at + 2])) << 16 |
+             zUInt32(zUInt8(bytes[at + 3])) << 24;
+    };
+    ASSERT_EQ(u32(8), zUInt32(kCount));
+    std::size_t at = 12;
+    for (int i = 0; i < kCount; ++i) {
+      const zCMetaClass* meta = chain[std::size_t(i)]->GetMetaClass();
+      ASSERT_EQ(u32(at), meta->GetId()) << i;
+      ASSERT_EQ(bytes.substr(at + 4, 4 + meta->GetName().GetLength()), BinaryString(meta->GetName().GetText())) << i;
+      at += 8 + meta->GetName().GetLength();
     }
+
+    Node loaded;
+    zCMemoryStream stream = StreamOf(bytes);
+    zCBinaryLoader loader;
+    ASSERT_TRUE(loader.Open(stream) && loader.SerializeRoot(&loaded, "Save"));
+    ASSERT_EQ(loader.GetObjectTable().GetCount(), zUInt32(kCount));
+    for (int i = 0; i < kCount; ++i) {
+      const zISerializable* object = loader.GetObjectTable()[zUInt32(i)];
+      ASSERT_EQ(object->GetMetaClass(), chain[std::size_t(i)]->GetMetaClass()) << i;
+      if (const auto* node = dynamic_cast<const Node*>(object)) {
+        EXPECT_EQ(node->m_iValue, i);
+      }
+    }
+    EXPECT_EQ(SaveGraphBinary(&loaded), bytes);
+    for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
   }
-  EXPECT_EQ(SaveGraphBinary(&loaded), bytes);
-  for (zISerializable* object : loader.GetObjectTable()) zDeleteInstance(*object->GetMetaClass(), object);
 }
 
 // A saver used for a second graph keeps the table of the first: the second table lists those
