@@ -471,10 +471,10 @@ zCInt2 zCUIAnchorLayout::Measure(const zCUIWindow* pWindow) const {
 // ---------------------------------------------------------------------------------------------------
 // Vertical and horizontal
 
-// A vertical list's record of a plain leaf is the leaf's rectangle less the list's client width,
-// which its arranging adds to the width: the heights above the leaf are the ones its measure adds up.
 namespace {
 
+// A vertical list's record of a plain leaf is the leaf's rectangle less the list's client width,
+// which its arranging adds to the width: the heights above the leaf are the ones its measure adds up.
 [[gnu::always_inline]] inline zCIntRect MeasureVerticalPlainLeaf(const zCUIWindow* p, zInt32& iW, zInt32& iH) {
   zV4 size, sums;
   PlainLeafSizeAndAnchors(p, size, sums);
@@ -485,6 +485,9 @@ namespace {
   return zCIntRect(p->m_iAnchorLeft, iTop, -sums[2], size[1]);
 }
 
+// A horizontal list's record of a plain leaf is the leaf's rectangle with its preferred height in
+// place of its top, from which its arranging centres it in the list's client height: the widths
+// left of the leaf are the ones its measure adds up.
 [[gnu::always_inline]] inline zCIntRect MeasureHorizontalPlainLeaf(const zCUIWindow* p, zInt32& iW, zInt32& iH) {
   zV4 size, sums;
   PlainLeafSizeAndAnchors(p, size, sums);
@@ -561,9 +564,6 @@ void zCUIVerticalLayout::Arrange(zCUIWindow* pWindow) const {
       });
 }
 
-// A horizontal list's record of a plain leaf is the leaf's rectangle with its preferred height in
-// place of its top, from which its arranging centres it in the list's client height: the widths
-// left of the leaf are the ones its measure adds up.
 zCInt2 zCUIHorizontalLayout::Measure(const zCUIWindow* pWindow) const {
   zInt32 iW = 0, iH = 0;
   if (MeasureHeldList(pWindow, false, iW, iH)) return RaiseToMinimum(pWindow, zCInt2(iW, iH));
