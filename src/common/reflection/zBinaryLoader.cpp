@@ -738,8 +738,8 @@ void zCBinaryLoader::BeginNotingLinks(zUInt32 tableCount) {
   m_aNotedLinks.Clear();
   m_bNotingLinks = tableCount != 0;
   if (!m_bNotingLinks) return;
-  // Room for where each record begins and two links an object, on whole huge pages once that is a large block: a block grown
-  // page by page took a slow fault per page on a virtual machine.
+  // Room for where each record begins and two links an object, on whole huge pages once that is a
+  // large block: a block grown page by page took a slow fault per page on a virtual machine.
   const zSize bytes = (zSize(tableCount) * 3 + 1) * sizeof(zUInt32);
   const zSize capacity = bytes >= (zSize(256) << 10) ? zHeapWholeHugePagesCapacity(bytes) / sizeof(zUInt32) : bytes / sizeof(zUInt32);
   try {

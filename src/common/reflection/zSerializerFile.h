@@ -184,7 +184,7 @@ class zCAddressBits {
     zUInt32 below = 0;
     for (std::size_t w = 0; w < m_aBits.size(); ++w) {
       m_aWords[w].uBelow = below;
-      below += zUInt32(CountBits(m_aBits[w]));
+      below += zUInt32(zCountSetBits(m_aBits[w]));
     }
     m_aNumbers.assign(below, 0);
     // From the last place to the first, so that an address listed twice keeps its first place.
@@ -200,7 +200,7 @@ class zCAddressBits {
     m_bNumbersArePlaces = true;
     for (std::size_t w = 0; w < m_aBits.size(); ++w) {
       zSBitsWord& word = m_aWords[w];
-      const zUInt32 marked = zUInt32(CountBits(m_aBits[w]));
+      const zUInt32 marked = zUInt32(zCountSetBits(m_aBits[w]));
       word.uFirst = marked != 0 ? m_aNumbers[word.uBelow] : 0;
       for (zUInt32 k = 1; k < marked && word.uFirst != kMixedWord; ++k) {
         if (m_aNumbers[word.uBelow + k] != word.uFirst + k) word.uFirst = kMixedWord;
@@ -248,10 +248,9 @@ class zCAddressBits {
       rank = -1;
       return false;
     }
-    rank = CountBits(m_aBits[w] & (bit - 1));
+    rank = zCountSetBits(m_aBits[w] & (bit - 1));
     return true;
   }
-  static int CountBits(std::uint64_t v) { return zCountSetBits(v); }
   // Lookup, remembering a block found as the one used last in its place.
   [[gnu::noinline]] bool LookupAndRemember(std::uintptr_t block, std::size_t& first) {
     if (!Lookup(block, first)) return false;
