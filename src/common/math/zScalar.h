@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // Pi and its multiples are the float values; comparisons widen them to double.
 inline constexpr zFloat zPI = 3.14159265358979323846f;      // 3.1415927
@@ -31,6 +32,45 @@ inline zFloat zFloor(zFloat x) { return static_cast<zFloat>(std::floor(static_ca
 inline zFloat zTan(zFloat x) { return static_cast<zFloat>(std::tan(static_cast<zDouble>(x))); }
 inline zFloat zAsin(zFloat x) { return static_cast<zFloat>(std::asin(static_cast<zDouble>(x))); }
 inline zFloat zAcos(zFloat x) { return static_cast<zFloat>(std::acos(static_cast<zDouble>(x))); }
+// The arc cosine in float steps, for a loop over many values that the compiler runs several per
+// instruction (zAcos calls the library once a value). These are the steps of the classic float
+// algorithm that the C library's acosf takes here, one for one, so the two give the same float: a
+// rational function of x*x below a half, and beyond it of (1 -+ x)/2 and its square root with the
+// root's top bits split off. NaN beyond [-1, 1]. Every branch's value is worked out and one is
+// picked, so that a loop over it has no branch.
+inline zFloat zAcosSteps(zFloat x) {
+  const zUInt32 hx = std::bit_cast<zUInt32>(x), ix = hx & 0x7fffffffu;
+  const zFloat pio2Hi = std::bit_cast<zFloat>(0x3fc90fdau), pio2Lo = std::bit_cast<zFloat>(0x33a22168u);
+  const bool small = ix < 0x3f000000u, negative = (hx >> 31) != 0u;
+  // Chosen by masks: the compiler turns a chain of conditions into branches.
+  const auto pick = [](bool b, zFloat yes, zFloat no) {
+    const zUInt32 m = 0u - static_cast<zUInt32>(b);
+    return std::bit_cast<zFloat>((std::bit_cast<zUInt32>(yes) & m) | (std::bit_cast<zUInt32>(no) & ~m));
+  };
+  const zFloat zSmall = x * x, zNegative = (1.0f + x) * 0.5f, zPositive = (1.0f - x) * 0.5f;
+  const zFloat z = pick(small, zSmall, pick(negative, zNegative, zPositive));
+  const zFloat p = z * (std::bit_cast<zFloat>(0x3e2aaaabu) +
+                        z * (std::bit_cast<zFloat>(0xbea6b090u) +
+                             z * (std::bit_cast<zFloat>(0x3e4e0aa8u) +
+                                  z * (std::bit_cast<zFloat>(0xbd241146u) +
+                                       z * (std::bit_cast<zFloat>(0x3a4f7f04u) + z * std::bit_cast<zFloat>(0x3811ef08u))))));
+  const zFloat q = 1.0f + z * (std::bit_cast<zFloat>(0xc019d139u) +
+                               z * (std::bit_cast<zFloat>(0x4001572du) +
+                                    z * (std::bit_cast<zFloat>(0xbf303361u) + z * std::bit_cast<zFloat>(0x3d9dc62eu))));
+  const zFloat r = p / q;
+  const zFloat s = std::sqrt(z);
+  const zFloat df = std::bit_cast<zFloat>(std::bit_cast<zUInt32>(s) & 0xfffff000u);
+  const zFloat c = (z - df * df) / (s + df);
+  const zFloat pi = std::bit_cast<zFloat>(0x40490fdau);
+  const zFloat aSmall = pio2Hi - (x - (pio2Lo - x * r));
+  const zFloat aNegative = pi - 2.0f * (s + (r * s - pio2Lo));
+  const zFloat aPositive = 2.0f * (df + (r * s + c));
+  const zFloat aTiny = pio2Hi + pio2Lo, aMinusOne = pi + std::bit_cast<zFloat>(0x34222168u);
+  zFloat a = pick(small, aSmall, pick(negative, aNegative, aPositive));
+  a = pick(ix <= 0x32800000u, aTiny, a);
+  a = pick(ix == 0x3f800000u, pick(negative, aMinusOne, 0.0f), a);
+  return pick(ix > 0x3f800000u, std::numeric_limits<zFloat>::quiet_NaN(), a);
+}
 inline zFloat zAtan(zFloat x) { return static_cast<zFloat>(std::atan(static_cast<zDouble>(x))); }
 inline zFloat zAtan2(zFloat y, zFloat x) {
   return static_cast<zFloat>(std::atan2(static_cast<zDouble>(y), static_cast<zDouble>(x)));

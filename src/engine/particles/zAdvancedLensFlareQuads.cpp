@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "common/math/zScalar.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zCamera.h"
@@ -75,6 +76,12 @@ __attribute__((target_clones("avx2", "default"))) void BlendRampKeys(zUInt n, co
   for (zUInt k = 0; k < n; ++k) value[k] = exact[k] ? v0[k] : value[k];
 }
 
+// Each cosine's angle over its largest angle, several at a time: the arc cosine in float steps is
+// the library's own, worked out for a row of cosines at once instead of one call each.
+__attribute__((target_clones("avx2", "default"))) void AnglesOverLargest(zUInt n, zFloat* t, const zFloat* max) {
+  for (zUInt k = 0; k < n; ++k) t[k] = zAcosSteps(t[k]) / max[k];
+}
+
 }  // namespace
 
 void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count,
@@ -121,16 +128,12 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
   zUInt shown = 0;
   for (zUInt j = 0; j < n; ++j) {
     if (!r.abShown[j]) continue;
-    const zFloat cosE = r.afEmission[j], cosI = r.afIncidence[j];
-    const zFloat emission = std::acos(cosE);
-    // Equal cosines (an axis against the view direction) have one angle.
-    const zFloat incidence = cosI == cosE ? emission : std::acos(cosI);
     const zCAdvancedLensRenderQuadParam& p = *r.apParam[j];
     apRamps[2 * shown] = &p.m_oEmissionAngleIntensity;
-    afT[2 * shown] = emission;
+    afT[2 * shown] = r.afEmission[j];
     afMax[2 * shown] = p.m_fEmissionAngleMax;
     apRamps[2 * shown + 1] = &p.m_oIncidenceAngleIntensity;
-    afT[2 * shown + 1] = incidence;
+    afT[2 * shown + 1] = r.afIncidence[j];
     afMax[2 * shown + 1] = p.m_fIncidenceAngleMax;
     afCx[shown] = r.afScreenX[j];
     afCy[shown] = r.afScreenY[j];
@@ -142,8 +145,7 @@ void zCAdvancedLensFlareRuntime::WriteQuads(zCAdvancedLensFlareRuntime* const* r
     p.m_oIncidenceAngleIntensity.PrefetchFirstKeys();
     aShown[shown++] = zUInt8(j);
   }
-  // Apart from the arc cosines: this loop divides several angles per instruction.
-  for (zUInt k = 0; k < 2 * shown; ++k) afT[k] = afT[k] / afMax[k];
+  AnglesOverLargest(2 * shown, afT, afMax);
   // The walks over the keys one ramp after the other, their arithmetic for all of them at once.
   zFloat afT0[2 * kRunLength], afT1[2 * kRunLength], afV0[2 * kRunLength], afV1[2 * kRunLength];
   zUInt8 abExact[2 * kRunLength];
