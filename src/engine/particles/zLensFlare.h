@@ -152,8 +152,10 @@ class zCAdvancedLensFlareRuntime : public zILensFlareRsRuntime {
   void SyncSettings() override;
   void WriteQuad(zCLensQuadWriter& quads, const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion) override;
 
-  // The most flares WriteQuads takes at a time.
-  static constexpr zUInt kRunLength = 64;
+  // The most flares WriteQuads takes at a time: few enough that what a run reads (each flare's
+  // runtime, settings and ramp keys) and the quads it writes stay in the first-level cache from
+  // its first step to its last.
+  static constexpr zUInt kRunLength = 32;
   // The quads of up to kRunLength flares, in their order, each exactly as WriteQuad writes it.
   static void WriteQuads(zCAdvancedLensFlareRuntime* const* runtimes, zUInt count, zCLensQuadWriter& quads,
                          const zSLensView& view, zCRenderTarget* pDepthSource, bool bOcclusion);
