@@ -5,9 +5,31 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace {
+
+// A piece of up to 32 bytes (a value, a few numbers of an array: what a save hands over most) by
+// two moves of a fixed size that overlap as far as the piece needs; a call to the library's copy
+// costs more than such a move. Larger pieces go to the library.
+inline void CopyPiece(zUInt8* to, const void* from, zUInt32 count) {
+  const auto* src = static_cast<const zUInt8*>(from);
+  const auto twoMoves = [&](auto width) {
+    constexpr zUInt32 kWidth = decltype(width)::value;
+    zUInt8 head[kWidth], tail[kWidth];
+    std::memcpy(head, src, kWidth);
+    std::memcpy(tail, src + count - kWidth, kWidth);
+    std::memcpy(to, head, kWidth);
+    std::memcpy(to + count - kWidth, tail, kWidth);
+  };
+  if (count > 32) std::memcpy(to, src, count);
+  else if (count >= 16) twoMoves(std::integral_constant<zUInt32, 16>());
+  else if (count >= 8) twoMoves(std::integral_constant<zUInt32, 8>());
+  else if (count >= 4) twoMoves(std::integral_constant<zUInt32, 4>());
+  else
+    for (zUInt32 i = 0; i < count; ++i) to[i] = src[i];
+}
 
 // The object-table pass of a graph save, counting on the way the bytes that the values it meets
 // take in this format, so that a writer in memory is sized once instead of growing as the graph is
@@ -141,7 +163,7 @@ bool zCBinarySaver::WriteBytes(const void* bytes, zUInt32 count) {
       OpenBatchRoom(count);
     }
     if (zUInt8* room = BatchRoom(count)) {
-      std::memcpy(room, bytes, count);
+      CopyPiece(room, bytes, count);
       m_uBatchUsed += count;
       return true;
     }

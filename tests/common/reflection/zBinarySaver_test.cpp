@@ -25,10 +25,10 @@ class zBinarySaverTest : public ::testing::Test {
 
 const std::string kSerializableEntry = BinaryString("zISerializable") + Hex("6CA11D00 01000000 00000000");
 
-// T with 7, "ab", -1.25: its record after a header and an empty table.
-std::string TRecord() {
+// T with 7, the name ("ab" unless given), -1.25: its record after a header and an empty table.
+std::string TRecord(const std::string& name = "ab") {
   return Hex("1111BBAA") + BinaryString("T") + Hex("01100000 01000000 03000000") + kSerializableEntry +
-         Hex("07000000") + BinaryString("ab") + Hex("0000A0BF 2222BBAA");
+         Hex("07000000") + BinaryString(name) + Hex("0000A0BF 2222BBAA");
 }
 
 T MakeT() {
@@ -63,6 +63,18 @@ TEST_F(zBinarySaverTest, ASaveFileOfOneObjectIsItsHeaderEmptyTableAndRecordAndCo
   EXPECT_EQ(plain, Hex("07000000 00000000 00000000") + TRecord());
 
   EXPECT_EQ(SaveGraphBinary(&t, true), Hex("07000000 01000000") + BinaryString("Cooked") + BinaryString("1") + Hex("00000000") + TRecord());
+}
+
+// Texts of every length from none to past the longest piece that a record copies by moves of a
+// fixed size, no two bytes alike: each byte lands in its place, none is lost or repeated.
+TEST_F(zBinarySaverTest, TextsOfEveryLengthInARecordAreTheirBytesInOrder) {
+  for (zUInt32 n = 0; n <= 40; ++n) {
+    std::string name;
+    for (zUInt32 i = 0; i < n; ++i) name += char('A' + i);
+    T t = MakeT();
+    t.m_sName = zCString(name.c_str());
+    EXPECT_EQ(SaveGraphBinary(&t), Hex("07000000 00000000 00000000") + TRecord(name)) << n;
+  }
 }
 
 TEST_F(zBinarySaverTest, GraphsSavedLoadedAndSavedAgainGiveTheSameBytes) {
