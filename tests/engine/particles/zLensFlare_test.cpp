@@ -639,10 +639,10 @@ void AppendAdvancedFlareAlone(zSTriangleMesh& mesh, const zCCamera& camera, cons
   const zCVec3 u = d / std::sqrt(dd);
   const zFloat a = std::clamp(zCVec3::Dot(P.m_v3Axis, u), 0.0f, 1.0f);
   if (std::cos(p.m_fEmissionAngleMax) >= a) return;
-  const zFloat e = p.m_oEmissionAngleIntensity.GetValue(zAcosSteps(a) / p.m_fEmissionAngleMax);
+  const zFloat e = p.m_oEmissionAngleIntensity.GetValue(std::acos(a) / p.m_fEmissionAngleMax);
   const zFloat k = std::clamp(-zCVec3::Dot(forward, u), 0.0f, 1.0f);
   if (std::cos(p.m_fIncidenceAngleMax) >= k) return;
-  const zFloat i = p.m_oIncidenceAngleIntensity.GetValue(zAcosSteps(k) / p.m_fIncidenceAngleMax);
+  const zFloat i = p.m_oIncidenceAngleIntensity.GetValue(std::acos(k) / p.m_fIncidenceAngleMax);
   zCVec3 s;
   if (!zProjectFlarePoint(viewProjection, P.m_v3Position, s) || s.m_fZ > 1.0f) return;
   const zFloat cx = s.m_fX * p.m_fDispersal, cy = s.m_fY * p.m_fDispersal;
