@@ -39,9 +39,8 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The sample data root VoidResources/ is the generator's output, committed (README): written again
-# when it is missing or older than the generator. `make test` also fails when what the generator
-# wrote differs from the committed files.
+# The sample data root VoidResources/ is the generator's output, not committed (README): written
+# when it is missing or older than the generator.
 DATAGEN = $(BUILD)/bin/voidhaul-datagen
 
 data: build
@@ -52,7 +51,7 @@ check-layers: bootstrap
 	@python3 scripts/check-layers
 
 test: check-layers build
-	@bash scripts/sample-data $(DATAGEN) VoidResources --check-committed
+	@bash scripts/sample-data $(DATAGEN) VoidResources
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 300
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 300
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
@@ -80,6 +79,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/s
 
 test-sanitize: bootstrap
 	@$(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS) --target $(SANITIZE_TEST_TARGETS)
+	@bash scripts/sample-data $(BUILD_ASAN)/bin/voidhaul-datagen VoidResources --if-missing
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
 
@@ -88,6 +88,7 @@ test-sanitize: bootstrap
 bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
+	@bash scripts/sample-data $(BUILD_BENCH)/bin/voidhaul-datagen VoidResources --if-missing
 	@$(XVFB) bash scripts/bench $(BUILD_BENCH)
 
 # The sanitizer tree's fuzz targets, each run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one

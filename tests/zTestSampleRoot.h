@@ -1,5 +1,5 @@
 #pragma once
-// A data root of the test's own holding copies of files of the committed sample data root and all of
+// A data root of the test's own holding copies of files of the generated sample data root and all of
 // its shaders, so that loading them (and cooking whatever is stale) writes only under the test's
 // folder; the loaders a material needs for its texture and shader; and a window of the stock GL
 // module looking down onto the run's plane, where the tests draw with those materials.

@@ -1,5 +1,5 @@
 // The sample-data generator: what it writes loads through the engine's loaders without a word on
-// stderr, two runs write the same bytes, the committed data root is what it writes, and a damaged
+// stderr, two runs write the same bytes, the data root in the source folder is what it writes, and a damaged
 // file is met by its loader's error line and the placeholder.
 
 #include "tools/zSampleData.h"

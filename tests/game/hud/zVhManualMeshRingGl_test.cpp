@@ -1,5 +1,5 @@
 // A ring drawn by the GL module with the content library's generated "Radar Circle" material, read
-// from a copy of the committed sample data root: seen from above it lights its circle and leaves
+// from a copy of the generated sample data root: seen from above it lights its circle and leaves
 // its centre, inside and outside dark.
 #include "game/hud/zVhManualMesh.h"
 

@@ -1,5 +1,5 @@
 // The path preview drawn by the GL module with the content library's generated "Attack Indicator"
-// material, read from a copy of the committed sample data root: seen from above, its stream lights
+// material, read from a copy of the generated sample data root: seen from above, its stream lights
 // the path ahead of the anchor and nothing beside it.
 #include "game/run/zVhParticlesOnLocator.h"
 

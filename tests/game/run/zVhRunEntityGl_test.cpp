@@ -1,5 +1,5 @@
 // A run entity's life gauge drawn by the GL module with the content library's generated "Life
-// Gauge" materials, read from a copy of the committed sample data root: seen from above, a whole
+// Gauge" materials, read from a copy of the generated sample data root: seen from above, a whole
 // entity shows no gauge, a hurt one shows its arc beside it in the colour of its life.
 #include "game/run/zVhRunEntity.h"
 

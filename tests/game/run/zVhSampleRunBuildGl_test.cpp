@@ -1,5 +1,5 @@
 // A build on the player's ship of the generated run, loaded beside the generated library from a copy
-// of the committed sample data root and drawn from above through the materials' own shaders: the
+// of the generated sample data root and drawn from above through the materials' own shaders: the
 // preview hex stands at the cell under the cursor in its see-through look, green where the ship
 // takes it and red where it does not.
 #include "common/reflection/zMetaClassLister.h"

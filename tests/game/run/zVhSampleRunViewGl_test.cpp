@@ -1,4 +1,4 @@
-// The generated run's view pieces from a copy of the committed sample data root, drawn by a module
+// The generated run's view pieces from a copy of the generated sample data root, drawn by a module
 // that shades every mesh with the fixed pipeline from the lights the renderer selects for it: the
 // background level's planet turns on its mesh from frame to frame, and the run level's run light,
 // following the player's ship, brightens the ship's hexes; the play's radar band, drawn in the

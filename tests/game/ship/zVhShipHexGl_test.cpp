@@ -1,5 +1,5 @@
 // A one-hex ship drawn by the stock GL module with the generated hex materials, read from a copy of
-// the committed sample data root and seen from above: a red highlight rings the hex in red, a hit
+// the generated sample data root and seen from above: a red highlight rings the hex in red, a hit
 // brightens its body for the frame of the flash, and a preview shows its ghost colour.
 #include "game/ship/zVhShipHex.h"
 
