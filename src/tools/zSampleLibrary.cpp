@@ -4,6 +4,7 @@
 #include "tools/zSampleWriter.h"
 
 #include "engine/particles/zParticleEmitterKinds.h"
+#include "game/flow/zVhCommunication.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"
@@ -19,6 +20,8 @@
 #include "game/ship/zVhShipHexShieldSettings.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexThrusterSettings.h"
+
+#include <string>
 
 namespace zsample {
 
@@ -134,6 +137,69 @@ void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
     emitter.m_v3SpeedBias = zCVec3(0.3f, 0.3f, 0.3f);
     go->m_oParticleSetting.m_oEmitSettings.AddSettings(&emitter);
     library.m_apParticles[p.m_iSlot].SetTargetName(zCStringView::FromSz(p.m_pszName));
+  }
+}
+
+// What the library's objects are called and how their cards describe them, by object name: keys of
+// the sentence list.
+struct zSLibraryTexts {
+  zSz m_pszObject;
+  zSz m_pszName;
+  zSz m_pszDesc;  // null for kinds with a name only
+};
+constexpr zSLibraryTexts kLibraryTexts[] = {
+    {"Hex Empty", "LIB_HEX_EMPTY", "LIB_HEX_EMPTY_DESC"},
+    {"Hex Command Bridge", "LIB_HEX_BRIDGE", "LIB_HEX_BRIDGE_DESC"},
+    {"Hex Cargo", "LIB_HEX_CARGO", "LIB_HEX_CARGO_DESC"},
+    {"Hex Factory", "LIB_HEX_FACTORY", "LIB_HEX_FACTORY_DESC"},
+    {"Hex Power Generator", "LIB_HEX_POWERGEN", "LIB_HEX_POWERGEN_DESC"},
+    {"Hex Thruster", "LIB_HEX_THRUSTER", "LIB_HEX_THRUSTER_DESC"},
+    {"Hex Anti Missile", "LIB_HEX_ANTIMISSILE", "LIB_HEX_ANTIMISSILE_DESC"},
+    {"Hex Ion Canon", "LIB_HEX_IONCANNON", "LIB_HEX_IONCANNON_DESC"},
+    {"Hex Shield T1", "LIB_HEX_SHIELD1", "LIB_HEX_SHIELD1_DESC"},
+    {"Hex Shield T2", "LIB_HEX_SHIELD2", "LIB_HEX_SHIELD2_DESC"},
+    {"Hex Shield T3", "LIB_HEX_SHIELD3", "LIB_HEX_SHIELD3_DESC"},
+    {"Hex Std Gun", "LIB_HEX_GUN", "LIB_HEX_GUN_DESC"},
+    {"Asteroid", "LIB_ASTEROID", nullptr},
+    {"Asteroid Big", "LIB_ASTEROID_BIG", nullptr},
+    {"Asteroid Small", "LIB_ASTEROID_SMALL", nullptr},
+    {"Asteroid Huge", "LIB_ASTEROID_HUGE", nullptr},
+    {"Starfighter Laser", "LIB_FIGHTER_LASER", nullptr},
+    {"Ship - AI Pirate", "LIB_SHIP_PIRATE", nullptr},
+    {"Mission Intro", "LIB_MISSION_INTRO", nullptr},
+    {"Mission Delivery", "LIB_MISSION_DELIVERY", nullptr},
+    {"Mission Company1 A", "LIB_MISSION_SUPPLY_A", nullptr},
+    {"Mission Company1 B", "LIB_MISSION_SUPPLY_B", nullptr},
+    {"Communication Welcome", "LIB_CALL_WELCOME", nullptr},
+};
+
+// Names the sentences of the library's objects listed above: a hex kind's name and card text, a
+// threat's or a ship's name, a mission's name, a call's title and, line by line, its speakers and
+// messages ("<title>_SPEAKER1", "<title>_LINE1" ...). An object without its sentences shows the
+// placeholder of an unset sentence on every screen that names it.
+void NameLibrarySentences(zCGameLevel& level) {
+  for (zCGameObject* object : level.m_vpGos) {
+    const zSLibraryTexts* texts = nullptr;
+    for (const zSLibraryTexts& entry : kLibraryTexts)
+      if (object->m_sGoName.Equals(zCStringView::FromSz(entry.m_pszObject))) texts = &entry;
+    if (!texts) continue;
+    if (auto* hex = dynamic_cast<zIVhShipHexGo*>(object)) {
+      SetListedSentence(hex->GetShipHexSettings()->m_lsShipHexName, texts->m_pszName);
+      if (texts->m_pszDesc) SetListedSentence(hex->GetShipHexSettings()->m_lsShipHexDesc, texts->m_pszDesc);
+    } else if (auto* entity = dynamic_cast<zIVhRunEntityGo*>(object)) {
+      SetListedSentence(entity->GetSettings()->m_lsRunEntityName, texts->m_pszName);
+    } else if (auto* ship = dynamic_cast<zIVhShipGo*>(object)) {
+      SetListedSentence(ship->m_pSettings->m_lsShipName, texts->m_pszName);
+    } else if (auto* mission = dynamic_cast<zCVhMissionDataGo*>(object)) {
+      SetListedSentence(mission->GetMissionName(), texts->m_pszName);
+    } else if (auto* call = dynamic_cast<zCVhCommunicationGo*>(object)) {
+      SetListedSentence(call->m_lsTitle, texts->m_pszName);
+      for (zUInt32 i = 0; i < call->m_apDialogLines.GetCount(); ++i) {
+        const std::string line = std::to_string(i + 1);
+        SetListedSentence(call->m_apDialogLines[i]->m_lsSpeaker, (std::string(texts->m_pszName) + "_SPEAKER" + line).c_str());
+        SetListedSentence(call->m_apDialogLines[i]->m_lsMessage, (std::string(texts->m_pszName) + "_LINE" + line).c_str());
+      }
+    }
   }
 }
 
@@ -261,6 +327,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   }
   AddIntroMission(level);
   AddLibraryShieldHexes(level, *library);
+  NameLibrarySentences(level);
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }
 

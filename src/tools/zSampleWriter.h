@@ -121,14 +121,15 @@ bool WriteCookedFontPages(zSSampleWriter& w);
 // The sentence tables of archive "Text" that levels name.
 inline constexpr const char* kRunText = "Run01~GAM.csv";
 inline constexpr const char* kIntroText = "Intro~GAM.csv";
-// A sentence of one of the sample's tables in archive "Text".
+// A sentence of one of the sample's tables in archive "Text". A key that the sentence list does not
+// hold in that table, when the table is one the list writes, fails CheckLevelSentences.
 void SetSampleSentence(zCLocalSentence& sentence, const char* table, zSz id);
+// The same in the table of the list that holds the key.
+void SetListedSentence(zCLocalSentence& sentence, zSz id);
+// False, with a line for each, when a level named a sentence the list lacks; forgets them.
+bool CheckLevelSentences(zSSampleWriter& w);
 bool WriteTextTables(zSSampleWriter& w);
-bool WriteRunTextTable(zSSampleWriter& w);
-bool WriteIntroTextTable(zSSampleWriter& w);
 bool CompileTextTables(zSSampleWriter& w);
-bool CompileRunTextTable(zSSampleWriter& w);
-bool CompileIntroTextTable(zSSampleWriter& w);
 bool WriteGameTextTables(zSSampleWriter& w);
 bool CompileGameTextTables(zSSampleWriter& w);
 

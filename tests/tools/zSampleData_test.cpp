@@ -469,7 +469,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}};
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 39, "LIB_HEX_CARGO"_zl, 4}};
       bool known = false;
       for (const auto& t : tables) {
         if (source.find(t.table) == std::string::npos) continue;
@@ -1129,7 +1129,53 @@ TEST(zSampleData, AMissingGamePictureIsToldOnceAndLeftEmpty) {
   manager.Unload();
 }
 
-TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
+namespace {
+
+// A sentence a player can be shown: the table that holds it and its id, with where it was named.
+struct zSNamedSentence {
+  zCResourceRef m_oTable;
+  std::string m_sId;
+  std::string m_sNamedBy;
+};
+
+// Every sentence record of the generated levels that names a sentence (the saved form of a local
+// sentence: the table's archive and stream, the index, the id), whatever object holds it.
+std::vector<zSNamedSentence> SentencesOfLevels(const std::string& root, const std::vector<zSSampleFile>& files) {
+  std::vector<zSNamedSentence> found;
+  const std::regex record(
+      R"(txt\|m_sArchive=([^\r\n]*)\s+txt\|m_sStream=([^\r\n]*)\s+txt\|=\s+uint\|m_uSentenceIndex=[0-9]+\s+txt\|m_sSentenceId=([^\r\n]+))");
+  for (const zSSampleFile& file : files) {
+    if (file.m_eKind != zESampleFileKind::Level) continue;
+    const std::string text = zTestFolder::Read(root + file.m_sPath);
+    for (std::sregex_iterator m(text.begin(), text.end(), record), end; m != end; ++m)
+      found.push_back({zCResourceRef(SampleView((*m)[1].str()), SampleView((*m)[2].str()), zCLocalText::GetStaticMetaClass()),
+                       (*m)[3].str(), file.m_sPath});
+  }
+  return found;
+}
+
+// The literals of the game's sources that look like the keys of its key tables: a prefix the keys
+// use, "_", the rest ("Objective_Build", "HelpBook_Radar").
+std::set<std::string> KeyLikeLiterals(const std::set<std::string>& prefixes) {
+  std::set<std::string> found;
+  const std::regex literal(R"re("([A-Z][A-Za-z]*)_([A-Za-z0-9_]+)")re");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZTEST_SOURCE_DIR) + "/src/game")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string text = zTestFolder::Read(entry.path().string());
+    for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+      if (prefixes.count((*m)[1].str())) found.insert((*m)[1].str() + "_" + (*m)[2].str());
+  }
+  return found;
+}
+
+}  // namespace
+
+// Every sentence the game refers to (the keys of its key tables, which its HUD getters and its
+// sources name, and every sentence the generated levels name) is found in its table and reads in
+// English and in French, neither text empty nor the id, nor the one a copy of the other; the
+// language of the game's group switches every one of them.
+TEST(zSampleData, EverySentenceTheGameNamesReadsInEnglishAndFrench) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   zSHudOnRoot hud(DataRootIn(root.folder));
@@ -1144,6 +1190,25 @@ TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
                       {zVH_KEYS_CARD_DESC, zVH_WORKBOOK_CARD_DESC},   {zVH_KEYS_ABILITY, zVH_WORKBOOK_ABILITIES},
                       {zVH_KEYS_ACHIEVEMENT_NAME, zVH_WORKBOOK_ACHIEVEMENTS},
                       {zVH_KEYS_ACHIEVEMENT_DESC, zVH_WORKBOOK_ACHIEVEMENTS}};
+  std::vector<zSNamedSentence> sentences;
+  std::set<std::string> keys, prefixes;
+  for (const Table& t : tables) {
+    const zSVhKeyTableView& view = zVhKeyTableView(t.m_eTable);
+    for (zUInt32 i = 0; i < view.m_uCount; ++i) {
+      const std::string key(view.m_pKeys[i].GetText(), view.m_pKeys[i].GetLength());
+      keys.insert(key);
+      prefixes.insert(key.substr(0, key.find('_')));
+      sentences.push_back({zVhTextWorkbook(t.m_eWorkbook).m_oRef, key, "the game's key tables"});
+    }
+  }
+  // A key the sources name outside the key tables would find no text: the HUD looks keys up there.
+  const std::set<std::string> literals = KeyLikeLiterals(prefixes);
+  EXPECT_TRUE(literals.count("Objective_Build")) << "the scan finds the keys the sources name";
+  for (const std::string& literal : literals) EXPECT_TRUE(keys.count(literal)) << literal << " is named in src/game";
+  const std::vector<zSNamedSentence> levels = SentencesOfLevels(DataRootIn(root.folder), root.files);
+  EXPECT_GE(levels.size(), 40u) << "the library's objects, the run's keys and the intro's lines name their texts";
+  sentences.insert(sentences.end(), levels.begin(), levels.end());
+
   // The group's language goes back as it was, whatever ends the test (a group this test adds
   // follows the current language again): a later test reading the game's texts in the program's
   // language must not find them in French.
@@ -1153,24 +1218,35 @@ TEST(zSampleData, TheGameWorkbooksHoldEveryKeyInEnglishAndFrench) {
     ~RestoreLanguage() { zSetLocalTextGroupLanguage(m_uLanguage, "GAM"_zl); }
   } const restore{group ? group->m_uLanguage : zLOCAL_TEXT_NO_LANGUAGE};
   if (!group) zAddLocalTextGroup("GAM"_zl);
-  for (const Table& t : tables) {
-    const zSVhKeyTableView& keys = zVhKeyTableView(t.m_eTable);
-    ASSERT_FALSE(zVhTextWorkbook(t.m_eWorkbook).m_hResource.IsEmpty());
-    const auto* text = static_cast<const zCLocalText*>(zVhTextWorkbook(t.m_eWorkbook).m_hResource.Peek());
-    for (zUInt32 i = 0; i < keys.m_uCount; ++i) {
-      const zInt32 row = text->FindSentenceIndex(keys.m_pKeys[i]);
-      ASSERT_GE(row, 0) << keys.m_pKeys[i].GetText();
-      zSetLocalTextGroupLanguage(0, "GAM"_zl);
-      const std::string english = Str(text->GetSentence(zUInt32(row)));
-      zSetLocalTextGroupLanguage(1, "GAM"_zl);
-      const std::string french = Str(text->GetSentence(zUInt32(row)));
-      EXPECT_FALSE(english.empty()) << keys.m_pKeys[i].GetText();
-      EXPECT_NE(english, french) << keys.m_pKeys[i].GetText();
+  // Each table held for the whole walk, so that a change of language reloads it in place.
+  std::vector<zCResourceHandle> handles(sentences.size());
+  const auto readAll = [&](zUInt32 language) {
+    zSetLocalTextGroupLanguage(language, "GAM"_zl);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+      if (handles[i].IsEmpty()) zGetResource(sentences[i].m_oTable, zGetLocalTextManager(), zRESOURCE_DEFAULT_FLAGS, handles[i]);
+      const auto* text = static_cast<const zCLocalText*>(handles[i].Peek());
+      const zInt32 row = text ? text->FindSentenceIndex(SampleView(sentences[i].m_sId)) : -1;
+      texts.push_back(row < 0 ? std::string() : Str(const_cast<zCLocalText*>(text)->GetSentence(zUInt32(row))));
     }
+    return texts;
+  };
+  const std::vector<std::string> english = readAll(0), french = readAll(1);
+  for (std::size_t i = 0; i < sentences.size(); ++i) {
+    const std::string& id = sentences[i].m_sId;
+    const std::string where = id + " of " + Str(sentences[i].m_oTable.m_sStream) + ", named by " + sentences[i].m_sNamedBy;
+    EXPECT_FALSE(english[i].empty()) << where << ": no English text";
+    EXPECT_FALSE(french[i].empty()) << where << ": no French text";
+    EXPECT_NE(english[i], id) << where;
+    EXPECT_NE(french[i], id) << where;
+    EXPECT_NE(english[i], french[i]) << where << ": the French text is a copy of the English one";
   }
-  // The getters answer through the key tables, in French, the language set last.
+  // The getters answer through the key tables in the language set last, and follow it back.
   EXPECT_EQ(Str(manager.GetMenuText(147)), "Appuyez sur une touche");
-  EXPECT_EQ(Str(manager.GetAchievementDesc(29)).rfind("AchievementDesc Hidden 5", 0), 0u);
+  EXPECT_EQ(Str(manager.GetAchievementDesc(29)), "Retentez une livraison perdue.");
+  zSetLocalTextGroupLanguage(0, "GAM"_zl);
+  EXPECT_EQ(Str(manager.GetMenuText(147)), "Press a key");
+  handles.clear();
   manager.Unload();
 }
 
