@@ -176,28 +176,32 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
 // Names the sentences of the library's objects listed above: a hex kind's name and card text, a
 // threat's or a ship's name, a mission's name, a call's title and, line by line, its speakers and
 // messages ("<title>_SPEAKER1", "<title>_LINE1" ...). An object without its sentences shows the
-// placeholder of an unset sentence on every screen that names it.
+// placeholder of an unset sentence on every screen that names it; a sentence already named keeps
+// its text.
 void NameLibrarySentences(zCGameLevel& level) {
+  const auto name = [](zCLocalSentence& sentence, const std::string& key) {
+    if (sentence.GetSentenceId().IsEmpty()) SetListedSentence(sentence, key.c_str());
+  };
   for (zCGameObject* object : level.m_vpGos) {
     const zSLibraryTexts* texts = nullptr;
     for (const zSLibraryTexts& entry : kLibraryTexts)
       if (object->m_sGoName.Equals(zCStringView::FromSz(entry.m_pszObject))) texts = &entry;
     if (!texts) continue;
     if (auto* hex = dynamic_cast<zIVhShipHexGo*>(object)) {
-      SetListedSentence(hex->GetShipHexSettings()->m_lsShipHexName, texts->m_pszName);
-      if (texts->m_pszDesc) SetListedSentence(hex->GetShipHexSettings()->m_lsShipHexDesc, texts->m_pszDesc);
+      name(hex->GetShipHexSettings()->m_lsShipHexName, texts->m_pszName);
+      if (texts->m_pszDesc) name(hex->GetShipHexSettings()->m_lsShipHexDesc, texts->m_pszDesc);
     } else if (auto* entity = dynamic_cast<zIVhRunEntityGo*>(object)) {
-      SetListedSentence(entity->GetSettings()->m_lsRunEntityName, texts->m_pszName);
+      name(entity->GetSettings()->m_lsRunEntityName, texts->m_pszName);
     } else if (auto* ship = dynamic_cast<zIVhShipGo*>(object)) {
-      SetListedSentence(ship->m_pSettings->m_lsShipName, texts->m_pszName);
+      name(ship->m_pSettings->m_lsShipName, texts->m_pszName);
     } else if (auto* mission = dynamic_cast<zCVhMissionDataGo*>(object)) {
-      SetListedSentence(mission->GetMissionName(), texts->m_pszName);
+      name(mission->GetMissionName(), texts->m_pszName);
     } else if (auto* call = dynamic_cast<zCVhCommunicationGo*>(object)) {
-      SetListedSentence(call->m_lsTitle, texts->m_pszName);
+      name(call->m_lsTitle, texts->m_pszName);
       for (zUInt32 i = 0; i < call->m_apDialogLines.GetCount(); ++i) {
         const std::string line = std::to_string(i + 1);
-        SetListedSentence(call->m_apDialogLines[i]->m_lsSpeaker, (std::string(texts->m_pszName) + "_SPEAKER" + line).c_str());
-        SetListedSentence(call->m_apDialogLines[i]->m_lsMessage, (std::string(texts->m_pszName) + "_LINE" + line).c_str());
+        name(call->m_apDialogLines[i]->m_lsSpeaker, std::string(texts->m_pszName) + "_SPEAKER" + line);
+        name(call->m_apDialogLines[i]->m_lsMessage, std::string(texts->m_pszName) + "_LINE" + line);
       }
     }
   }

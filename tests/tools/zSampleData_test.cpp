@@ -59,6 +59,8 @@
 #include "game/ship/zVhShipHexCommand.h"
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
+#include "game/ship/zVhShipHexGo.h"
+#include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
@@ -1248,6 +1250,50 @@ TEST(zSampleData, EverySentenceTheGameNamesReadsInEnglishAndFrench) {
   EXPECT_EQ(Str(manager.GetMenuText(147)), "Press a key");
   handles.clear();
   manager.Unload();
+}
+
+// The library's objects that screens name (hex kinds on the cards and the build bar, threats and
+// ships in the logbook, missions on the board, calls on the communication screen) name their texts:
+// an unset one shows the unset sentence's placeholder. That they read is the walk's above.
+TEST(zSampleData, EveryLibraryObjectAPlayerSeesNamesItsTexts) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  zCGameLevelIdentifier id;
+  zCGameLevelLinks links;
+  zCGameLevel level;
+  ASSERT_TRUE(zReadLevelStreamFromText((DataRootIn(root.folder) + "Zt/Library.level.zt").c_str(), &id, &links, &level));
+  const auto named = [](const zCLocalSentence& sentence) { return !sentence.GetSentenceId().IsEmpty(); };
+  std::size_t hexes = 0, threats = 0, ships = 0, missions = 0, calls = 0;
+  for (zCGameObject* object : level.m_vpGos) {
+    const std::string name = Str(object->m_sGoName);
+    if (auto* hex = dynamic_cast<zIVhShipHexGo*>(object)) {
+      ++hexes;
+      EXPECT_TRUE(named(hex->GetShipHexSettings()->m_lsShipHexName)) << name;
+      EXPECT_TRUE(named(hex->GetShipHexSettings()->m_lsShipHexDesc)) << name;
+    } else if (auto* entity = dynamic_cast<zIVhRunEntityGo*>(object)) {
+      threats += named(entity->GetSettings()->m_lsRunEntityName);
+      EXPECT_TRUE(named(entity->GetSettings()->m_lsRunEntityName)) << name;
+    } else if (auto* ship = dynamic_cast<zCVhAIShipGo*>(object)) {
+      ships += named(ship->m_oShipSettings.m_lsShipName);
+      EXPECT_TRUE(named(ship->m_oShipSettings.m_lsShipName)) << name;
+    } else if (auto* mission = dynamic_cast<zCVhMissionDataGo*>(object)) {
+      missions += named(mission->GetMissionName());
+      EXPECT_TRUE(named(mission->GetMissionName())) << name;
+    } else if (auto* call = dynamic_cast<zCVhCommunicationGo*>(object)) {
+      ++calls;
+      EXPECT_TRUE(named(call->m_lsTitle)) << name;
+      for (zCVhDialogLine* line : call->m_apDialogLines) {
+        EXPECT_TRUE(named(line->m_lsSpeaker)) << name;
+        EXPECT_TRUE(named(line->m_lsMessage)) << name;
+      }
+    }
+  }
+  EXPECT_GE(hexes, 12u);
+  EXPECT_GE(threats, 5u);
+  EXPECT_GE(ships, 1u);
+  EXPECT_GE(missions, 4u);
+  EXPECT_GE(calls, 1u);
 }
 
 TEST(zSampleData, EveryHudFontSlotHasAFontInTheRoot) {
