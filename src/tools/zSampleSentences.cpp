@@ -63,7 +63,7 @@ constexpr zSSampleSentence kSentences[] = {
     {"Main_Pause", "Pause", "En pause"},
     {"Main_Help", "Help", "Aide"},
     {"Main_DeleteProfilTitle", "Delete player", "Supprimer le joueur"},
-    {"Main_DeleteProfilText", "Delete {0} and every delivery made for good?",
+    {"Main_DeleteProfilText", "Delete {0} and all their deliveries for good?",
      "Supprimer {0} et toutes ses livraisons pour de bon ?"},
     {"Main_SelectedProfil", "Player", "Joueur"},
     // The campaign and engineering
