@@ -535,15 +535,21 @@ void BM_MenuFrame(benchmark::State& state) {
 
 // The stages of a menu frame in milliseconds, each finished by the driver before the next starts;
 // the glow chain is the sum of the down-sample, the four blurs and the combine.
-void BM_MenuFrameStages(benchmark::State& state) {
+// The stages runs' medians; null, with the benchmark skipped, when a run failed.
+const double* StagesOrSkip(benchmark::State& state) {
   const Figures& figures = MeasuredFigures();
   for (auto _ : state) {
   }
   if (figures.m_pszError || figures.m_pszStagesError) {
     state.SkipWithError(figures.m_pszError ? figures.m_pszError : figures.m_pszStagesError);
-    return;
+    return nullptr;
   }
-  const double* stages = figures.m_aStages;
+  return figures.m_aStages;
+}
+
+void BM_MenuFrameStages(benchmark::State& state) {
+  const double* stages = StagesOrSkip(state);
+  if (!stages) return;
   state.counters["update_ms"] = stages[kUpdate] * 1e3;
   state.counters["culling_ms"] = stages[kCulling] * 1e3;
   double glow = 0, total = stages[kUpdate] + stages[kCulling] + stages[kUiTextSwap];
@@ -560,14 +566,7 @@ void BM_MenuFrameStages(benchmark::State& state) {
 
 // A run frame of the densest zone of the root's last run level, through the game's pipeline and UI.
 void BM_RunFrame(benchmark::State& state) {
-  const Figures& figures = MeasuredFigures();
-  for (auto _ : state) {
-  }
-  if (figures.m_pszError || figures.m_pszStagesError) {
-    state.SkipWithError(figures.m_pszError ? figures.m_pszError : figures.m_pszStagesError);
-    return;
-  }
-  state.counters["run_frame_ms"] = figures.m_aStages[kRunFrame] * 1e3;
+  if (const double* stages = StagesOrSkip(state)) state.counters["run_frame_ms"] = stages[kRunFrame] * 1e3;
 }
 
 }  // namespace
