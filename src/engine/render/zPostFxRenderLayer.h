@@ -2,7 +2,8 @@
 // Post-effect layers: each draws one full-screen quad with a material whose shader reads the
 // targets of its inputs ("FxTexture0" to "FxTexture7", and with bind depth "FxTextureDepth0" to
 // "FxTextureDepth7"), usually into a smaller target of its own; the last layer of a chain draws
-// into the window. The engine's bloom chain is built from them.
+// into the window. The engine's bloom chain is built from them. A layer told what its effect makes
+// of a blank input (m_eBlankInput) clears or copies in place of the quad when its input is blank.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
