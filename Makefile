@@ -25,6 +25,9 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 # The software GL driver starts a rendering thread per core for every context; the test windows are
 # small, and on a busy machine the threads cost more than they draw.
 export LP_NUM_THREADS ?= 2
+# The game's window is not: `make run` and the program's start-up and frame benchmark give the
+# driver a thread per core, as a player's machine runs it.
+RUN_THREADS ?= $(shell nproc)
 
 .PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
 
@@ -57,7 +60,7 @@ test: check-layers build
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: data
-	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
+	@RUN_SECONDS=$(RUN_SECONDS) LP_NUM_THREADS=$(RUN_THREADS) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
 # routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
@@ -89,7 +92,7 @@ bench: bootstrap
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENGINE_BUILD_BENCH=ON $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@bash scripts/sample-data $(BUILD_BENCH)/bin/voidhaul-datagen VoidResources --if-missing
-	@$(XVFB) bash scripts/bench $(BUILD_BENCH)
+	@RUN_THREADS=$(RUN_THREADS) $(XVFB) bash scripts/bench $(BUILD_BENCH)
 
 # The sanitizer tree's fuzz targets, each run for FUZZ_SECONDS from its seeds; scripts/fuzz prints one
 # line per target.

@@ -8,20 +8,36 @@
 //   textures' copies stay, since only the data generator decodes images.
 // - Frame: the menu level's whole frame (update, layers, text, swap) over the level's meshes drawn
 //   with their textures through raw GL calls and swapped, in the same window, after the same warm-up.
+// - Stages, in runs of their own (the driver is made to finish each stage, which the frame above
+//   does not wait for): the menu frame by stage (the engine's update, the layers' culling and
+//   submission, each of the pipeline's layers, and what follows them: the UI, its texts and the
+//   swap); the start-up's splash (the loading screen's first frame) and the menu level's first frame
+//   after it; and a run frame: the densest zone (the most entities) of the highest-numbered run
+//   level of the sample root, loaded into the menu's game scene and spawned there, seen from above.
 // The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. A child
 // starts as a copy of this process, so neither the program nor the bare window pays for its process
 // or for loading its libraries (the GL driver is loaded with the first context, and counted). Each
 // figure is the median of kRounds runs; the frame's of the warm and the cold runs together.
+#include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
 #include "engine/app/zFrameStep.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameLevel.h"
+#include "engine/game/zGameLevelManager.h"
+#include "engine/scene3d/zCamera.h"
 #include "engine/glrender/zGlDeviceObjects.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhProgramStart.h"
+#include "game/flow/zVhRootGs.h"
+#include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunEntityGroupGo.h"
+#include "game/run/zVhTrackZoneGo.h"
 #include "zBenchProgram.h"
 #include "zBenchRawGl.h"
 
@@ -30,7 +46,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,9 +64,16 @@ constexpr int kTimedFrames = 60;
 constexpr int kEngineFrames = kStartFrames + kWarmFrames + kTimedFrames;
 constexpr int kWidth = 1280, kHeight = 720;  // the stand-in game's main window
 
+// The game pipeline's layers, in drawing order: a stage each.
+constexpr std::array<const char*, 12> kLayers = {"backScene",  "scene",     "BackThenScene", "glow",
+                                                 "glowDownSampled", "glowHBlur", "glowVBlur", "glowHBlur2",
+                                                 "glowVBlur2", "combineBackAndBlur", "frontScene", "CombineThenFront"};
+
 // What one run writes back: the first and the tenth frame's swap after the start (seconds), then
-// one engine frame and one raw GL frame (seconds; 0 for the bare window).
-enum { kFirst, kTenth, kFrame, kRawFrame, kValues };
+// one engine frame and one raw GL frame (seconds; 0 for the bare window), the splash's first swap.
+// A stages run writes the mean time of each stage of a menu frame and the run frame after them.
+enum { kFirst, kTenth, kFrame, kRawFrame, kSplash, kUpdate, kCulling, kLayer0, kUiTextSwap = kLayer0 + kLayers.size(),
+       kRunFrame, kValues };
 using Values = double[kValues];
 
 Clock::time_point g_start;
@@ -97,12 +122,27 @@ int g_framesBeforeLevel = 0;
 bool g_rawDrawn = false;
 double g_rawFrame = 0;
 zFnFrameClock g_pfnLoopClock = nullptr;
+// The splash's first frame: drawn, then stamped as presented.
+bool g_splashDrawn = false;
+double g_splashAt = 0;
+
+// A stages run: each timed menu frame's stages are summed here, then the run frames follow.
+bool g_stages = false;
+double g_stageSums[kValues] = {};
+double g_layersEnd = 0;
+enum class RunPhase { kMenu, kRun, kFailed };
+RunPhase g_runPhase = RunPhase::kMenu;
+int g_runDrawn = 0;
+double g_runStart = 0;
+double g_runFrame = 0;
+zCVec3 g_runCentre;
 
 zUInt64 StampingClock() {
   if (g_presented < g_drawn) {
     g_presented = g_drawn;
     if (g_presented <= kEngineFrames) g_presentedAt[g_presented] = SinceStart();
   }
+  if (g_splashDrawn && g_splashAt == 0) g_splashAt = SinceStart();
   return g_pfnLoopClock();
 }
 
@@ -220,18 +260,132 @@ bool TimeRawFrames(zCGfxView& view, double& seconds) {
   return drawn;
 }
 
+// The layers as zRenderViewLayers draws them, the driver finishing each stage before the clock is
+// read: the culling and submission of every layer, then each layer in drawing order.
+void RenderLayersByStage(zCGfxView& view) {
+  zCRenderLayerSet& set = *view.m_pLayers;
+  zIRenderModule* module = zGetRenderModule();
+  glFinish();
+  double at = SinceStart();
+  const auto stage = [&](int index) {
+    glFinish();
+    const double now = SinceStart();
+    g_stageSums[index] += now - at;
+    at = now;
+  };
+  if (module) module->BeginFrame();
+  if (set.m_pScene)
+    if (auto* scene = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(set, "scene"_zl))) scene->m_pScene = set.m_pScene;
+  zUpdateRenderLayers(set, view);
+  stage(kCulling);
+  for (zIRenderLayer* layer = set.m_oRenderOrder.Begin(); !zCRenderLayerList::AtEnd(layer); layer = layer->m_pNext) {
+    layer->Render(set, view);
+    const auto named = std::find_if(kLayers.begin(), kLayers.end(),
+                                    [&](const char* name) { return layer->m_sName.Equals(zCStringView::FromSz(name)); });
+    stage(named == kLayers.end() ? kUiTextSwap : kLayer0 + int(named - kLayers.begin()));
+  }
+  if (module) module->EndFrame();
+  glFinish();
+  g_layersEnd = SinceStart();
+}
+
+// The run level of the highest number the root holds ("Runs/RunNN.level.zt"); empty without one.
+std::string LastRunLevel() {
+  const std::string runs = std::string(zGetDataRoot().GetText()) + "Zt/Runs/";
+  std::error_code error;
+  int best = -1;
+  std::string name;
+  for (const auto& entry : std::filesystem::directory_iterator(runs, error)) {
+    const std::string file = entry.path().filename().string();
+    int number = -1, used = 0;
+    if (std::sscanf(file.c_str(), "Run%d.level.zt%n", &number, &used) == 1 && used == int(file.size()) && number > best) {
+      best = number;
+      name = file;
+    }
+  }
+  return name;
+}
+
+// The last run level joins the menu's game scene and its densest zone spawns its group, engaged; the
+// game's camera looks down on it from the height the sample run's views use.
+bool StageTheDensestZone(zIGame& game) {
+  zIGameState* root = game.GetRootState();
+  zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
+  const std::string file = LastRunLevel();
+  if (!scene || file.empty()) return false;
+  zCResourceRefPath path;
+  path.Set("Zt"_zl, zCStringView::FromSz(("Runs\\" + file).c_str()));
+  zCStreamedLevel* record = scene->m_oLevelManager.LoadMaster(path, true);
+  if (!record) return false;
+  zCVhRunTrackZone* densest = nullptr;
+  for (zCGameObject* go : record->m_oLevel.m_vpGos) {
+    auto* zone = dynamic_cast<zCVhTrackZoneGo*>(go);
+    if (!zone || !zone->m_oTrackZone.m_bPrepared || !dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_oTrackZone.m_pEntityGroup.Get()))
+      continue;
+    if (!densest || zone->m_oTrackZone.m_uRunEntityCount > densest->m_uRunEntityCount) densest = &zone->m_oTrackZone;
+  }
+  if (!densest) return false;
+  auto* groupGo = static_cast<zCVhRunEntityGroupGo*>(densest->m_pEntityGroup.Get());
+  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(densest->m_oSpawn, *groupGo->GetSettings(), densest->m_oSpawnData.m_v3SpawnPoint,
+                                                  &densest->m_oSpawnData, densest->m_iFactionId);
+  if (!group) return false;
+  group->m_uEntityCount = densest->m_uRunEntityCount;
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
+  scene->FlushDeferredCalls();
+  g_runCentre = densest->m_oSpawnData.m_v3SpawnPoint;
+  return !group->m_apEntities.IsEmpty();
+}
+
+// The menu's state may move the game's camera every frame: it is put back over the zone each time.
+void LookAtTheZone(zIGame& game) {
+  zCCamera& camera = *game.GetShownCamera();
+  camera.m_v3Position = g_runCentre + zCVec3(0.0f, 60.0f, 0.0f);
+  camera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
+  camera.LookAt(g_runCentre, true);
+}
+
+// A stages run after its timed menu frames: the densest zone staged, then kWarmFrames and
+// kTimedFrames run frames, timed from swap to swap.
+void RunFrames(zCGfxView& view, zIGame& game) {
+  zIEngine* engine = zGetEngine();
+  if (g_runPhase == RunPhase::kMenu) g_runPhase = StageTheDensestZone(game) ? RunPhase::kRun : RunPhase::kFailed;
+  if (g_runPhase == RunPhase::kFailed) {
+    if (engine) engine->m_bQuit = 1;
+    return;
+  }
+  if (g_runDrawn == kWarmFrames) g_runStart = SinceStart();
+  if (g_runDrawn == kWarmFrames + kTimedFrames) {
+    g_runFrame = (SinceStart() - g_runStart) / kTimedFrames;
+    if (engine) engine->m_bQuit = 1;
+    return;
+  }
+  LookAtTheZone(game);
+  zRenderGameViewLayers(view, game);
+  ++g_runDrawn;
+}
+
 void RenderAndStamp(zCGfxView& view, zIGame& game) {
   zIEngine* engine = zGetEngine();
   if (g_drawn == kEngineFrames) {
+    if (g_stages) return RunFrames(view, game);
     g_rawDrawn = TimeRawFrames(view, g_rawFrame);
     if (engine) engine->m_bQuit = 1;
     return;
   }
-  zRenderGameViewLayers(view, game);
+  // A timed frame of a stages run: the update since the last swap, what followed the layers of the
+  // frame before (the UI, its texts and the swap), then the layers stage by stage.
+  if (g_stages && g_drawn >= kStartFrames + kWarmFrames) {
+    g_stageSums[kUpdate] += SinceStart() - g_presentedAt[g_drawn];
+    if (g_drawn > kStartFrames + kWarmFrames) g_stageSums[kUiTextSwap] += g_presentedAt[g_drawn] - g_layersEnd;
+    RenderLayersByStage(view);
+  } else {
+    zRenderGameViewLayers(view, game);
+  }
   // The splash screen comes first, while the library loads: frames count from the menu level's
   // first. A data root the program did not find, or a level it could not read, never shows one.
   auto* scene = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
   if (!scene || scene->m_uSubmitted == 0) {
+    g_splashDrawn = true;
     if (g_drawn > 0 || ++g_framesBeforeLevel > kMaxFramesBeforeLevel) {
       g_levelShown = false;
       if (engine) engine->m_bQuit = 1;
@@ -253,6 +407,24 @@ bool RunProgram(Values& out) {
   out[kTenth] = g_presentedAt[kStartFrames];
   out[kFrame] = (g_presentedAt[kEngineFrames] - g_presentedAt[kStartFrames + kWarmFrames]) / kTimedFrames;
   out[kRawFrame] = g_rawFrame;
+  out[kSplash] = g_splashAt;
+  return true;
+}
+
+// The program with the menu frame by stage, then the run frame.
+bool RunProgramStages(Values& out) {
+  g_stages = true;
+  zSetFrameSleep(&NoSleep);
+  g_pfnLoopClock = zSetFrameClock(&StampingClock);
+  char name[] = "voidhaul";
+  char* args[] = {name, nullptr};
+  g_start = Clock::now();
+  if (zVhRunProgram(1, args, &RenderAndStamp) != 0 || !g_levelShown || g_runPhase != RunPhase::kRun || g_runFrame == 0)
+    return false;
+  // The last timed frame's UI, texts and swap were not followed by another frame's stages.
+  g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
+  for (int i = kUpdate; i <= kUiTextSwap; ++i) out[i] = g_stageSums[i] / kTimedFrames;
+  out[kRunFrame] = g_runFrame;
   return true;
 }
 
@@ -273,7 +445,8 @@ double Median(std::vector<double> values) {
 
 struct Figures {
   const char* m_pszError = nullptr;
-  double m_aBare[kValues] = {}, m_aCold[kValues] = {}, m_aWarm[kValues] = {};
+  const char* m_pszStagesError = nullptr;
+  double m_aBare[kValues] = {}, m_aCold[kValues] = {}, m_aWarm[kValues] = {}, m_aStages[kValues] = {};
   double m_fFrame = 0, m_fRawFrame = 0;
 };
 
@@ -282,17 +455,20 @@ Figures Measure() {
   Figures figures;
   std::string root;
   if (!zbench::WriteSampleRootBeside(root, figures.m_pszError)) return figures;
-  std::vector<double> bare[kValues], cold[kValues], warm[kValues], frames[2];
-  bool ok = true;
+  std::vector<double> bare[kValues], cold[kValues], warm[kValues], stages[kValues], frames[2];
+  bool ok = true, staged = true;
   for (int round = 0; round < kRounds && ok; ++round) {
-    Values runBare = {}, runCold = {}, runWarm = {};
+    Values runBare = {}, runCold = {}, runWarm = {}, runStages = {};
     ok = zbench::InChild(&RunBareWindow, runBare);
     EmptyCookedCache(root);
     ok = ok && zbench::InChild(&RunProgram, runCold) && zbench::InChild(&RunProgram, runWarm);
+    // A stages run that fails leaves the other figures standing.
+    staged = staged && zbench::InChild(&RunProgramStages, runStages);
     for (int i = 0; i < kValues; ++i) {
       bare[i].push_back(runBare[i]);
       cold[i].push_back(runCold[i]);
       warm[i].push_back(runWarm[i]);
+      stages[i].push_back(runStages[i]);
     }
     for (const Values* run : {&runCold, &runWarm}) {
       frames[0].push_back((*run)[kFrame]);
@@ -308,7 +484,9 @@ Figures Measure() {
     figures.m_aBare[i] = Median(bare[i]);
     figures.m_aCold[i] = Median(cold[i]);
     figures.m_aWarm[i] = Median(warm[i]);
+    figures.m_aStages[i] = Median(stages[i]);
   }
+  if (!staged) figures.m_pszStagesError = "a stages run failed (the menu frame by stage, or the run level's densest zone)";
   figures.m_fFrame = Median(frames[0]);
   figures.m_fRawFrame = Median(frames[1]);
   return figures;
@@ -334,6 +512,9 @@ void ReportStartUp(benchmark::State& state, bool warm) {
   state.counters["tenth_frame_ms"] = run[kTenth] * 1e3;
   state.counters["bare_first_frame_ms"] = figures.m_aBare[kFirst] * 1e3;
   state.counters["bare_tenth_frame_ms"] = figures.m_aBare[kTenth] * 1e3;
+  // The start-up in two: the loading screen's first frame, then the menu level's first after it.
+  state.counters["loading_screen_ms"] = run[kSplash] * 1e3;
+  state.counters["menu_after_loading_ms"] = (run[kFirst] - run[kSplash]) * 1e3;
 }
 
 void BM_StartUpColdCache(benchmark::State& state) { ReportStartUp(state, false); }
@@ -347,9 +528,45 @@ void BM_MenuFrame(benchmark::State& state) {
     state.SkipWithError(figures.m_pszError);
     return;
   }
-  state.counters["frame_over_raw_gl"] = figures.m_fFrame / figures.m_fRawFrame;
+  state.counters["menu_frame_over_raw_gl"] = figures.m_fFrame / figures.m_fRawFrame;
   state.counters["frame_ms"] = figures.m_fFrame * 1e3;
   state.counters["raw_gl_frame_ms"] = figures.m_fRawFrame * 1e3;
+}
+
+// The stages of a menu frame in milliseconds, each finished by the driver before the next starts;
+// the glow chain is the sum of the down-sample, the four blurs and the combine.
+// The stages runs' medians; null, with the benchmark skipped, when a run failed.
+const double* StagesOrSkip(benchmark::State& state) {
+  const Figures& figures = MeasuredFigures();
+  for (auto _ : state) {
+  }
+  if (figures.m_pszError || figures.m_pszStagesError) {
+    state.SkipWithError(figures.m_pszError ? figures.m_pszError : figures.m_pszStagesError);
+    return nullptr;
+  }
+  return figures.m_aStages;
+}
+
+void BM_MenuFrameStages(benchmark::State& state) {
+  const double* stages = StagesOrSkip(state);
+  if (!stages) return;
+  state.counters["update_ms"] = stages[kUpdate] * 1e3;
+  state.counters["culling_ms"] = stages[kCulling] * 1e3;
+  double glow = 0, total = stages[kUpdate] + stages[kCulling] + stages[kUiTextSwap];
+  for (std::size_t i = 0; i < kLayers.size(); ++i) {
+    const double layer = stages[kLayer0 + i];
+    state.counters[std::string(kLayers[i]) + "_ms"] = layer * 1e3;
+    total += layer;
+    if (i >= 4 && i <= 9) glow += layer;
+  }
+  state.counters["glow_chain_ms"] = glow * 1e3;
+  state.counters["ui_text_swap_ms"] = stages[kUiTextSwap] * 1e3;
+  state.counters["staged_frame_ms"] = total * 1e3;
+}
+
+// A run frame of the densest zone of the root's last run level, through the game's pipeline and UI.
+void BM_RunFrame(benchmark::State& state) {
+  if (const double* stages = StagesOrSkip(state)) state.counters["run_frame_ms"] = stages[kRunFrame] * 1e3;
 }
 
 }  // namespace
@@ -358,4 +575,6 @@ void BM_MenuFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpColdCache)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StartUpWarmCache)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MenuFrameStages)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

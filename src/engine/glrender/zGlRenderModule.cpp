@@ -463,6 +463,23 @@ void zCGlRenderModule::DrawScreenQuad() {
                    zCColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
+bool zCGlRenderModule::CopyRenderTargetColor(zCRenderTarget* source) {
+  if (!source || !source->m_uFramebuffer || source->m_hColorTexture.IsEmpty() || !zGlHasFramebufferObjects()) return false;
+  // Pixel for pixel only: a target of another size than the viewport would be scaled by a quad.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLint width = GLint(source->m_uWidth), height = GLint(source->m_uHeight);
+  if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != width || viewport[3] != height) return false;
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(source->m_uFramebuffer));
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  zglstate::SetScissor(false);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  return true;
+}
+
 zIDebugDrawer* zCGlRenderModule::CreateDebugDrawer() {
   // A drawer made in the middle of a frame starts with the view being drawn.
   zCGlDebugDrawer* drawer = new zCGlDebugDrawer(this);

@@ -110,6 +110,8 @@ class zCGlRenderModule : public zIRenderModule {
   void DrawTrailTank(zCTrailTank* tank, const zSRenderViewContext& view);
   // The whole view in one quad, in identity matrices, textured, without depth, blending or culling.
   void DrawScreenQuad() override;
+  // A framebuffer blit; false without framebuffer objects or a source framebuffer.
+  bool CopyRenderTargetColor(zCRenderTarget* source) override;
   // name + ".gl.px".
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
   // A new debug drawer on this module, the caller's to delete.

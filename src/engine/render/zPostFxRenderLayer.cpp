@@ -159,6 +159,9 @@ void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {
     return;
   }
 
+  if (RenderBlankInput(*pModule, view, n)) return;
+  m_bBlank = 0;
+
   pModule->BeginView(this, &view);
   const zSFixedShaderParamNames& names = zGetFixedShaderParamNames();
   for (zUInt32 i = 0; i < n; ++i) {
@@ -192,6 +195,29 @@ void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {
   pModule->DrawScreenQuad();
   pModule->UnbindShader();
   pModule->BindDefaultFramebuffer();
+}
+
+bool zCPostFxRenderLayer::RenderBlankInput(zIRenderModule& module, zCGfxView& view, zUInt32 uInputs) {
+  if (m_eBlankInput == kKeepsZero && uInputs >= 1 && m_apInputs[0]->IsBlank()) {
+    // Zero stays zero. The clear costs little beside the quad's taps, and stays right when the
+    // target was made again at a new size. The window is never left to hold it.
+    if (!zRenderTargetOf(m_hRenderTarget)) return false;
+    module.BeginView(this, &view);
+    module.Clear(true, false, false, zCColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    module.BindDefaultFramebuffer();
+    m_bBlank = 1;
+    return true;
+  }
+  if (m_eBlankInput == kCopiesFirst && uInputs >= 2 && m_apInputs[1]->IsBlank()) {
+    // The sum is the first input: copied, where the module can, in place of a quad that reads two
+    // textures for every pixel.
+    zCRenderTarget* pFirst = zRenderTargetOf(m_apInputs[0]->m_hRenderTarget);
+    module.BeginView(this, &view);
+    const bool bCopied = module.CopyRenderTargetColor(pFirst);
+    module.BindDefaultFramebuffer();
+    return bCopied;
+  }
+  return false;
 }
 
 void zCDownFilterRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {

@@ -2,7 +2,8 @@
 // Post-effect layers: each draws one full-screen quad with a material whose shader reads the
 // targets of its inputs ("FxTexture0" to "FxTexture7", and with bind depth "FxTextureDepth0" to
 // "FxTextureDepth7"), usually into a smaller target of its own; the last layer of a chain draws
-// into the window. The engine's bloom chain is built from them.
+// into the window. The engine's bloom chain is built from them. A layer told what its effect makes
+// of a blank input (m_eBlankInput) clears or copies in place of the quad when its input is blank.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
@@ -10,6 +11,8 @@
 #include "common/math/zVec.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zShaderParam.h"
+
+class zIRenderModule;
 
 class zCPostFxRenderLayer : public zCDependantRenderLayer {
   Z_REFLECT_OBJECT(zCPostFxRenderLayer, zCDependantRenderLayer, 0x4827aa7, concrete)
@@ -28,6 +31,8 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
   bool AddInput(zIRenderLayer* pInput);
   void Render(zCRenderLayerSet& set, zCGfxView& view) override { RenderEffect(view); }
   void ReleaseResources() override;
+  // The layer's own target was cleared to zero in place of its effect, and still holds that.
+  bool IsBlank() const override { return m_bBlank != 0; }
 
   // The material of the named shader; a target of the view's size times the scale (truncated),
   // colour only (RGBA8), that follows the view.
@@ -39,6 +44,13 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
   zCTArray<zCVec4> m_av4PixelParams;   // "PixelParams"
   zCTArray<zCVec4> m_av4VertexParams;  // "VertexParams"
   zUInt8 m_bBindDepth = 0;
+  // What the effect gives when an input is blank (every texel's colour zero), which spares its quad:
+  // kKeepsZero, a weighted sum of the first input's taps, is zero too (the target is cleared once);
+  // kCopiesFirst, the first input plus a multiple of the second, is the first input when the second
+  // is blank (copied by the module where it can). kAlwaysDraws knows nothing of it.
+  enum EBlankInput : zUInt8 { kAlwaysDraws, kKeepsZero, kCopiesFirst };
+  EBlankInput m_eBlankInput = kAlwaysDraws;
+  zUInt8 m_bBlank = 0;  // the target holds the clear to zero that stood in for the effect
   zCShaderParamSet m_oParams;        // textures, pixel parameters, screen size
   zCShaderParamSet m_oVertexParams;  // vertex parameters
   zCVec4ArrayShaderParam* m_pVertexParam = nullptr;
@@ -58,8 +70,12 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
 
  protected:
   // The quad with the inputs and parameters. A layer without its material, or with an input without
-  // a target, is reported and draws nothing this frame.
+  // a target, is reported and draws nothing this frame. A blank input spares the quad where the
+  // layer's blank-input rule says what it would have drawn.
   void RenderEffect(zCGfxView& view);
+  // The effect of a blank input without its quad, by the blank-input rule; false when the quad must
+  // be drawn.
+  bool RenderBlankInput(zIRenderModule& module, zCGfxView& view, zUInt32 uInputs);
 
  private:
   // The shader-graph names for the first n inputs, whose targets are there.

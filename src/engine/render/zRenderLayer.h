@@ -75,6 +75,10 @@ class zIRenderLayer {
   virtual void Update(zCGfxView& view);
   // Draws the layer; the base draws nothing.
   virtual void Render(zCRenderLayerSet& set, zCGfxView& view) {}
+  // After its Render of the frame: the colour (red, green, blue) of every pixel of the layer's target
+  // is zero, so that a layer reading it may know its own result without drawing. Alpha is what the
+  // clear left. The base never knows it.
+  virtual bool IsBlank() const { return false; }
   // At engine shut-down, before the resources are purged: the layer lets go of what it holds.
   virtual void ReleaseResources();
 

@@ -123,6 +123,9 @@ class zIRenderModule : public zIEngineModule {
   virtual zIDebugDrawer* CreateDebugDrawer() { return nullptr; }
   virtual bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) { return false; }
   virtual void DrawScreenQuad() {}
+  // The source target's colour, pixel for pixel, into the bound target of the same size; false when
+  // the module cannot (the caller then draws it).
+  virtual bool CopyRenderTargetColor(zCRenderTarget* source) { return false; }
   virtual void DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, const zCVec2& uv0, const zCVec2& uv1,
                                 const zCColor& color) {}
   // Only the Cg module cooks shader variants: it writes the key's preprocessed sources into the

@@ -167,6 +167,8 @@ void zCVhGame::CreateRenderPipeline(zCGfxView* pView) {
       zCPostFxRenderLayer::SetupPass(*pView, *step.pLayer, 0.5f, step.effect);
       bMade = bMade && zRenderTargetOf(step.pLayer->m_hRenderTarget) != nullptr;
       step.pLayer->AddInput(pInput);
+      // Each step weighs taps of its input: a frame without glow leaves them all black undrawn.
+      step.pLayer->m_eBlankInput = zCPostFxRenderLayer::kKeepsZero;
       pInput = step.pLayer;
     }
     pCombine = NewLayer<zCPostFxRenderLayer>(set, "combineBackAndBlur"_zl);
@@ -175,6 +177,7 @@ void zCVhGame::CreateRenderPipeline(zCGfxView* pView) {
     pCombine->AddInput(pBackThenScene);
     pCombine->AddInput(pInput);
     pCombine->m_av4PixelParams.Append(zCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    pCombine->m_eBlankInput = zCPostFxRenderLayer::kCopiesFirst;
     m_pGlowBlend = &pCombine->m_av4PixelParams[0];
     if (!bMade) zLog(zSLogLevel::Error, "zCVhGame: a render target of the glow could not be made; the glow is not drawn");
   } else {

@@ -9,6 +9,20 @@ zCVhGlowRenderLayer::zCVhGlowRenderLayer() {
   m_bKeepDepth = 1;
 }
 
+void zCVhGlowRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
+  // Blank: the clear is black and nothing draws over it, neither a shadow nor a pass that could
+  // draw without meshes (only mesh lists are known to be empty).
+  const zCColor& clear = m_bUseOwnClearColor ? m_cClearColor : m_cCameraColor;
+  bool bBlank = !m_bKeepColor && clear.m_fR == 0.0f && clear.m_fG == 0.0f && clear.m_fB == 0.0f &&
+                m_oActiveShadowLayers.IsEmpty() && !m_hRenderTarget.IsEmpty();
+  for (zUInt32 i = 0; bBlank && i < m_apPasses.GetCount(); ++i) {
+    const auto* pPass = dynamic_cast<const zCBucketRenderPass*>(m_apPasses[i]);
+    bBlank = pPass && pPass->GetEntryCount() == 0;
+  }
+  zCViewRenderLayer::Render(set, view);
+  m_bBlank = bBlank ? 1 : 0;
+}
+
 bool zCVhGlowRenderLayer::AddMesh(const zSRenderItem& item, zSRenderRegistration* pRegistration) {
   if (IsCulled(item)) return false;
   m_pGlowPass->AddItem(item, pRegistration);

@@ -18,6 +18,12 @@ class zCVhGlowRenderLayer : public zCViewRenderLayer {
   // layer's view; otherwise the glow pass takes it.
   bool AddMesh(const zSRenderItem& item, zSRenderRegistration* pRegistration);
 
+  // A frame without a mesh to glow, cleared to black, leaves the target blank: it is cleared once and
+  // then left as it is until a mesh comes.
+  void Render(zCRenderLayerSet& set, zCGfxView& view) override;
+  bool IsBlank() const override { return m_bBlank != 0; }
+
   zFloat m_fWeight = 1.0f;
   zCBucketRenderPass* m_pGlowPass = nullptr;
+  zUInt8 m_bBlank = 0;
 };

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,4 +135,37 @@ TEST_F(zVhGamePipelineGl, TheGlowBrightensAroundItsRectangleAndLeavesTheFarCorne
   EXPECT_GT(Pixel(13, 24)[1], 4) << "just left of the rectangle";
   EXPECT_GT(Pixel(24, 34)[1], 4) << "just above it";
   EXPECT_LT(Pixel(112, 112)[0] + Pixel(112, 112)[1] + Pixel(112, 112)[2], 16) << "the far corner stays black";
+}
+
+// A frame without a mesh to glow: the glow's steps clear their targets in place of their quads and
+// the combine copies the picture, and what shows is the picture of the whole chain drawn, which a
+// pass that the glow layer cannot know to be empty forces. Both are read from the window.
+TEST_F(zVhGamePipelineGl, AFrameWithoutGlowSparesTheChainAndShowsWhatTheWholeChainDraws) {
+  m_game.m_fGlowStrength = 1.0f;
+  const auto picture = [] {
+    std::vector<unsigned char> pixels(std::size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  const char* steps[] = {"glowDownSampled", "glowHBlur", "glowVBlur", "glowHBlur2", "glowVBlur2"};
+  Frame();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(m_game.m_pGlowLayer->IsBlank());
+  for (const char* step : steps)
+    EXPECT_TRUE(zFindRenderLayer(*m_view.m_pLayers, zCStringView::FromSz(step))->IsBlank()) << step;
+  const std::vector<unsigned char> spared = picture();
+
+  AddRect(m_game.m_pGlowLayer, 0.0f, 0.0f, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f});
+  Frame();
+  EXPECT_FALSE(m_game.m_pGlowLayer->IsBlank());
+  for (const char* step : steps)
+    EXPECT_FALSE(zFindRenderLayer(*m_view.m_pLayers, zCStringView::FromSz(step))->IsBlank()) << step;
+  const std::vector<unsigned char> drawn = picture();
+
+  double difference[4] = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < drawn.size(); ++i) difference[i % 4] += std::abs(int(drawn[i]) - int(spared[i]));
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LT(difference[channel] / (kSize * kSize), 1.0) << "channel " << channel;
+  EXPECT_GT(spared[(16 * kSize + 16) * 4], 240) << "the back scene's red shows";
+  EXPECT_GT(spared[(60 * kSize + 64) * 4 + 1], 240) << "the scene's green shows";
 }

@@ -1,12 +1,16 @@
 // The program's start-up on the sample data root under the virtual display: the main menu of a
 // first start over its level, a profile created through the name prompt with typed text and
-// pointer clicks (zVhTestPointer.h), then Play; and Escape on the prompt.
+// pointer clicks (zVhTestPointer.h), then Play; Escape on the prompt; and the menu's picture where
+// nothing glows against the same frame drawn through the whole glow chain.
 
 #include "game/flow/zVhProgramStart.h"
 
+#include "common/core/zHeap.h"
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhGame.h"
+#include "game/flow/zVhGlowRenderLayer.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhMenuWidgets.h"
@@ -20,6 +24,7 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "platform/input/zinputKeys.h"
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -360,3 +366,54 @@ void RunEscapeOnThePrompt() {
 }  // namespace
 
 TEST(zVhProgramStart, EscapeOnTheNamePromptCreatesNothing) { zRunInAFreshProcess(&RunEscapeOnThePrompt); }
+
+namespace {
+
+// The menu's frame as the program draws it, where nothing glows and the glow's steps are spared, and
+// the same frame drawn again through the whole glow chain, which a pass the glow layer cannot know to
+// be empty forces: the pictures of the view's layers agree.
+struct zSSparedGlowRun {
+  std::vector<unsigned char> spared, whole;
+  bool bSpared = false, bWhole = false;
+};
+zSSparedGlowRun g_oSparedGlow;
+
+void RenderTheMenuBothWays(zCGfxView& view, zIGame& game) {
+  zRenderGameViewLayers(view, game);
+  zSSparedGlowRun& run = g_oSparedGlow;
+  auto* pGame = dynamic_cast<zCVhGame*>(&game);
+  if (g_oShotFrames.Next(game) != kMenuShotFrame || !pGame || !pGame->m_pGlowLayer) return;
+  run.bSpared = pGame->m_pGlowLayer->IsBlank();
+  run.spared = ReadViewPixels(view);
+  zCVhGlowRenderLayer& glow = *pGame->m_pGlowLayer;
+  glow.m_apPasses.Append(::new (zAlloc(sizeof(zCRenderPass))) zCRenderPass(&glow, "Reference"_zl, 0u));
+  zRenderGameViewLayers(view, game);
+  run.bWhole = !glow.IsBlank();
+  run.whole = ReadViewPixels(view);
+  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+}
+
+void RunTheMenuBothWays() {
+  zCTestSaveRoot saves;
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBothWays), 0);
+  const zSSparedGlowRun& run = g_oSparedGlow;
+  ASSERT_TRUE(run.bSpared) << "nothing glows in the menu";
+  ASSERT_TRUE(run.bWhole) << "the reference frame drew the whole chain";
+  ASSERT_EQ(run.spared.size(), run.whole.size());
+  double difference[3] = {0, 0, 0};
+  bool bShowsSomething = false;
+  for (std::size_t i = 0; i < run.whole.size(); ++i) {
+    difference[i % 3] += std::abs(int(run.whole[i]) - int(run.spared[i]));
+    bShowsSomething = bShowsSomething || run.whole[i] > 32;
+  }
+  EXPECT_TRUE(bShowsSomething) << "the menu's level drew";
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LT(difference[channel] / double(run.whole.size() / 3), 1.0) << "channel " << channel;
+}
+
+}  // namespace
+
+TEST(zVhProgramStart, TheMenuWithoutGlowShowsWhatTheWholeGlowChainDraws) { zRunInAFreshProcess(&RunTheMenuBothWays); }
