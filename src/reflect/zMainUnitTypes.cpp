@@ -34,6 +34,7 @@
 #include "common/reflection/zSerializableCall.h"
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
+#include "engine/glengine/zGlEngine.h"
 #include "engine/audio/zSound.h"
 #include "engine/cine/zCineBloc.h"
 #include "engine/cine/zCinematic.h"

@@ -94,7 +94,7 @@ inline constexpr Row kRows[] = {
     {"zCVhGroupToolTip", 0x501f123, "zCUIWindow", Group::B, Dynamic::Object, None},
     {"zCVhOffscreenIcon", 0x4da266b, "zCUIWindow", Group::B, Dynamic::Object, None},
     // Copied by its saved values: the copy gets a graphic and a material handle of its own.
-    {"zCVhTrailSettings", 0x30b4, "zCNullClass", Group::A, Dynamic::Object, Own},
+    {"zCVhTrailSettings", 0x30b4, "zCNullClass", Group::B, Dynamic::Object, Own},
     {"zCVhStarfighterEntitySettings", 0x2dac2e9, "zCVhRunEntitySettings", Group::B, Dynamic::Object, Own},
     {"zCVhStarfighterEntity", 0x4ba9233, "zCVhRunEntity", Group::D, Dynamic::Object, Own},
     {"zCVhParticleGo", 0x578d292, "zCPosRotGo", Group::B, Dynamic::Object, Own},

@@ -252,7 +252,7 @@ TEST(zGameUnitTable, TheTableHoldsTheGamesClassesWithTheirCountsAndParentsFirst)
   EXPECT_EQ(roots.size(), 11u);
   EXPECT_EQ(abstract, (std::vector<std::string>{"zIVhRunEntityGo", "zIVhProjectileGo", "zIVhShipHexGo"}));
   EXPECT_EQ(fixed, (std::vector<std::string>{"zIVhAbility", "zCVhCardDesc", "zCVhOption", "zCVhLogbook", "zCVhWeaponController"}));
-  EXPECT_EQ(groups, (std::map<Group, int>{{Group::A, 20}, {Group::B, 108}, {Group::C, 2}, {Group::D, 20}, {Group::E, 3}}));
+  EXPECT_EQ(groups, (std::map<Group, int>{{Group::A, 19}, {Group::B, 109}, {Group::C, 2}, {Group::D, 20}, {Group::E, 3}}));
   EXPECT_EQ(staticConstructors, (std::map<int, int>{{StaticConstructor::kOwn, 94}, {StaticConstructor::kNone, 50},
                                                      {StaticConstructor::kVersion, 9}}));
   EXPECT_EQ(std::count(versions.begin(), versions.end(), "1.1"), 8);
@@ -295,7 +295,7 @@ std::vector<std::string> CheckLandedRow(const Row& row, const zSProgramStartup& 
   if ((meta->m_pfnConstruct != nullptr) != constructs) problems.push_back("construct callback against its group");
   if ((meta->m_pfnCopy != nullptr) != copies) problems.push_back("copy callback against its group");
   if (!meta->m_pfnDestroy) problems.push_back("no destroy callback");
-  if (meta->m_pfnEquals) problems.push_back("an assign or compare callback");
+  if (meta->m_pfnEquals || meta->m_pfnAssign) problems.push_back("an assign or compare callback");
   if ((meta->m_pfnClassOf != nullptr) != (row.dynamic == Dynamic::Object)) problems.push_back("dynamic-class kind");
   const auto at = std::find(startup.m_vBuilt.begin(), startup.m_vBuilt.end(), meta);
   if (at == startup.m_vBuilt.end()) {

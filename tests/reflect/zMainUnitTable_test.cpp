@@ -33,6 +33,7 @@
 #include "common/reflection/zSerializableCall.h"
 #include "common/reflection/zTriBool.h"
 #include "engine/app/zEngine.h"
+#include "engine/glengine/zGlEngine.h"
 #include "engine/audio/zSound.h"
 #include "engine/cine/zCineBloc.h"
 #include "engine/cine/zCinematic.h"
@@ -194,6 +195,8 @@ const zSMainTableException kMainTableExceptions[] = {
      "whose chain names zISerializable directly still load"},
     {"zCGameProjectLevel", nullptr, true, "a node of the project's level list: a copy would share its links"},
     {"zCAnimBlendNode", nullptr, true, "its output points into itself, so a copy would point into the source"},
+    {"zGlEngine", nullptr, true,
+     "the process's one engine: a copy would take over the global engine pointers and clear them when it goes"},
 };
 
 // Rows a built class does not match yet, each with the one difference the test expects and why it
@@ -325,13 +328,13 @@ TEST(zMainUnitTable, EveryLandedClassMatchesItsRow) {
               std::size(zMainUnitTable::kRows), std::size(kMainTablePending), later.c_str());
 }
 
-// The three decisions kept against the table, each still needed: the built class differs from its
+// The decisions kept against the table, each still needed: the built class differs from its
 // row exactly where its exception says.
 TEST(zMainUnitTable, TheExceptionsAreExactlyTheKeptDecisions) {
   zStartProgramRegistry();
   std::vector<std::string> names;
   for (const zSMainTableException& e : kMainTableExceptions) names.push_back(e.m_szName);
-  EXPECT_EQ(names, (std::vector<std::string>{"zCUIntGameVar", "zCGameProjectLevel", "zCAnimBlendNode"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"zCUIntGameVar", "zCGameProjectLevel", "zCAnimBlendNode", "zGlEngine"}));
   for (const zSMainTableException& e : kMainTableExceptions) {
     SCOPED_TRACE(e.m_szName);
     EXPECT_GT(std::strlen(e.m_szReason), 0u);

@@ -1,9 +1,11 @@
 #pragma once
 // zCTArray: the engine's growable array. One heap block, three fields, fixed growth and shrink rules
 // shared by every instance. Elements move as raw bytes whenever the block is reallocated or a tail
-// is shifted, so only element types that stay valid when moved bit for bit may be stored: trivially
-// copyable types, and the types that declare themselves relocatable with Z_DECLARE_RELOCATABLE
-// (engine strings, counted handles, polymorphic records without pointers into themselves).
+// is shifted, when they stay valid moved bit for bit: trivially copyable types, and the types that
+// declare themselves relocatable with Z_DECLARE_RELOCATABLE (engine strings, counted handles,
+// polymorphic records without pointers into themselves). Any other element (a game-object pointer,
+// which sits in its target's referrer list) moves through its move constructor, one at a time; the
+// choice is made at compile time, so the relocatable kinds keep their raw moves.
 // Indices are the caller's responsibility; they are checked by debug assertions only.
 
 #include "common/core/zHeap.h"
@@ -102,9 +104,19 @@ class zCTArray {
       return;
     }
     const zSize bytes = zSize(n) * sizeof(T);
-    void* block = (m_uCapacity != 0 && m_pItems) ? zRealloc(m_pItems, bytes) : zAlloc(bytes);
-    if (!block) throw std::bad_alloc();
-    m_pItems = static_cast<T*>(block);
+    if constexpr (zTIsRelocatable<T>::value) {
+      void* block = (m_uCapacity != 0 && m_pItems) ? zRealloc(m_pItems, bytes) : zAlloc(bytes);
+      if (!block) throw std::bad_alloc();
+      m_pItems = static_cast<T*>(block);
+    } else {
+      T* block = static_cast<T*>(zAlloc(bytes));
+      if (!block) throw std::bad_alloc();
+      if (m_pItems) {
+        MoveElements(block, m_pItems, m_uCount < n ? m_uCount : n);
+        zFree(m_pItems);
+      }
+      m_pItems = block;
+    }
     m_uCapacity = n;
   }
 
@@ -200,8 +212,8 @@ class zCTArray {
   void Truncate(zUInt n) {
     assert(n <= m_uCount && "truncation beyond the count");
     DestroyRange(n, m_uCount);
-    ShrinkFor(n);
     m_uCount = n;
+    ShrinkFor(n);
   }
 
   void RemoveAt(zUInt i) {
@@ -212,8 +224,8 @@ class zCTArray {
       MoveElements(m_pItems + i, m_pItems + i + 1, m_uCount - i - 1);
     }
     const zUInt newCount = m_uCount - 1;
-    ShrinkFor(newCount);
     m_uCount = newCount;
+    ShrinkFor(newCount);
   }
 
   void RemoveLast() { RemoveAt(m_uCount - 1); }
@@ -251,9 +263,23 @@ class zCTArray {
   // Copy-constructs one element into an unconstructed slot.
   static void CopyElement(const T* source, T* destination) { new (destination) T(*source); }
   // Moves n elements to a range that may overlap theirs; the source slots are left unconstructed.
+  // Element by element, the walk goes the way that never builds over an element not yet moved.
   static void MoveElements(T* destination, const T* source, zUInt n) {
     CheckElementType();
-    std::memmove(static_cast<void*>(destination), static_cast<const void*>(source), zSize(n) * sizeof(T));
+    if constexpr (zTIsRelocatable<T>::value) {
+      std::memmove(static_cast<void*>(destination), static_cast<const void*>(source), zSize(n) * sizeof(T));
+    } else {
+      T* from = const_cast<T*>(source);
+      const auto move = [&](zUInt k) {
+        new (destination + k) T(std::move(from[k]));
+        from[k].~T();
+      };
+      if (destination < source) {
+        for (zUInt k = 0; k < n; ++k) move(k);
+      } else {
+        for (zUInt k = n; k-- > 0;) move(k);
+      }
+    }
   }
 
   // Element-wise copy: common elements are assigned, missing ones copy-constructed, surplus ones
@@ -268,8 +294,8 @@ class zCTArray {
       InsertCopies(oldCount, other.m_pItems + oldCount, newCount - oldCount);
     } else if (newCount < oldCount) {
       DestroyRange(newCount, oldCount);
-      ShrinkFor(newCount);
       m_uCount = newCount;
+      ShrinkFor(newCount);
     }
   }
 
@@ -297,8 +323,9 @@ class zCTArray {
   static constexpr zUInt kMinCapacity = 8;
 
   static void CheckElementType() {
-    static_assert(zTIsRelocatable<T>::value,
-                  "array elements move as raw bytes: declare the type relocatable (Z_DECLARE_RELOCATABLE) only if that is safe");
+    static_assert(zTIsRelocatable<T>::value || std::is_nothrow_move_constructible_v<T>,
+                  "array elements move as raw bytes (Z_DECLARE_RELOCATABLE, only where that is safe) or through a move "
+                  "constructor that does not throw");
     static_assert(alignof(T) <= 16, "the engine heap aligns blocks to 16 bytes");
   }
 

@@ -160,7 +160,7 @@ void zCContainerMetaClass::InitDefaults() {
   zCMetaClass::InitDefaults();
   // Every buffer lets the editor walk its elements, once.
   if (m_eKind == zEContainerKind::kBuffer && !FindAdapter(zICollectionAccess::GetStaticMetaClass(), GetRootAspect(), false)) {
-    AddAdapter(new zCCollectionAccessAdapter(this), "Collection access"_zl, nullptr, 0);
+    AddAdapter(new zCCollectionAccessAdapter(this), zEmptyViewA, nullptr, 0);
   }
 }
 

@@ -26,6 +26,9 @@ zCLoadSnapshot::zCLoadSnapshot(zISerializable* object, const zISerializer& loade
   m_bFlags[2] = loader.m_bFlag2;
   // The binary form carries every kind of value (the text form has no wide texts).
   zCBinarySaver saver;
+  // The copy is part of putting the object back: a Serialize that a save lets change its object
+  // must leave it as the load will find it.
+  saver.SetRestoring(true);
   CopyPasses(saver, m_bFlags);
   m_bTaken = saver.Open(m_oData) && saver.SerializeRoot(object, kSnapshotRootName);
   saver.CloseFile();

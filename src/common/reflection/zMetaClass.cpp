@@ -230,6 +230,18 @@ void zCMetaClass::Destroy(void* instance) const {
   m_pfnDestroy(instance);
 }
 
+void zCMetaClass::Assign(void* target, const void* source) const {
+  if (!target || !source) {
+    zReportMetaRefusal(*this, "Assign", "no target or no source was given");
+    return;
+  }
+  if (!m_pfnAssign) {
+    zReportMetaRefusal(*this, "Assign", "the class has no assign entry");
+    return;
+  }
+  m_pfnAssign(target, source);
+}
+
 bool zCMetaClass::Equals(const void* a, const void* b) const {
   if (!m_pfnEquals) {
     zReportMetaRefusal(*this, "Equals", "the class has no comparison");

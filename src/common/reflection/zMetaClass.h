@@ -19,6 +19,7 @@ using zFnMetaConstruct = void* (*)(void* memory);
 using zFnMetaCopy = void* (*)(void* destination, const void* source);
 using zFnMetaDestroy = void (*)(void* instance);
 using zFnMetaEquals = bool (*)(const void* a, const void* b);
+using zFnMetaAssign = void (*)(void* target, const void* source);
 using zFnMetaClassOf = zCMetaClass* (*)(const void* instance);
 using zFnMetaClassGetter = zCMetaClass* (*)();
 using zFnStaticConstructor = void (*)(zCMetaClass* meta);
@@ -169,6 +170,9 @@ class zCMetaClass : public zCMetaType {
   void* CopyConstruct(void* memory, const void* source) const override;
   void Destroy(void* instance) const override;
   bool Equals(const void* a, const void* b) const override;
+  // Writes the source over the live target through the assign entry. No reflected class sets one,
+  // so the call is refused with a line rather than made through an empty entry.
+  void Assign(void* target, const void* source) const;
 
   // --- class operations
   // Run once per class by the first start-up phase: flag 0x10, the default icon, and for a root
@@ -306,6 +310,7 @@ class zCMetaClass : public zCMetaType {
   zFnMetaCopy m_pfnCopy = nullptr;
   zFnMetaDestroy m_pfnDestroy = nullptr;
   zFnMetaEquals m_pfnEquals = nullptr;
+  zFnMetaAssign m_pfnAssign = nullptr;
   zUInt32 m_uSize = 0;
   zUInt32 m_uAlignment = 0;
   // The cached pointer of the getter that built the class; the registry empties it at teardown so

@@ -80,15 +80,53 @@ namespace {
 
 zCMetaIconUserDataApi* g_pIconApi = nullptr;
 
-// Keeps the icon path as the text of a plain attribute record.
 class zCDefaultIconUserDataApi final : public zCMetaIconUserDataApi {
  public:
-  zCMetaAttribute* Create(zCMetaItem& item) override { return item.AddAttribute(new zCMetaAttribute(zMETA_ATTR_ICON)); }
-  void SetPath(zCMetaAttribute& record, const zCStringView& path) override { record.m_sText = path; }
-  const zCString& GetPath(const zCMetaAttribute& record) const override { return record.m_sText; }
+  zCMetaIconUserData* Create(zCMetaItem& item) override {
+    auto* record = new zCMetaIconUserData();
+    item.AddAttribute(record);
+    return record;
+  }
+  void SetPath(zCMetaIconUserData& record, const zCStringView& path) override { record.SetPath(path); }
+  const zCString& GetPath(const zCMetaIconUserData& record) const override { return record.GetPath(); }
 };
 
+// Never destroyed: records of static meta items may outlive this unit.
+zCMetaIconRegistry& IconRegistry() {
+  static zCMetaIconRegistry* s_pRegistry = new zCMetaIconRegistry();
+  return *s_pRegistry;
+}
+
 }  // namespace
+
+zCMetaIconUserData::zCMetaIconUserData() : zCMetaAttribute(zMETA_ATTR_ICON) { IconRegistry().LinkFront(this); }
+
+zCMetaIconUserData::~zCMetaIconUserData() {
+  if (m_pOwner) zCMetaIconRegistry::Unlink(this);
+  delete m_pTextures;
+}
+
+void zCMetaIconUserData::SetPath(const zCStringView& path) {
+  m_sText = path;
+  ReleaseTextures();
+}
+
+void zCMetaIconUserData::SetTextures(zIMetaIconTextures* textures) {
+  if (textures == m_pTextures) return;
+  delete m_pTextures;
+  m_pTextures = textures;
+}
+
+const zCMetaIconRegistry* zGetMetaIconRegistry() {
+  const zCMetaIconRegistry& registry = IconRegistry();
+  return registry.IsEmpty() ? nullptr : &registry;
+}
+
+void zReleaseMetaIconTextures() {
+  zCMetaIconRegistry& registry = IconRegistry();
+  for (zCMetaIconUserData* record = registry.Begin(); !zCMetaIconRegistry::AtEnd(record); record = zCMetaIconRegistry::Next(record))
+    record->ReleaseTextures();
+}
 
 zCMetaIconUserDataApi* zGetIconUserDataApi() { return g_pIconApi; }
 void zSetIconUserDataApi(zCMetaIconUserDataApi* api) { g_pIconApi = api; }
@@ -105,7 +143,7 @@ void zInitTermIconUserDataApi(bool start) {
 
 void zCMetaItem::SetIcon(const zCStringView& path) {
   if (zCMetaIconUserDataApi* api = g_pIconApi) {
-    zCMetaAttribute* record = FindOwnAttribute(zMETA_ATTR_ICON);
+    auto* record = static_cast<zCMetaIconUserData*>(FindOwnAttribute(zMETA_ATTR_ICON));
     if (!record) record = api->Create(*this);
     if (record) api->SetPath(*record, path);
     return;
@@ -115,7 +153,7 @@ void zCMetaItem::SetIcon(const zCStringView& path) {
 
 const zCString& zCMetaItem::GetIcon() const {
   if (zCMetaIconUserDataApi* api = g_pIconApi) {
-    const zCMetaAttribute* record = FindOwnAttribute(zMETA_ATTR_ICON);
+    const auto* record = static_cast<const zCMetaIconUserData*>(FindOwnAttribute(zMETA_ATTR_ICON));
     return record ? api->GetPath(*record) : zMetaEmptyString();
   }
   const zCMetaAttribute* record = FindOwnAttribute(zMETA_ATTR_ICON_PATH);

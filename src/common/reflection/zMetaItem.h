@@ -4,6 +4,7 @@
 // icon. Reflection records and their attributes live on the engine heap and belong to their owner.
 
 #include "common/core/zArray.h"
+#include "common/core/zNodeList.h"
 #include "common/core/zString.h"
 #include "common/core/zTypes.h"
 
@@ -113,15 +114,59 @@ class zCMetaItem : public zCMetaHeapObject {
   zCTArray<zCMetaAttribute*> m_aAttributes;
 };
 
-// The accessor through which meta items keep their editor icons. The editor side installs its own;
-// the default one keeps the path as the record's text.
+// The loaded images of one icon record. The render side makes them (this floor holds no textures)
+// and hands them to the record, which owns them from then on.
+class zIMetaIconTextures {
+ public:
+  virtual ~zIMetaIconTextures() = default;
+  // Lets go of every image; the next use loads them again.
+  virtual void Release() = 0;
+};
+
+class zCMetaIconUserData;
+// Every icon record of the process, the most recently made first.
+class zCMetaIconRegistry : public zCTIntrusiveList<zCMetaIconUserData> {};
+
+// An icon record (attribute 14860): the icon's path, kept as the attribute's text, and the images
+// loaded from it. A record links itself into the icon registry while it lives, so that the renderer
+// can let go of every icon image at once.
+class zCMetaIconUserData : public zCMetaAttribute {
+ public:
+  zCMetaIconUserData();
+  ~zCMetaIconUserData() override;
+
+  const zCString& GetPath() const { return m_sText; }
+  // A new path lets go of the images of the old one.
+  void SetPath(const zCStringView& path);
+  zIMetaIconTextures* GetTextures() const { return m_pTextures; }
+  // Takes the images; those it held before are destroyed.
+  void SetTextures(zIMetaIconTextures* textures);
+  void ReleaseTextures() {
+    if (m_pTextures) m_pTextures->Release();
+  }
+
+ private:
+  friend class zCTIntrusiveList<zCMetaIconUserData>;
+  zCMetaIconUserData* m_pNext = nullptr;
+  zCMetaIconUserData* m_pPrev = nullptr;
+  zCMetaIconRegistry* m_pOwner = nullptr;
+  zIMetaIconTextures* m_pTextures = nullptr;
+};
+
+// The registry, or null while it holds no record.
+const zCMetaIconRegistry* zGetMetaIconRegistry();
+// Every record's images let go (the renderer releasing its resources).
+void zReleaseMetaIconTextures();
+
+// The accessor through which meta items keep their editor icons: it makes icon records and reads and
+// writes their paths.
 class zCMetaIconUserDataApi {
  public:
   virtual ~zCMetaIconUserDataApi() = default;
   // Creates an icon record (attribute 14860), appends it to the item's attributes and returns it.
-  virtual zCMetaAttribute* Create(zCMetaItem& item) = 0;
-  virtual void SetPath(zCMetaAttribute& record, const zCStringView& path) = 0;
-  virtual const zCString& GetPath(const zCMetaAttribute& record) const = 0;
+  virtual zCMetaIconUserData* Create(zCMetaItem& item) = 0;
+  virtual void SetPath(zCMetaIconUserData& record, const zCStringView& path) = 0;
+  virtual const zCString& GetPath(const zCMetaIconUserData& record) const = 0;
 };
 
 // The installed accessor, or null; installing null goes back to attribute 14858.

@@ -51,6 +51,7 @@ class zCObjectCollector : public zISerializer {
   void KeepObjectsWalked(std::unordered_set<const zISerializable*>* walked) { m_pWalked = walked; }
 
   bool IsSaving() const final { return true; }
+  bool IsWalk() const final { return true; }
   bool SerializeRoot(zISerializable* object, zSz name) override { return false; }
   bool Bytes(void*, zUInt32, zSz) override { return true; }
   bool WideText(zCharW*, zUInt32, zSz) override { return true; }

@@ -84,8 +84,11 @@ struct zTMetaCallbacks {
     if constexpr (!kAbstract && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) return &Construct;
     else return nullptr;
   }
+  // A class whose C++ copy serves its owners only (it leaves out state the copy must not share)
+  // says static constexpr bool kReflectCopyRefused = true: the registry does not copy it.
+  static constexpr bool kCopyRefused = requires { requires T::kReflectCopyRefused; };
   static constexpr zFnMetaCopy GetCopy() {
-    if constexpr (!kAbstract && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>) return &Copy;
+    if constexpr (!kAbstract && !kCopyRefused && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>) return &Copy;
     else return nullptr;
   }
   static constexpr zFnMetaDestroy GetDestroy() {

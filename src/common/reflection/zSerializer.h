@@ -50,6 +50,9 @@ class zISerializer {
   // Saves or loads a whole object graph with its object table.
   virtual bool SerializeRoot(zISerializable* object, zSz name) = 0;
   virtual bool WritesText() const { return false; }
+  // A saving pass that writes nothing: it only walks the objects (zCObjectCollector), before a save
+  // or after a load. A member that a save changes on its object leaves it alone in a walk.
+  virtual bool IsWalk() const { return false; }
   virtual void Comment(zSz text) {}
   // Nesting depth for the text formats: callers add +1 before each member and -1 after it. A
   // serializer that keeps no depth leaves this one, which marks it as such: the member routines

@@ -54,7 +54,10 @@ zSSoundHandle::zSSoundHandle(const zSSoundHandle& other)
       m_fVolume(other.m_fVolume),
       m_fPitch(other.m_fPitch),
       m_iLoopCount(other.m_iLoopCount),
-      m_oFade(other.m_oFade) {}
+      m_oFade(other.m_oFade),
+      m_bPlaying(other.m_bPlaying),
+      m_bPauseAsked(other.m_bPauseAsked),
+      m_bPaused(other.m_bPaused) {}
 
 zSSoundHandle& zSSoundHandle::operator=(const zSSoundHandle& other) {
   m_pModule = other.m_pModule;
@@ -65,6 +68,9 @@ zSSoundHandle& zSSoundHandle::operator=(const zSSoundHandle& other) {
   m_fPitch = other.m_fPitch;
   m_iLoopCount = other.m_iLoopCount;
   m_oFade = other.m_oFade;
+  m_bPlaying = other.m_bPlaying;
+  m_bPauseAsked = other.m_bPauseAsked;
+  m_bPaused = other.m_bPaused;
   return *this;
 }
 

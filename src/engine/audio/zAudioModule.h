@@ -103,6 +103,11 @@ struct zSSoundHandle {
   // 0 once, -1 until stopped, n > 0 n more times; only for sounds loaded looping.
   zInt32 m_iLoopCount = 0;
   zSSoundFade m_oFade;
+  // The game's marks on a sound it plays: started, asked to pause, paused. The module neither
+  // reads nor writes them.
+  zUInt8 m_bPlaying = 0;
+  zUInt8 m_bPauseAsked = 0;
+  zUInt8 m_bPaused = 0;
   zCSoundHandleNodes m_lAttachedNodes;
 };
 

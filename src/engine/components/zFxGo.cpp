@@ -328,8 +328,8 @@ void zCFxGo::PlayAt(const zCVec3& position, const zCQuaternion& rotation, const 
 
   const zUInt32 soundCount = m_vpSounds.GetCount();
   if (m_bRandomizeSounds && soundCount > 1) {
-    // One draw of the program's generator per play; a single sound needs none.
-    zCGoCptSoundDelay* chosen = m_vpSounds[zUInt32(zRand()) % soundCount];
+    // One draw of the FX objects' own state per play; a single sound needs none.
+    zCGoCptSoundDelay* chosen = m_vpSounds[s_oSoundChoice.NextInt() % soundCount];
     Schedule(chosen->m_fDelay, *chosen, &StartSound, place);
   } else {
     for (zCGoCptSoundDelay* part : m_vpSounds) Schedule(part->m_fDelay, *part, &StartSound, place);
@@ -381,9 +381,11 @@ void zCFxGo::StopAndKill() {
   for (zCGoCptParticleEffectDelay* part : m_vpParticleEffects) part->StopAndClear();
 }
 
-void zCFxGo::Sc_PlayAt(zCTypedPtr target) {
+bool zCFxGo::Sc_PlayAt(zCTypedPtr target) {
   zCVec3 point;
-  if (zGetScriptPosition(target, point)) PlayAt(point, zCQuaternion::Identity);
+  if (!zGetScriptPosition(target, point)) return false;
+  PlayAt(point, zCQuaternion::Identity);
+  return true;
 }
 
 template <class T>

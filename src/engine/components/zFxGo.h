@@ -5,6 +5,7 @@
 
 #include "common/core/zFrameUpdater.h"
 #include "common/math/zQuaternion.h"
+#include "common/math/zRandom.h"
 #include "common/math/zVec.h"
 #include "engine/components/zGoCptParticle.h"
 #include "engine/components/zGoCptSound.h"
@@ -151,8 +152,9 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   void RemoveLastParticleEffect();
 
   void Sc_Play() { PlayAt(GetPos(), GetRot()); }
-  // A target that gives no point (null, hidden, of another class) plays nothing.
-  void Sc_PlayAt(zCTypedPtr target);
+  // A target that gives no point (null, hidden, of another class) plays nothing, and the call
+  // answers that failure.
+  bool Sc_PlayAt(zCTypedPtr target);
   void Sc_Stop() { StopSoftly(); }
   void Sc_StopImmediate() { StopAndKill(); }
   void Sc_ShowFx() { SetVisible(true); }
@@ -166,6 +168,9 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   zCTArray<zCGoCptParticleDelay*> m_vpParticles;
   zCTArray<zCGoCptParticleEffectDelay*> m_vpParticleEffects;
   bool m_bRandomizeSounds = false;
+  // The state the sound choices of every FX object draw from, 1 at start: a choice is the same
+  // whatever else of the program draws random numbers in between.
+  static inline zCRandom s_oSoundChoice;
   zCGameCallSignal m_oSignal;
   bool m_bPlayOnStart = false;
 

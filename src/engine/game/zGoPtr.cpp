@@ -42,11 +42,15 @@ void zRemoveGoTargetClassProvider(zIGoTargetClassProvider* provider) {
 
 void zIGoPtr::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("GO Pointer"_zl);
-  // The untyped base has no copy routine: its copy is refused.
+  // The untyped base has no copy routine: its copy is refused with a line, the storage untouched.
   meta->m_pfnCopy = [](void* destination, const void* source) -> void* {
     const auto* pointer = static_cast<const zIGoPtr*>(source);
     const zFnGoPtrCopy copy = pointer->GetCopyRoutine();
-    return copy ? copy(destination, pointer) : nullptr;
+    if (!copy) {
+      zReportMetaRefusal(*zIGoPtr::GetStaticMetaClass(), "CopyConstruct", "the pointer has no copy routine of its own type");
+      return nullptr;
+    }
+    return copy(destination, pointer);
   };
   // The pointer has no meta-class operation of its own: every pointer answers the base's class.
   meta->SetClassOf([](const void*) -> zCMetaClass* { return zIGoPtr::GetStaticMetaClass(); });
@@ -68,6 +72,20 @@ zIGoPtr::zIGoPtr(const zIGoPtr& other)
       m_pResolver(other.m_pResolver),
       m_pOwnerGo(other.m_pOwnerGo),
       m_sTargetName(other.m_sTargetName) {}
+
+zIGoPtr::zIGoPtr(zIGoPtr&& other) noexcept
+    : m_pRequiredClass(other.m_pRequiredClass),
+      m_pTarget(other.m_pTarget),
+      m_pResolver(other.m_pResolver),
+      m_pOwnerGo(other.m_pOwnerGo),
+      m_sTargetName(std::move(other.m_sTargetName)),
+      m_bActive(other.m_bActive) {
+  if (zCGoPtrList* list = other.m_pOwner) {
+    list->InsertBefore(this, &other);
+    zCGoPtrList::Unlink(&other);
+  }
+  other.Forget();
+}
 
 zIGoPtr::~zIGoPtr() { Deactivate(); }
 

@@ -12,6 +12,7 @@
 #include "common/reflection/zReflect.h"
 
 #include <new>
+#include <utility>
 
 class zCGameObject;
 class zCMetaClass;
@@ -55,6 +56,10 @@ class zIGoPtr {
   zIGoPtr(zIUniqueNameAccess* resolver, zInt32 scope);
   // The copy takes the required class, resolver, owner and name; it is unbound and inactive.
   zIGoPtr(const zIGoPtr& other);
+  // The move takes the source's place: a bound source's link in its target's referrer list passes
+  // to the new pointer at the same place, so that a growable array of pointers keeps every link as
+  // it grows and shrinks. The source is left unbound, inactive and without a name or class.
+  zIGoPtr(zIGoPtr&& other) noexcept;
   zIGoPtr& operator=(const zIGoPtr&) = delete;
   // A bound pointer is unbound (reason 2) first.
   virtual ~zIGoPtr();
@@ -146,6 +151,7 @@ class zCTGoPtr : public zIGoPtr {
   zCTGoPtr(zCGameObject* owner, zInt32 scope) : zIGoPtr(owner, scope) { SetRequiredClass(T::GetStaticMetaClass()); }
   zCTGoPtr(zIUniqueNameAccess* resolver, zInt32 scope) : zIGoPtr(resolver, scope) { SetRequiredClass(T::GetStaticMetaClass()); }
   zCTGoPtr(const zCTGoPtr& other) : zIGoPtr(other) {}
+  zCTGoPtr(zCTGoPtr&& other) noexcept : zIGoPtr(std::move(other)) {}
 
   zFnGoPtrCopy GetCopyRoutine() const override { return &Copy; }
   // The bound target as T when it is one.

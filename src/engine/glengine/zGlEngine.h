@@ -12,6 +12,8 @@ class zCGfxView;
 class zIGame;
 
 class zGlEngine : public zIEngine {
+  Z_REFLECT_OBJECT(zGlEngine, zIEngine, 0x1774, concrete)
+
  public:
   zGlEngine();
   ~zGlEngine() override;

@@ -135,8 +135,7 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
     }
     // The global walk gives nothing more: the layer lists every uniform in the program walk.
     static const zSShaderParamName uvSlide = zMakeShaderParamName("UvSlide"_zl);
-    if (zIShaderParam* slide = declared.FindParam(uvSlide.m_uId); slide && slide->GetClassId() == zCVec2ShaderParam::kClassId)
-      static_cast<zCVec2ShaderParam*>(slide)->Set(zCVec2(0.0f, 0.0f));
+    declared.SetVec2Param(uvSlide.m_uId, zCVec2(0.0f, 0.0f));
     return program;
   }
   const zCString listing = lineMap ? zMapShaderListingLines(zCStringView::FromSz(zcg::GetLastListing(m_uContext)),

@@ -368,7 +368,7 @@ void zCGlDebugDrawer::DrawIcon(const zCString& icon, const zCVec3& centre, zFloa
 }
 
 void zCGlDebugDrawer::DrawObjectIcon(const zCMetaClass& metaClass, const zCVec3& centre, zFloat size, zInt iconSize) {
-  const zCMetaAttribute* record = metaClass.FindAttribute(zMETA_ATTR_ICON);
+  const auto* record = dynamic_cast<const zCMetaIconUserData*>(metaClass.FindAttribute(zMETA_ATTR_ICON));
   if (!record) return;
   if (const zCTResourceRef<zCTexture>* image = zGetIconImage(*record, iconSize)) DrawBillboard(image, centre, size);
 }

@@ -7,31 +7,16 @@
 
 #include <cstring>
 
-#include <map>
-#include <memory>
-
 namespace {
 
-struct zSIconImageSet {
-  zCString m_sPath;
+// The record owns its set, so the references handed out stay put while the record lives.
+struct zSIconImageSet final : zIMetaIconTextures {
   zCTResourceRef<zCTexture> m_aoImages[4];
 
-  void Release() {
+  void Release() override {
     for (zCTResourceRef<zCTexture>& image : m_aoImages) image.Release();
   }
 };
-
-// Keyed by the icon record; the sets never move, so the references handed out stay put. Never
-// destroyed: at exit the texture manager may already be gone.
-std::map<const zCMetaAttribute*, std::unique_ptr<zSIconImageSet>>& IconImageSets() {
-  static auto* s_pSets = new std::map<const zCMetaAttribute*, std::unique_ptr<zSIconImageSet>>();
-  return *s_pSets;
-}
-
-const zCString& IconPathOf(const zCMetaAttribute& record) {
-  const zCMetaIconUserDataApi* api = zGetIconUserDataApi();
-  return api ? api->GetPath(record) : record.m_sText;
-}
 
 // A new texture of the icon's size with its pixels, changed by the edit, on the device. It keeps its
 // pixel copy: the copy goes to the device before the edit, which then works on it.
@@ -47,9 +32,9 @@ void MakeIconCopy(zCTResourceRef<zCTexture>& image, const zCTexture& icon, F edi
   copy->EnsureDeviceObject();
 }
 
-bool MakeIconImages(zSIconImageSet& set) {
+bool MakeIconImages(zSIconImageSet& set, const zCString& path) {
   zCTResourceRef<zCTexture>& icon = set.m_aoImages[0];
-  if (!icon.FromText(set.m_sPath)) return false;
+  if (!icon.FromText(path)) return false;
   // The copies read the icon's pixels, so the icon keeps them.
   zGetTexture(icon.GetHandle(), icon, zTEXTURE_UI_FLAGS | zTEXTURE_KEEP_PIXELS);
   zCTexture* source = icon.Peek();
@@ -81,21 +66,18 @@ bool MakeIconImages(zSIconImageSet& set) {
 
 }  // namespace
 
-const zCTResourceRef<zCTexture>* zGetIconImage(const zCMetaAttribute& record, zInt index) {
-  std::unique_ptr<zSIconImageSet>& slot = IconImageSets()[&record];
-  if (!slot) slot = std::make_unique<zSIconImageSet>();
-  zSIconImageSet& set = *slot;
-  const zCString& path = IconPathOf(record);
-  // A new path, or a record that took the place of a destroyed one, starts over.
-  if (!(set.m_sPath == path)) {
-    set.Release();
-    set.m_sPath = path;
+const zCTResourceRef<zCTexture>* zGetIconImage(const zCMetaIconUserData& record, zInt index) {
+  // The images are the record's cache: making them leaves its path and its place as they were.
+  auto& owner = const_cast<zCMetaIconUserData&>(record);
+  auto* set = static_cast<zSIconImageSet*>(owner.GetTextures());
+  if (!set) {
+    set = new zSIconImageSet();
+    owner.SetTextures(set);
   }
-  if (!set.m_aoImages[0].IsBound() && !MakeIconImages(set)) return nullptr;
+  // A new path let go of the images (zCMetaIconUserData::SetPath): they are made again from it.
+  if (!set->m_aoImages[0].IsBound() && !MakeIconImages(*set, record.GetPath())) return nullptr;
   const zInt k = index >= zICON_IMAGE_GREY && index <= zICON_IMAGE_RED ? index : 0;
-  return &set.m_aoImages[k];
+  return &set->m_aoImages[k];
 }
 
-void zReleaseIconImages() {
-  for (auto& entry : IconImageSets()) entry.second->Release();
-}
+void zReleaseIconImages() { zReleaseMetaIconTextures(); }

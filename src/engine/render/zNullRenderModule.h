@@ -151,7 +151,10 @@ class zCNullRenderModule : public zIRenderModule, public zCRenderCallLog {
     return Answer(zRENDER_CALL_RELEASE_RENDER_TARGET, target);
   }
   bool CreateShader(zCShader* shader) override { return Answer(zRENDER_CALL_CREATE_SHADER, shader); }
-  bool ReleaseShader(zCShader* shader) override { return Answer(zRENDER_CALL_RELEASE_SHADER, shader); }
+  bool ReleaseShader(zCShader* shader) override {
+    zIRenderModule::ReleaseShader(shader);
+    return Answer(zRENDER_CALL_RELEASE_SHADER, shader);
+  }
   bool CreateShaderVariant(zCShaderVariant* variant) override;
   bool ReleaseShaderVariant(zCShaderVariant* variant) override {
     return Answer(zRENDER_CALL_RELEASE_SHADER_VARIANT, variant);

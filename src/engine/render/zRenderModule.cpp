@@ -5,6 +5,7 @@
 
 #include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
+#include "engine/render/zShader.h"
 #include "engine/render/zTexture.h"
 
 #include <cstring>
@@ -71,6 +72,11 @@ void zIRenderModule::ReleaseResources() {
                                    &m_h2dMaterial})
     handle->Release();
   zReleaseIconImages();
+}
+
+bool zIRenderModule::ReleaseShader(zCShader* shader) {
+  shader->ResetVariantParams();
+  return true;
 }
 
 void zIRenderModule::AddSettingsReader(void* pObject, zFnSettingsReader pfnReader) {

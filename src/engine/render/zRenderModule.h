@@ -82,7 +82,8 @@ class zIRenderModule : public zIEngineModule {
   virtual bool CreateRenderTarget(zCRenderTarget* target) { return true; }
   virtual bool ReleaseRenderTarget(zCRenderTarget* target) { return true; }
   virtual bool CreateShader(zCShader* shader) { return true; }
-  virtual bool ReleaseShader(zCShader* shader) { return true; }
+  // The shader's variants let go of the values their parameters hold (textures among them).
+  virtual bool ReleaseShader(zCShader* shader);
   virtual bool CreateShaderVariant(zCShaderVariant* variant) { return true; }
   virtual bool ReleaseShaderVariant(zCShaderVariant* variant) { return true; }
   virtual bool CreateMesh(zCMesh* mesh) { return true; }

@@ -116,15 +116,25 @@ const zCResourceHandle& zCShader::CreateVariant(zUInt64 key) {
 
 void zCShader::ClearVariants() { m_aVariants.Clear(); }
 
+void zCShader::ResetVariantParams() {
+  for (const zSVariantEntry& entry : m_aVariants) {
+    zCShaderVariant* variant = zShaderVariantOf(entry.m_hVariant);
+    if (!variant) continue;
+    for (zIShaderParam* param : variant->m_oParams.m_apParams) param->Reset();
+  }
+}
+
 bool zCShader::StartWatching() {
   zIRenderModule* module = zGetRenderModule();
   return !module || module->CreateShader(this);
 }
 
 bool zCShader::StopWatching() {
-  ClearVariants();
+  // The module is told while the table still holds the variants, whose values it lets go of.
   zIRenderModule* module = zGetRenderModule();
-  return !module || module->ReleaseShader(this);
+  const bool released = !module || module->ReleaseShader(this);
+  ClearVariants();
+  return released;
 }
 
 bool zCShader::LoadFromSource() {

@@ -77,6 +77,9 @@ class zCShader : public zIResource {
   const zCResourceHandle& CreateVariant(zUInt64 key);
   // Releases every variant of the table and frees it.
   void ClearVariants();
+  // Every parameter of every variant back to its kind's initial value, in key order then list
+  // order: a texture parameter lets go of its texture.
+  void ResetVariantParams();
   // The entry of the key, or null.
   const zSVariantEntry* FindVariant(zUInt64 key) const;
 

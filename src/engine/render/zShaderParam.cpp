@@ -145,8 +145,7 @@ const zSFixedShaderParamNames& zGetFixedShaderParamNames() {
 }
 
 void zSetGlobalShaderTime(zFloat fTime) {
-  zIShaderParam* param = zGetGlobalShaderParams().FindParam(zGetFixedShaderParamNames().m_oTime.m_uId);
-  if (param && param->GetClassId() == zCFloatShaderParam::kClassId) static_cast<zCFloatShaderParam*>(param)->Set(fTime);
+  zGetGlobalShaderParams().SetFloatParam(zGetFixedShaderParamNames().m_oTime.m_uId, fTime);
 }
 
 bool zSerializeShaderParamOverrides(zISerializer& serializer, zCShaderParamSet& params) {

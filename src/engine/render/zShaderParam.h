@@ -227,6 +227,16 @@ class zCShaderParamSet : public zISerializable {
     return Add(zNewShaderParam<zCTextureArrayShaderParam>(n), name);
   }
 
+  // The parameter of the id takes the value and is marked to upload. An unknown id, or a parameter
+  // of another kind under it, is left alone: writing it as this kind would write past its value.
+  void SetFloatParam(zUInt32 id, zFloat value) { SetParam<zCFloatShaderParam>(id, value); }
+  void SetIntParam(zUInt32 id, zInt32 value) { SetParam<zCIntShaderParam>(id, value); }
+  void SetVec2Param(zUInt32 id, const zCVec2& value) { SetParam<zCVec2ShaderParam>(id, value); }
+  void SetVec3Param(zUInt32 id, const zCVec3& value) { SetParam<zCVec3ShaderParam>(id, value); }
+  void SetVec4Param(zUInt32 id, const zCVec4& value) { SetParam<zCVec4ShaderParam>(id, value); }
+  void SetMatrix4Param(zUInt32 id, const zCMatrix4& value) { SetParam<zCMatrix4ShaderParam>(id, value); }
+  void SetTextureParam(zUInt32 id, const zCResourceHandle& value) { SetParam<zCTextureShaderParam>(id, value); }
+
   // On load the set is cleared first. A load that fails leaves the set empty: the parameters read
   // so far belong to the loader's object table, which destroys them.
   bool Serialize(zISerializer& serializer) override;
@@ -235,6 +245,11 @@ class zCShaderParamSet : public zISerializable {
   zCTArray<zIShaderParam*> m_apParams;
 
  private:
+  template <class P, class V>
+  void SetParam(zUInt32 id, const V& value) {
+    zIShaderParam* param = FindParam(id);
+    if (param && param->GetClassId() == P::kClassId) static_cast<P*>(param)->Set(value);
+  }
   template <class T>
   T* Add(T* param, const zSShaderParamName& name) {
     param->m_oName = name;

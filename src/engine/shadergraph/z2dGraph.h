@@ -154,7 +154,7 @@ class zI2dGraphNode : public zISerializable {
 
   zCTArray<zI2dGraphPlug*> m_vpPlugs[2];  // owned; inputs, then outputs
   zCVec2 m_v2Position;
-  zCVec2 m_v2Size;
+  zCVec2 m_v2Size{160.0f, 100.0f};
   zCString m_sName;
 
  private:

@@ -47,13 +47,15 @@ bool zCPostFxGraph::GenerateCode(zCCodeGenContext& context) {
 
 namespace {
 
-// A save always writes the version of the generator it is: the graph's class minor version. It
-// leaves the graph's own number alone, since the walks that collect a graph's objects save too, and
-// one runs after every load: it would overwrite the number just read.
+// A save always writes the version of the generator it is, the graph's class minor version, and
+// the graph takes it, so that code generated after the save names it. The walks that collect a
+// graph's objects (one runs after every load) and the copy a load keeps to put the graph back leave
+// the graph's number alone: they would overwrite the number just read, or that an old file leaves.
 bool SerializeGeneratorVersion(zISerializer& serializer, zCPixelShaderFxGraph& graph) {
   const zUInt16 current = zCPixelShaderFxGraph::GetStaticMetaClass()->GetVersion().m_u16Minor;
   zUInt16 saved = current;
-  zUInt16& value = serializer.IsSaving() ? saved : graph.m_u16GeneratorVersion;
+  const bool keepsGraph = serializer.IsSaving() && (serializer.IsWalk() || serializer.IsRestoring());
+  zUInt16& value = keepsGraph ? saved : graph.m_u16GeneratorVersion;
   value = current;
   return zSerializeUInt16(serializer, value, "m_u16GeneratorVersion");
 }

@@ -639,9 +639,10 @@ void zCVhCampaignGs::CommunicationPage(zUInt32 uEvent, const zSTimePair* pTime) 
     const zFloat fDt = pTime ? pTime->m_fDt : 0.0f;
     const bool bLast = zUInt32(m_iLineIndex) + 1 >= m_pRequestedCommunication->m_apDialogLines.GetCount();
     // A speech that has run its course stays held by its handle (the speech group keeps the
-    // channel): the next line follows after the out delay, unless this is the last line.
+    // channel): the next line follows after the out delay, unless this is the last line. A paused
+    // speech lets it follow as well.
     if (m_oSpeech.m_pHandle) {
-      if (!zVhSoundIsPlaying(m_oSpeech) && !bLast) {
+      if ((!zVhSoundIsPlaying(m_oSpeech) || zVhSoundIsPaused(m_oSpeech)) && !bLast) {
         m_fLineTimer -= fDt;
         if (m_fLineTimer <= 0.0f) NextDialogLine();
       }

@@ -260,6 +260,9 @@ void zCVhGame::AddSoundToSpeechGroup(zSSoundHandle& handle) {
   zCSound* pSound = handle.m_hSound.Get();
   if (!m_pSpeechGroup || !zGetAudioModule() || !pSound || !pSound->m_pNativeData) return;
   static_cast<zsnd::Sound*>(pSound->m_pNativeData)->setSoundGroup(m_pSpeechGroup);
+  handle.m_bPlaying = 1;
+  handle.m_bPauseAsked = 0;
+  handle.m_bPaused = 0;
   handle.Play();
 }
 

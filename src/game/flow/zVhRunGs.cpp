@@ -9,6 +9,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameLevelManager.h"
 #include "engine/glengine/zGlEngine.h"
+#include "game/kit/zVhKindOf.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
@@ -677,3 +678,5 @@ void zCVhRunGs::OpenHelpBookEntry(zInt32 iEntry) {
   pause.m_iHelpBookEntry = iEntry;
   Push(pause);
 }
+
+bool zVhIsRunGs(const zIGameState* pState) { return zVhIsKindOf<zCVhRunGs>(pState); }

@@ -37,6 +37,9 @@ void zVhRecordSkippedIntro(zCVhPlayer& player);
 // 3 above 1.8, 2 above 1.45, 1 above 1.2 and 0 up to 1.2.
 zInt32 zVhFrontSpeedLevel(zFloat fSpeed, bool bSlowMotion);
 
+// Whether the state's class is zCVhRunGs or derives from it; null answers false.
+bool zVhIsRunGs(const zIGameState* pState);
+
 class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   Z_REFLECT_OBJECT(zCVhRunGs, zIGameState, 0x295cef5, concrete)
 

@@ -221,7 +221,8 @@ namespace {
 
 zCVhRunGs* TopRunState(const zCVhRunManager& run) {
   zIGame* game = run.m_pScene ? run.m_pScene->m_pGame : nullptr;
-  return game ? dynamic_cast<zCVhRunGs*>(game->GetTopState()) : nullptr;
+  zIGameState* top = game ? game->GetTopState() : nullptr;
+  return zVhIsRunGs(top) ? static_cast<zCVhRunGs*>(top) : nullptr;
 }
 
 template <void (zCVhRunGs::*Opener)(const void*)>

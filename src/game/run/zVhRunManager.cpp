@@ -7,6 +7,7 @@
 #include "engine/components/zGoCptSound.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhSpawn.h"
@@ -138,7 +139,11 @@ void zCVhRunManager::PrepareShipCinematic() {
   if (m_pPlayerShip) m_pPlayerShip->ResetHexAbilities();
 }
 
-void zCVhRunManager::DebugDraw(zIDebugDrawer&) {}
+void zCVhRunManager::DebugDraw(zIDebugDrawer& drawer) {
+  if (!m_pMainEntity) return;
+  const zCVhDebugDrawSettings settings;
+  m_pMainEntity->DebugDraw(drawer, &settings);
+}
 
 void zCVhRunManager::ResetTimeFactor(bool bRestart) {
   SetTimeFactor(1.0f, false);

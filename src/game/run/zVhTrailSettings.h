@@ -27,6 +27,9 @@ class zCVhTrailSettings {
   // binds its own material (the reference's names, not its handle). Never assigned: the graphic an
   // instance holds draws trails started from its values.
   zCVhTrailSettings(const zCVhTrailSettings& other);
+  // Owners' settings copy their trail by value, but a held value is never copied through the
+  // registry: the copy would start without the graphic its source draws with.
+  static constexpr bool kReflectCopyRefused = true;
   zCVhTrailSettings& operator=(const zCVhTrailSettings&) = delete;
   // The graphic belongs to the scene node it hangs on: ReleaseGraphic takes it off before the scene
   // goes.

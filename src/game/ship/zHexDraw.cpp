@@ -37,6 +37,18 @@ constexpr zFloat kEdgeWidth = 0.1f;
 
 } // namespace
 
+void zVhDrawHexOutline(const zCMatrix4& transform, zIDebugDrawer& drawer, const zCColor& colour, zFloat size) {
+  DrawHexagon(drawer, transform, zCVec3::Zero, size, colour, kEdgeWidth);
+}
+
+void zVhDrawHexWithSide(zIDebugDrawer& drawer, const zCMatrix4& transform, zUInt32 side, zFloat size) {
+  zVhDrawHexOutline(transform, drawer, kWhite, size);
+  zCMatrix4 turn;
+  zCMatrix4::SetFromQuatPos(zHexAngleRotation(side), zCVec3::Zero, turn);
+  const zCVec3 middle = ToWorld(ToWorld(zVhHexEdgeCenter * size, turn), transform);
+  drawer.DrawLineColoured(ToWorld(zCVec3::Zero, transform), middle, kEdgeWidth, kWhite, zSDrawParams::zSDrawParamsDefault);
+}
+
 template <>
 void zCTHexGrid<zCHexCell>::DrawCells(zIDebugDrawer& drawer, const zCMatrix4& transform, zFloat size) const {
   const zCColor cyan(0.0f, 1.0f, 1.0f, 1.0f);
@@ -78,7 +90,7 @@ void zHexDrawShapeCell(const zCMatrix4& transform, const zCTHexGrid<zCHexCell>& 
   zCMatrix4 frame;
   zCMatrix4::Multiply(local, transform, frame);
   const zCVec3 centre = zCVec3::Zero;
-  DrawHexagon(drawer, frame, centre, drawn * kHexCellSize, colour, kEdgeWidth);
+  zVhDrawHexOutline(frame, drawer, colour, drawn * kHexCellSize);
   drawer.DrawLineColoured(ToWorld(centre, frame), ToWorld({0.0f, 0.0f, drawn * kHexCellSize}, frame), kEdgeWidth, colour,
                           zSDrawParams::zSDrawParamsDefault);
   if (cell->m_iHexLibraryIndex <= 0) return;

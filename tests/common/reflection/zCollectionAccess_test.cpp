@@ -29,6 +29,10 @@ TEST_F(zCollectionAccessTest, AnArrayTypeFindsTheAccessOfItsElementStorage) {
   zCValueHolder value(type, &values, false);
   EXPECT_EQ(access->GetCount(value), 3u);
   EXPECT_EQ(access->GetNamingMember(value), zTGetBufferMetaClass<zFloat>()->FindPropertyById(zMEMBERID_BUFFER_OBJECTS, false));
+  // The buffer's adapter is given no name: the registry names it as it names every such adapter.
+  const zCMetaAdapter* adapter = zTGetBufferMetaClass<zFloat>()->GetAdapters().m_pFirst;
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_STREQ(adapter->GetName().GetText(), "<unnamed meta adapter>");
 }
 
 TEST_F(zCollectionAccessTest, AnItemIsLentToTheHolderWhichFirstLetsGoOfWhatItOwned) {

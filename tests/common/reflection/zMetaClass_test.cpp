@@ -3,6 +3,7 @@
 #include "common/reflection/zMetaTypedMembers.h"
 
 #include "common/reflection/zReflectTestClasses.h"
+#include "common/core/zLogCapture.h"
 #include "zTestHook.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,30 @@ TEST(zCMetaClass, RefusedOperationsAnswerFailureWithoutRunningAnything) {
   delete bare;
 }
 
+TEST(zCMetaClass, AssignCallsItsEntryTargetFirstAndAnEmptyEntryRefusesWithALine) {
+  zCMetaClass* counted = Counted::GetStaticMetaClass();
+  EXPECT_EQ(counted->m_pfnAssign, nullptr) << "registration never sets an assign entry";
+  zUInt64 target = 1, source = 2;
+  {
+    zCLogCapture log;
+    counted->Assign(&target, &source);
+    EXPECT_EQ(target, 1u) << "the target is left as it was";
+    EXPECT_NE(log.Written().find("Assign refused for the type \"Counted\""), std::string::npos) << log.Written();
+  }
+  zCMetaClass* words = zCreateMetaClass();
+  words->SetSizeAlign(8, 8);
+  words->m_pfnAssign = [](void* to, const void* from) { *static_cast<zUInt64*>(to) = *static_cast<const zUInt64*>(from) * 10; };
+  words->Assign(&target, &source);
+  EXPECT_EQ(target, 20u);
+  EXPECT_EQ(source, 2u);
+  {
+    zCLogCapture log;
+    words->Assign(nullptr, &source);
+    EXPECT_NE(log.Written().find("Assign refused"), std::string::npos);
+  }
+  delete words;
+}
+
 TEST(zCMetaClass, AttributesAreFoundThroughAncestorsAndSetAttributeReplacesTheText) {
   zCMetaClass* shape = Shape::GetStaticMetaClass();
   zCMetaClass* square = Square::GetStaticMetaClass();
@@ -218,6 +243,49 @@ TEST(zCMetaClass, AMembersHelpSetTwiceIsOneAttributeAndNewKeysFollowTheExistingO
   EXPECT_EQ(now, keys) << "appended in order, replaced in place";
   EXPECT_TRUE(field->FindOwnAttribute(zMETA_ATTR_HELP)->m_sText.Equals("third"_zl));
   delete meta;
+}
+
+// Stands for the images a renderer makes for an icon record; counts what the record asks of it.
+struct zSCountingIconTextures final : zIMetaIconTextures {
+  int* releases;
+  int* destroyed;
+  zSCountingIconTextures(int* r, int* d) : releases(r), destroyed(d) {}
+  ~zSCountingIconTextures() override { ++*destroyed; }
+  void Release() override { ++*releases; }
+};
+
+TEST(zCMetaIconUserData, IconRecordsAreCountedInTheRegistryAndLetGoOfTheirImagesOnANewPathOrARelease) {
+  const zCTestHook icons(&zSetIconUserDataApi, &zGetIconUserDataApi, zGetIconUserDataApi());
+  zSetIconUserDataApi(nullptr);
+  zCMetaClass* meta = zCreateMetaClass();
+  meta->SetIcon("ui\\a.png"_zl);
+  EXPECT_NE(meta->FindOwnAttribute(zMETA_ATTR_ICON_PATH), nullptr) << "without the accessor: a text attribute";
+  EXPECT_EQ(meta->FindOwnAttribute(zMETA_ATTR_ICON), nullptr);
+
+  zSetIconUserDataApi(&zGetDefaultIconUserDataApi());
+  const zCMetaIconRegistry* registry = zGetMetaIconRegistry();
+  const zUInt32 before = registry ? registry->GetCount() : 0u;
+  meta->SetIcon("ui\\a.png"_zl);
+  auto* record = dynamic_cast<zCMetaIconUserData*>(meta->FindOwnAttribute(zMETA_ATTR_ICON));
+  ASSERT_NE(record, nullptr) << "with the accessor: an icon record";
+  ASSERT_NE(zGetMetaIconRegistry(), nullptr);
+  EXPECT_EQ(zGetMetaIconRegistry()->GetCount(), before + 1);
+  EXPECT_EQ(zGetMetaIconRegistry()->Begin(), record) << "the newest record first";
+
+  int releases = 0, destroyed = 0;
+  record->SetTextures(new zSCountingIconTextures(&releases, &destroyed));
+  meta->SetIcon("ui\\b.png"_zl);
+  EXPECT_EQ(dynamic_cast<zCMetaIconUserData*>(meta->FindOwnAttribute(zMETA_ATTR_ICON)), record) << "one record, its path replaced";
+  EXPECT_TRUE(meta->GetIcon().Equals("ui\\b.png"_zl));
+  EXPECT_EQ(releases, 1) << "the images of the old path let go";
+  for (int pass = 0; pass < 2; ++pass) zReleaseMetaIconTextures();
+  EXPECT_EQ(releases, 3);
+  EXPECT_EQ(zGetMetaIconRegistry()->GetCount(), before + 1);
+
+  delete meta;
+  EXPECT_EQ(destroyed, 1) << "the record owns its images";
+  registry = zGetMetaIconRegistry();
+  EXPECT_EQ(registry ? registry->GetCount() : 0u, before);
 }
 
 // Icons behave the same whether they go through the installed accessor or the plain attribute.

@@ -162,24 +162,33 @@ TEST_F(FxObjects, TheRegistryHoldsTheObjectItsPartsAndItsStateWithTheirClassBloc
   EXPECT_EQ(m_oFx.GetStateMetaClass(), zCFxGoState::GetStaticMetaClass());
 }
 
-TEST_F(FxObjects, ARandomChoiceStartsOneSoundPerPlayDrawnFromTheProgramsGenerator) {
+TEST_F(FxObjects, ARandomChoiceStartsOneSoundPerPlayDrawnFromTheFxObjectsOwnState) {
+  const zCRandom before = zCFxGo::s_oSoundChoice;
+  zCFxGo::s_oSoundChoice = zCRandom(1);
   AddSound("A.wav");
   AddSound("B.wav");
   AddSound("C.wav");
   m_oFx.m_bRandomizeSounds = true;
   m_oFx.Register();
-  for (int i = 0; i < 4; ++i) m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
-  // Draws 41, 18467, 6334, 26500 of the generator seeded with 1.
+  for (int i = 0; i < 4; ++i) {
+    m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
+    // Whatever else draws from the program's generator between plays changes no choice.
+    for (int k = 0; k < i + 1; ++k) zRand();
+  }
+  // Draws 41, 18467, 6334, 26500 of the state seeded with 1.
   EXPECT_EQ(Heard(), (std::vector<std::string>{"C.wav", "C.wav", "B.wav", "B.wav"}));
 
   m_oFx.Unregister();
   m_oFx.RemoveLastSound();
   m_oFx.RemoveLastSound();
   m_oFx.Register();
+  const zUInt32 state = zCFxGo::s_oSoundChoice.m_uSeed;
   zSrand(1);
   for (int i = 0; i < 3; ++i) m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
   EXPECT_EQ(Heard(), (std::vector<std::string>{"A.wav", "A.wav", "A.wav"}));
-  EXPECT_EQ(zRand(), 41) << "a single sound takes no draw";
+  EXPECT_EQ(zCFxGo::s_oSoundChoice.m_uSeed, state) << "a single sound takes no draw";
+  EXPECT_EQ(zRand(), 41) << "nor does any choice draw from the program's generator";
+  zCFxGo::s_oSoundChoice = before;
 
   m_oFx.m_bRandomizeSounds = false;
   m_oFx.Unregister();
@@ -319,22 +328,26 @@ TEST_F(FxObjects, APlayAtATargetNeedsAVisibleObjectOrAVector) {
   zCPosRotGo target;
   target.m_v3InitPos = zCVec3(4.0f, 5.0f, 6.0f);
   target.SetVisible(false);
+  // The script call answers whether the target gave a point.
   const auto playAt = [this](zCTypedPtr target) {
     zCTArray<zCValueHolder> arguments;
     arguments.Append(zCValueHolder(zTMetaTypeOf<zCTypedPtr>(), &target, false));
-    CallFx(m_oFx, kFxPlayAt, arguments);
+    const zCMetaMethod* method = m_oFx.GetMetaClass()->FindMethodById(kFxPlayAt, false);
+    zCValueHolder result;
+    method->Invoke(&m_oFx, arguments, &result);
+    return result.GetInstance() && *static_cast<bool*>(result.GetInstance());
   };
-  playAt(zCTypedPtr{&target, zCPosRotGo::GetStaticMetaClass()});
-  playAt(zCTypedPtr{nullptr, nullptr});
-  playAt(zCTypedPtr{&m_oScene, zCGameScene::GetStaticMetaClass()});
+  EXPECT_FALSE(playAt(zCTypedPtr{&target, zCPosRotGo::GetStaticMetaClass()})) << "a hidden object";
+  EXPECT_FALSE(playAt(zCTypedPtr{nullptr, nullptr}));
+  EXPECT_FALSE(playAt(zCTypedPtr{&m_oScene, zCGameScene::GetStaticMetaClass()})) << "another class";
   EXPECT_FALSE(m_oFx.IsPlaying()) << "no point, no play";
 
   target.SetVisible(true);
-  playAt(zCTypedPtr{&target, zCPosRotGo::GetStaticMetaClass()});
+  EXPECT_TRUE(playAt(zCTypedPtr{&target, zCPosRotGo::GetStaticMetaClass()}));
   EXPECT_TRUE(m_oFx.IsPlaying());
   EXPECT_EQ(effect->m_m4World.GetTranslation(), zCVec3(4.0f, 5.0f, 6.0f));
   zCVec3 point(7.0f, 8.0f, 9.0f);
-  playAt(zCTypedPtr{&point, zCVec3::GetStaticMetaClass()});
+  EXPECT_TRUE(playAt(zCTypedPtr{&point, zCVec3::GetStaticMetaClass()}));
   EXPECT_EQ(effect->m_m4World.GetTranslation(), point);
 }
 

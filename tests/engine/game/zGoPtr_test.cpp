@@ -5,10 +5,13 @@
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zValidation.h"
 #include "common/reflection/zRecordingSerializer.h"
+#include "common/core/zLogCapture.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -215,6 +218,58 @@ TEST(GoPtr, DestructionOfEitherSideLeavesNoLink) {
   EXPECT_FALSE(pointer.IsBound());
 }
 
+// Pointers held in a growable array move as the array grows, opens a slot and shrinks: every bound
+// pointer stays in its target's referrer list, at its place there.
+TEST(GoPtr, AGrowableArrayOfBoundPointersKeepsEveryLinkAsItGrowsAndShrinks) {
+  zSTestWorld world;
+  zCGameObject* asker = world.Add("Asker", 0);
+  zCGameObject* doors[3] = {world.Add("D0", 0), world.Add("D1", 0), world.Add("D2", 0)};
+  zCTArray<zIGoPtr> pointers;
+  std::vector<int> ids;  // the pointer each slot holds, by the order it was made in
+  const auto add = [&](zUInt at, int id) {
+    pointers.Insert(at, zIGoPtr(asker, zGOPTR_SCOPE_NONE));
+    ids.insert(ids.begin() + at, id);
+    pointers[at].SetTargetName(Text(("D" + std::to_string(id % 3)).c_str()));
+    ASSERT_EQ(pointers[at].Activate(zGOPTR_ACTIVATION), doors[id % 3]);
+  };
+  // Each door's referrers as pointer ids, first to last; -1 for one that is not in the array.
+  const auto referrers = [&](const zCGameObject* door) {
+    std::vector<int> out;
+    for (zIGoPtr* p = door->m_oReferrers.Begin(); !zCGoPtrList::AtEnd(p); p = p->GetNextReferrer()) {
+      const zUInt k = zUInt(p - pointers.GetItems());
+      out.push_back(k < pointers.GetCount() ? ids[k] : -1);
+    }
+    return out;
+  };
+  // The ids of the door's pointers still in the array, most recently bound first.
+  const auto expected = [&](int door) {
+    std::vector<int> out;
+    for (int id : ids)
+      if (id % 3 == door) out.push_back(id);
+    std::sort(out.rbegin(), out.rend());
+    return out;
+  };
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (int d = 0; d < 3; ++d) EXPECT_EQ(referrers(doors[d]), expected(d)) << "door " << d;
+    for (zUInt k = 0; k < pointers.GetCount(); ++k) EXPECT_EQ(pointers[k].GetBoundTarget(), doors[ids[k] % 3]) << k;
+  };
+
+  for (int id = 0; id < 20; ++id) add(pointers.GetCount(), id);
+  check("grown past two reallocations");
+  add(0, 20);
+  check("a slot opened at the front");
+  pointers.RemoveAt(5);
+  ids.erase(ids.begin() + 5);
+  check("a slot removed in the middle");
+  pointers.Truncate(6);
+  ids.resize(6);
+  ASSERT_EQ(pointers.GetCapacity(), 8u) << "the block shrank";
+  check("cut to six");
+  pointers.Clear();
+  for (zCGameObject* door : doors) EXPECT_EQ(door->m_oReferrers.GetCount(), 0u);
+}
+
 TEST(GoPtr, SavedFormIsVersionTwoAndTheName) {
   zIGoPtr pointer;
   pointer.SetTargetName(Text("scene:Door"));
@@ -363,6 +418,17 @@ TEST(GoPtr, AnAttachedMemberResolvesThroughItsOwnerAndCopiesUnbound) {
   EXPECT_EQ(reflected->GetOwner(), owner);
   EXPECT_FALSE(reflected->IsBound());
   meta->Destroy(reflected);
+
+  // An untyped pointer has no copy routine of its own: the copy is refused with a line and the
+  // storage is left as it was.
+  zIGoPtr untyped;
+  std::memset(place, 0xAB, meta->GetSize());
+  {
+    zCLogCapture log;
+    EXPECT_EQ(meta->CopyConstruct(place, &untyped), nullptr);
+    EXPECT_NE(log.Written().find("CopyConstruct refused for the type \"zIGoPtr\""), std::string::npos) << log.Written();
+  }
+  EXPECT_EQ(static_cast<unsigned char*>(place)[0], 0xAB);
   meta->Free(place);
 
   // Attaching again over a bound member lets go of its target first.

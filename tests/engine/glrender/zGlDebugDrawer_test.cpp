@@ -461,11 +461,14 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
   // A missing icon file gives the grey and white checker, so the images are checker, grey checker
   // and the two silhouettes.
   zCMetaClass* meta = zCTexture::GetStaticMetaClass();
-  zCMetaAttribute* record = meta->FindOwnAttribute(zMETA_ATTR_ICON);
+  auto* record = dynamic_cast<zCMetaIconUserData*>(meta->FindOwnAttribute(zMETA_ATTR_ICON));
   const bool added = record == nullptr;
-  if (added) record = meta->AddAttribute(new zCMetaAttribute(zMETA_ATTR_ICON));
-  const zCString oldText = record->m_sText;
-  record->m_sText = "UI\\no_such_icon.png";
+  if (added) {
+    record = new zCMetaIconUserData();
+    meta->AddAttribute(record);
+  }
+  const zCString oldText = record->GetPath();
+  record->SetPath("UI\\no_such_icon.png"_zl);
   // The module's drawer faces the camera of the view it was given.
   m_module.SetProjectionMatrix(zCMatrix4::Identity);
   m_module.SetViewMatrix(zCMatrix4::Identity);
@@ -512,7 +515,7 @@ TEST_F(zGlDebugDraw, AClassIconGetsItsFourImagesOnceAndTheModulesReleaseDropsThe
 
   glDepthFunc(GL_LESS);
   if (added) meta->RemoveAttribute(zMETA_ATTR_ICON);
-  else record->m_sText = oldText;
+  else record->SetPath(oldText);
   zReleaseIconImages();
 }
 
@@ -527,7 +530,7 @@ TEST_F(zGlDebugDraw, AClassIconSetTwiceKeepsOneRecordWhoseImagesAreMadeAgainAndR
     return n;
   };
   meta->SetIcon("UI\\no_such_icon.png"_zl);
-  const zCMetaAttribute* record = meta->FindOwnAttribute(zMETA_ATTR_ICON);
+  const auto* record = dynamic_cast<const zCMetaIconUserData*>(meta->FindOwnAttribute(zMETA_ATTR_ICON));
   ASSERT_NE(record, nullptr);
   const zCTResourceRef<zCTexture>* grey = zGetIconImage(*record, zICON_IMAGE_GREY);
   ASSERT_NE(grey, nullptr);

@@ -72,6 +72,51 @@ TEST(zCShaderParamSet, LookupsFindEveryParameterAcrossAddsThatDropTheIndex) {
   EXPECT_EQ(set.FindParam(Name("d").m_uId), nullptr);
 }
 
+TEST(zCShaderParamSet, ASetterWritesOnlyAParameterOfItsKindUnderTheId) {
+  BuildRegistry();
+  zCShaderParamSet set;
+  zCFloatShaderParam* f = set.AddFloatParam(Name("f"));
+  zCIntShaderParam* i = set.AddIntParam(Name("i"));
+  zCVec2ShaderParam* v2 = set.AddVec2Param(Name("v2"));
+  zCVec3ShaderParam* v3 = set.AddVec3Param(Name("v3"));
+  zCVec4ShaderParam* v4 = set.AddVec4Param(Name("v4"));
+  zCMatrix4ShaderParam* m = set.AddMatrix4Param(Name("m"));
+  zCTextureShaderParam* t = set.AddTextureParam(Name("t"));
+  zCTexture texture;  // outlives the handles below
+  zCResourceHandle held;
+  held = &texture;
+  zCMatrix4 scaled = zCMatrix4::Identity;
+  scaled[0] = 3.0f;
+
+  set.SetFloatParam(Name("f").m_uId, 1.5f);
+  set.SetIntParam(Name("i").m_uId, -4);
+  set.SetVec2Param(Name("v2").m_uId, zCVec2(1.0f, 2.0f));
+  set.SetVec3Param(Name("v3").m_uId, zCVec3(1.0f, 2.0f, 3.0f));
+  set.SetVec4Param(Name("v4").m_uId, zCVec4(1.0f, 2.0f, 3.0f, 4.0f));
+  set.SetMatrix4Param(Name("m").m_uId, scaled);
+  set.SetTextureParam(Name("t").m_uId, held);
+  EXPECT_EQ(f->m_tValue, 1.5f);
+  EXPECT_EQ(i->m_tValue, -4);
+  EXPECT_EQ(v2->m_tValue, zCVec2(1.0f, 2.0f));
+  EXPECT_EQ(v3->m_tValue, zCVec3(1.0f, 2.0f, 3.0f));
+  EXPECT_TRUE(v4->m_tValue == zCVec4(1.0f, 2.0f, 3.0f, 4.0f));
+  EXPECT_TRUE(m->m_tValue == scaled);
+  EXPECT_EQ(zTextureOf(t->m_tValue), &texture);
+  for (const zIShaderParam* p : set.m_apParams) EXPECT_EQ(p->m_bChanged, 1) << p->m_oName.m_sName.GetText();
+
+  // Another kind under the id, or no parameter at all, is left alone.
+  i->m_bChanged = 0;
+  set.SetFloatParam(Name("i").m_uId, 9.0f);
+  set.SetTextureParam(Name("f").m_uId, held);
+  set.SetFloatParam(Name("none").m_uId, 9.0f);
+  EXPECT_EQ(i->m_tValue, -4);
+  EXPECT_EQ(i->m_bChanged, 0);
+  EXPECT_EQ(f->m_tValue, 1.5f);
+  zCShaderParamSet empty;
+  empty.SetFloatParam(Name("f").m_uId, 1.0f);
+  EXPECT_EQ(empty.m_aIndex.GetCapacity(), 0u);
+}
+
 TEST(zCShaderParamSet, TheIndexSortsIdsUnsignedAndKeepsEqualIdsInAddOrder) {
   zCShaderParamSet set;
   const zUInt32 ids[] = {0x90000000u, 5u, 0xFFFFFFFFu, 5u, 0x7FFFFFFFu, 0u};

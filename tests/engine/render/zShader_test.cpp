@@ -5,6 +5,8 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/render/zNullRenderModule.h"
+#include "engine/render/zShaderParam.h"
+#include "engine/render/zTexture.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
@@ -192,6 +194,38 @@ TEST_F(Shaders, ReleasingTheDeviceObjectLoadingTheSourceOrUnloadingEmptiesTheTab
   shader->Unload();
   EXPECT_FALSE(shader->IsLoaded());
   EXPECT_FALSE(shader->HasDeviceObject());
+}
+
+TEST_F(Shaders, ResettingTheVariantParamsGivesEveryParameterOfEveryVariantItsInitialValue) {
+  zCResourceHandle handle;
+  zCShader* shader = Fetch(handle);
+  zCTexture texture;  // outlives the handles below
+  zCResourceHandle held;
+  held = &texture;
+  std::vector<zCShaderVariant*> variants;
+  for (zUInt64 key : {0x31ull, 0x30ull}) {
+    zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(key));
+    ASSERT_NE(variant, nullptr);
+    variant->m_oParams.AddFloatParam(zMakeShaderParamName("f"_zl))->Set(2.5f);
+    variant->m_oParams.AddTextureParam(zMakeShaderParamName("t"_zl))->Set(held);
+    variants.push_back(variant);
+  }
+  const zUInt32 uses = texture.GetUseCount();
+  shader->ResetVariantParams();
+  for (zCShaderVariant* variant : variants) {
+    const auto* f = static_cast<const zCFloatShaderParam*>(variant->m_oParams.m_apParams[0]);
+    const auto* t = static_cast<const zCTextureShaderParam*>(variant->m_oParams.m_apParams[1]);
+    EXPECT_EQ(f->m_tValue, 0.0f);
+    EXPECT_TRUE(t->m_tValue.IsEmpty());
+    EXPECT_EQ(t->m_bChanged, 1);
+  }
+  EXPECT_EQ(texture.GetUseCount(), uses - 2) << "both variants let go of the texture";
+
+  // The module's release of the shader resets them while the table still holds the variants.
+  variants[0]->m_oParams.SetTextureParam(zMakeShaderParamName("t"_zl).m_uId, held);
+  ASSERT_EQ(texture.GetUseCount(), uses - 1);
+  shader->ReleaseDeviceObject();
+  EXPECT_EQ(texture.GetUseCount(), uses - 2);
 }
 
 TEST_F(Shaders, AShaderWithoutAFileGetsAnUnbuiltVariantOfTheDefaultKey) {

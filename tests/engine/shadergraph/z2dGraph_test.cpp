@@ -109,6 +109,16 @@ TEST(z2dGraph, NodeListsThatWouldMakeAnObjectOwnedTwiceFailTheLoad) {
   }
 }
 
+TEST(z2dGraph, ANewNodesBoxIs160By100AtTheOriginSoItsSingleInputSitsHalfWayDownItsLeftEdge) {
+  BuildRegistry();
+  Node* node = New<Node>();
+  EXPECT_EQ(node->GetPosition(), zCVec2(0.0f, 0.0f));
+  EXPECT_EQ(node->GetSize(), zCVec2(160.0f, 100.0f));
+  Plug* in = AddPlug(node, 0, "a");
+  EXPECT_EQ(in->GetPosition(), zCVec2(-1.0f, 58.0f));
+  zDeleteInstance(*node->GetMetaClass(), node);
+}
+
 TEST(z2dGraph, PlugsSpreadDownTheirSideAndLinksLeaveAwayFromTheirNode) {
   BuildRegistry();
   zC2dGraph graph;
@@ -129,7 +139,7 @@ TEST(z2dGraph, PlugsSpreadDownTheirSideAndLinksLeaveAwayFromTheirNode) {
       {in1, {9.0f, 92.0f}, {200.0f, 0.0f}},
       {out, {171.0f, 78.0f}, {-200.0f, 0.0f}},
       // The graph's own plugs face the other way.
-      {graphIn, {-1.0f, 16.0f + (0.0f - 16.0f) / 2.0f}, {-200.0f, 0.0f}},
+      {graphIn, {-1.0f, 58.0f}, {-200.0f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plug->m_sName.GetText());

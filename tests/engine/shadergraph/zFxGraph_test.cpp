@@ -101,7 +101,10 @@ TEST(zFxGraph, APixelShaderGraphSavesTheGeneratorVersionItWasSavedWith) {
   ASSERT_TRUE(zSaveGraphToText(&graph, saved));
   const std::string text = saved.GetText();
   EXPECT_NE(text.find("m_u16GeneratorVersion=1\n"), std::string::npos) << text;
-  const std::string binary = zTestSaveBinary(graph);
+  EXPECT_EQ(graph.m_u16GeneratorVersion, 1u) << "the saved graph generates under the version it wrote";
+  zCPixelShaderFxGraph savedAsBinary;
+  const std::string binary = zTestSaveBinary(savedAsBinary);
+  EXPECT_EQ(savedAsBinary.m_u16GeneratorVersion, 1u);
 
   struct Case {
     const char* what;

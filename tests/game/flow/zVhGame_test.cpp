@@ -388,7 +388,12 @@ TEST(zVhGame, ASpeechJoinsTheSpeechGroupAndPlaysUnpausedAtTheGroupsVolume) {
     ASSERT_NE(game.m_pSpeechGroup, nullptr);
     game.SetSpeechGroupVolume(0.5f);
     zSSoundHandle speech(&line);
+    speech.m_bPauseAsked = 1;
+    speech.m_bPaused = 1;
     game.AddSoundToSpeechGroup(speech);
+    EXPECT_EQ(speech.m_bPlaying, 1) << "marked playing";
+    EXPECT_EQ(speech.m_bPauseAsked, 0) << "both pause marks cleared";
+    EXPECT_EQ(speech.m_bPaused, 0);
     sample->getSoundGroup(&group);
     EXPECT_EQ(group, game.m_pSpeechGroup) << "the sound plays in the speech group";
     ASSERT_TRUE(speech.IsPlaying()) << "the handle is playing";

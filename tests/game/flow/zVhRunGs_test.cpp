@@ -65,6 +65,17 @@ TEST(zVhRunGs, ClosingCreditsCloseTheRun) {
   EXPECT_TRUE(run.m_bDone);
 }
 
+TEST(zVhRunGs, OnlyARunStateIsTakenForOne) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zIGameState), Z_META_ANNOUNCE(zCVhRunGs),
+                                                 Z_META_ANNOUNCE(zCVhCreditsGs)};
+  zBuildTestRegistry(kRows);
+  zCVhRunGs run;
+  zCVhCreditsGs credits;
+  EXPECT_TRUE(zVhIsRunGs(&run));
+  EXPECT_FALSE(zVhIsRunGs(&credits));
+  EXPECT_FALSE(zVhIsRunGs(nullptr));
+}
+
 // The openers on a real stack: each pushes one pause state over the run, with its button's flags,
 // and the pause's restart closes the run of the intro through the stack's pop.
 TEST(zVhRunGs, EachOpenerPushesAPauseWithItsFlags) {

@@ -62,4 +62,27 @@ TEST(zVhSoundOwner, WithoutAHandleNothingPlaysAndStoppingDoesNothing) {
   EXPECT_EQ(module.m_asCalls, std::vector<std::string>{"ReleaseHandle"});
 }
 
+TEST(zVhSoundOwner, OnlyAPlayingUnmutedSpeechMarkedPausedReportsPaused) {
+  zCStopRecordingAudioModule module;
+  struct Case {
+    const char* what;
+    bool handle, playing, muted, paused, expected;
+  } cases[] = {
+      {"playing and marked paused", true, true, false, true, true},
+      {"playing, not marked", true, false, false, false, false},
+      {"marked paused but ended", true, false, false, true, false},
+      {"marked paused but muted", true, true, true, true, false},
+      {"no handle", false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCVhSoundOwner speech;
+    speech.m_bMuted = c.muted ? 1 : 0;
+    if (c.handle) speech.m_pHandle = c.playing ? PlayingHandle() : new zSSoundHandle();
+    if (c.handle) speech.m_pHandle->m_bPaused = c.paused ? 1 : 0;
+    EXPECT_EQ(zVhSoundIsPaused(speech), c.expected);
+    speech.m_bMuted = 0;
+  }
+}
+
 }  // namespace

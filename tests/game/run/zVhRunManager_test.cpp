@@ -13,6 +13,8 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
+#include "game/run/zVhDebugDrawSettings.h"
+#include "common/math/zRecordingDrawer.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhProjectile.h"
@@ -61,6 +63,9 @@ class zCFakeEntity : public zCVhRunEntity {
   void AttachToScene() override { m_rJournal.push_back("attach " + m_sName); }
   void DetachFromScene() override { m_rJournal.push_back("detach " + m_sName); }
   void Reset() override { m_rJournal.push_back("reset " + m_sName); }
+  void DebugDraw(zIDebugDrawer&, const zCVhDebugDrawSettings* pSettings) override {
+    m_rJournal.push_back("debug " + m_sName + (pSettings && !pSettings->m_bGpn && pSettings->m_bDrawPath ? " defaults" : ""));
+  }
   zCJournal& m_rJournal;
   std::string m_sName;
 };
@@ -170,6 +175,18 @@ TEST(zVhRunManager, TheFrameStepsRunInTheirOrder) {
   EXPECT_EQ(run.journal, (zCJournal{"free dead", "play eCrewHexDestroyed01", "panel 1", "panel 2", "console", "ability",
                                     "bonus 0.250000"}));
   run.manager.DestroyEntityGroup(&group);
+}
+
+TEST(zVhRunManager, DebugDrawLetsTheMainEntityDrawWithDefaultSettings) {
+  zSRun run;
+  zCRecordingDrawer drawer;
+  run.manager.DebugDraw(drawer);
+  EXPECT_TRUE(run.journal.empty()) << "no main entity: nothing drawn";
+  zCFakeEntity main(run.journal, "main");
+  run.manager.m_pMainEntity = &main;
+  run.manager.DebugDraw(drawer);
+  EXPECT_EQ(run.journal, (zCJournal{"debug main defaults"}));
+  run.manager.m_pMainEntity = nullptr;
 }
 
 TEST(zVhRunManager, TheWorldStepsRunInTheirOrder) {

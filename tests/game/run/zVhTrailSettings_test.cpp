@@ -9,6 +9,8 @@
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
+#include "common/core/zLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,9 +108,10 @@ TEST(zVhTrailSettings, TruncatedInputFailsWithOneErrorLine) {
   zExpectEveryCutFailsWithOneErrorLine(source, 4);
 }
 
-// The reflection's copy of settings whose trails are being drawn: the values, nothing of the
-// graphic (a copy sharing it would free it twice), the material's names without its handle.
-TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphic) {
+// The copy an owner's settings make of settings whose trails are being drawn: the values, nothing
+// of the graphic (a copy sharing it would free it twice), the material's names without its handle.
+// The registry never copies them: a held value copied that way would start without its graphic.
+TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphicAndTheRegistryRefusesOne) {
   PrepareTrailClasses();
   zCBasic3dGraphNode root;
   zCVhTrailSettings source;
@@ -121,21 +124,27 @@ TEST(zVhTrailSettings, ACopyTakesTheSavedValuesAndNoneOfTheGraphic) {
   source.m_rMat.Set("White"_zl, "Materials\\trail.zmat"_zl);
   source.CreateGraphic(&root);
   ASSERT_NE(source.GetGraphic(), nullptr);
+  {
+    const zCVhTrailSettings copy(source);
+    EXPECT_EQ(copy.m_fPersistence, 0.5f);
+    EXPECT_EQ(copy.m_uSegmentCountMax, 7u);
+    EXPECT_EQ(copy.m_fSegmentLengthMax, 3.0f);
+    EXPECT_EQ(copy.m_fHalfWidthEpsilon, 0.25f);
+    EXPECT_EQ(copy.m_fHalfWidth, 1.5f);
+    EXPECT_EQ(copy.m_cColor, zCColor(1, 0.5f, 0, 1));
+    EXPECT_EQ(copy.m_rMat, source.m_rMat);
+    EXPECT_FALSE(copy.m_rMat.IsBound());
+    EXPECT_EQ(copy.GetGraphic(), nullptr);
+  }
   zCMetaClass* meta = zCVhTrailSettings::GetStaticMetaClass();
-  alignas(zCVhTrailSettings) unsigned char storage[sizeof(zCVhTrailSettings)];
-  auto* copy = static_cast<zCVhTrailSettings*>(meta->CopyConstruct(storage, &source));
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->m_fPersistence, 0.5f);
-  EXPECT_EQ(copy->m_uSegmentCountMax, 7u);
-  EXPECT_EQ(copy->m_fSegmentLengthMax, 3.0f);
-  EXPECT_EQ(copy->m_fHalfWidthEpsilon, 0.25f);
-  EXPECT_EQ(copy->m_fHalfWidth, 1.5f);
-  EXPECT_EQ(copy->m_cColor, zCColor(1, 0.5f, 0, 1));
-  EXPECT_EQ(copy->m_rMat, source.m_rMat);
-  EXPECT_FALSE(copy->m_rMat.IsBound());
-  EXPECT_EQ(copy->GetGraphic(), nullptr);
-  EXPECT_EQ(copy->StartTrail(zCVec3::Zero, zCVec3::AxisX), nullptr);
-  meta->Destroy(copy);
+  EXPECT_EQ(meta->m_pfnCopy, nullptr);
+  alignas(zCVhTrailSettings) unsigned char storage[sizeof(zCVhTrailSettings)] = {};
+  {
+    zCLogCapture log;
+    EXPECT_EQ(meta->CopyConstruct(storage, &source), nullptr);
+    EXPECT_NE(log.Written().find("CopyConstruct refused for the type \"zCVhTrailSettings\""), std::string::npos) << log.Written();
+  }
+  for (unsigned char byte : storage) ASSERT_EQ(byte, 0u) << "the storage is left as it was";
   source.ReleaseGraphic();
 }
 

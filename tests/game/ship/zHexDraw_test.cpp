@@ -101,3 +101,36 @@ TEST(zHexDraw, ShapeDrawingsSkipOrShrinkEmptyCellsAndNameKinds) {
     ExpectHexagon(drawer, zHexCellCentre(c.col, 0), c.radius, 0.0f);
   }
 }
+
+TEST(zHexDraw, AHexWithASideDrawsTheOutlineAndALineToTheMiddleOfThatSide) {
+  zCMatrix4 moved = zCMatrix4::Identity;
+  zCMatrix4::SetTranslation(moved, zCVec3(3.0f, 1.0f, -2.0f));
+  for (zUInt32 side = 0; side < 6; ++side) {
+    SCOPED_TRACE(side);
+    zCRecordingDrawer drawer;
+    zVhDrawHexWithSide(drawer, moved, side, 2.0f);
+    ExpectHexagon(drawer, zCVec3(3.0f, 1.0f, -2.0f), 2.0f, 1.0f);
+    ASSERT_EQ(drawer.Count("LineColoured"), 7u);
+    const auto& mark = drawer.calls.back();
+    EXPECT_EQ(mark.points[0], zCVec3(3.0f, 1.0f, -2.0f));
+    EXPECT_EQ(mark.colour, zCColor(1, 1, 1, 1));
+    // The end is the middle of one of the six edges, the one the side's turn faces.
+    bool onAnEdge = false;
+    for (size_t i = 0; i + 1 < drawer.calls.size(); ++i) {
+      const zCVec3 mid = (drawer.calls[i].points[0] + drawer.calls[i].points[1]) * 0.5f;
+      onAnEdge |= (mid - mark.points[1]).GetNorm() < 1e-4f;
+    }
+    EXPECT_TRUE(onAnEdge);
+    zCMatrix4 turn;
+    zCMatrix4::SetFromQuatPos(zHexAngleRotation(side), zCVec3(3.0f, 1.0f, -2.0f), turn);
+    zCVec3 expected;
+    zCMatrix4::TransformPoint(expected, zCVec3(0.0f, 0.0f, std::sqrt(3.0f)), turn);
+    EXPECT_LT((mark.points[1] - expected).GetNorm(), 1e-4f);
+  }
+  zCRecordingDrawer drawer;
+  const zCColor green(0, 1, 0, 1);
+  zVhDrawHexOutline(moved, drawer, green, 0.5f);
+  ExpectHexagon(drawer, zCVec3(3.0f, 1.0f, -2.0f), 0.5f, 1.0f);
+  EXPECT_EQ(drawer.Count("LineColoured"), 6u);
+  EXPECT_EQ(drawer.calls[0].colour, green);
+}
