@@ -151,7 +151,7 @@ TEST_P(zVhScreenLayoutGl, TheProfileNamePanel) {
   prompt.OnDeactivate(&kZeroTimePair);
 }
 
-TEST_P(zVhScreenLayoutGl, ThePauseMenuAndItsOptionWindow) {
+TEST_P(zVhScreenLayoutGl, ThePauseMenuItsOptionWindowHelpBookAndLogbook) {
   zCVhPauseMenuGs pause;
   pause.m_pGameScene = &m_oScene;
   pause.m_bRestartAllowed = 1;
@@ -166,6 +166,17 @@ TEST_P(zVhScreenLayoutGl, ThePauseMenuAndItsOptionWindow) {
   // The board stands below the pause panel's tabs: every tab can still be clicked.
   for (const zCVhButton* tab : pause.m_apTabs)
     EXPECT_FALSE(zLayoutRect(tab).Overlaps(zLayoutRect(pause.m_pOptionBoard))) << zLayoutName(tab);
+  // The help book and the logbook on their boards, each once the one before has slid out.
+  pause.OnHelpTabButton(nullptr);
+  Frames(4.0f, [&](const zSTimePair& t) { pause.Update(&t); });
+  ASSERT_TRUE(pause.m_pHelpBoard->IsOpen());
+  Check("help-book", {pause.m_pMask});
+  pause.OnEngineeringTabButton(nullptr);
+  Frames(4.0f, [&](const zSTimePair& t) { pause.Update(&t); });
+  ASSERT_TRUE(pause.m_pLogbookBoard->IsOpen());
+  // Its category headings are still their keys, wider than their boxes at 800 x 600: the texts wait
+  // for the tables' real sentences.
+  Check("logbook", {pause.m_pMask}, false);
   pause.OnDeactivate(&kZeroTimePair);
 }
 
