@@ -61,6 +61,10 @@ struct zSSamplePictureFamily {
   bool m_bBlend = false;  // the cooked texture blends by its alpha (the darkening mask)
 };
 const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream);
+// Where a picture of the stream shows its family's colour whatever its look draws round it, as
+// fractions of its width and height from its top-left corner: a quarter in for most, the corner
+// outside a hexagonal icon's outline, the middle of the title between its two words.
+void zSamplePictureProbe(const std::string& stream, float& x, float& y);
 // The HUD's font files in archive "Font", by the content library's font slot (the order of
 // zVhLibraryFontNames): "VoidHaul\Glow\VoidHaul_Glow_T1_600.fnt" ... "VoidHaul\Rough\VoidHaul_Rough_T5_1440.fnt".
 inline constexpr zUInt32 kVhHudFontCount = 40;

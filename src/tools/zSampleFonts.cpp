@@ -2,6 +2,7 @@
 // their cooked copies.
 
 #include "tools/zSampleWriter.h"
+#include "tools/zSamplePaint.h"
 
 #include "engine/render/zFont.h"
 #include "engine/render/zImage.h"
@@ -109,17 +110,20 @@ struct zSSampleFont {
 };
 const zSSampleFont kFonts[] = {
     {"ui", "", "SystemFont", "Void Haul System"},
-    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_22", "Void Haul Glow 22"},
-    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_25", "Void Haul Glow 25"},
-    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_30", "Void Haul Glow 30"},
-    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45"},
+    // The loading line's fonts, chosen by the screen's height: letters about as many pixels high
+    // as the name says.
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_22", "Void Haul Glow 22", 4},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_25", "Void Haul Glow 25", 4},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_30", "Void Haul Glow 30", 5},
+    {"Font", "VoidHaul/Glow/", "VoidHaul_Glow_45", "Void Haul Glow 45", 7},
 };
 
 // The HUD's fonts draw the system font's glyphs large enough to read at their screen height: a
-// size further down the slots (smaller in the game) one step smaller.
+// size further down the slots (smaller in the game) one step smaller, and never below two pixels a
+// glyph dot, whose letters (10 pixels high) are the smallest that read on an 800 x 600 screen.
 zUInt32 HudFontScale(int size, int height) {
-  const zUInt32 base = height >= 1440 ? 4 : height >= 1080 ? 3 : height >= 720 ? 2 : 1;
-  return size >= 4 && base > 1 ? base - 1 : base;
+  const zUInt32 base = height >= 1440 ? 4 : height >= 1080 ? 3 : 2;
+  return size >= 4 && base > 2 ? base - 1 : base;
 }
 
 // The HUD's fonts, named after the content library's font slots: style, size, screen height.
@@ -240,4 +244,11 @@ using namespace zsample;
 std::string zVhHudFontStream(zUInt32 index) {
   const zSHudFontNames& hud = HudFontNames();
   return StreamName(hud.m_asFolders[index] + hud.m_asNames[index] + ".fnt");
+}
+
+const char* zSampleGlyphRows(char c) {
+  const char wanted = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  for (const zsample::zSSampleGlyph& glyph : zsample::kSystemGlyphs)
+    if (glyph.m_cChar == wanted) return glyph.m_pszRows;
+  return nullptr;
 }

@@ -9,10 +9,12 @@
 #include "engine/render/zImage.h"
 #include "engine/render/zTexture.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "tools/zSamplePaint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace zsample {
@@ -238,21 +240,22 @@ void PaintDocumentIcon(zUInt8* rgba) {
   }
 }
 
-// The loading screen's pictures: a dark field with a band of the game's text colour across it; the
-// splash picture's band lies lower. They stand in until the game's own artwork comes.
-constexpr zUInt32 kScreenPictureWidth = 256;
-constexpr zUInt32 kScreenPictureHeight = 128;
-void PaintScreenPicture(zUInt8* rgba, zUInt32 bandTop) {
-  for (zUInt32 y = 0; y < kScreenPictureHeight; ++y) {
-    for (zUInt32 x = 0; x < kScreenPictureWidth; ++x) {
-      zUInt8* p = rgba + (y * kScreenPictureWidth + x) * 4;
-      const bool band = y >= bandTop && y < bandTop + 16;
-      p[0] = band ? 0 : zUInt8(10 + x / 16);
-      p[1] = band ? 255 : zUInt8(14 + y / 8);
-      p[2] = band ? 237 : 40;
-      p[3] = 255;
-    }
-  }
+// The loading screen's pictures: the game's name over a field of stars, with a band of the game's
+// text colour across it (the splash picture's band lies lower, under the name); the band's rows
+// keep their eighths of the height, where the program's test looks for it.
+constexpr zUInt32 kScreenPictureWidth = 768;
+constexpr zUInt32 kScreenPictureHeight = 384;
+void PaintScreenPicture(zUInt8* rgba, zUInt32 bandEighth16) {
+  const zSSampleCanvas canvas{rgba, kScreenPictureWidth, kScreenPictureHeight};
+  constexpr zUInt8 kField[4] = {20, 30, 64, 255};
+  for (zUInt32 i = 0; i < kScreenPictureWidth * kScreenPictureHeight; ++i) std::memcpy(rgba + i * 4, kField, 4);
+  zPaintSampleBackdrop(canvas, bandEighth16 > 64 ? "splash" : "loading", kField);
+  const zUInt32 bandTop = kScreenPictureHeight * bandEighth16 / 128, bandHeight = kScreenPictureHeight / 8;
+  constexpr zUInt8 kBand[4] = {0, 255, 237, 255};
+  canvas.FillRect(0, zInt32(bandTop), zInt32(kScreenPictureWidth), zInt32(bandTop + bandHeight), kBand);
+  constexpr zUInt8 kTitle[4] = {242, 209, 66, 255};
+  const float titleY = float(bandEighth16 > 64 ? kScreenPictureHeight * 3 / 8 : kScreenPictureHeight * 3 / 16);
+  canvas.Text("VOID HAUL", float(kScreenPictureWidth) * 0.5f, titleY, 18, kTitle);
 }
 void PaintLoadingScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 56); }
 void PaintSplashScreen(zUInt8* rgba) { PaintScreenPicture(rgba, 96); }
@@ -370,14 +373,87 @@ bool WriteTextureSource(zSSampleWriter& w, const std::string& path, zUInt32 widt
   return true;
 }
 
+namespace {
+
+// A colour's nearest in the 5-6-5 bits of a compressed block, and that colour back in 8 bits.
+zUInt16 Pack565(const zUInt8* c) {
+  const auto q = [](zUInt8 v, int bits) { return zUInt16((int(v) * ((1 << bits) - 1) + 127) / 255); };
+  return zUInt16(q(c[0], 5) << 11 | q(c[1], 6) << 5 | q(c[2], 5));
+}
+void Unpack565(zUInt16 v, zUInt8* c) {
+  const int r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+  c[0] = zUInt8(r << 3 | r >> 2), c[1] = zUInt8(g << 2 | g >> 4), c[2] = zUInt8(b << 3 | b >> 2);
+}
+int Distance(const zUInt8* a, const zUInt8* b) {
+  const int dr = int(a[0]) - b[0], dg = int(a[1]) - b[1], db = int(a[2]) - b[2];
+  return dr * dr + dg * dg + db * db;
+}
+
+// Opaque RGBA8 rows as DXT1 blocks: each block's two most distant colours are its ends, and a
+// block of one or two colours of the 5-6-5 grid comes back exactly.
+std::vector<zUInt8> EncodeDxt1(const zUInt8* rgba, zUInt32 width, zUInt32 height) {
+  const zUInt32 bw = (width + 3) / 4, bh = (height + 3) / 4;
+  std::vector<zUInt8> out(std::size_t(bw) * bh * 8);
+  for (zUInt32 by = 0; by < bh; ++by)
+    for (zUInt32 bx = 0; bx < bw; ++bx) {
+      const zUInt8* px[16];
+      for (zUInt32 i = 0; i < 16; ++i) {
+        const zUInt32 x = std::min(width - 1, bx * 4 + i % 4), y = std::min(height - 1, by * 4 + i / 4);
+        px[i] = rgba + (std::size_t(y) * width + x) * 4;
+      }
+      int best = -1, ia = 0, ib = 0;
+      for (int i = 0; i < 16; ++i)
+        for (int j = i + 1; j < 16; ++j)
+          if (const int d = Distance(px[i], px[j]); d > best) best = d, ia = i, ib = j;
+      zUInt16 c0 = Pack565(px[ia]), c1 = Pack565(px[ib]);
+      if (c0 < c1) std::swap(c0, c1);
+      zUInt8 palette[4][3];
+      Unpack565(c0, palette[0]);
+      Unpack565(c1, palette[1]);
+      for (int k = 0; k < 3; ++k) {
+        palette[2][k] = zUInt8((2 * palette[0][k] + palette[1][k]) / 3);
+        palette[3][k] = zUInt8((palette[0][k] + 2 * palette[1][k]) / 3);
+      }
+      zUInt32 indices = 0;
+      // Equal ends select the three-colour mode, whose index 0 is the one colour.
+      if (c0 != c1)
+        for (int i = 0; i < 16; ++i) {
+          int pick = 0;
+          for (int k = 1; k < 4; ++k)
+            if (Distance(px[i], palette[k]) < Distance(px[i], palette[pick])) pick = k;
+          indices |= zUInt32(pick) << (2 * i);
+        }
+      zUInt8* block = out.data() + (std::size_t(by) * bw + bx) * 8;
+      block[0] = zUInt8(c0), block[1] = zUInt8(c0 >> 8), block[2] = zUInt8(c1), block[3] = zUInt8(c1 >> 8);
+      for (int k = 0; k < 4; ++k) block[4 + k] = zUInt8(indices >> (8 * k));
+    }
+  return out;
+}
+
+// The painted RGBA8 pixels kept in the texture's own format.
+void StorePixelsAs(zCTexture& texture, zUInt32 format) {
+  if (format != zTEXTURE_DXT1) return;
+  const zUInt32 width = zUInt32(texture.GetWidth()), height = zUInt32(texture.GetHeight());
+  const std::vector<zUInt8> packed = EncodeDxt1(texture.m_pLockedData, width, height);
+  texture.DropPixels();
+  texture.m_pLockedData = static_cast<zUInt8*>(zAllocAligned(packed.size(), 4));
+  std::memcpy(texture.m_pLockedData, packed.data(), packed.size());
+  texture.m_uLockedDataSize = zUInt32(packed.size());
+  texture.SetPixelFormat(format);
+}
+
+}  // namespace
+
 bool WriteCookedTexture(zSSampleWriter& w, const char* archive, const char* stream, zUInt32 width, zUInt32 height,
-                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind) {
+                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind,
+                        zUInt32 pixelFormat) {
   std::string cooked;
   if (!w.CookedPathOf(archive, stream, *zCTexture::GetStaticMetaClass(), cooked)) return false;
   zCResourceHandle handle;
   zCreateTexture(handle, zCUInt2{width, height}, 0);
   zCTexture* made = zTextureOf(handle);
   paint(made->LockPixels());
+  StorePixelsAs(*made, pixelFormat);
   made->SetAlphaMode(alphaMode);
   made->SaveCookedCopy(nullptr, zCString(ViewOf(w.Full(cooked))));
   handle.Release();
@@ -415,13 +491,26 @@ std::string StreamPath(std::string stream) {
   return stream;
 }
 
-constexpr zUInt32 kFrameInset = 6;
+// Clear of the texels a reader of a panel's corner looks at.
+constexpr zUInt32 kFrameInset = 16;
 constexpr zUInt32 kFrameThickness = 4;
 
-void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family) {
+// The large opaque panels go to the card compressed, four bits a texel, which keeps the data root
+// small.
+constexpr zUInt32 kCompressedTexels = 400000;
+zUInt32 PictureFormat(const zSSamplePictureFamily& family) {
+  return !family.m_bBlend && family.m_uWidth * family.m_uHeight >= kCompressedTexels ? zUInt32(zTEXTURE_DXT1)
+                                                                                       : zUInt32(zTEXTURE_RGBA8);
+}
+
+void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::string& stream) {
   const zUInt32 w = family.m_uWidth, h = family.m_uHeight;
   for (zUInt32 i = 0; i < w * h; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
-  if (family.m_eLook == zESamplePictureLook::Flat) return;
+  const zSSampleCanvas canvas{rgba, w, h};
+  if (family.m_eLook == zESamplePictureLook::Flat) {
+    if (!family.m_bBlend) zPaintSampleLook(canvas, stream, family.m_aColour);
+    return;
+  }
   const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
                            zUInt8((family.m_aColour[2] + 237) / 2), 255};
   for (zUInt32 y = kFrameInset; y + kFrameInset < h; ++y) {
@@ -432,6 +521,7 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family) {
     }
   }
   if (family.m_eLook == zESamplePictureLook::Title) PaintTitleLetters(rgba, w, h);
+  else zPaintSampleLook(canvas, stream, family.m_aColour);
 }
 
 // Flat pictures, one colour per folder, so that a test (or a person) tells the families apart on the
@@ -453,33 +543,65 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // pointer.
     {"pause-mask.png", {0, 0, 0, 150}, 1920, 1440, zESamplePictureLook::Flat, true},
     // The pause panel holds its two rows of three 512 x 96 tabs; the window boards hold the
-    // 1280 x 976 option window at (80, 64) with the same margins round it.
-    {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416},
+    // 1280 x 976 option window at (80, 64) with the same margins round it, and stand bottom-aligned
+    // below the pause panel's tabs (352 units) and the campaign's (366 units).
+    {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416, zESamplePictureLook::Framed},
     // The game-over boards hold their title, and their reason, tip and two buttons, at the places
     // the run screen gives them.
     {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 1920, 288, zESamplePictureLook::Framed},
     {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 1920, 960, zESamplePictureLook::Framed},
-    {"Portrait\\", {160, 120, 90, 255}, 64, 64},
+    {"Portrait\\", {160, 120, 90, 255}, 128, 128},
     // The message panels hold their portraits, texts and buttons at the places the HUD gives them.
-    {"UI_InGame_Message_Floating.png", {30, 60, 120, 255}, 764, 232},
-    {"UI_InGame_Message.png", {60, 30, 120, 255}, 800, 240},
-    {"Intro\\Story-panel.png", {100, 70, 30, 255}, 830, 212},
+    {"UI_InGame_Message_Floating.png", {30, 60, 120, 255}, 764, 232, zESamplePictureLook::Framed},
+    {"UI_InGame_Message.png", {60, 30, 120, 255}, 800, 240, zESamplePictureLook::Framed},
+    {"Intro\\Story-panel.png", {100, 70, 30, 255}, 830, 212, zESamplePictureLook::Framed},
     // The score board holds its rows down to the Continue button (1312 + 96 units), the identity
     // card its grade picture and three lines; the big stars tell lit from unlit by colour.
     {"ScoreScreen\\UI_ScoreScreen.png", {30, 90, 60, 255}, 864, 1440, zESamplePictureLook::Framed},
     {"ScoreScreen\\id_card.png", {90, 60, 30, 255}, 720, 240, zESamplePictureLook::Framed},
     {"icon-profil-star-big-off.png", {70, 70, 80, 255}, 64, 64},
     {"icon-profil-star-big.png", {250, 210, 40, 255}, 64, 64},
-    // A weapon's module card shows its own top colour, which a test looks for.
+    {"icon-profil-", {40, 60, 100, 255}, 48, 48},
+    // The credits' mask holds the scrolling column (736 x 800 at (80, 448)).
+    {"credit_mask.png", {12, 18, 40, 255}, 832, 1264, zESamplePictureLook::Framed},
+    // The scroll and slider bars: the track dark, the knob lit.
+    {"DefaultButtonDisabled.png", {40, 50, 70, 255}, 32, 32},
+    {"DefaultButton", {120, 200, 230, 255}, 32, 32},
+    // A module card shows its category's top colour (a test looks for the weapon's).
     {"Mission&Crew\\module_panel_top_weapon.png", {210, 70, 40, 255}, 544, 360},
-    {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1104, zESamplePictureLook::Framed},
-    // The help book's track page, the one it opens on, in a colour of its own.
-    {"HelpBook\\UI_HelpBook_02_RunTrack.png", {120, 70, 200, 255}, 64, 32},
-    {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1104, zESamplePictureLook::Framed},
-    {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1104, zESamplePictureLook::Framed},
-    {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
-    {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 32, 32},
-    {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},
+    {"Mission&Crew\\module_panel_top_defense", {40, 110, 200, 255}, 544, 360},
+    {"Mission&Crew\\module_panel_top_tool", {200, 150, 40, 255}, 544, 360},
+    {"Mission&Crew\\module_panel_top_", {60, 120, 80, 255}, 544, 360},
+    {"Mission&Crew\\module_panel_bottom", {30, 40, 60, 255}, 544, 240},
+    // The campaign: its panel holds the tabs and, bottom-aligned below them, the mission,
+    // communication and window boards. Pictures stretched over a window of a fixed size (the
+// backgrounds' 2560 x 1440, the help pages' 1280 x 728, the wide buttons' 512 x 96) are drawn at
+// half its size in UI units, never stretched more than twice at the reference height.
+    {"Mission&Crew\\UI_Mission&Crew_mainpanel.png", {24, 36, 66, 255}, 1440, 1440, zESamplePictureLook::Framed},
+    {"Mission&Crew\\UI_Mission_panel.png", {30, 48, 84, 255}, 1440, 1064, zESamplePictureLook::Framed},
+    {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1064, zESamplePictureLook::Framed},
+    {"Mission&Crew\\company_BC_bkg", {40, 70, 120, 255}, 1280, 720},
+    {"Mission&Crew\\company_NS_bkg", {90, 50, 110, 255}, 1280, 720},
+    {"Mission&Crew\\company_VIP_bkg", {110, 80, 30, 255}, 1280, 720},
+    {"Mission&Crew\\company_diZO_bkg", {30, 100, 80, 255}, 1280, 720},
+    {"Mission&Crew\\company_AI2_bkg", {100, 40, 40, 255}, 1280, 720},
+    {"Mission&Crew\\bkg_crew", {30, 50, 80, 255}, 1280, 720},
+    {"Mission&Crew\\company_", {40, 60, 90, 255}, 632, 196, zESamplePictureLook::Framed},
+    {"Mission&Crew\\picto_pirate", {120, 40, 40, 255}, 80, 80},
+    {"Mission&Crew\\Logbook-Abilities-panel", {40, 70, 90, 255}, 256, 128, zESamplePictureLook::Framed},
+    {"Communication\\UI_Communication_panel", {20, 44, 80, 255}, 1440, 1064, zESamplePictureLook::Framed},
+    {"Communication\\UI_Communication_BKG", {20, 50, 100, 255}, 1280, 720},
+    // The speech bubbles hold a line of text and its speaker's name.
+    {"Communication\\UI_Communication_Philactere", {28, 58, 96, 255}, 768, 128, zESamplePictureLook::Framed},
+    {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1064, zESamplePictureLook::Framed},
+    // The help book's pages are drawn stretched to their 1280 x 728 window; the track page, the one
+    // it opens on, in a colour of its own.
+    {"HelpBook\\UI_HelpBook_02_RunTrack.png", {120, 70, 200, 255}, 640, 364},
+    {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1064, zESamplePictureLook::Framed},
+    // Buttons: the wide ones drawn at half their 512 x 96 window, the square ones at their size.
+    {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 256, 48},
+    {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 256, 48},
+    {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 256, 48},
     // The run console: the bottom board holds the category buttons, the counters and the
     // container grid at the places the console gives them.
     {"NewPanel\\pupitre-haut", {40, 60, 90, 255}, 1280, 96},
@@ -506,19 +628,35 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"Pictos24x24\\", {30, 170, 170, 255}, 24, 24},
     {"Pictos48x48\\", {30, 120, 170, 255}, 48, 48},
     {"SimpleTooltip.png", {20, 30, 50, 255}, 512, 256},
-    {"Buttons\\", {40, 90, 200, 255}, 32, 32},
-    {"HexIcons\\", {220, 180, 30, 255}, 32, 32},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
-    {"PictosHex128x96\\", {170, 40, 40, 255}, 32, 24},    {"PictosHex80x80\\", {120, 60, 160, 255}, 32, 32},
-    {"Mission&Crew\\", {20, 140, 140, 255}, 32, 32},      {"PictosActions56x56\\", {230, 120, 20, 255}, 32, 32},
-    {"ShipGridPictos\\", {90, 90, 30, 255}, 32, 32},      {"ToolTip\\", {250, 250, 250, 255}, 32, 32},
-    {"HelpBook\\", {60, 60, 60, 255}, 64, 32},            {"Companies-Logo\\", {200, 60, 140, 255}, 32, 32},
-    {"Communication\\", {10, 40, 90, 255}, 32, 32},       {"Pictos80x80\\", {150, 220, 90, 255}, 32, 32},
+    {"SmallTooltip.png", {20, 30, 50, 255}, 256, 128},
+    {"Buttons\\UI_FloatingButton-48x48", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_FloatingButtonCheck-48x48", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_FloatingButtonLeft-48x48", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_FloatingButtonRight-48x48", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_SolidButton_48x48", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_SolidButton_80x80", {40, 90, 200, 255}, 80, 80},
+    {"Buttons\\UI_BackSolidButton", {40, 90, 200, 255}, 96, 96},
+    {"Buttons\\UI_ResetSolidButton", {40, 90, 200, 255}, 64, 64},
+    {"Buttons\\UI_LogbookListButton_Arrow", {40, 90, 200, 255}, 48, 48},
+    {"Buttons\\UI_CompaniesButton", {40, 90, 200, 255}, 128, 96},
+    {"Buttons\\UI_CategoriesButton", {40, 90, 200, 255}, 128, 96},
+    {"Buttons\\UI_WarmUpButton", {40, 90, 200, 255}, 128, 128},
+    {"Buttons\\UI_Mission_FloatingButton", {40, 90, 200, 255}, 328, 32},
+    {"Buttons\\", {40, 90, 200, 255}, 256, 48},
+    {"HexIcons\\", {220, 180, 30, 255}, 64, 64},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
+    {"PictosHex128x96\\", {170, 40, 40, 255}, 128, 96},   {"PictosHex80x80\\", {120, 60, 160, 255}, 80, 80},
+    {"Mission&Crew\\", {20, 140, 140, 255}, 64, 64},      {"PictosActions56x56\\", {230, 120, 20, 255}, 56, 56},
+    {"ShipGridPictos\\", {90, 90, 30, 255}, 64, 64},      {"ToolTip\\", {250, 250, 250, 255}, 48, 48},
+    {"HelpBook\\", {60, 60, 60, 255}, 640, 364},          {"Companies-Logo\\", {200, 60, 140, 255}, 128, 128},
+    {"Communication\\", {10, 40, 90, 255}, 64, 64},       {"Pictos80x80\\", {150, 220, 90, 255}, 80, 80},
+    {"Grades\\", {60, 70, 110, 255}, 128, 128},           {"Crew\\", {70, 100, 140, 255}, 128, 128},
+    {"Indicators\\", {60, 120, 180, 255}, 64, 64},
     // The entity groups' icon sets hold the count label ("x3" at the top left, 52 x 28 UI units):
     // at 64 units it fits; each set in a colour of its own, so that a test tells a group's set from
     // the ships'.
     {"OffScreenIcons\\UI_Offscreen_Neutral_", {60, 210, 120, 255}, 64, 64},
     {"OffScreenIcons\\UI_Offscreen_BigNeutral_", {230, 160, 40, 255}, 64, 64},
-    {"OffScreenIcons\\", {250, 70, 70, 255}, 32, 32},     {"Tutorial\\", {70, 200, 250, 255}, 32, 32},
+    {"OffScreenIcons\\", {250, 70, 70, 255}, 64, 64},     {"Tutorial\\", {70, 200, 250, 255}, 128, 128},
 };
 
 // The pictures the game's code builds paths of itself, beside its static references: code that
@@ -657,7 +795,7 @@ bool WriteGamePictureSources(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteTextureSource(w, PictureFile(stream), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintPicture(rgba, family); }, zESampleFileKind::GamePicture))
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family, stream); }, zESampleFileKind::GamePicture))
       return false;
   }
   return true;
@@ -667,9 +805,9 @@ bool WriteCookedGamePictures(zSSampleWriter& w) {
   for (const std::string& stream : zGamePictureStreams()) {
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
     if (!WriteCookedTexture(w, "White", stream.c_str(), family.m_uWidth, family.m_uHeight,
-                            [&](zUInt8* rgba) { PaintPicture(rgba, family); },
+                            [&](zUInt8* rgba) { PaintPicture(rgba, family, stream); },
                             family.m_bBlend ? zTEXTURE_ALPHA_BLEND : zTEXTURE_ALPHA_OPAQUE,
-                            zESampleFileKind::CookedGamePicture))
+                            zESampleFileKind::CookedGamePicture, PictureFormat(family)))
       return false;
   }
   return true;
@@ -711,9 +849,34 @@ using namespace zsample;
 
 const zSSamplePictureFamily& zSamplePictureFamilyOf(const std::string& stream) {
   const std::string folder = stream.size() > 3 ? stream.substr(3) : std::string();
+  const zSSamplePictureFamily* found = &kPictureFamilies[0];
   for (const zSSamplePictureFamily& family : kPictureFamilies)
-    if (*family.m_pszFolder && folder.rfind(family.m_pszFolder, 0) == 0) return family;
-  return kPictureFamilies[0];
+    if (*family.m_pszFolder && folder.rfind(family.m_pszFolder, 0) == 0) {
+      found = &family;
+      break;
+    }
+  // The family as the picture is painted: a button family of one colour shows each state in a
+  // shade of its own, and a compressed picture keeps the colour its blocks can hold.
+  static std::map<std::string, zSSamplePictureFamily> s_painted;
+  const auto known = s_painted.find(stream);
+  if (known != s_painted.end()) return known->second;
+  zSSamplePictureFamily painted = *found;
+  if (std::string(found->m_pszFolder) == "Buttons\\") zSampleStateColour(zSampleButtonState(stream), found->m_aColour, painted.m_aColour);
+  if (PictureFormat(painted) == zTEXTURE_DXT1) {
+    zUInt8 snapped[3];
+    Unpack565(Pack565(painted.m_aColour), snapped);
+    std::memcpy(painted.m_aColour, snapped, 3);
+  }
+  return s_painted.emplace(stream, painted).first->second;
+}
+
+void zSamplePictureProbe(const std::string& stream, float& x, float& y) {
+  x = y = 0.25f;
+  // Outside a hexagon's outline; between the title's words; level with a frame's middle, far from
+  // its lines however low the picture.
+  if (zSampleIsHexIcon(stream)) x = y = 0.1f;
+  else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Title) x = y = 0.5f;
+  else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Framed) y = 0.5f;
 }
 
 std::vector<std::string> zGamePictureStreams() {

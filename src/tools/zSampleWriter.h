@@ -84,8 +84,10 @@ T* NewLevelObject(zCGameLevel& level, zSz name) {
 // engine reads of it.
 bool WriteTextureSource(zSSampleWriter& w, const std::string& path, zUInt32 width, zUInt32 height,
                         const std::function<void(zUInt8*)>& paint, zESampleFileKind kind);
+// The pixels are painted as RGBA8 and kept in the pixel format given (RGBA8 or DXT1).
 bool WriteCookedTexture(zSSampleWriter& w, const char* archive, const char* stream, zUInt32 width, zUInt32 height,
-                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind);
+                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind,
+                        zUInt32 pixelFormat = 0);
 bool WriteTextureSources(zSSampleWriter& w);
 bool WriteCookedTextures(zSSampleWriter& w);
 bool WriteGamePictureSources(zSSampleWriter& w);

@@ -283,7 +283,17 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       ASSERT_TRUE(zLoadImageFile(SampleView(full), image));
       EXPECT_EQ(image.m_uWidth, family.m_uWidth);
       EXPECT_EQ(image.m_uHeight, family.m_uHeight);
-      EXPECT_EQ(std::memcmp(image.m_pData, family.m_aColour, 4), 0) << file.m_sPath;
+      // Rims, symbols and letters lie over the family's colour, which stays the picture's fill.
+      std::map<zUInt32, zUInt32> counts;
+      for (zUInt32 i = 0; i < image.m_uWidth * image.m_uHeight; ++i) {
+        zUInt32 rgba;
+        std::memcpy(&rgba, image.m_pData + std::size_t(i) * 4, 4);
+        ++counts[rgba];
+      }
+      zUInt32 fill;
+      std::memcpy(&fill, family.m_aColour, 4);
+      const auto most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+      EXPECT_EQ(most->first, fill) << file.m_sPath << " is mostly another colour";
       break;
     }
     case zESampleFileKind::CookedGamePicture: {
@@ -1310,11 +1320,11 @@ TEST(zSampleData, EveryHudFontSlotHasAFontInTheRoot) {
   }
   EXPECT_EQ(streams.size(), std::size_t(kVhHudFontCount)) << "one font per slot";
   // Glyphs readable at their screen height: the system font's 5-pixel capitals scaled, one step
-  // less for the two smallest sizes.
+  // less for the two smallest sizes, never below two pixels a dot (10-pixel capitals).
   const struct {
     zUInt32 slot;
     zUInt32 capitalHeight;
-  } kHeights[] = {{0, 5}, {1, 10}, {2, 15}, {3, 20}, {10, 15}, {12, 5}, {14, 10}, {15, 15}, {19, 15}, {22, 15}};
+  } kHeights[] = {{0, 10}, {1, 10}, {2, 15}, {3, 20}, {10, 15}, {12, 10}, {14, 10}, {15, 15}, {19, 15}, {22, 15}};
   for (const auto& c : kHeights) {
     zCResourceHandle handle;
     zGetFont(handle, zCResourceRef("Font"_zl, SampleView(zVhHudFontStream(c.slot)), zCFont::GetStaticMetaClass()));

@@ -127,7 +127,15 @@ void zCVhGetPlayerNameGs::DrawNameField(zSUIDrawEvent* pEvent) {
   const zS2dDrawContext& draw = pEvent->m_pContext->m_oDraw;
   const zCInt2 origin = pEvent->m_pContext->m_i2ContentOrigin;
   const zCFont* pFont = pField->PeekFont();
-  if (pFont && pField->IsKeyWindow()) {
+  if (!pFont) return;
+  const zCVhGameUiManager* pHud = HudOf(m_pGameScene);
+  const zCInt2 box = pHud ? zVhUiSize(*pHud, 304, 48) : zCInt2(pField->GetWidth(), pField->GetHeight());
+  // The selection and the caret stand on the text's own line, which the box centres vertically:
+  // drawn from the box's top they would cover the upper half of the letters and leave the rest bare.
+  const zCVec2 boxMin(zFloat(origin.m_iX), zFloat(origin.m_iY));
+  const zCVec2 line = zTextInRectOrigin(*pFont, text, boxMin, zCVec2(boxMin.m_fX + zFloat(box.m_iX), boxMin.m_fY + zFloat(box.m_iY)),
+                                        1.0f, 0, 1, false);
+  if (pField->IsKeyWindow()) {
     const zFloat fLineHeight = zFloat(pFont->m_oAttributes.m_uLineHeight);
     const auto prefixWidth = [&](zInt32 iCount) {
       if (iCount <= 0) return 0.0f;
@@ -139,20 +147,16 @@ void zCVhGetPlayerNameGs::DrawNameField(zSUIDrawEvent* pEvent) {
     if (caret.m_iSelection != 0) {
       const zFloat fStart = prefixWidth(caret.GetSelectionStart());
       const zFloat fEnd = prefixWidth(caret.GetSelectionEnd());
-      zFill2dRectF(draw, zCVec2(zFloat(origin.m_iX) + fStart, zFloat(origin.m_iY)), zCVec2(fEnd - fStart, fLineHeight),
-                   kVhStandardTextColour);
+      zFill2dRectF(draw, zCVec2(line.m_fX + fStart, line.m_fY), zCVec2(fEnd - fStart, fLineHeight), kVhStandardTextColour);
     }
     const zFloat fTime = m_pGameScene ? m_pGameScene->m_oTime.m_fTime : 0.0f;
     if (fTime - std::floor(fTime) > kCaretHiddenFraction) {
-      const zFloat fX = zFloat(origin.m_iX) + prefixWidth(caret.m_iCaret);
-      zDraw2dLineF(draw, zCVec2(fX, zFloat(origin.m_iY)), zCVec2(fX, zFloat(origin.m_iY) + fLineHeight), 1.0f, kVhWhite);
+      const zFloat fX = line.m_fX + prefixWidth(caret.m_iCaret);
+      zDraw2dLineF(draw, zCVec2(fX, line.m_fY), zCVec2(fX, line.m_fY + fLineHeight), 1.0f, kVhWhite);
     }
   }
-  if (!pFont) return;
   zCColor colour = pField->GetTextColorRef();
   colour.m_fA *= pField->GetEffectiveOpacity();
-  const zCVhGameUiManager* pHud = HudOf(m_pGameScene);
-  const zCInt2 box = pHud ? zVhUiSize(*pHud, 304, 48) : zCInt2(pField->GetWidth(), pField->GetHeight());
   zDraw2dText(draw, pFont, text, origin, box, colour, 1.0f, 0, 1, false);
 }
 

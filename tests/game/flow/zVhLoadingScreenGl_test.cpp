@@ -64,15 +64,16 @@ TEST_F(zVhLoadingScreenGl, ThePictureAndTheWordShowAtTheirPlaces) {
   ASSERT_NE(m_oScreen->GetPicture(), nullptr);
   ASSERT_NE(m_oScreen->GetFont().Peek(), nullptr);
   DrawUiFrame();
-  // The picture: 256 x 128 at 0.375 is 96 x 48, centred; its field is dark blue above its band.
+  // The picture: 768 x 384 at 0.375 is 288 x 144, centred; its field is dark blue above its band,
+  // which crosses its middle.
   const zCUIWindow* picture = m_oScreen->GetPicture();
-  EXPECT_EQ(picture->GetWidth(), 96);
-  EXPECT_EQ(picture->GetHeight(), 48);
-  const auto field = UiPixel(kWidth / 2, (kHeight - 48) / 2 + 4);
+  EXPECT_EQ(picture->GetWidth(), 288);
+  EXPECT_EQ(picture->GetHeight(), 144);
+  const auto field = UiPixel(kWidth / 2, (kHeight - 144) / 2 + 4);
   EXPECT_LT(field[0], 60);
   EXPECT_LT(field[1], 60);
   EXPECT_GT(field[2], 25);
-  const auto band = UiPixel(kWidth / 2, (kHeight - 48) / 2 + 24);
+  const auto band = UiPixel(kWidth / 2, (kHeight - 144) / 2 + 72);
   EXPECT_GT(band[1], 200) << "the band in the game's text colour";
   // The word: glyph pixels of the text colour inside the label, below the picture.
   const zCUIWindow* text = m_oScreen->GetText();

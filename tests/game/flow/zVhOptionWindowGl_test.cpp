@@ -57,9 +57,12 @@ TEST_F(zVhOptionWindowGl, TheWindowOpensOnTheSoundPageWithItsPictogram) {
   zCUIWindow::SetParent(window, m_pDesktop);
   window->SetPosition(100, 50);
   DrawUiFrame();
-  // The pictogram: 64 x 48 at (0, 64) in the window.
-  const zUInt8* colour = zSamplePictureFamilyOf("UI\\PictosHex128x96\\settings_sound.png").m_aColour;
-  const std::array<int, 3> seen = UiPixel(100 + 32, 50 + 64 + 24);
+  // The pictogram: 64 x 48 at (0, 64) in the window, read where it shows its family's colour.
+  const std::string pictogram = "UI\\PictosHex128x96\\settings_sound.png";
+  const zUInt8* colour = zSamplePictureFamilyOf(pictogram).m_aColour;
+  float fx = 0.0f, fy = 0.0f;
+  zSamplePictureProbe(pictogram, fx, fy);
+  const std::array<int, 3> seen = UiPixel(100 + int(64.0f * fx), 50 + 64 + int(48.0f * fy));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(seen[k], colour[k], 2) << "channel " << k;
   EXPECT_EQ(option.m_iCurrentTab, 0);
   EXPECT_TRUE(option.m_apTabPages[0]->IsVisibleInTree());

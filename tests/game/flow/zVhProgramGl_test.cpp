@@ -91,14 +91,14 @@ std::vector<std::string> SavedProfiles(const zTestFolder& saves) {
   return files;
 }
 
-// The splash picture (256 x 128 in the sample data) sits centred at the UI scale (height / 1440);
-// its band of the game's text colour lies 96 to 112 texels down. The desktop draws after the view's
+// The splash picture (768 x 384 in the sample data) sits centred at the UI scale (height / 1440);
+// its band of the game's text colour lies 288 to 336 texels down. The desktop draws after the view's
 // layers, so the picture is read from the last frame, before this frame draws: the virtual
 // display's software driver presents by copying, and the back buffer keeps that frame.
 int SplashBandGreen(const zCGfxView& view) {
   const zFloat fScale = zFloat(view.m_uHeight) / 1440.0f;
   const int x = int(view.m_uWidth) / 2;
-  const int yFromTop = int(view.m_uHeight) / 2 - int(64.0f * fScale) + int(104.0f * fScale);
+  const int yFromTop = int(view.m_uHeight) / 2 - int(192.0f * fScale) + int(312.0f * fScale);
   unsigned char rgb[3] = {};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, int(view.m_uHeight) - 1 - yFromTop, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);

@@ -26,8 +26,13 @@ class zVhScreensGl : public zCVhPicturesGlScene {
   void SetUp() override {
     zCVhPicturesGlScene::SetUp();
     zLoadStaticResources();
+    // The layers cover the screen from its corner, as the program's do: the panels' far edges are
+    // on the screen.
+    m_pDesktop->SetMargins(0);
     m_pLayers = zNewUIWindow();
     zCUIWindow::SetParent(m_pLayers, m_pDesktop);
+    m_pLayers->SetMargins(0);
+    m_pLayers->SetPosition(0, 0);
     m_pLayers->SetSize(kScreenWidth, kScreenHeight);
     Hud().CreateLayers(m_pLayers);
   }

@@ -39,7 +39,10 @@ TEST_F(zVhStaticPicturesGl, EachFamilyShowsItsColour) {
     picture->SetTexture(ref->m_hResource);
     DrawUiFrame();
     const zSSamplePictureFamily& family = zSamplePictureFamilyOf(stream);
-    const std::array<int, 3> seen = UiPixel(60, 45);
+    // Where the picture shows its family's colour, clear of its rim and symbol.
+    float fx = 0.0f, fy = 0.0f;
+    zSamplePictureProbe(stream, fx, fy);
+    const std::array<int, 3> seen = UiPixel(40 + int(40.0f * fx), 30 + int(30.0f * fy));
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], family.m_aColour[c], 2) << "channel " << c;
   }
   picture->SetTexture(zCResourceHandle());
