@@ -4,7 +4,7 @@
 #include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zGoCptLoad.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 #include <cmath>
 

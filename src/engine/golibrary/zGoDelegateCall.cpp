@@ -8,7 +8,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Invoke-method call
