@@ -143,6 +143,7 @@ const zSArgumentKind* FindArgumentKind(zUInt32 classId) {
 
 }  // namespace
 
+// Written by hand: the value's class id, saved first, chooses how the value itself is written.
 bool zCGoDelegateCallArgument::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   zUInt32 classId = 0;
