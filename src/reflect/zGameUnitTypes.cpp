@@ -19,6 +19,7 @@
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "game/flow/zVhLogoGs.h"
 #include "game/flow/zVhMainMenuGs.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhStatsSampleGo.h"
 #include "game/hud/zVhBlinkPicture.h"

@@ -96,6 +96,7 @@
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhLoadingScreen.h"
 #include "game/flow/zVhLocalSettings.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"

@@ -83,6 +83,53 @@ printf '#pragma once\n' > "$T/src/game/run/zVhRun.h"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/engine/scene/zGameStream.h"
 expect_failure "$T" "src/engine/scene/zGameStream.h:2: includes game/run/zVhRun.h of game, which is above engine/scene"
 
+# The game's libraries: zgamekit < zrunsettings < zgameplay (its parts zrun and zhud, which include
+# each other both ways) < zshipweapon.
+make_game_tree() {
+  local t=$1
+  make_clean_tree "$t"
+  mkdir -p "$t/src/game/kit" "$t/src/game/run" "$t/src/game/hud" "$t/src/game/ship"
+  printf '#pragma once\n' > "$t/src/game/kit/zVhKindOf.h"
+  printf '#pragma once\n#include "game/kit/zVhKindOf.h"\n' > "$t/src/game/run/zVhPattern.h"
+  printf '#include "game/run/zVhPattern.h"\n' > "$t/src/game/run/zVhPattern.cpp"
+  printf '#pragma once\n#include "game/run/zVhPattern.h"\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/run/zVhRun.h"
+  printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$t/src/game/hud/zVhHud.h"
+  printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/ship/zVhGun.h"
+  printf 'z_add_library(zgamekit\n  SOURCES\n    zVhKindOf.cpp\n  DEPS zgame)\n' > "$t/src/game/kit/CMakeLists.txt"
+  printf 'z_add_library_part(zrun INTO zgameplay\n  SOURCES\n    zVhRun.cpp\n  DEPS zrunsettings zgamekit)\n\nz_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit)\n' \
+    > "$t/src/game/run/CMakeLists.txt"
+  printf 'z_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHud.cpp\n  DEPS zgamekit)\n' > "$t/src/game/hud/CMakeLists.txt"
+  printf 'z_add_library(zshipweapon\n  SOURCES\n    zVhGun.cpp\n  DEPS zgameplay)\n' > "$t/src/game/ship/CMakeLists.txt"
+}
+make_game_tree "$T"
+out=$("$SCRIPT" "$T" 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the game's clean tree fails (exit $rc): $out"
+
+# Upward includes: the run's settings reaching the HUD (a header goes with its .cpp, zVhPattern.h to
+# zrunsettings; one without, as zVhHud.h, to the first library of its folder), the HUD the weapons.
+make_game_tree "$T"
+printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/run/zVhPattern.h"
+expect_failure "$T" "src/game/run/zVhPattern.h:2: includes game/hud/zVhHud.h of zgameplay, which is above zrunsettings"
+
+make_game_tree "$T"
+printf '#pragma once\n#include "game/run/zVhRun.h"\n#include "game/ship/zVhGun.h"\n' > "$T/src/game/hud/zVhHud.h"
+expect_failure "$T" "src/game/hud/zVhHud.h:3: includes game/ship/zVhGun.h of zshipweapon, which is above zgameplay"
+
+# Upward links: the settings naming the play library, a part naming the weapons.
+make_game_tree "$T"
+printf 'z_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit zgameplay)\n' > "$T/src/game/run/CMakeLists.txt"
+expect_failure "$T" "src/game/run/CMakeLists.txt:4: zrunsettings depends on zgameplay, which is above zrunsettings"
+make_game_tree "$T"
+printf 'z_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHud.cpp\n  DEPS zgamekit\n       zshipweapon)\n' \
+  > "$T/src/game/hud/CMakeLists.txt"
+expect_failure "$T" "src/game/hud/CMakeLists.txt:5: zhud depends on zshipweapon, which is above zgameplay"
+
+# A game library outside the chain.
+make_game_tree "$T"
+printf 'z_add_library(zshipextra\n  SOURCES\n    zVhExtra.cpp\n  DEPS zgamekit)\n' >> "$T/src/game/ship/CMakeLists.txt"
+expect_failure "$T" "src/game/ship/CMakeLists.txt: library zshipextra of the game has no place in GAME_LIBRARIES"
+
 # A folder that is not in the order.
 make_clean_tree "$T"
 mkdir -p "$T/src/engine/unplaced"

@@ -194,6 +194,7 @@ zCAnimaticsGroup::~zCAnimaticsGroup() {
   DestroyAlternates();
 }
 
+// Not a plain member walk: a load empties the group first and mends its lists after the walk.
 bool zCAnimaticsGroup::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
   Clear();
@@ -451,6 +452,7 @@ void zCAnimaticsSet::DestroyInternalGroups() {
   m_vpInternalGroups.Clear();
 }
 
+// Not a plain member walk: a load first destroys the groups the set owns and lets the others go.
 bool zCAnimaticsSet::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
   DestroyInternalGroups();

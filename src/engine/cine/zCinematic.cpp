@@ -4,7 +4,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/cine/zCineBloc.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 #include <cstdlib>
 

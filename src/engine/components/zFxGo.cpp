@@ -185,6 +185,7 @@ void zCFxGo::DestroyParts() {
   zSFxSteps::Destroy(m_vpParticleEffects);
 }
 
+// Not a plain member walk: the parts of before a load are kept aside and come back if it fails.
 bool zCFxGo::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zTSerializeMembers<false, zCFxGo>(serializer, *this, nullptr);
   // A load makes new parts; the old ones wait aside until it has succeeded.

@@ -33,6 +33,7 @@ void zCGoBoneFollow::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\bone-follow-16.png"_zl);
 }
 
+// Written by hand: the follow is saved inside its attach record, which indents it, not as a class.
 bool zCGoBoneFollow::Serialize(zISerializer& serializer) {
   return m_pTarget.Serialize(serializer) && zSerialize(serializer, m_sBoneName, "m_sBoneName");
 }
@@ -63,6 +64,7 @@ void zCGoBoneAttach::StaticConstructor(zCMetaClass* meta) {
 
 zCGoBoneAttach::zCGoBoneAttach(zIUniqueNameAccess* owner) : zCGoBoneFollow(owner), m_pAttached(owner, zGOPTR_SCOPE_NONE) {}
 
+// Written by hand: the version word exists only from a file format on, and the follow is indented.
 bool zCGoBoneAttach::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   zUInt32 version = kBoneAttachVersion;

@@ -84,6 +84,7 @@ zCGoCptCinematic::~zCGoCptCinematic() {
   LeaveUpdater();
 }
 
+// The listed fields are kept aside and put back on a failed load: a component cannot be copied whole.
 bool zCGoCptCinematic::Serialize(zISerializer& serializer) {
   return zSerializeComponentKeeping(serializer, *this, "a cinematic component's data is damaged or cut short",
                                     &zCGoCptCinematic::m_oCine, &zCGoCptCinematic::m_bAutoPlayOnStart,

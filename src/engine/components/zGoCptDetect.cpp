@@ -4,7 +4,7 @@
 #include "common/math/zDrawParams.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zGoCptLoad.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 #include <cmath>
 
@@ -23,6 +23,7 @@ void zCGoCptDetect::StaticConstructor(zCMetaClass* meta) {
 zCGoCptDetect::zCGoCptDetect()
     : m_pTarget(static_cast<zIUniqueNameAccess*>(this), zGOPTR_SCOPE_NONE), m_oExtent(zCVec3(1.0f, 0.5f, 1.0f)) {}
 
+// The listed fields are kept aside and put back on a failed load: a component cannot be copied whole.
 bool zCGoCptDetect::Serialize(zISerializer& serializer) {
   return zSerializeComponentKeeping(serializer, *this, "a detect component's data is damaged or cut short",
                                     &zCGoCptDetect::m_pTarget, &zCGoCptDetect::m_oExtent,

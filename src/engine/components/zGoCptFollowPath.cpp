@@ -45,6 +45,7 @@ zCGoCptFollowPath::~zCGoCptFollowPath() {
   if (m_pUpdaterScene) zTPathTravellers::Leave(*m_pUpdaterScene, this);
 }
 
+// The listed fields are kept aside and put back on a failed load: a component cannot be copied whole.
 bool zCGoCptFollowPath::Serialize(zISerializer& serializer) {
   return zSerializeComponentKeeping(serializer, *this, "a follow path component's data is damaged or cut short",
                                     &zCGoCptFollowPath::m_oPath, &zCGoCptFollowPath::m_bPingPong,

@@ -6,7 +6,7 @@
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zGame.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zRenderLayer.h"

@@ -74,6 +74,7 @@ Z_MEMBER_LIST(zCGoCptProjectile,
   Z_SAVED(m_oGeometryRef),
   Z_PROPERTY(UIGetGeometryRef, UISetGeometryRef, 0x667cab, "Geometry"))
 
+// The listed fields are kept aside and put back on a failed load: a component cannot be copied whole.
 bool zCGoCptProjectile::Serialize(zISerializer& serializer) {
   return zSerializeComponentKeeping(serializer, *this, "a projectile component's data is damaged or cut short",
                                     &zCGoCptProjectile::m_oGeometryRef);

@@ -25,6 +25,7 @@ void zCGoCptVirtualStick::StaticConstructor(zCMetaClass* meta) {
   zDeclareMemberList(meta, GetMemberList());
 }
 
+// The listed fields are kept aside and put back on a failed load: a component cannot be copied whole.
 bool zCGoCptVirtualStick::Serialize(zISerializer& serializer) {
   return zSerializeComponentKeeping(serializer, *this, "a virtual stick component's data is damaged or cut short",
                                     &zCGoCptVirtualStick::m_fDeadZone);

@@ -5,7 +5,7 @@
 #include "common/reflection/zClassCategory.h"
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 namespace {
 

@@ -46,6 +46,7 @@ void zCLocalTransformGo::StaticConstructor(zCMetaClass* meta) {
 
 zCLocalTransformGo::zCLocalTransformGo() : m_pLocalTransformedGo(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE) {}
 
+// The member walk, then a load measures the offset to the followed object again.
 bool zCLocalTransformGo::Serialize(zISerializer& serializer) {
   if (!zTSerializeMembers<false, zCLocalTransformGo>(serializer, *this, &ReportDamagedObject)) return false;
   if (!serializer.IsSaving()) ResetOffset();

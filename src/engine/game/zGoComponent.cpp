@@ -13,6 +13,7 @@ namespace {
 // identity of zISerializable itself. Nothing reads what it named any more.
 class zCGoComponentLegacySettings : public zISerializable {
  public:
+  // The one path the old record held, read in place: no class of the registry describes it.
   bool Serialize(zISerializer& serializer) override { return m_oPath.Serialize(serializer); }
 
   zCResourceRefPath m_oPath;

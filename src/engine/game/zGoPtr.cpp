@@ -2,7 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zUniqueNameAccess.h"
 

@@ -10,7 +10,7 @@
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zGoListUpdater.h"

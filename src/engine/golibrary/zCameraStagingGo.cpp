@@ -8,7 +8,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameLevelManager.h"
 #include "engine/game/zGameScene.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 
 #include <algorithm>

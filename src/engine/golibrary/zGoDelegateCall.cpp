@@ -8,7 +8,7 @@
 #include "common/reflection/zMetaTypeOf.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Invoke-method call
@@ -143,6 +143,7 @@ const zSArgumentKind* FindArgumentKind(zUInt32 classId) {
 
 }  // namespace
 
+// Written by hand: the value's class id, saved first, chooses how the value itself is written.
 bool zCGoDelegateCallArgument::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   zUInt32 classId = 0;

@@ -46,6 +46,7 @@ void zCMultiGameObjectState::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 0);
 }
 
+// Written by hand: the names are read aside and must be as many as the states.
 bool zCMultiGameObjectState::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeOwnedItems(serializer, m_vpStates, this) && zSerialize(serializer, m_vNames);
   // The names are read aside: a load cut short in them keeps the names the states were saved with.
@@ -86,6 +87,7 @@ zCMultiGameObject::~zCMultiGameObject() {
   if (m_bListening && m_oLevelRef.Peek()) m_oLevelRef.Peek()->RemoveListener(&OnLevelEvent, this);
 }
 
+// Written by hand: the record's fields depend on the stored class version and are taken only whole.
 bool zCMultiGameObject::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
   const zUInt32 stored = saving ? 5 : serializer.GetStoredClassVersion(kClassId).m_uMinor;

@@ -54,6 +54,7 @@ void zCPartHolder3dObject::UpdateBounds() {
   m_pNode->SetDirty();
 }
 
+// Written by hand: the version word is the file's, kept for the next holder, and the tank saves itself.
 bool zCPartHolder3dObject::Serialize(zISerializer& serializer) {
   zUInt32 version = g_u3dParticlesHolderVersion;
   if (!zSerializeUIntMember(serializer, version, "c_u3dParticlesHolderVersion")) return false;

@@ -7,6 +7,7 @@
 #include "common/math/zColor.h"
 #include "engine/app/zGameState.h"
 #include "game/flow/zVhLoadingScreen.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/flow/zVhSoundOwner.h"
 #include "game/hud/zVhWindowRecords.h"
 

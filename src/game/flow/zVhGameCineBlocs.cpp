@@ -100,6 +100,7 @@ zCVhSlideCineBloc::zCVhSlideCineBloc(const zCVhSlideCineBloc& other)
 
 zCVhSlideCineBloc::~zCVhSlideCineBloc() { delete m_pPicture; }
 
+// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
 bool zCVhSlideCineBloc::Serialize(zISerializer& serializer) {
   return SerializeWhole(serializer, *this, kDamagedSlide,
       [](zCVhSlideCineBloc& bloc, const zCVhSlideCineBloc& saved) {
@@ -209,6 +210,7 @@ zCVhMessageCineBloc::zCVhMessageCineBloc(const zCVhMessageCineBloc& other)
   m_rVoice = other.m_rVoice;
 }
 
+// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
 bool zCVhMessageCineBloc::Serialize(zISerializer& serializer) {
   return SerializeWhole(serializer, *this, kDamagedMessage,
       [](zCVhMessageCineBloc& bloc, const zCVhMessageCineBloc& saved) {
@@ -277,6 +279,7 @@ zCVhTargetShipCineBloc::zCVhTargetShipCineBloc(const zCVhTargetShipCineBloc& oth
     : zICineBloc(other),
       m_fDuration(other.m_fDuration), m_bDontFollow(other.m_bDontFollow) {}
 
+// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
 bool zCVhTargetShipCineBloc::Serialize(zISerializer& serializer) {
   return SerializeWhole(serializer, *this, kDamagedTargetShip,
       [](zCVhTargetShipCineBloc& bloc, const zCVhTargetShipCineBloc& saved) { bloc.m_bDontFollow = saved.m_bDontFollow; });

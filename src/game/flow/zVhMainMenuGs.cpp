@@ -79,7 +79,7 @@ void zCVhMainMenuGs::LoadLevels() {
   }
   if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, &m_oScene);
   m_rBackLevel.Set("Zt"_zl, "BackScene\\background3.level.zt"_zl);
-  // The background level is another issue's data: until it exists the menu's own scene stays empty.
+  // A data root without the background level leaves the menu's own scene empty rather than failing.
   if (zFindStreamByFilePath("Zt/BackScene/background3.level.zt"_zl) && m_oScene.m_oLevelManager.LoadMaster(m_rBackLevel, true))
     m_oScene.Start();
 }

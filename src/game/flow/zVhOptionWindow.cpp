@@ -3,6 +3,7 @@
 
 #include "game/flow/zVhOptionWindow.h"
 
+#include "common/reflection/zMetaClass.h"
 #include "engine/input/zInputKeyNames.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIChildCreators.h"
@@ -21,6 +22,11 @@
 
 #include <cstdio>
 #include <string>
+
+void zCVhOption::StaticConstructor(zCMetaClass* meta) {
+  meta->SetLabel("Option"_zl);
+  meta->SetVersion(1, 0);
+}
 
 namespace {
 

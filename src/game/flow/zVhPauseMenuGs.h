@@ -4,6 +4,7 @@
 // child-closing hook.
 
 #include "engine/app/zGameState.h"
+#include "game/flow/zVhOptionWindow.h"
 #include "game/hud/zVhWindowRecords.h"
 
 class zCGameScene;

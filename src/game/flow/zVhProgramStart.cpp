@@ -29,18 +29,20 @@ zCCgRenderModule g_oRenderModule;
 // program, whose every build must have one.
 [[maybe_unused]] zCFModModule& g_rAudioModule = zGetFModModule();
 
-zFnRenderViewLayers g_pfnProgramRender = &zRenderGameViewLayers;
-
 int GameEntry(int iArgCount, zCharA** apszArguments) {
   zGetGl2dRenderModule();
-  zSetViewLayersRenderer(g_pfnProgramRender);
   return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
 }
 
 }  // namespace
 
 int zVhRunProgram(int iArgCount, zCharA** apszArguments, zFnRenderViewLayers pfnRender) {
-  g_pfnProgramRender = pfnRender;
+  // The engine draws the view's layers by itself; only a caller's own renderer (a test reading the
+  // frames back) is set, for this run alone.
+  const bool bOwnRenderer = pfnRender != &zRenderGameViewLayers;
+  const zFnRenderViewLayers pfnPrevious = bOwnRenderer ? zSetViewLayersRenderer(pfnRender) : nullptr;
   zConstructStaticUnits(kProgramStaticUnits);
-  return zMainGuarded(iArgCount, apszArguments, &GameEntry);
+  const int iExit = zMainGuarded(iArgCount, apszArguments, &GameEntry);
+  if (bOwnRenderer) zSetViewLayersRenderer(pfnPrevious);
+  return iExit;
 }

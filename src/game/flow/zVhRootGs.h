@@ -48,7 +48,6 @@ class zCVhRootGs : public zIGameState {
   void LoadLibraryLevel(const zSTimePair* pTime);
 
   zCVhGameScene& GetScene() { return m_oScene; }
-  zCGameLevel* GetLibraryLevel() const { return m_pLibraryLevel; }
 
   zUInt32 m_auAux[2] = {0, 0};
   zUInt8 m_bReserved = 0;

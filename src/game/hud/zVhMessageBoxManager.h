@@ -59,8 +59,6 @@ class zCVhMessageBox {
   void OnCloseClicked(zSUIEvent*) { Close(); }
   // A left or right button going down on the in-game panel closes it.
   void OnPanelMouse(zSUIEvent* pEvent);
-  // Older name of the more button's press, kept for the raisers' tests.
-  void PressMore() { OnMoreClicked(nullptr); }
   // The voice, when it plays, stops; the box then counts it as not playing.
   void StopVoice();
   // Shown and not closing: what the panel's visibility says when there is a panel.
@@ -151,7 +149,6 @@ class zCVhMessageBoxManager {
 
   // Shown boxes the crew waits for: the subtitles and the dialogue channel's current box.
   zUInt32 GetShownCount() const;
-  const zCTArray<zCString>& GetFloatingTexts() const { return m_asFloatingTexts; }
   // The raised boxes of both channels, oldest first, waiting, shown or fading.
   const zCTArray<zCVhMessageBox*>& GetBoxes() const { return m_apBoxes; }
   // The shown box of the channel (floating or dialogue) while it is not closing, or null.

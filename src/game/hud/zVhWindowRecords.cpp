@@ -12,11 +12,6 @@
 
 #include <algorithm>
 
-void zCVhOption::StaticConstructor(zCMetaClass* meta) {
-  meta->SetLabel("Option"_zl);
-  meta->SetVersion(1, 0);
-}
-
 void zCVhHelpbook::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Helpbook"_zl);
   meta->SetVersion(1, 0);

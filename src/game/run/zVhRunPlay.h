@@ -85,7 +85,6 @@ class zCVhRunPlay {
   void ReportDelivered() { Report(m_oCallbacks.m_oOnDelivered, 0); }
   void ReportLost(zInt32 iReason) { Report(m_oCallbacks.m_oOnLost, iReason); }
   void ReportIntroRunDone() { Report(m_oCallbacks.m_oOnIntroRunDone, 0); }
-  void ReportQuit() { Report(m_oCallbacks.m_oOnQuit, 0); }
   void RequestPause() { Report(m_oCallbacks.m_oOnPause, 0); }
 
   // The build menu and the pointer (their own source file).

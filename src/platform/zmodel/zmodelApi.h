@@ -1,7 +1,7 @@
 #pragma once
 // zmodel: the model-reading layer that the importer reads authoring files through. A source becomes
 // one Scene record: nodes, meshes, materials and takes, already in the engine's axis system and
-// unit, in the shape the importer's Parts expect of a model kit (polygons over control points,
+// unit, in the shape the importer expects of a model kit (polygons over control points,
 // layer elements with their mapping and reference mode, skins of clusters, row-vector transforms).
 //
 // Back-ends: AssimpBackend reads fbx, dae, obj, 3ds and dxf files, each in a child process (Assimp

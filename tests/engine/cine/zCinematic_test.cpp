@@ -4,7 +4,7 @@
 
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zValueHolder.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "zCineTestBlocs.h"
 #include "zTestSerialize.h"
 

@@ -7,7 +7,7 @@
 #include "common/reflection/zValueHolder.h"
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameLevel.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestClassBlock.h"

@@ -6,7 +6,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "engine/game/zGameScene.h"
 #include "engine/game/zPosRotGo.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestSerialize.h"

@@ -5,7 +5,7 @@
 
 #include "common/core/zHeap.h"
 #include "engine/game/zGameScene.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/scene3d/zCamera.h"
 #include "zTestRegistry.h"

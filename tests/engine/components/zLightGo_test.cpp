@@ -6,7 +6,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "common/reflection/zMetaMember.h"
 #include "engine/game/zGameScene.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/render/zRenderLayer.h"
 #include "zLightTestRegistry.h"
 #include "zTestHook.h"

@@ -1,7 +1,7 @@
 #include "engine/game/zGameAtom.h"
 
 #include "engine/game/zGameVar.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 #include <gtest/gtest.h>
 

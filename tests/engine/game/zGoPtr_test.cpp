@@ -3,7 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "engine/game/zGameTestWorld.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "common/core/zLogCapture.h"
 #include "zTestText.h"

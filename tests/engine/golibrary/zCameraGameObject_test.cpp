@@ -5,7 +5,7 @@
 #include "engine/components/zGoCptAnim.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zPosRotGo.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zGoListUpdater.h"
 #include "zTestSerialize.h"

@@ -4,7 +4,7 @@
 #include "engine/golibrary/zCameraStagingGo.h"
 
 #include "common/math/zRecordingDrawer.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zDetectorGo.h"

@@ -6,7 +6,7 @@
 
 #include "common/reflection/zMetaBasicTypes.h"
 #include "common/reflection/zMetaClass.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "engine/golibrary/zBasicSignalGo.h"
 #include "engine/golibrary/zScriptValueGo.h"
 #include "engine/golibrary/zTimerGo.h"

@@ -167,6 +167,16 @@ class zVhOptionWindow : public testing::Test {
 // ---------------------------------------------------------------------------------------------------
 // Frame and tabs
 
+TEST(zVhOptionRecord, AFreshRecordSelectsNothing) {
+  const zCVhOption option;
+  EXPECT_EQ(option.m_iCurrentTab, -1);
+  EXPECT_EQ(option.m_iVisualSelection, -1);
+  EXPECT_EQ(option.m_iVisualSelection2, -1);
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  EXPECT_EQ(option.m_apBindingButtons[21], nullptr);
+  EXPECT_EQ(option.m_apBindingTexts[21], nullptr);
+}
+
 TEST_F(zVhOptionWindow, TheFrameStandsAtTheUiScaleAndOpensOnTheSoundPage) {
   Build(720);
   EXPECT_EQ(SizeOf(m_pWindow.get()), zCInt2(640, 488));

@@ -27,7 +27,7 @@ zCVhPlayer MakeFullPlayer() {
   zCVhPlayer p;
   p.SetName("Ann"_zl);
   p.m_bAnalytic = true;
-  p.m_sSessionId = "session-42"_zl;
+  p.SetSessionId("session-42"_zl);
   p.m_uNewGameState = 2;
   p.m_uSpaceCredit = 1234;
   p.m_aoLevelScore.Resize(3);

@@ -227,6 +227,9 @@ TEST(zVhProgressBoard, SettersClampAndSlotsWrapAtTheModesCount) {
     EXPECT_EQ(board.m_afSlotFlashes[c.to], 1.0f);
     board.FlashIconA();
     EXPECT_EQ(board.m_fFlashA, c.flashA) << "mode " << c.mode;
+    board.m_fFlashB = 0.0f;
+    board.BlinkIconB();
+    EXPECT_EQ(board.m_fFlashB, 1.0f) << "mode " << c.mode;
   }
   board.SetHexNuts(40.0f);  // without the child: nothing
 }

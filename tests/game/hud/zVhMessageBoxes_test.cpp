@@ -66,7 +66,7 @@ TEST(zVhMessageBoxes, CutPreviousDropsTheWaitingBoxesUnseenAndFadesTheShownOne) 
   zCVhMessageBox* shown = boxes.AddFloatingMessage(kNoPortrait, zCString(), false, 0.0f, 0.0f, false, false);
   zCVhMessageBox* waiting1 = boxes.AddFloatingMessage(kNoPortrait, zCString(), false, 1.0f, 0.0f, false, false);
   zCVhMessageBox* waiting2 = boxes.AddFloatingMessage(kNoPortrait, zCString(), false, 1.0f, 3.0f, false, false);
-  zCVhMessageBox* dialogue = boxes.AddStoryMessage(zCString(), 0.0f, 0.0f, false, false);
+  zCVhMessageBox* dialogue = zVhAddStoryMessage(boxes, zCString(), 0.0f, 0.0f, false, false);
   zSEar shownEar, waitingEar;
   shownEar.Listen(shown);
   waitingEar.Listen(waiting1);
@@ -94,7 +94,7 @@ TEST(zVhMessageBoxes, CutPreviousDropsTheWaitingBoxesUnseenAndFadesTheShownOne) 
 
 TEST(zVhMessageBoxes, CutPreviousWhileAnEarlierBoxFadesDestroysItOnceAtTheNextUpdate) {
   zCVhMessageBoxManager boxes;
-  zCVhMessageBox* fading = boxes.AddInGameMessage(kNoPortrait, zCString(), zCString(), 0.1f, 0.0f, false, false);
+  zCVhMessageBox* fading = zVhAddInGameMessage(boxes, kNoPortrait, zCString(), zCString(), 0.1f, 0.0f, false, false);
   zSEar ear;
   ear.Listen(fading);
   boxes.Update(zSTimePair{0.05f, 0.0f});

@@ -189,6 +189,20 @@ TEST(zVhPanelAnim, EachDirectionMovesByItsSideOfTheExtentTruncated) {
   }
 }
 
+TEST(zVhPanelAnim, SetHiddenAndSetShownSnapToTheirEndsAndPlaceThePanel) {
+  zCVhPanelAnim anim = BoardPanel(true);
+  anim.SetHidden();
+  EXPECT_EQ(anim.m_fProgress, 1.0f);
+  EXPECT_TRUE(anim.m_bClosed);
+  EXPECT_FALSE(anim.m_bOpen);
+  EXPECT_EQ(anim.m_i2Position, zCInt2(20, 140)) << "one extent down from the anchor";
+  anim.SetShown();
+  EXPECT_EQ(anim.m_fProgress, 0.0f);
+  EXPECT_TRUE(anim.m_bOpen);
+  EXPECT_FALSE(anim.m_bClosed);
+  EXPECT_EQ(anim.m_i2Position, zCInt2(20, 40));
+}
+
 TEST(zVhPanelAnim, TheSettingsRoundTripAndACutInputFailsCleanly) {
   zCVhPanelAnim anim = BoardPanel(true);
   for (const zSTestFormat& format : kTestFormats) {

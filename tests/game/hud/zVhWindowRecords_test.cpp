@@ -3,14 +3,6 @@
 #include <gtest/gtest.h>
 
 TEST(zVhWindowRecords, FreshRecordsSelectNothing) {
-  const zCVhOption option;
-  EXPECT_EQ(option.m_iCurrentTab, -1);
-  EXPECT_EQ(option.m_iVisualSelection, -1);
-  EXPECT_EQ(option.m_iVisualSelection2, -1);
-  EXPECT_EQ(option.m_iBindingRow, -1);
-  EXPECT_EQ(option.m_apBindingButtons[21], nullptr);
-  EXPECT_EQ(option.m_apBindingTexts[21], nullptr);
-
   const zCVhHelpbook help;
   EXPECT_EQ(help.m_iCurrentPage, -1);
 

@@ -230,7 +230,7 @@ TEST(zVhPlayerShip, ReleasingTheShipDropsThePlayersPendingCalls) {
   zCVhPlayerShip& ship = run.SpawnPlayer();
   ship.PostPlayerCall(zCVhPlayerShip::kEndRunCall);
   ship.PostPlayerCall(zCVhPlayerShip::kPlayerRebuildCall);
-  run.spawn.DestroyShip(&ship);
+  run.spawn.DeleteShip(&ship);
   EXPECT_EQ(run.scene.m_oDeferredCalls.GetCount(), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>

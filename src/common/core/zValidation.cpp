@@ -1,4 +1,4 @@
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 namespace {
 bool IsCounted(zInt32 severity) { return severity >= 0 && severity < zCValidationReport::kSeverityCount; }

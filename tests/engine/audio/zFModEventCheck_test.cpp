@@ -2,7 +2,7 @@
 // exact message and severity.
 
 #include "engine/audio/zFModEvents.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 #include "zTestFolder.h"
 

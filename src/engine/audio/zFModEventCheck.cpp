@@ -1,9 +1,10 @@
-// The code-driven event's check lives with the validation report it writes to: the event classes
-// lie on the audio floor, below this one.
+// The code-driven event's check: the event's state and each expected parameter's presence and range,
+// written to a validation report.
+
+#include "engine/audio/zFModEvents.h"
 
 #include "common/core/zFormatBraces.h"
-#include "engine/audio/zFModEvents.h"
-#include "engine/game/zValidation.h"
+#include "common/core/zValidation.h"
 
 void zCFModCodeDrivenEvent::Check(zCValidationReport& report, zCFModCodeDrivenEvent& event,
                                   const zCTArray<zCFModCodeDrivenEventParameter>& parameters, bool bSkip) {
