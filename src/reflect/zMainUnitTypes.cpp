@@ -152,7 +152,7 @@
 #define Z_GAME_FRAMEWORK_UNIT_CLASSES(ROW, LATER) \
   ROW(zCValueHolder) ROW(zCGoDelegate) ROW(zCGameProbe) ROW(zIGameTest) ROW(zCBoolGoDelegateGameTest) \
   ROW(zCCombinerGameTest) ROW(zIGameCall) ROW(zCGameCallSignal) ROW(zCLogGameCall) ROW(zCConditionalGameCall) \
-  ROW(zCSetMasterLevelGameCall) ROW(zCMultiStateCall) ROW(zSLogLevel)
+  ROW(zCSetMasterLevelGameCall) ROW(zCMultiStateCall) ROW(zSLogLevelMetaType)
 
 // The scene unit's own registrations, in the order its static initialisers queue them: the state
 // save and the parts of the stores, the physics engine, the level-running state, the game-object

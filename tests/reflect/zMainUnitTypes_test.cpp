@@ -94,7 +94,7 @@ TEST(zMainUnitTypes, TheFirstClassesAreTheBuiltInsAndTheLogLevelIsNamedByItsStat
 
   // The log-level enumeration is built with the rest, so its declaration runs in the start-up pass,
   // which names it.
-  zCMetaClass* logLevel = zSLogLevel::s_pMetaClass;
+  zCMetaClass* logLevel = zSLogLevelMetaType::s_pMetaClass;
   ASSERT_TRUE(zIsBuiltMetaClass(logLevel));
   for (size_t i = 0; i < classes.size(); ++i) {
     if (classes[i] == logLevel) {

@@ -8,20 +8,10 @@
 
 #include <cstdio>
 
-class zCMetaClass;
-
+// The log's levels. Their reflected enumeration, which a level file's log call stores, is the
+// reflection floor's (zSLogLevelMetaType, common/reflection/zLogLevelMetaType.h).
 struct zSLogLevel {
   enum EType : zUInt32 { Trace = 0, Debug = 1, Info = 2, Warn = 3, Error = 4, Fatal = 5 };
-
-  // The reflected enumeration "zSLogLevel::EType" ("Log level"), type id 2000: the six levels in
-  // order, value ids 2001 to 2006, each labelled with the level's name. It accepts any stored
-  // number; the users of a level check its range. Built on the reflection floor
-  // (common/reflection/zLogLevelMetaType.cpp), which also gives the level its member type.
-  static constexpr zUInt32 kClassId = 2000;
-  static inline zCMetaClass* s_pMetaClass = nullptr;
-  static zCMetaClass* GetStaticMetaClass();
-  // Names and labels the type, then declares the values.
-  static void StaticConstructor(zCMetaClass* meta);
 };
 
 // The names of the log levels Trace to Fatal, by level; the empty string past them.

@@ -25,7 +25,7 @@ class zCRecordingStoreGo : public zCMultiStateStoreGo {
 // The engine's calls and the store are announced before the framework's pass, as at start-up.
 template <class... TExtra>
 void zPrepareCallClasses() {
-  zSLogLevel::GetStaticMetaClass();
+  zSLogLevelMetaType::GetStaticMetaClass();
   zCMultiStateStoreGo::GetStaticMetaClass();
   zCLogGameCall::GetStaticMetaClass();
   zCConditionalGameCall::GetStaticMetaClass();
@@ -147,9 +147,9 @@ TEST(GameCalls, TheLogLevelIsAReflectedEnumerationOfSixLabelledLevels) {
   zPrepareCallClasses();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   const zUInt built = lister.GetClasses().GetCount();
-  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevel::GetStaticMetaClass());
+  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevelMetaType::GetStaticMetaClass());
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(zSLogLevel::GetStaticMetaClass(), type) << "the getter builds the type once";
+  EXPECT_EQ(zSLogLevelMetaType::GetStaticMetaClass(), type) << "the getter builds the type once";
   EXPECT_EQ(lister.GetClasses().GetCount(), built);
   EXPECT_EQ(lister.FindById(type->GetId()), type);
   EXPECT_TRUE(type->GetLabel().Equals("Log level"_zl));
@@ -182,7 +182,7 @@ TEST(GameCalls, TheLogCallsLevelIsAFieldOfTheLogLevelType) {
     if (field->GetName().Equals("m_eLevel"_zl)) level = field;
   }
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->GetType(), zSLogLevel::GetStaticMetaClass());
+  EXPECT_EQ(level->GetType(), zSLogLevelMetaType::GetStaticMetaClass());
   EXPECT_TRUE(level->GetLabel().Equals("Level"_zl));
   zCLogGameCall call;
   EXPECT_EQ(level->m_uOffset, zUInt32(reinterpret_cast<const char*>(&call.m_eLevel) - reinterpret_cast<const char*>(&call)));
