@@ -1,4 +1,5 @@
 #include "common/reflection/zEnumMetaType.h"
+#include "common/reflection/zLogLevelMetaType.h"
 
 #include "common/reflection/zAccess.h"
 
@@ -42,7 +43,7 @@ TEST(zCEnumMetaType, AnEnumerationIsDeclaredUnderTheEnumSuperType) {
   EXPECT_TRUE(super->HasFlags(zMETA_ABSTRACT));
   EXPECT_EQ(super->GetParent(), nullptr);
 
-  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevel::GetStaticMetaClass());
+  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevelMetaType::GetStaticMetaClass());
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->GetParent(), super);
   EXPECT_EQ(type->GetRootAspect(), super->GetRootAspect());
