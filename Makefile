@@ -7,6 +7,7 @@ BUILD_BENCH ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_SECONDS ?= 20
+RESOLUTION ?= 1280x1024
 CMAKE_FLAGS ?=
 # Warnings stay warnings unless asked for otherwise (.ci/run: WARNINGS_AS_ERRORS=ON). The choice is
 # named on every configure, ahead of CMAKE_FLAGS, so that one run's choice does not stay in a tree's
@@ -26,7 +27,7 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 # small, and on a busy machine the threads cost more than they draw.
 export LP_NUM_THREADS ?= 2
 
-.PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
+.PHONY: all bootstrap configure build data check-layers test run play bench test-sanitize fuzz clean
 
 all: build
 
@@ -57,7 +58,11 @@ test: check-layers build
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: data
-	@RUN_SECONDS=$(RUN_SECONDS) bash scripts/run $(BUILD)/bin/voidhaul
+	@RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) bash scripts/run $(BUILD)/bin/voidhaul
+
+# The game for a player: the software driver gets a thread per core, where tests keep two.
+play: data
+	@LP_NUM_THREADS=$(shell nproc) RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
 # routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
