@@ -32,14 +32,7 @@ unsigned long FocusedWindow(zwin::Window& window) {
 TEST(zInputKeyboardEndToEnd, AKeyPressedOnTheFocusedWindowIsDownWithWentDownAfterOneFrame) {
   if (!HasXdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap adds it): the key cannot be pressed";
   zwin::Window window;
-  ASSERT_TRUE(window.Create("keys", 320, 240));
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(window.SdlWindow(), &info)) << SDL_GetError();
-  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-  // Without a window manager nobody gives the window the focus; xdotool does, and waits for it.
-  const std::string focus = "xdotool windowfocus --sync " + std::to_string(info.info.x11.window);
-  ASSERT_EQ(std::system(focus.c_str()), 0);
+  ASSERT_NE(FocusedWindow(window), 0u) << SDL_GetError();
 
   zCInputModule& module = *zGetInputModule();
   for (zSInputKey& key : module.m_aKeys) key = zSInputKey();
