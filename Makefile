@@ -7,6 +7,7 @@ BUILD_BENCH ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_SECONDS ?= 20
+RESOLUTION ?= 1280x1024
 CMAKE_FLAGS ?=
 # Warnings stay warnings unless asked for otherwise (.ci/run: WARNINGS_AS_ERRORS=ON). The choice is
 # named on every configure, ahead of CMAKE_FLAGS, so that one run's choice does not stay in a tree's
@@ -29,7 +30,7 @@ export LP_NUM_THREADS ?= 2
 # driver a thread per core, as a player's machine runs it.
 RUN_THREADS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
+.PHONY: all bootstrap configure build data check-layers test run play bench test-sanitize fuzz clean
 
 all: build
 
@@ -60,7 +61,11 @@ test: check-layers build
 	$(XVFB) bash scripts/run-shuffled $(BUILD) $(JOBS)
 
 run: data
-	@RUN_SECONDS=$(RUN_SECONDS) LP_NUM_THREADS=$(RUN_THREADS) bash scripts/run $(BUILD)/bin/voidhaul
+	@RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) LP_NUM_THREADS=$(RUN_THREADS) bash scripts/run $(BUILD)/bin/voidhaul
+
+# The game for a player: in a window on the desktop, or under Xvfb for RUN_SECONDS without one.
+play: data
+	@LP_NUM_THREADS=$(RUN_THREADS) RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
 # routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's

@@ -75,6 +75,10 @@ void zCVhRunPlay::ReleaseRadar() {
 void zCVhRunPlay::Start() {
   m_uFrameCount = 0;
   m_bPlaying = true;
+  const zCInputModule* keys = zGetInputModule();
+  const zSInputKey* escape = keys ? &keys->GetKey(zKEY_ESCAPE) : nullptr;
+  m_bPassOverEscape = escape && escape->m_bWentDown;
+  m_fPassedEscapePress = escape ? escape->m_fPressTime : 0.0f;
 }
 
 void zCVhRunPlay::Stop() {

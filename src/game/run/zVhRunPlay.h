@@ -187,6 +187,10 @@ class zCVhRunPlay {
   zCFloatShaderParam* m_pFogOffsetParam = nullptr;
   // While set the console stays closed and the run's message boxes are cleared every frame.
   bool m_bSuppressed = false;
+  // The Escape that was going down when the play started (the one that skipped the intro), by its
+  // press time: it has done its job and opens no pause; the next press does.
+  bool m_bPassOverEscape = false;
+  zFloat m_fPassedEscapePress = 0.0f;
   zFloat m_afBuildTimers[kBuildTimerCount] = {};
   zCVhBoard* m_pTopBoard = nullptr;
   zCVhBoard* m_pLeftBorderBoard = nullptr;

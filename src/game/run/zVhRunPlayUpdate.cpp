@@ -99,8 +99,12 @@ void zCVhRunPlay::UpdatePlay(const zSTimePair& time) {
     m_oBonusCatchCircle.ClearGeometry();
 
   const zCInputModule* keys = zGetInputModule();
-  if (keys && keys->GetKey(zKEY_ESCAPE).m_bWentDown)
-    Queue([](void* p, void*) { static_cast<zCVhRunPlay*>(p)->RequestPause(); }, 0);
+  if (keys && keys->GetKey(zKEY_ESCAPE).m_bWentDown) {
+    const bool passed = m_bPassOverEscape && keys->GetKey(zKEY_ESCAPE).m_fPressTime == m_fPassedEscapePress;
+    if (!passed) Queue([](void* p, void*) { static_cast<zCVhRunPlay*>(p)->RequestPause(); }, 0);
+  } else {
+    m_bPassOverEscape = false;
+  }
 
   if (m_bControls) {
     // A boost takes the pointer from the player while it runs.

@@ -80,11 +80,43 @@ void SdlKeySource::MapLetters() {
                      m_aScancodes + kVkA);
 }
 
+static_assert(SDL_NUM_SCANCODES == 512, "the press table holds one byte per scancode");
+
+SdlKeySource::~SdlKeySource() { SDL_DelEventWatch(&SdlKeySource::WatchEvent, this); }
+
+int SdlKeySource::WatchEvent(void* pSource, SDL_Event* pEvent) {
+  auto& source = *static_cast<SdlKeySource*>(pSource);
+  if (pEvent->type == SDL_KEYDOWN && pEvent->key.repeat == 0) {
+    const int iScancode = int(pEvent->key.keysym.scancode);
+    if (iScancode > 0 && iScancode < SDL_NUM_SCANCODES) {
+      const std::lock_guard<std::mutex> lock(source.m_oPressLock);
+      source.m_aPressedKeys[iScancode] = 1;
+    }
+  } else if (pEvent->type == SDL_MOUSEBUTTONDOWN && pEvent->button.button >= 1 && pEvent->button.button <= 32) {
+    const std::lock_guard<std::mutex> lock(source.m_oPressLock);
+    source.m_uPressedButtons |= SDL_BUTTON(pEvent->button.button);
+  }
+  return 0;
+}
+
 void SdlKeySource::Refresh() {
+  // SDL forgets its watches when its event loop stops (SDL_Quit, a restarted video system), so
+  // the watch is put back at every refresh; removing it first keeps it there once.
+  SDL_DelEventWatch(&SdlKeySource::WatchEvent, this);
+  SDL_AddEventWatch(&SdlKeySource::WatchEvent, this);
   SDL_PumpEvents();
   m_bLettersMapped = false;
-  m_pKeys = SDL_GetKeyboardState(&m_iKeyCount);
-  m_uMouseButtons = SDL_GetMouseState(nullptr, nullptr);
+  int iCount = 0;
+  const std::uint8_t* pState = SDL_GetKeyboardState(&iCount);
+  if (iCount > SDL_NUM_SCANCODES) iCount = SDL_NUM_SCANCODES;
+  const std::uint32_t uButtons = SDL_GetMouseState(nullptr, nullptr);
+  const std::lock_guard<std::mutex> lock(m_oPressLock);
+  for (int i = 0; i < iCount; ++i) m_aKeysNow[i] = std::uint8_t(pState[i] | m_aPressedKeys[i]);
+  std::memset(m_aPressedKeys, 0, sizeof m_aPressedKeys);
+  m_uMouseButtons = uButtons | m_uPressedButtons;
+  m_uPressedButtons = 0;
+  m_pKeys = m_aKeysNow;
+  m_iKeyCount = iCount;
 }
 
 // The letters are mapped at the first question after a refresh that needs them, with the keymap of

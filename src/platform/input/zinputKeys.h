@@ -4,6 +4,9 @@
 // calls go to one key source: SDL's key and mouse state by default, a table of keys in tests.
 
 #include <cstdint>
+#include <mutex>
+
+union SDL_Event;
 
 namespace zinput {
 
@@ -75,11 +78,18 @@ void MapLetterScancodes(int (*keyAt)(int iScancode), int iScancodeCount, std::ui
 
 // SDL's keyboard and mouse state. Letters follow the keyboard layout, as virtual-key letters do
 // (the key that types "a" is 'A' wherever it sits); every other key is its physical position.
+// A key or button pressed since the last refresh counts as down at the next one even when it was
+// let go meanwhile: at a few frames a second a quick click or tap falls between two polls, and
+// the state alone would lose it. The poll then sees it go down, and up at the poll after.
 class SdlKeySource final : public IKeySource {
  public:
   SdlKeySource();
+  ~SdlKeySource() override;
+  SdlKeySource(const SdlKeySource&) = delete;
+  SdlKeySource& operator=(const SdlKeySource&) = delete;
   // SDL moves its key state only while events are pumped, and the input poll runs before the
   // frame's own pump: this pumps (queueing, not dispatching) so that the poll sees this frame.
+  // Until the next refresh every question gets the answer of this one.
   void Refresh() override;
   bool IsDown(int iVirtualKey) override;
   void ReadKeys(const int* aiVirtualKeys, int iCount, bool* abDown) override;
@@ -93,6 +103,8 @@ class SdlKeySource final : public IKeySource {
   bool AnyKeyDown() const;
   bool IsMouseButtonDown(int iVirtualKey) const;
   bool IsDownNow(int iVirtualKey) const;
+  // Called by SDL as each event is queued, on the thread that queues it.
+  static int WatchEvent(void* pSource, SDL_Event* pEvent);
 
   // The SDL scancode of every virtual key, 0 when it has none; letters are remapped after each
   // refresh, since the layout may change while the program runs.
@@ -101,6 +113,13 @@ class SdlKeySource final : public IKeySource {
   const std::uint8_t* m_pKeys = nullptr;
   int m_iKeyCount = 0;
   std::uint32_t m_uMouseButtons = 0;
+  // SDL's key state at the refresh with the presses seen since the one before, by scancode
+  // (SDL_NUM_SCANCODES of them).
+  std::uint8_t m_aKeysNow[512] = {};
+  // The presses queued since the last refresh, written by the event watch.
+  std::mutex m_oPressLock;
+  std::uint8_t m_aPressedKeys[512] = {};
+  std::uint32_t m_uPressedButtons = 0;
 };
 
 }  // namespace zinput

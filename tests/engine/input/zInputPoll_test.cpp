@@ -51,14 +51,6 @@ TEST_F(zInputPoll, AKeyHeldOverThreePollsGoesDownOnceGrowsItsTimeAndKeepsItAfter
   EXPECT_EQ(m_keys.m_uRefreshes, 5u) << "every poll brings the key state up to date first";
 }
 
-TEST_F(zInputPoll, APressAndReleaseBetweenTwoPollsIsNotSeen) {
-  Poll(0.1f, 1.0f);
-  m_keys.Set(zKEY_A, true);
-  m_keys.Set(zKEY_A, false);
-  Poll(0.1f, 1.1f);
-  EXPECT_SEEN(m_module.GetKey(zKEY_A), false, false, false);
-}
-
 TEST_F(zInputPoll, EveryKeyboardAndMouseButtonIdIsPolledThroughItsVirtualKey) {
   // Pause (83) is the last keyboard id; it is polled like the others.
   for (zInt32 iKey : {1, 26, 27, 36, 37, 46, 47, 58, 59, 66, 72, 75, 77, 82, 83, 84, 85, 88, 89, 90}) {

@@ -1,5 +1,5 @@
-// The input module on SDL itself: a virtual joystick through the pad layer, and (under a display,
-// with xdotool) a key pressed on a focused window.
+// The input module on SDL itself: a virtual joystick through the pad layer, presses that SDL queued
+// between two polls, and the letters' scancodes.
 
 #include "engine/input/zInputModule.h"
 #include "engine/input/zInputPad.h"
@@ -60,6 +60,78 @@ TEST(zInputSdlPads, AVirtualJoystickWithAPlayStationIdUsesTheDualShock4ProfileAn
   SDL_JoystickClose(pJoystick);
   SDL_JoystickDetachVirtual(iDevice);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// Events pushed on SDL's queue, as the window system's would be, without the key state that a real
+// press would also move: what a press already let go of at the next poll leaves behind.
+void PushKey(SDL_Scancode eScancode, Uint32 uType, Uint8 uRepeat = 0) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = uType;
+  event.key.state = uType == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = uRepeat;
+  event.key.keysym.scancode = eScancode;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+void PushButton(Uint8 uButton, Uint32 uType) {
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = uType;
+  event.button.button = uButton;
+  event.button.state = uType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST(zInputSdlPolls, APressAndReleaseBetweenTwoPollsGoesDownAtTheNextPollAndUpAtTheOneAfter) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  zCInputModule& module = *zGetInputModule();
+  ResetInput();
+  const zSTimePair time{0.5f, 1.0f};
+  module.PollKeyboard(&time);
+
+  // A tap of Escape and of Space, a short click of each button; Space's second press is the
+  // keyboard's repeat of a held key, not a press of its own.
+  PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYDOWN);
+  PushKey(SDL_SCANCODE_ESCAPE, SDL_KEYUP);
+  PushKey(SDL_SCANCODE_SPACE, SDL_KEYDOWN, 1);
+  PushButton(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN);
+  PushButton(SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+  PushButton(SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONDOWN);
+  PushButton(SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);
+  const zInt32 aiTapped[] = {zKEY_ESCAPE, zKEY_MOUSE_LEFT, zKEY_MOUSE_RIGHT};
+  module.PollKeyboard(&time);
+  for (zInt32 iKey : aiTapped) {
+    SCOPED_TRACE(iKey);
+    EXPECT_TRUE(module.GetKey(iKey).m_bDown);
+    EXPECT_TRUE(module.GetKey(iKey).m_bWentDown);
+    EXPECT_EQ(module.GetKey(iKey).m_fPressTime, 1.0f);
+  }
+  EXPECT_FALSE(module.GetKey(zKEY_SPACE).m_bDown) << "a repeat is no press";
+
+  // Every reader of one poll gets the same answer: a press queued after the poll waits for the next.
+  PushKey(SDL_SCANCODE_A, SDL_KEYDOWN);
+  EXPECT_FALSE(zinput::CurrentKeySource().IsDown('A'));
+  EXPECT_TRUE(zinput::CurrentKeySource().IsDown(zinput::kVkEscape));
+
+  module.PollKeyboard(&time);
+  for (zInt32 iKey : aiTapped) {
+    SCOPED_TRACE(iKey);
+    EXPECT_FALSE(module.GetKey(iKey).m_bDown);
+    EXPECT_TRUE(module.GetKey(iKey).m_bWentUp);
+    EXPECT_EQ(module.GetKey(iKey).m_fTimeHeld, 0.5f) << "held for the one poll that saw it";
+  }
+  EXPECT_TRUE(module.GetKey(zKEY_A).m_bWentDown);
+  module.PollKeyboard(&time);
+  for (zInt32 iKey : aiTapped) {
+    SCOPED_TRACE(iKey);
+    EXPECT_FALSE(module.GetKey(iKey).m_bWentDown);
+    EXPECT_FALSE(module.GetKey(iKey).m_bWentUp);
+  }
+  EXPECT_TRUE(module.GetKey(zKEY_A).m_bWentUp) << "the later press, let go, in its turn";
+
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  ResetInput();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 // The keymap a case gives, read through a plain function as the mapping asks.

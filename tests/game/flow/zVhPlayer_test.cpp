@@ -2,6 +2,8 @@
 #include "game/flow/zVhPlayer.h"
 
 #include "engine/app/zStoreLayer.h"
+#include "engine/input/zInputKeyNames.h"
+#include "engine/input/zInputModule.h"
 #include "platform/files/zsysFiles.h"
 #include "platform/input/zinputKeys.h"
 #include "platform/store/zstoreApi.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -463,6 +466,42 @@ TEST(zVhPlayer, IndicesOutOfRangeReadZeroAndWriteNothing) {
     p.m_oControlSettings.SetKey(bad, 1);
   }
   ExpectSamePlayer(p, before);
+}
+
+// The README's tables of controls for players: the first lists the default bindings in their
+// order, the second the fixed keys and buttons; each names keys as the game does.
+TEST(zVhPlayer, TheReadmesControlsTablesGiveTheDefaultBindingsInOrderAndKeysTheGameKnows) {
+  std::ifstream readme(std::string(ZTEST_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme) << "README.md";
+  std::vector<std::vector<std::string>> tables;  // the first cell of each row, table by table
+  bool inTable = false;
+  for (std::string line; std::getline(readme, line);) {
+    const bool row = line.rfind("| ", 0) == 0;
+    if (row && !inTable && (line.rfind("| Key |", 0) == 0 || line.rfind("| Key or button |", 0) == 0)) {
+      tables.emplace_back();
+      inTable = true;
+      continue;
+    }
+    if (!row || !inTable) {
+      inTable = inTable && line.rfind("|---", 0) == 0;
+      continue;
+    }
+    tables.back().push_back(line.substr(2, line.find(" |", 2) - 2));
+  }
+  ASSERT_EQ(tables.size(), 2u) << "the bindings' table and the fixed keys' table";
+
+  zCLayoutKeySource source(false);
+  zinput::IKeySource* old = zinput::SetKeySource(&source);
+  zCVhControlSettings controls;
+  zinput::SetKeySource(old);
+  ASSERT_EQ(tables[0].size(), std::size_t(zCVhControlSettings::kBindingCount));
+  for (zUInt32 i = 0; i < zCVhControlSettings::kBindingCount; ++i) {
+    const zCString& name = zGetKeyName(zInt32(controls.GetKey(i)));
+    EXPECT_EQ(tables[0][i], std::string(name.GetText(), name.GetLength())) << "binding " << i;
+  }
+  ASSERT_FALSE(tables[1].empty());
+  for (const std::string& key : tables[1])
+    EXPECT_NE(zCInputModule::FindKeyByName(zCStringView::FromSz(key.c_str())), 0) << key;
 }
 
 TEST(zVhPlayer, DefaultBindingsFollowTheKeyboardLayout) {

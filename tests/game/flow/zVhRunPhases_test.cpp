@@ -276,6 +276,37 @@ TEST_F(zVhRunPhases, EscapeDuringTheIntroCinematicStartsTheRunHeldBehindTheStart
   m_pRun.reset();
 }
 
+// A frame's readers all see the Escape that skipped the intro going down: the run that starts in
+// that frame lets it pass, and the pause opens only for a later press.
+TEST_F(zVhRunPhases, TheEscapeThatSkipsTheIntroDoesNotPauseTheRunButTheNextOneDoes) {
+  zCCinematicGo cinematic;
+  cinematic.m_oCinematicCpt.m_oCine.m_oPlayer.m_bIsPlaying = true;
+  m_pIntroCinematic = &cinematic;
+  zCVhRunGs& run = Start(0);
+  run.m_oPlay.m_pRunManager = &Run();
+  Run().m_pScene = &m_oScene;
+  const auto pauses = [&] { return m_oScene.m_oDeferredCalls.GetCount(); };
+  zSInputKey& escape = zGetInputModule()->GetKey(zKEY_ESCAPE);
+  const auto press = [&](zFloat fTime) {
+    Press(zKEY_ESCAPE, true);
+    escape.m_fPressTime = fTime;
+  };
+  press(1.0f);
+  Step(0.1f);
+  ASSERT_TRUE(run.IsPhase(&zCVhRunGs::StartPhase));
+  Step(0.1f);
+  EXPECT_EQ(pauses(), 0u) << "the run's first frames still see the press that skipped the intro";
+  Press(zKEY_ESCAPE, false);
+  Step(0.1f);
+  press(2.0f);
+  Step(0.1f);
+  EXPECT_EQ(pauses(), 1u) << "a new press pauses";
+  run.OnDeactivate(&kZero);
+  EXPECT_EQ(pauses(), 0u) << "the stopped play takes back what it queued";
+  Run().m_pScene = nullptr;
+  m_pRun.reset();
+}
+
 TEST_F(zVhRunPhases, TheIntroRunsEndClosesTheRunAndMovesTheProfilePastTheIntro) {
   m_oPlayer.m_uNewGameState = 1;
   zCVhRunGs& run = Start(0);

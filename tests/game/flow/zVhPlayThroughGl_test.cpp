@@ -1,0 +1,434 @@
+// The game played as a player plays it: the program on the sample data root in its own window on
+// the virtual display, driven only by the window system's pointer and keyboard (XTest, through
+// xdotool: short clicks, key taps, typed text), never by a call into the game. What the player sees
+// is read from the window tree (the shown windows and their texts) and from the pixels of the last
+// frame presented. At every screen the test fails on a shown text that is a sentence id or the
+// text of a missing sentence, and on a screen of one flat colour, and keeps a picture of the screen
+// in build/play-through/.
+
+#include "game/flow/zVhStandIn.h"
+
+#include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/glengine/zGlWindow.h"
+#include "engine/render/zRenderTarget.h"
+#include "engine/ui/zUIInputWidgets.h"
+#include "engine/ui/zUIWidgets.h"
+#include "engine/ui/zUIWindow.h"
+#include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhRootGs.h"
+#include "game/hud/zVhButton.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <gtest/gtest.h>
+
+#include "zTestFolder.h"
+#include "zTestProcess.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- What is on screen --------------------------------------------------------------------------
+
+struct zSShownText {
+  std::string text;
+  int x = 0, y = 0, width = 0, height = 0;  // in the window's client pixels
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+
+// The windows that draw their title as text; others (layers, panels) keep a name there.
+bool DrawsItsTitle(zCUIWindow& window) {
+  return dynamic_cast<zCUILabel*>(&window) || dynamic_cast<zCUIButton*>(&window) || dynamic_cast<zCVhButton*>(&window) ||
+         dynamic_cast<zCUIEdit*>(&window);
+}
+
+// Every window shown in the tree that draws its title, depth first in drawing order.
+void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out) {
+  if (!window.IsVisible()) return;
+  const zCString& title = window.GetTitleRef();
+  if (!title.IsEmpty() && DrawsItsTitle(window)) {
+    const zCInt2 at = window.ToScreen(0, 0);
+    out.push_back({std::string(title.GetText(), title.GetLength()), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+  }
+  for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
+    CollectShown(*child, out);
+}
+
+// A text players should never read: a sentence id ("Main_Play", "INTRO_STORY") shown in place of
+// its sentence, or what the localisation shows for a sentence it cannot find.
+bool IsUnresolvedText(const std::string& text) {
+  static const std::regex id("[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+");
+  std::string upper = text;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return std::regex_match(text, id) || upper.find("<LOCAL SENTENCE INDEX INVALID>") != std::string::npos;
+}
+
+// ---- The player ---------------------------------------------------------------------------------
+
+// One screen of the path: what shows that it is up, then what the player does there.
+struct zSStep {
+  std::string name;
+  std::function<bool()> ready;
+  std::function<void()> act;
+  int settleFrames = 3;  // frames the screen stays ready before the player looks and acts
+  int patience = 1;      // a run takes longer to come to its end than a menu to open
+  std::function<void()> whileWaiting = nullptr;
+};
+
+class zCPlayer {
+ public:
+  // The X window of the program's main window, once it exists.
+  unsigned long m_uWindow = 0;
+  std::vector<zSShownText> m_aShown;
+  std::vector<zSStep> m_aSteps;
+  std::size_t m_uStep = 0;
+  int m_iReadyFrames = 0;
+  int m_iStepFrames = 0;
+  int m_iFrames = 0;
+  bool m_bTimedOut = false;
+  std::vector<std::string> m_asFaults;
+  std::vector<std::string> m_asScreens;  // the steps done, in order
+  std::string m_sShotFolder;
+  // What the hand does at the coming frames, one a frame.
+  std::vector<std::function<void()>> m_aLater;
+  const zCGfxView* m_pView = nullptr;
+
+  const zSShownText* Find(const std::string& text) const {
+    // The last one drawn is the one on top.
+    for (auto it = m_aShown.rbegin(); it != m_aShown.rend(); ++it)
+      if (it->text == text) return &*it;
+    return nullptr;
+  }
+  bool Shows(const std::string& text) const { return Find(text) != nullptr; }
+  bool ShowsPart(const std::string& part) const {
+    return std::any_of(m_aShown.begin(), m_aShown.end(), [&](const zSShownText& s) { return s.text.find(part) != std::string::npos; });
+  }
+
+  // The window system's events, as a player's hand makes them.
+  static void Run(const std::string& command) {
+    const int rc = std::system(command.c_str());
+    EXPECT_EQ(rc, 0) << command;
+  }
+  void Focus() const { Run("xdotool windowfocus --sync " + std::to_string(m_uWindow)); }
+  void MoveTo(int x, int y) const { Run("xdotool mousemove --sync --window " + std::to_string(m_uWindow) + " " + std::to_string(x) + " " + std::to_string(y)); }
+  void Click(const std::string& text) {
+    const zSShownText* shown = Find(text);
+    if (!shown) {
+      m_asFaults.push_back("no \"" + text + "\" to click on " + StepName());
+      return;
+    }
+    ClickAt(shown->CentreX(), shown->CentreY());
+  }
+  void ClickAt(int x, int y) const {
+    MoveTo(x, y);
+    Run("xdotool click 1");
+  }
+  // Pressed on one frame, moved on the next, let go on the one after: a drag the program follows.
+  void Drag(int x0, int y0, int x1, int y1) {
+    MoveTo(x0, y0);
+    Run("xdotool mousedown 1");
+    m_aLater.push_back([this, x0, x1, y1] {
+      MoveTo((x0 + x1) / 2, y1);
+      m_aLater.push_back([this, x1, y1] {
+        MoveTo(x1, y1);
+        m_aLater.push_back([] { Run("xdotool mouseup 1"); });
+      });
+    });
+  }
+  void Tap(const std::string& key) const {
+    Focus();
+    Run("xdotool key " + key);
+  }
+  // Typed while the program waits: a character every 150 ms holds this frame for longer than half
+  // a second, so the program runs below two frames a second while the name is typed.
+  void Type(const std::string& text) const {
+    Focus();
+    Run("xdotool type --delay 150 '" + text + "'");
+  }
+
+  std::string StepName() const { return m_uStep < m_aSteps.size() ? m_aSteps[m_uStep].name : "the end"; }
+
+  // Called once a frame, before the frame draws: the back buffer still holds the frame presented
+  // last, as the virtual display's software driver presents by copying.
+  void Look(zCGfxView& view, zIGame&) {
+    ++m_iFrames;
+    auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+    zCGlWindow* pWindow = pEngine ? pEngine->GetMainGlWindow() : nullptr;
+    if (!pWindow) return;
+    if (!m_uWindow) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (!SDL_GetWindowWMInfo(pWindow->GetHandle().SdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11) {
+        if (m_iFrames == 1) m_asFaults.push_back(std::string("the program's window is no X window: ") + SDL_GetError());
+        return;
+      }
+      m_uWindow = info.info.x11.window;
+      Focus();
+    }
+    m_aShown.clear();
+    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown);
+    // A board slid out of the screen is shown to nobody.
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+    std::erase_if(m_aShown, [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; });
+    if (!m_aLater.empty()) {
+      const std::function<void()> next = std::move(m_aLater.front());
+      m_aLater.erase(m_aLater.begin());
+      next();
+      return;
+    }
+    if (m_uStep >= m_aSteps.size()) return;
+    zSStep& step = m_aSteps[m_uStep];
+    ++m_iStepFrames;
+    m_pView = &view;
+    m_iReadyFrames = step.ready() ? m_iReadyFrames + 1 : 0;
+    if (m_iReadyFrames == 0 && step.whileWaiting) step.whileWaiting();
+    if (m_iReadyFrames > step.settleFrames) {
+      LookAtTheScreen(view, step.name);
+      m_asScreens.push_back(step.name);
+      ++m_uStep;
+      m_iReadyFrames = 0;
+      m_iStepFrames = 0;
+      if (step.act) step.act();
+    } else if (m_iStepFrames > kFramesPerScreen * step.patience) {
+      m_asFaults.push_back("the screen \"" + step.name + "\" did not come");
+      m_bTimedOut = true;
+      ShootTheScreen(step.name + "-not-reached");
+      pEngine->m_bQuit = 1;
+    }
+  }
+
+  // The checks every screen passes, and its picture.
+  void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
+    for (const zSShownText& shown : m_aShown)
+      if (IsUnresolvedText(shown.text)) m_asFaults.push_back(name + " shows \"" + shown.text + "\"");
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = std::min<int>(lo[k], rgb[i + std::size_t(k)]);
+        hi[k] = std::max<int>(hi[k], rgb[i + std::size_t(k)]);
+      }
+    if (hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8) m_asFaults.push_back(name + " is one flat colour");
+    ShootTheScreen(name);
+  }
+
+  void ShootTheScreen(const std::string& name) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02zu-", m_asScreens.size());
+    Run("import -window " + std::to_string(m_uWindow) + " '" + m_sShotFolder + prefix + name + ".png'");
+  }
+
+  // The centres of the warm-up's free cells as the last frame showed them: runs of the cells'
+  // green, one point per cell, a cell's width apart at least, top to bottom.
+  std::vector<std::pair<int, int>> GreenCells(const zCGfxView& view) const {
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::vector<std::pair<int, int>> cells;
+    const int spacing = std::max(8, h / 40);
+    for (int y = h - 1; y >= 0; y -= 4)
+      for (int x = 0; x < w; x += 4) {
+        const unsigned char* px = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
+        if (!(px[1] > 140 && px[0] < 90 && px[2] < 90)) continue;
+        const int top = h - 1 - y;
+        const bool known = std::any_of(cells.begin(), cells.end(), [&](const std::pair<int, int>& c) {
+          return std::abs(c.first - x) < spacing && std::abs(c.second - top) < spacing;
+        });
+        if (!known) cells.emplace_back(x, top);
+      }
+    return cells;
+  }
+
+  // A screen that does not come within this many frames fails the walk.
+  static constexpr int kFramesPerScreen = 300;
+};
+
+zCPlayer* g_pPlayer = nullptr;
+
+void PlayFrame(zCGfxView& view, zIGame& game) {
+  if (g_pPlayer) g_pPlayer->Look(view, game);
+  zRenderGameViewLayers(view, game);
+}
+
+// The program on the sample data root, its saves in the test's folder, played by the player; its
+// exit code.
+int RunTheProgram(const zTestFolder& saves, zCPlayer& player, const std::string& shots) {
+  std::filesystem::remove_all(shots);
+  std::filesystem::create_directories(shots);
+  player.m_sShotFolder = shots;
+  g_pPlayer = &player;
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  const int iExit = zVhRunProgram(1, apszArgs, &PlayFrame);
+  zVhSetSaveRootFolder(zCStringView());
+  g_pPlayer = nullptr;
+  return iExit;
+}
+
+bool HasTools() { return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0; }
+
+std::string ShotFolder(const std::string& walk) { return std::string(ZTEST_BINARY_DIR) + "/play-through/" + walk + "/"; }
+
+// Ends the walk's checks: every fault the player saw, every screen reached.
+void ExpectAWalkWithoutFaults(const zCPlayer& player) {
+  for (const std::string& fault : player.m_asFaults) ADD_FAILURE() << fault;
+  EXPECT_EQ(player.m_uStep, player.m_aSteps.size()) << "stopped at " << player.StepName();
+}
+
+// ---- The walks ------------------------------------------------------------------------------------
+
+constexpr const char* kName = "Ann";
+
+void AddTheWayIn(zCPlayer& p) {
+  p.m_aSteps.push_back({"splash", [&p] { return p.m_iFrames > 1 && !p.Shows("Create") && !p.Shows("Play"); }, nullptr, 1});
+  p.m_aSteps.push_back({"new-profile", [&p] { return p.Shows("Create"); }, [&p] {
+                          // The prompt offers a name; the player's own replaces it.
+                          p.Tap("ctrl+a BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+                          p.Type(kName);
+                        }});
+  p.m_aSteps.push_back({"name-typed", [&p] { return p.Shows(kName) && p.Shows("Create"); }, [&p] { p.Click("Create"); }, 1});
+  p.m_aSteps.push_back({"main-menu", [&p] { return p.Shows("Play") && p.Shows("Quit") && !p.Shows("Create player"); }, [&p] { p.Click("Play"); }, 20});
+}
+
+// The music volume as the option window's sound tab shows it: the percentage on the right of the
+// slider under the "Music" heading.
+const zSShownText* MusicPercentage(const zCPlayer& p) {
+  const zSShownText* music = p.Find("Music");
+  const zSShownText* best = nullptr;
+  for (const zSShownText& s : p.m_aShown)
+    if (music && !s.text.empty() && s.text.back() == '%' && s.y > music->y && s.x > music->x && (!best || s.y < best->y)) best = &s;
+  return best;
+}
+
+// The sound tab of the option window: the music slider dragged from its knob to a fifth of its
+// track, and its percentage seen to change.
+void AddTheOptionChange(zCPlayer& p, std::string& musicBefore) {
+  p.m_aSteps.push_back({"options", [&p] { return p.Shows("Music") && MusicPercentage(p); }, [&p, &musicBefore] {
+                          const zSShownText* music = p.Find("Music");
+                          const zSShownText* percentage = MusicPercentage(p);
+                          musicBefore = percentage->text;
+                          // The track runs from under the heading to just short of the percentage.
+                          const int left = music->x, right = percentage->x - percentage->height;
+                          const int value = std::atoi(musicBefore.c_str());
+                          p.Drag(left + (right - left) * value / 100, percentage->CentreY(), left + (right - left) / 5, percentage->CentreY());
+                        }, 20});
+  p.m_aSteps.push_back({"option-changed", [&p, &musicBefore] {
+                          const zSShownText* percentage = MusicPercentage(p);
+                          return percentage && percentage->text != musicBefore;
+                        }, nullptr, 10});
+}
+
+void PlayTheIntroPauseItThenQuit() {
+  zTestFolder saves;
+  zCPlayer p;
+  AddTheWayIn(p);
+  // A new profile goes from Play straight into the intro: its cinematic tells its story line.
+  p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, [&p] { p.Tap("Escape"); }, 5});
+  // One Escape skips the intro and does nothing more: the run goes on without a pause.
+  p.m_aSteps.push_back({"intro-skipped", [&p] { return !p.ShowsPart("The belt needs haulers") && !p.Shows("Continue"); },
+                        [&p] { p.Tap("Escape"); }, 30});
+  p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Continue"); }, [&p] { p.Click("Options"); }, 20});
+  std::string musicBefore;
+  AddTheOptionChange(p, musicBefore);
+  // The pause's Quit ends the intro run; the campaign it uncovers closes back to the menu, as the
+  // profile has not seen the intro through.
+  p.m_aSteps.push_back({"quit-from-pause", [&p] { return p.Shows("Pause") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 1});
+  p.m_aSteps.push_back({"menu-again", [&p] { return p.Shows("Play") && p.Shows("Quit") && !p.Shows("Pause"); }, [&p] { p.Click("Quit"); }, 20});
+  ASSERT_EQ(RunTheProgram(saves, p, ShotFolder("intro-pause")), 0);
+  ExpectAWalkWithoutFaults(p);
+  EXPECT_TRUE(std::filesystem::exists(saves / (std::string("Save/Player/") + kName + ".sav"))) << "the typed name is the profile's";
+  EXPECT_TRUE(std::filesystem::exists(saves / "Save/LocalSettings.sav")) << "the changed volume was saved";
+}
+
+
+// The mission list of the campaign board: the texts below its "Deliveries" heading, top to bottom.
+std::vector<zSShownText> MissionList(const zCPlayer& p) {
+  std::vector<zSShownText> list;
+  const zSShownText* heading = nullptr;
+  for (const zSShownText& s : p.m_aShown)
+    if (s.text == "Deliveries" && (!heading || s.y > heading->y)) heading = &s;
+  if (!heading) return list;
+  for (const zSShownText& s : p.m_aShown)
+    if (s.y > heading->y + heading->height / 2 && s.x < heading->x + heading->width && s.x + s.width > heading->x) list.push_back(s);
+  std::sort(list.begin(), list.end(), [](const zSShownText& a, const zSShownText& b) { return a.y < b.y; });
+  return list;
+}
+
+// The warm-up: each free module goes on a green cell, then its start button begins the run; the
+// run is flown with the default keys (the camera centred, the abilities used) until the cargo is
+// delivered and the score shows.
+void AddAMission(zCPlayer& p, const std::string& name, std::size_t index) {
+  p.m_aSteps.push_back({name + "-board", [&p, index] { return p.Shows("Start") && MissionList(p).size() > index; }, [&p, index] {
+                          const zSShownText mission = MissionList(p)[index];
+                          p.ClickAt(mission.CentreX(), mission.CentreY());
+                        }, 20});
+  p.m_aSteps.push_back({name + "-briefing", [&p] { return p.Shows("Start"); }, [&p] { p.Click("Start"); }, 10});
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.m_pView && !p.GreenCells(*p.m_pView).empty(); }, [&p] {
+                          for (const auto& [x, y] : p.GreenCells(*p.m_pView)) p.ClickAt(x, y);
+                        }, 20});
+  p.m_aSteps.push_back({name + "-modules-placed", [&p] { return p.ShowsPart("Start"); }, [&p] {
+                          for (auto it = p.m_aShown.rbegin(); it != p.m_aShown.rend(); ++it)
+                            if (it->text.find("Start") != std::string::npos) return p.ClickAt(it->CentreX(), it->CentreY());
+                        }, 10});
+}
+
+void PlayTheCampaignFromANewProfile() {
+  zTestFolder saves;
+  zCPlayer p;
+  AddTheWayIn(p);
+  // The intro plays to its own end and hands the new profile to the campaign.
+  p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, nullptr, 5});
+  std::size_t missionsAtFirst = 0;
+  p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); },
+                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4});
+  AddAMission(p, "first-delivery", 0);
+  int frame = 0;
+  const char* const keys[] = {"space", "e", "d", "Up", "Down"};
+  p.m_aSteps.push_back({"score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
+                        10, [&p, &frame, &keys] {
+                          if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
+                        }});
+  p.m_aSteps.push_back({"campaign-mission-done", [&p, &missionsAtFirst] { return p.Shows("Start") && MissionList(p).size() > missionsAtFirst; },
+                        nullptr, 20});
+  AddAMission(p, "second-delivery", missionsAtFirst);
+  p.m_aSteps.push_back({"second-run", [&p] { return !p.Shows("Start") && !p.Shows("Continue"); }, [&p] { p.Tap("Escape"); }, 60});
+  p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Options"); }, [&p] { p.Click("Options"); }, 20});
+  std::string musicBefore;
+  AddTheOptionChange(p, musicBefore);
+  p.m_aSteps.push_back({"quit-from-pause", [&p] { return p.Shows("Pause") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 1});
+  p.m_aSteps.push_back({"campaign-after-quit", [&p] { return p.Shows("Start") && !p.Shows("Pause"); }, [&p] { p.Tap("Escape"); }, 20});
+  p.m_aSteps.push_back({"menu-again", [&p] { return p.Shows("Play") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 20});
+  EXPECT_EQ(RunTheProgram(saves, p, ShotFolder("campaign")), 0);
+  ExpectAWalkWithoutFaults(p);
+}
+}  // namespace
+
+TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChangesAnOptionAndQuits) {
+  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  zRunInAFreshProcess(&PlayTheIntroPauseItThenQuit);
+}
+
+TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
+  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  GTEST_SKIP() << "the sample intro does not yet end by itself and the sample first delivery cannot yet be won by a "
+                  "player: the walk past the intro waits for that content";
+  zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
+}
