@@ -15,6 +15,7 @@
 #include "platform/files/zsysFiles.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -202,6 +203,22 @@ zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook h
 }
 
 void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
+
+namespace {
+
+// A failure that each load of the file meets again (a source that cannot be cooked, read by two
+// resources or on every level load) is told once per start, like a missing file.
+void TellOnce(zSz format, ...) __attribute__((format(printf, 1, 2)));
+void TellOnce(zSz format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  char line[2048];
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  if (UnresolvedReported().insert(std::string("\n") + line).second) zLogF(zSLogLevel::Error, "%s", line);
+}
+
+}  // namespace
 
 void zCResourceRef::FailUnresolved(zSz standIn) const {
   zCString path;
@@ -457,8 +474,8 @@ zCString SetAsideDamagedCopy(const zCString& cooked) {
 // A source that loaded but gave no cooked copy is read again at every start: told once per load.
 void ReportNotCooked(const zCStringView& sourceName, const zCString& notCooked) {
   if (notCooked.IsEmpty()) return;
-  zLogF(zSLogLevel::Error, "%.*s: %s, so it is read from its source again at the next start", int(sourceName.GetLength()),
-        sourceName.GetText(), notCooked.GetText());
+  TellOnce("%.*s: %s, so it is read from its source again at the next start", int(sourceName.GetLength()),
+           sourceName.GetText(), notCooked.GetText());
 }
 
 }  // namespace
@@ -604,8 +621,8 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     if (standsIn) {
       // The failed read of the source left default content that the copy has since replaced.
       m_bDefaultContent = 0;
-      zLogF(zSLogLevel::Error, "%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()),
-            sourceName.GetText(), what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
+      TellOnce("%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()), sourceName.GetText(),
+               what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
       OnReady();
       return true;
     }
