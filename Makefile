@@ -26,7 +26,7 @@ export MESA_SHADER_CACHE_DISABLE ?= true
 # small, and on a busy machine the threads cost more than they draw.
 export LP_NUM_THREADS ?= 2
 
-.PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz clean
+.PHONY: all bootstrap configure build data check-layers test run bench test-sanitize fuzz hostile clean
 
 all: build
 
@@ -96,6 +96,12 @@ bench: bootstrap
 fuzz: bootstrap
 	@$(SANITIZE_TREE)
 	@bash scripts/fuzz $(BUILD_ASAN) $(FUZZ_SECONDS)
+
+# The program for a few seconds on each of some fifty damaged copies of the sample data root
+# (scripts/hostile-data): it fails on a crash, a hang, a write outside the root and the save
+# folder, a line printed twice or a line naming a host path.
+hostile: data
+	bash scripts/hostile-data $(BUILD)/bin/voidhaul VoidResources
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)
