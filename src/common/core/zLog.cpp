@@ -20,7 +20,9 @@ void WriteShownText(std::FILE* pStream, const zCharA* pText, std::size_t uLength
     bool skipped = false;
     for (zUInt32 slot = 0; const zCString* pFolder = zGetShownPathFolder(slot); ++slot) {
       const std::size_t n = pFolder->GetLength();
-      if (n > 1 && n <= uLength - i && std::memcmp(pText + i, pFolder->GetText(), n) == 0) {
+      // Only a path below the folder loses it: a line about the folder itself names it whole.
+      if (n > 1 && n < uLength - i && std::memcmp(pText + i, pFolder->GetText(), n) == 0 &&
+          std::strchr(" \"':)", pText[i + n]) == nullptr) {
         i += n;
         skipped = true;
         break;

@@ -418,6 +418,7 @@ void zDestroyAllArchives() {
   for (zSArchiveOverride& pair : g.m_aOverrides) pair.m_pByArchiveName = pair.m_pByFolderName = nullptr;
   if (g.m_pDefault) g.m_pDefault->DestroyStreams();
   g.m_sDataRoot.Clear();
+  zSetShownPathFolder(0, zCStringView());
 }
 
 const zCString& zGetDataRoot() { return Globals().m_sDataRoot; }

@@ -69,6 +69,7 @@ TEST(zLogLines, HostFoldersAreLeftOutAndControlBytesWrittenOut) {
       {"shader \"/data/root/shaders/lit.cg.px\" does not compile", "Error: shader \"shaders/lit.cg.px\" does not compile\n"},
       {"/game/bin/Save/Player/Ann.sav is set aside", "Error: Save/Player/Ann.sav is set aside\n"},
       {"/elsewhere/file", "Error: /elsewhere/file\n"},
+      {"no archive in \"/data/root/\"", "Error: no archive in \"/data/root/\"\n"},
       {"A\x1b[31mx.sav\x7f", "Error: A\\x1b[31mx.sav\\x7f\n"},
       {"listing:\n\t0:1: no main", "Error: listing:\n\t0:1: no main\n"},
   };
