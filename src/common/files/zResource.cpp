@@ -444,6 +444,8 @@ namespace {
 zCString DescribeLoadFailure(const zCStringView& path, const zCStringView& report) {
   zSFileStat status;
   if (!zStatFile(path, status)) return zCString("is missing"_zl);
+  // A FIFO or device tells no size; it is refused unread.
+  if (zsys::IsSpecialFile(zCString(path).GetText())) return zCString("is no regular file"_zl);
   if (status.m_u64Size == 0) return zCString("is empty"_zl);
   if (!report.IsEmpty()) return zCString(report);
   return zCString("cannot be read"_zl);

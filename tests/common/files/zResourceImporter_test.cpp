@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -293,6 +294,16 @@ TEST_F(CookedCopies, ACopyThatCannotBeWrittenIsToldTrulyAndTheSourceStillServes)
                   "or directory), so it is read from its source again at the next start\n");
   EXPECT_EQ(Fetch(), "source");
   EXPECT_TRUE(std::filesystem::exists(Cooked())) << "written once it can be";
+}
+
+// A FIFO in place of a source would have held the load for ever; it is refused unread.
+TEST_F(CookedCopies, AFifoInPlaceOfASourceIsRefusedWithoutWaiting) {
+  std::filesystem::remove(m_root / "Art/a.txt");
+  ASSERT_EQ(mkfifo((m_root / "Art/a.txt").c_str(), 0600), 0);
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_EQ(told, "Error: Art/a.txt: is no regular file; the default content stands in (running the data generator again "
+                  "restores it)\n");
 }
 
 // One line per failed load: the file from the data root, what was wrong, and what stands in.
