@@ -30,7 +30,7 @@ export LP_NUM_THREADS ?= 2
 # driver a thread per core, as a player's machine runs it.
 RUN_THREADS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build data check-layers test run play bench test-sanitize fuzz clean
+.PHONY: all bootstrap configure build data check-layers test run play bench test-sanitize fuzz hostile clean
 
 all: build
 
@@ -104,6 +104,12 @@ bench: bootstrap
 fuzz: bootstrap
 	@$(SANITIZE_TREE)
 	@bash scripts/fuzz $(BUILD_ASAN) $(FUZZ_SECONDS)
+
+# The program for a few seconds on each of some fifty damaged copies of the sample data root
+# (scripts/hostile-data): it fails on a crash, a hang, a write outside the root and the save
+# folder, a line printed twice or a line naming a host path.
+hostile: data
+	bash scripts/hostile-data $(BUILD)/bin/voidhaul VoidResources
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH)

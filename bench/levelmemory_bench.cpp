@@ -1,6 +1,6 @@
 // What an object of a level costs the running program: the sample data root is written beside this
-// program, where the program's data-root search finds it, and the program runs three frames of its
-// menu level on it, once as written and once with 10,000 more asteroid objects over the one asteroid
+// program, where the program's data-root search finds it, and the program runs until it has drawn
+// three frames with its menu level loaded, once as written and once with 10,000 more asteroid objects over the one asteroid
 // geometry. Each run is a child process of its own, so that each peak resident size is its run's.
 // Counters: "bytes_per_object" (the difference of the two peaks over 10,000), the large run's peak
 // over the sample run's ("large_over_sample"), and the load of the large level from its text file over
@@ -11,10 +11,14 @@
 #include "common/files/zFiles.h"
 #include "common/files/zResource.h"
 #include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
+#include "engine/game/zGameLevelManager.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhProgramStart.h"
+#include "game/flow/zVhRootGs.h"
 #include "zBenchProgram.h"
 #include "zBenchTime.h"
 
@@ -29,13 +33,28 @@ namespace {
 
 constexpr zUInt32 kCopies = 10000;
 constexpr int kFrames = 3;
+// The logos and the loading screen come first; a run that never shows the menu level ends here.
+constexpr int kMaxFrames = 5000;
 constexpr int kLoads = 3;
 
 int g_frames = 0;
+int g_allFrames = 0;
+
+// The menu level is loaded only after the logos and the loading screen: a peak taken before it
+// measures no object of the level at all.
+bool MenuLevelLoaded(zIGame& game) {
+  const zIGameState* root = game.GetRootState();
+  const zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
+  if (!scene) return false;
+  for (const zCStreamedLevel* record = scene->m_oLevelManager.GetFirst(); record; record = record->GetNext())
+    if (record->m_oPath.m_sStream.EndsWith("MenuBg.level.zt"_zl) && record->m_oLevel.m_vpGos.GetCount() > 0) return true;
+  return false;
+}
 
 void RenderAndCount(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
-  if (++g_frames == kFrames)
+  if (g_frames > 0 || MenuLevelLoaded(game)) ++g_frames;
+  if (g_frames == kFrames || ++g_allFrames == kMaxFrames)
     if (zIEngine* engine = zGetEngine()) engine->m_bQuit = 1;
 }
 

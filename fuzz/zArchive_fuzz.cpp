@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Make("Other/g.png");
   Make("_Cooking/UI/a.png.Texture.gen");
   Make("Eager/e.png");
+  // A link back up: a scan that followed it would list the root again at every level.
+  std::error_code ec;
+  std::filesystem::create_directory_symlink("..", DataRoot() + "Extra/loop", ec);
   return 0;
 }
 

@@ -632,13 +632,14 @@ TEST(zSampleData, TheCommittedDataRootIsWhatTheGeneratorWrites) {
         << "VoidResources/" << file.m_sPath << " differs from a fresh generation: run build/bin/voidhaul-datagen VoidResources";
   }
   // Nothing in the generated folders that the generator did not write, but the cooked copies the
-  // engine writes on its own first load (git ignores them).
+  // engine writes on its own first load and the notes it keeps beside the copies it cooks of the
+  // sources they came from (git ignores them).
   for (const std::string& sub : zGetSampleDataFolders()) {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(committed + sub, error)) {
       if (!entry.is_regular_file()) continue;
       const std::string path = entry.path().string().substr(committed.size());
-      if (path.rfind("_Cooking/Zt/", 0) == 0) continue;
+      if (path.rfind("_Cooking/Zt/", 0) == 0 || path.ends_with(".source")) continue;
       EXPECT_TRUE(generated.count(path)) << "VoidResources/" << path << " is no output of the generator";
     }
   }

@@ -27,6 +27,42 @@ void zGetFolderPart(const zCStringView& path, zCString& out) {
   out.Assign(zCStringView(p, zUInt32(last + 1)));
 }
 
+namespace {
+
+constexpr zUInt32 kShownPathSlots = 2;
+
+zCString& ShownPathFolder(zUInt32 uSlot) {
+  static zCString s_asFolders[kShownPathSlots];
+  return s_asFolders[uSlot];
+}
+
+}  // namespace
+
+void zSetShownPathFolder(zUInt32 uSlot, const zCStringView& folder) {
+  if (uSlot < kShownPathSlots) ShownPathFolder(uSlot) = folder;
+}
+
+const zCString* zGetShownPathFolder(zUInt32 uSlot) { return uSlot < kShownPathSlots ? &ShownPathFolder(uSlot) : nullptr; }
+
+zCString zShownPath(const zCStringView& path) {
+  for (zUInt32 i = 0; i < kShownPathSlots; ++i) {
+    const zCString& folder = ShownPathFolder(i);
+    if (!folder.IsEmpty() && path.GetLength() > folder.GetLength() && path.StartsWith(folder))
+      return zEscapedForLine(path.ViewFrom(folder.GetLength()));
+  }
+  return zEscapedForLine(path);
+}
+
+zCString zEscapedForLine(const zCStringView& text) {
+  zCString out;
+  for (zUInt32 i = 0; i < text.GetLength(); ++i) {
+    const zUInt8 c = zUInt8(text[i]);
+    if (c < 32 || c == 127) out.AppendFormat("\\x%02x", unsigned(c));
+    else out.AppendChar(zCharA(c));
+  }
+  return out;
+}
+
 void zGetLastFolderName(const zCStringView& path, zCString& out) {
   const zCharA* p = path.GetText();
   const zInt n = zInt(path.GetLength());

@@ -17,3 +17,13 @@ void zGetFolderPart(const zCStringView& path, zCString& out);
 // last separator when no separator comes before it; empty when no separator follows the first
 // character.
 void zGetLastFolderName(const zCStringView& path, zCString& out);
+
+// Lines name files as a player finds them: the part after the data root (slot 0) or after the
+// folder that holds the save folder (slot 1), with control bytes written as "\x07"; other paths
+// are given whole. The layers that know the folders name them (an empty folder forgets one).
+void zSetShownPathFolder(zUInt32 uSlot, const zCStringView& folder);
+// The folder of a slot (empty when none); null past the last slot.
+const zCString* zGetShownPathFolder(zUInt32 uSlot);
+zCString zShownPath(const zCStringView& path);
+// The text with its control bytes (1 to 31 and 127) written as "\x07", for a line.
+zCString zEscapedForLine(const zCStringView& text);

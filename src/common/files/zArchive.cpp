@@ -1,6 +1,8 @@
 #include "common/files/zArchive.h"
 
+#include "common/core/zCrc32.h"
 #include "common/core/zFreeList.h"
+#include "common/core/zPathText.h"
 #include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/files/zMiniIni.h"
@@ -9,6 +11,7 @@
 #include "common/reflection/zSerializer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -51,6 +54,17 @@ zCStringView LastFolderName(const zCStringView& folder) {
 
 zCStringView WithoutAt(const zCStringView& name) {
   return name.GetLength() != 0 && name[0] == '@' ? name.ViewFrom(1) : name;
+}
+
+// The key of a stream name in the archive's index: the name as EqualsNoCase compares it.
+std::string StreamIndexKey(const zCStringView& name) {
+  std::string key(name.GetText(), name.GetLength());
+  // The names compare up to a NUL, as C texts.
+  key.resize(std::strlen(key.c_str()));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return key;
 }
 
 // A path below a folder, relative to it, named as saved data names streams.
@@ -178,6 +192,10 @@ Z_MEMBER_LIST(zCArchive, Z_SAVED(m_uVersion))
 Z_SERIALIZE_MEMBER_LIST(zCArchive)
 
 zSArchiveStream* zCArchive::FindListedStream(const zCStringView& name) const {
+  const auto found = m_oStreamIndex.find(StreamIndexKey(name));
+  if (found == m_oStreamIndex.end()) return nullptr;
+  if (found->second->m_sName.EqualsNoCase(name)) return found->second;
+  // The entry was renamed in place since it was indexed: the walk gives what it gives now.
   for (zSArchiveStream* s = m_oStreams.Begin(); !zCArchiveStreamList::AtEnd(s); s = s->m_pNext)
     if (s->m_sName.EqualsNoCase(name)) return s;
   return nullptr;
@@ -200,10 +218,12 @@ zSArchiveStream* zCArchive::AddStream(const zCStringView& filePath, const zCStri
   stream->m_sFilePath = filePath;
   stream->m_sName = name.Equals(kNullStream) ? filePath : name;
   m_oStreams.PushFrontNode(stream);
+  m_oStreamIndex[StreamIndexKey(stream->m_sName)] = stream;
   return stream;
 }
 
 void zCArchive::DestroyStreams() {
+  m_oStreamIndex.clear();
   while (!m_oStreams.IsEmpty()) {
     zSArchiveStream* stream = m_oStreams.Begin();
     m_oStreams.PopFront();
@@ -398,6 +418,7 @@ void zDestroyAllArchives() {
   for (zSArchiveOverride& pair : g.m_aOverrides) pair.m_pByArchiveName = pair.m_pByFolderName = nullptr;
   if (g.m_pDefault) g.m_pDefault->DestroyStreams();
   g.m_sDataRoot.Clear();
+  zSetShownPathFolder(0, zCStringView());
 }
 
 const zCString& zGetDataRoot() { return Globals().m_sDataRoot; }
@@ -405,6 +426,7 @@ const zCString& zGetDataRoot() { return Globals().m_sDataRoot; }
 void zSetDataRoot(const zCStringView& root) {
   zSArchiveGlobals& g = Globals();
   g.m_sDataRoot = WithTrailingSlash(root);
+  zSetShownPathFolder(0, g.m_sDataRoot);
   zGetDefaultArchive()->m_sName = kDefaultArchiveName;
 }
 
@@ -449,10 +471,29 @@ zCStringView zPathFromDataRoot(const zCStringView& path) {
   return !root.IsEmpty() && path.StartsWith(root) ? path.ViewFrom(root.GetLength()) : path;
 }
 
+zCString zCookedSourceNotePath(const zCStringView& cookedPath) {
+  zCString note(cookedPath);
+  note.Append(".source"_zl);
+  return note;
+}
+
+bool zDescribeCookedSource(const zCStringView& sourcePath, zCString& out) {
+  zCString bytes;
+  if (!zReadWholeFile(sourcePath, bytes)) return false;
+  out.Format("%u %08x", bytes.GetLength(), zCrc32(bytes.GetText(), bytes.GetLength()));
+  return true;
+}
+
 bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath) {
   zSFileStat cooked, source;
   if (!zStatFile(cookedPath, cooked) || cooked.m_bDirectory) return true;
-  return zStatFile(sourcePath, source) && cooked.m_iModifyTime < source.m_iModifyTime;
+  if (!zStatFile(sourcePath, source)) return false;
+  if (cooked.m_iModifyTime < source.m_iModifyTime) return true;
+  // A source put back under its old time is told by its content; a copy without its note (one
+  // the generator wrote) goes by the times alone.
+  zCString note, now;
+  if (!zReadWholeFile(zCookedSourceNotePath(cookedPath), note)) return false;
+  return !zDescribeCookedSource(sourcePath, now) || !note.Equals(now);
 }
 
 bool zIsUnderDataRoot(const zCStringView& path) {

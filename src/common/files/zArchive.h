@@ -16,6 +16,9 @@
 #include "common/core/zTypes.h"
 #include "common/reflection/zSerializable.h"
 
+#include <string>
+#include <unordered_map>
+
 class zCArchive;
 class zCMetaClass;
 
@@ -94,6 +97,9 @@ class zCArchive : public zISerializable {
   // The folder the archive was set up with, then its include folders.
   zCTArray<zCString> m_aFolders;
   zCString m_sFolder;
+  // The streams by name in lower case with '\' between folders, each the newest entry of its
+  // name: a search finds it at once where a walk of the list made a scan of n files n² compares.
+  std::unordered_map<std::string, zSArchiveStream*> m_oStreamIndex;
 };
 
 // One "-override@A@B" pair and the archives found for its two names.
@@ -155,7 +161,12 @@ zCString zJoinStreamPath(const zCStringView& folder, const zCStringView& name);
 bool zIsUnderDataRoot(const zCStringView& path);
 // The path after the data root, as a player finds the file; other paths as they are.
 zCStringView zPathFromDataRoot(const zCStringView& path);
-// A cooked file is stale when it is missing, is a folder, or is older (in whole seconds) than the
-// source it was made from (an edited or restored source). A source that cannot be examined makes
-// no file stale.
+// A cooked file is stale when it is missing, is a folder, is older (in whole seconds) than the
+// source it was made from (an edited or restored source), or when its note ("<copy>.source", the
+// size and CRC-32 of the source it was cooked from) names other content than the source holds
+// now. A source that cannot be examined makes no file stale.
 bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath);
+// The note beside a cooked copy and its text for a source ("<size> <crc32 in hex>"); false when the
+// source cannot be read.
+zCString zCookedSourceNotePath(const zCStringView& cookedPath);
+bool zDescribeCookedSource(const zCStringView& sourcePath, zCString& out);

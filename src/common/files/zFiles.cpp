@@ -72,7 +72,8 @@ zInt32 zOpenCFile(std::FILE** ppFile, zSz path, zSz mode) {
   *ppFile = nullptr;
   if (!path || !mode) return EINVAL;
   errno = 0;
-  *ppFile = std::fopen(path, mode);
+  // Reading opens regular files only: a FIFO would hold the open for ever.
+  *ppFile = mode[0] == 'r' && !std::strchr(mode, '+') ? zsys::OpenRegularFileStream(path, mode) : std::fopen(path, mode);
   if (*ppFile) return 0;
   return errno ? errno : EINVAL;
 }
@@ -143,13 +144,34 @@ bool zListDirectory(const zCStringView& folder, zCTArray<zSDirEntry>& out, const
   return true;
 }
 
+namespace {
+
+// Below this depth nothing real is nested; a deeper tree is a fault of the data, not content.
+constexpr zUInt32 kMaxListingDepth = 32;
+
+bool ListFilesBelow(const zCStringView& folder, zCTArray<zSDirEntry>& out, const zCStringView& pattern, bool withPaths,
+                    zUInt32 depth) {
+  bool ok = zListDirectory(folder, out, pattern, false, withPaths);
+  if (depth >= kMaxListingDepth) return ok;
+  std::vector<zsys::DirEntry> entries;
+  zsys::ListDirectory(folder.GetText(), "*", &entries);
+  for (const zsys::DirEntry& e : entries) {
+    // A folder link is not followed: one back to a folder above lists the tree again and again,
+    // one out of it lists what is not this tree's.
+    if (!e.isDirectory || e.isLink) continue;
+    zCString sub;
+    sub.AssignConcat(folder, zCStringView::FromSz(e.name.c_str()));
+    sub.AppendChar('/');
+    ListFilesBelow(sub, out, pattern, withPaths, depth + 1);
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool zListFilesRecursive(const zCStringView& folder, zCTArray<zSDirEntry>& out, const zCStringView& pattern,
                          bool withPaths) {
-  bool ok = zListDirectory(folder, out, pattern, false, withPaths);
-  zCTArray<zSDirEntry> subs;
-  zListDirectory(folder, subs, "*"_zl, true, true);
-  for (const zSDirEntry& sub : subs) zListFilesRecursive(sub.m_sPath, out, pattern, withPaths);
-  return ok;
+  return ListFilesBelow(folder, out, pattern, withPaths, 0);
 }
 
 bool zHasDirectoryEntry(const zCStringView& folder, bool folders) {
@@ -206,7 +228,7 @@ void zNormalizePath(zCString& path) {
 // Whole files
 
 bool zReadWholeFile(const zCStringView& path, zCString& out) {
-  std::FILE* fp = std::fopen(path.GetText(), "rb");
+  std::FILE* fp = zsys::OpenRegularFileStream(path.GetText(), "rb");
   if (fp == nullptr) return false;
   bool ok = std::fseek(fp, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(fp) : -1;
@@ -222,6 +244,13 @@ bool zReadWholeFile(const zCStringView& path, zCString& out) {
   }
   std::fclose(fp);
   return ok;
+}
+
+zInt32 zRemoveStaleTempFiles(const zCStringView& folder) { return zsys::RemoveStaleTempFiles(folder.GetText()); }
+
+zSz zDescribeReadError(int error) {
+  if (error == EINVAL || error == EISDIR) return "it is no regular file";
+  return std::strerror(error ? error : EIO);
 }
 
 bool zWriteWholeFile(const zCStringView& path, const zCTArray<zUInt8>& bytes) {

@@ -72,6 +72,7 @@ bool zCopyFolderTree(const zCStringView& from, const zCStringView& to);
 bool zListDirectory(const zCStringView& folder, zCTArray<zSDirEntry>& out, const zCStringView& pattern,
                     bool folders, bool withPaths);
 // The folder's own files first, then every sub-folder's, depth first in listing order.
+// Recursive listings follow no folder link and go at most 32 folders deep.
 bool zListFilesRecursive(const zCStringView& folder, zCTArray<zSDirEntry>& out, const zCStringView& pattern,
                          bool withPaths);
 // True when the folder holds an entry of the kind asked for; every readable folder holds
@@ -86,6 +87,11 @@ void zNormalizePath(zCString& path);
 // --- Whole files
 // The file's bytes into out (a terminating zero after them); an empty file clears out.
 bool zReadWholeFile(const zCStringView& path, zCString& out);
+// Deletes the temporary files of saves killed before their rename (zsys::RemoveStaleTempFiles).
+zInt32 zRemoveStaleTempFiles(const zCStringView& folder);
+// Why a read failed, for a line: "it is no regular file" for what the reads refuse to open (a FIFO,
+// a device, a socket, a folder), else the system's text for the error.
+zSz zDescribeReadError(int error);
 // Replaces the file with the bytes, through a new file renamed over it. An empty array leaves an
 // empty file and answers false.
 bool zWriteWholeFile(const zCStringView& path, const zCTArray<zUInt8>& bytes);

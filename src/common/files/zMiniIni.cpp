@@ -269,7 +269,7 @@ zUInt32 zMiniIniGets(zSz file, zSz section, zSz key, zSz defaultValue, zCharA* b
   zCharA line[kLineSize];
   const zCharA* start = nullptr;
   const zCharA* sep = nullptr;
-  std::FILE* fp = file != nullptr ? std::fopen(file, "rb") : nullptr;
+  std::FILE* fp = file != nullptr ? zsys::OpenRegularFileStream(file, "rb") : nullptr;
   bool found = false;
   if (fp != nullptr) {
     found = LocateEntry(fp, section, key, -1, line, &start, &sep);
@@ -283,7 +283,7 @@ zUInt32 zMiniIniGetKey(zSz file, zSz section, zInt index, zCharA* buffer, zUInt3
   if (buffer == nullptr || size < 1) return 0;
   buffer[0] = 0;
   if (index < 0 || file == nullptr) return 0;
-  std::FILE* fp = std::fopen(file, "rb");
+  std::FILE* fp = zsys::OpenRegularFileStream(file, "rb");
   if (fp == nullptr) return 0;
   zCharA line[kLineSize];
   const zCharA* start = nullptr;
@@ -301,7 +301,7 @@ zUInt32 zMiniIniGetSection(zSz file, zInt index, zCharA* buffer, zUInt32 size) {
   if (buffer == nullptr || size < 1) return 0;
   buffer[0] = 0;
   if (index < 0 || file == nullptr) return 0;
-  std::FILE* fp = std::fopen(file, "rb");
+  std::FILE* fp = zsys::OpenRegularFileStream(file, "rb");
   if (fp == nullptr) return 0;
   zCharA line[kLineSize];
   while (ReadLine(fp, line, kLineSize)) {
@@ -323,7 +323,7 @@ zInt zMiniIniPuts(zSz section, zSz key, zSz value, zSz file) {
   assert(file != nullptr && "Filename!=NULL");
   if (file == nullptr) return 0;
   const bool hasSection = section != nullptr && *section != 0;
-  std::FILE* fp = std::fopen(file, "rb");
+  std::FILE* fp = zsys::OpenRegularFileStream(file, "rb");
   if (fp == nullptr) {
     if (key == nullptr || value == nullptr) return 1;  // nothing to change
     return WriteNewFile(section, key, value, file);

@@ -15,6 +15,8 @@
 #include "platform/files/zsysFiles.h"
 
 #include <cctype>
+#include <cstdarg>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +203,22 @@ zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook h
 }
 
 void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
+
+namespace {
+
+// A failure that each load of the file meets again (a source that cannot be cooked, read by two
+// resources or on every level load) is told once per start, like a missing file.
+void TellOnce(zSz format, ...) __attribute__((format(printf, 1, 2)));
+void TellOnce(zSz format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  char line[2048];
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  if (UnresolvedReported().insert(std::string("\n") + line).second) zLogF(zSLogLevel::Error, "%s", line);
+}
+
+}  // namespace
 
 void zCResourceRef::FailUnresolved(zSz standIn) const {
   zCString path;
@@ -392,12 +410,23 @@ bool zSaveCookedFile(zISerializable& object, const zCStringView& path) {
   return zWriteCookedBytes(path, bytes.GetData(), bytes.GetSize());
 }
 
+namespace {
+
+// The error of the last cooked copy written (0: written), -1 while none was: a cooking step learns
+// through it whether the copy its class saved is there.
+int g_iLastCookedWriteError = -1;
+
+}  // namespace
+
 bool zWriteCookedBytes(const zCStringView& path, const void* bytes, zUInt32 size) {
   // A failed load nested in the one that writes may have taken the folder away while it was empty.
   zCString folder;
   zGetFolderPart(path, folder);
   if (!folder.IsEmpty()) zCreateDirectoryPath(folder, false);
-  return zsys::WriteFileAtomic(zCString(path).GetText(), bytes, size);
+  errno = 0;
+  const bool written = zsys::WriteFileAtomic(zCString(path).GetText(), bytes, size);
+  g_iLastCookedWriteError = written ? 0 : errno ? errno : EIO;
+  return written;
 }
 
 void zIResource::SaveCookedCopy(zSArchiveStream*, const zCString& cookedPath) { zSaveCookedFile(*this, cookedPath); }
@@ -415,21 +444,40 @@ namespace {
 zCString DescribeLoadFailure(const zCStringView& path, const zCStringView& report) {
   zSFileStat status;
   if (!zStatFile(path, status)) return zCString("is missing"_zl);
+  // A FIFO or device tells no size; it is refused unread.
+  if (zsys::IsSpecialFile(zCString(path).GetText())) return zCString("is no regular file"_zl);
   if (status.m_u64Size == 0) return zCString("is empty"_zl);
   if (!report.IsEmpty()) return zCString(report);
   return zCString("cannot be read"_zl);
 }
 
 // A damaged copy is kept for whoever wants to see what went wrong, under a name no load reads.
-// An older one of the same copy makes room.
+// An older one of the same copy makes room. Answers what became of it, for the line: set aside,
+// deleted, or still in place with the system's reason.
 zCString SetAsideDamagedCopy(const zCString& cooked) {
   zCString aside(cooked);
   aside.Append(".damaged"_zl);
   if (zIsFile(aside)) zDeleteFile(aside);
-  if (zMoveFile(cooked, aside)) return aside;
+  zDeleteFile(zCookedSourceNotePath(cooked));
+  errno = 0;
+  if (zMoveFile(cooked, aside)) {
+    zCString fate;
+    fate.AssignJoin({"set aside as "_zl, zPathFromDataRoot(aside)});
+    return fate;
+  }
+  const int moveError = errno ? errno : EIO;
   // A copy that cannot be moved (a read-only folder) must not be read again on every start.
-  zDeleteFile(cooked);
-  return zCString();
+  if (zDeleteFile(cooked)) return zCString("deleted"_zl);
+  zCString fate;
+  fate.Format("it can be neither set aside nor deleted (%s), so it is read again at the next start", std::strerror(moveError));
+  return fate;
+}
+
+// A source that loaded but gave no cooked copy is read again at every start: told once per load.
+void ReportNotCooked(const zCStringView& sourceName, const zCString& notCooked) {
+  if (notCooked.IsEmpty()) return;
+  TellOnce("%.*s: %s, so it is read from its source again at the next start", int(sourceName.GetLength()),
+           sourceName.GetText(), notCooked.GetText());
 }
 
 }  // namespace
@@ -437,13 +485,32 @@ zCString SetAsideDamagedCopy(const zCString& cooked) {
 // Reads the source and cooks it: a class that builds its copy from the source reads the copy it
 // built; any other reads the source and saves the copy only from a read that worked, so that no
 // damage is ever kept.
-bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what) {
+bool zIResource::LoadAndCookSource(const zCString& cooked, zCString& what, zCString& notCooked) {
+  notCooked.Clear();
   zCLoadReportsMuted muted;
   if (RebuildCookedCopy(m_pStream, cooked)) return true;
   bool ok = LoadFromSource();
-  if (ok) {
+  if (ok && !muted.GetFirstReport().IsEmpty()) {
+    // Read with records left out: a copy would keep the damage for every later start, the source
+    // put right or not.
     m_bDefaultContent = 0;
+    notCooked.Format("%s; read without what is damaged, and not cooked", zCString(muted.GetFirstReport()).GetText());
+    zDeleteFile(cooked);
+    zDeleteFile(zCookedSourceNotePath(cooked));
+  } else if (ok) {
+    m_bDefaultContent = 0;
+    g_iLastCookedWriteError = -1;
     SaveCookedCopy(m_pStream, cooked);
+    const zCString note = zCookedSourceNotePath(cooked);
+    zCString described;
+    if (g_iLastCookedWriteError > 0) {
+      notCooked.Format("its cooked copy %s cannot be written (%s)", zCString(zPathFromDataRoot(cooked)).GetText(),
+                       std::strerror(g_iLastCookedWriteError));
+    } else if (g_iLastCookedWriteError == 0 && zDescribeCookedSource(m_pStream->m_sFilePath, described)) {
+      zsys::WriteFileAtomic(note.GetText(), described.GetText(), described.GetLength());
+    } else {
+      zDeleteFile(note);
+    }
   }
   if (!ok) {
     what = DescribeLoadFailure(m_pStream->m_sFilePath, muted.GetFirstReport());
@@ -461,9 +528,7 @@ bool zIResource::RecookDamagedCopy(const zCString& cooked, const zCStringView& d
   const zCString source = m_pStream->m_sFilePath;
   const zCStringView sourceName = zPathFromDataRoot(source);
   const zCStringView cookedName = zPathFromDataRoot(cooked);
-  const zCString aside = SetAsideDamagedCopy(cooked);
-  zCString fate("deleted"_zl);
-  if (!aside.IsEmpty()) fate.AssignJoin({"set aside as "_zl, zPathFromDataRoot(aside)});
+  const zCString fate = SetAsideDamagedCopy(cooked);
   const zCString wrong(damage);
   if (!zIsFile(source)) {
     zLogF(zSLogLevel::Error, "%.*s: %s; %s, and its source %.*s is missing, so %s (running the data generator again restores it)",
@@ -471,10 +536,15 @@ bool zIResource::RecookDamagedCopy(const zCString& cooked, const zCStringView& d
           sourceName.GetText(), GetStandInText());
     return false;
   }
-  zCString what;
-  if (LoadAndCookSource(cooked, what)) {
-    zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()), cookedName.GetText(),
-          wrong.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
+  zCString what, notCooked;
+  if (LoadAndCookSource(cooked, what, notCooked)) {
+    if (notCooked.IsEmpty()) {
+      zLogF(zSLogLevel::Error, "%.*s: %s; %s and cooked again from %.*s", int(cookedName.GetLength()), cookedName.GetText(),
+            wrong.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText());
+    } else {
+      zLogF(zSLogLevel::Error, "%.*s: %s; %s; read from %.*s, but %s", int(cookedName.GetLength()), cookedName.GetText(),
+            wrong.GetText(), fate.GetText(), int(sourceName.GetLength()), sourceName.GetText(), notCooked.GetText());
+    }
     OnReady();
     return true;
   }
@@ -538,8 +608,10 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     older.Append(".older"_zl);
     if (zIsFile(older)) zDeleteFile(older);
     const bool kept = zMoveFile(cooked, older);
-    if (LoadAndCookSource(cooked, what)) {
+    zCString notCooked;
+    if (LoadAndCookSource(cooked, what, notCooked)) {
       if (kept) zDeleteFile(older);
+      ReportNotCooked(sourceName, notCooked);
       OnReady();
       return true;
     }
@@ -551,8 +623,8 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     if (standsIn) {
       // The failed read of the source left default content that the copy has since replaced.
       m_bDefaultContent = 0;
-      zLogF(zSLogLevel::Error, "%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()),
-            sourceName.GetText(), what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
+      TellOnce("%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()), sourceName.GetText(),
+               what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
       OnReady();
       return true;
     }
@@ -575,7 +647,9 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     return RecookDamagedCopy(cooked, damage);
   }
   if (!sourceThere) return missing();
-  if (LoadAndCookSource(cooked, what)) {
+  zCString notCooked;
+  if (LoadAndCookSource(cooked, what, notCooked)) {
+    ReportNotCooked(sourceName, notCooked);
     OnReady();
     return true;
   }

@@ -279,7 +279,8 @@ class zIResource : public zIApiObject, public zCRefCounted {
 
  private:
   // Reads the source and writes the cooked copy from a read that worked; what tells a failure.
-  bool LoadAndCookSource(const zCString& cooked, zCString& what);
+  // What went wrong when the source loaded but no copy was cooked lands in notCooked.
+  bool LoadAndCookSource(const zCString& cooked, zCString& what, zCString& notCooked);
   bool RecookDamagedCopy(const zCString& cooked, const zCStringView& damage);
 };
 

@@ -2,6 +2,7 @@
 // count), then the triangles and the vertices as their in-memory records.
 
 #include "common/math/zTriangleMesh.h"
+#include "platform/files/zsysFiles.h"
 
 #include <bit>
 #include <cstdio>
@@ -31,7 +32,7 @@ struct FileCloser {
 } // namespace
 
 zBool zSTriangleMesh::LoadRaw(zSTriangleMesh& mesh, zSz path, zUInt32 tag, zCString* error) {
-  FileCloser file{std::fopen(path, "rb")};
+  FileCloser file{zsys::OpenRegularFileStream(path, "rb")};
   if (!file.fp) return Fail(error, "raw mesh \"%s\": cannot be opened", path);
   zUInt32 header[4];
   if (std::fread(header, sizeof(header), 1, file.fp) != 1) {

@@ -102,17 +102,22 @@ bool zLoadSaveFile(zSz path, zISerializable* root, bool binary) {
   return loader.OpenFile(path) && loader.SerializeRoot(root, kSaveRootName);
 }
 
-bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary) {
+bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary, zSz shownName) {
   // The streams count in 32 bits; no save comes near that.
   if (!root || (!data && size != 0) || size > zSTRING_LENGTH_MASK) return false;
+  const auto named = [shownName](zISerializer& loader) {
+    if (shownName) loader.SetFileNameIfEmpty(zCStringView::FromSz(shownName));
+  };
   if (binary) {
     zCMemoryStream stream;
     stream.Write(data, zUInt32(size));
     zCBinaryLoader loader;
+    named(loader);
     return loader.Open(stream) && loader.SerializeRoot(root, kSaveRootName);
   }
   zCTStringTextFile text(zCStringView(size ? static_cast<const zCharA*>(data) : "", zUInt32(size)));
   zCTextLoader loader;
+  named(loader);
   return loader.Open(text) && loader.SerializeRoot(root, kSaveRootName);
 }
 

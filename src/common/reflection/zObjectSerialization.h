@@ -19,8 +19,9 @@ bool zWriteSaveFile(zSz path, zISerializable* root, bool binary);
 // "Cooked" flag when cooked is set) is written; the file is replaced only when write answers true.
 bool zWriteObjectFile(zSz path, bool binary, bool cooked, const std::function<bool(zISerializer&)>& write);
 bool zLoadSaveFile(zSz path, zISerializable* root, bool binary);
-// The same from the bytes of such a file, for loaders that have read it already.
-bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary);
+// The same from the bytes of such a file, for loaders that have read it already; shownName, when
+// given, names the file in the lines of a damaged load.
+bool zLoadSaveFromMemory(const void* data, zSize size, zISerializable* root, bool binary, zSz shownName = nullptr);
 
 // One object without a table, as text in memory under the name "Object", and back into an
 // existing object (no OnLoaded). The editor copies and pastes whole objects with these.

@@ -1,6 +1,7 @@
 #include "common/reflection/zSerializer.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/reflection/zLoadReport.h"
 
 #include <cstdio>
@@ -156,7 +157,7 @@ std::string& HeldReport() {
 
 void PrintLoadReport(const zISerializer& loader, const std::string& what) {
   const zCString& file = loader.GetFileName();
-  zLogF(zSLogLevel::Error, "%s%s%s", file.GetText(), file.IsEmpty() ? "" : ": ", what.c_str());
+  zLogF(zSLogLevel::Error, "%s%s%s", zShownPath(file).GetText(), file.IsEmpty() ? "" : ": ", what.c_str());
 }
 
 void EmitLoadReport(const zISerializer& loader, const std::string& what) {
@@ -219,7 +220,7 @@ void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what) {
     zKeepMutedReport(text.c_str());
     return;
   }
-  zLogF(zSLogLevel::Error, "%.*s: %s", int(file.GetLength()), file.GetText(), text.c_str());
+  zLogF(zSLogLevel::Error, "%s: %s", zShownPath(file).GetText(), text.c_str());
 }
 
 zCLoadReportHold::zCLoadReportHold(const zISerializer& loader) : m_rLoader(loader) {

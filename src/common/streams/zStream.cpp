@@ -2,6 +2,7 @@
 
 #include "common/core/zHeap.h"
 #include "platform/locale/zsysLocale.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cstring>
 
@@ -66,7 +67,7 @@ bool zCBinaryFile::OpenWrite(zSz path, zCBinaryFile** ppFile) { return HandBack(
 
 bool zCTextFile::OpenRead(zSz path) {
   Close();
-  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_TEXT));
+  m_pFile = zsys::OpenRegularFileStream(path, zGetFileModeText(zFILE_MODE_READ_TEXT));
   m_bReading = 1;
   m_uReadSize = zFileSize(m_pFile);
   return m_pFile != nullptr;
@@ -135,7 +136,7 @@ zUInt64 zCTextFile::GetRemaining() { return IsOpenForReading() ? zFileBytesLeft(
 
 bool zCBinaryFile::OpenRead(zSz path) {
   Close();
-  m_pFile = std::fopen(path, zGetFileModeText(zFILE_MODE_READ_BINARY));
+  m_pFile = zsys::OpenRegularFileStream(path, zGetFileModeText(zFILE_MODE_READ_BINARY));
   m_bReading = 1;
   m_uReadSize = zFileSize(m_pFile);
   return m_pFile != nullptr;

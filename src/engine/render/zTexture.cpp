@@ -4,6 +4,7 @@
 #include "common/core/zLog.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
+#include "common/core/zCrc32.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
 
@@ -45,7 +46,7 @@ const zUInt8* zGetTextureChecker() { return kChecker; }
 void zCTexture::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Texture"_zl);
   meta->SetIcon("@ui\\texture-16.png"_zl);
-  meta->SetVersion(1, 6);
+  meta->SetVersion(1, 7);
   zRegisterResourceFilePattern("*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"_zl, meta);
   Z_META_READ_ONLY_PROPERTY(meta, zCTexture, GetWidth, 0x15d512a)->SetLabel("Width"_zl);
   Z_META_READ_ONLY_PROPERTY(meta, zCTexture, GetHeight, 0x15d5134)->SetLabel("Height"_zl);
@@ -61,10 +62,11 @@ void zCTexture::DropPixels() {
 }
 
 // Not its member list: older versions saved the modes in other forms, and the pixels are a block
-// checked against the size.
+// checked against the size and, from 1.7 on, against their CRC-32 (bytes changed in a cooked copy
+// would otherwise show as wrong pixels on every start, with no word).
 bool zCTexture::Serialize(zISerializer& serializer) {
   const bool saving = serializer.IsSaving();
-  const zUInt32 version = saving ? 6u : serializer.GetStoredClassVersion(kClassId).m_uMinor;
+  const zUInt32 version = saving ? 7u : serializer.GetStoredClassVersion(kClassId).m_uMinor;
   if (saving || version >= 2) {
     if (!zSerializeUIntMember(serializer, m_eAlphaMode, "m_eAlphaMode")) return false;
   } else {
@@ -109,6 +111,16 @@ bool zCTexture::Serialize(zISerializer& serializer) {
     const bool ok = serializer.Bytes(m_pLockedData, m_uLockedDataSize, "LockedData");
     serializer.AddIndent(-1);
     if (!ok) return false;
+    if (saving || version >= 7) {
+      const zUInt32 crc = m_uLockedDataSize ? zCrc32(m_pLockedData, m_uLockedDataSize) : 0;
+      zUInt32 stored = crc;
+      if (!zSerializeUIntMember(serializer, stored, "uPixelCrc32")) return false;
+      if (!saving && stored != crc) {
+        DropPixels();
+        zReportDamagedInput(serializer, "the picture's pixels do not match their checksum");
+        return false;
+      }
+    }
   }
   if (saving || version >= 5) {
     if (!zSerializeUIntMember(serializer, m_eFilterModeMin, "m_eFilterModeMin") ||

@@ -4,6 +4,7 @@
 #include "common/files/zResourceImporter.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cfloat>
 #include <charconv>
@@ -300,7 +301,7 @@ bool zLoadAnmBak(zCAnimation& animation) {
   animation.m_sName = path;
   // Letter case counts: "x.ANM.BAK" is an object file like any other.
   if (!animation.m_sName.EndsWith(".anm.bak"_zl)) return zLoadResourceCache(animation.GetRef(), animation.GetMetaClass(), &animation);
-  std::FILE* file = std::fopen(animation.m_sName.GetText(), "r");
+  std::FILE* file = zsys::OpenRegularFileStream(animation.m_sName.GetText(), "r");
   if (!file) return false;
   std::vector<char> text;
   char block[4096];

@@ -1,5 +1,6 @@
 #include "game/flow/zSaveFolder.h"
 
+#include "common/core/zPathText.h"
 #include "engine/app/zPlatformInfo.h"
 
 namespace {
@@ -18,6 +19,8 @@ void zGetSaveFolder(zCString& out) {
   } else {
     out = SaveRootOverride();
   }
+  // Lines name save files from "Save/" on.
+  zSetShownPathFolder(1, out);
   out.Append("Save/");
 }
 

@@ -1,5 +1,7 @@
 #include "game/flow/zVhLocalSettings.h"
 
+#include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -10,6 +12,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "game/flow/zSaveFolder.h"
 
+#include <cerrno>
 #include <algorithm>
 
 namespace {
@@ -64,13 +67,24 @@ void zVhGetLocalSettingsPath(zCString& out) {
 bool zCVhLocalSettings::Load() {
   zCString path;
   zVhGetLocalSettingsPath(path);
+  const zCString shown = zShownPath(path);
+  if (zIsDirectory(path)) {
+    zLogF(zSLogLevel::Error, "%s is a folder, not the settings; the default settings stand", shown.GetText());
+    return false;
+  }
+  // No file is the first start: nothing to tell.
+  if (!zIsFile(path)) return false;
   zCString bytes;
-  if (!zIsFile(path) || !zReadWholeFile(path, bytes)) return false;
-  return LoadFromMemory(bytes.GetText(), bytes.GetLength());
+  errno = 0;
+  if (!zReadWholeFile(path, bytes)) {
+    zLogF(zSLogLevel::Error, "%s cannot be read (%s); the default settings stand", shown.GetText(), zDescribeReadError(errno));
+    return false;
+  }
+  return LoadFromMemory(bytes.GetText(), bytes.GetLength(), shown.GetText());
 }
 
-bool zCVhLocalSettings::LoadFromMemory(const void* pData, zSize uSize) {
-  return zLoadSaveFromMemory(pData, uSize, this, false);
+bool zCVhLocalSettings::LoadFromMemory(const void* pData, zSize uSize, zSz shownName) {
+  return zLoadSaveFromMemory(pData, uSize, this, false, shownName);
 }
 
 bool zCVhLocalSettings::Save() {

@@ -49,7 +49,7 @@ class zCVhLocalSettings : public zISerializable {
   // fields read before a failure keeping their new values.
   bool Load();
   // The same from the bytes of such a file.
-  bool LoadFromMemory(const void* pData, zSize uSize);
+  bool LoadFromMemory(const void* pData, zSize uSize, zSz shownName = nullptr);
   // Creates the save folder with its parents and replaces the file; false when it cannot be
   // written, the old file then staying as it was.
   bool Save();

@@ -1,6 +1,7 @@
 #include "game/flow/zVhPlayer.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
@@ -10,6 +11,7 @@
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhAchievementIds.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -113,14 +115,46 @@ void zCVhThreatUnlock::StaticConstructor(zCMetaClass* meta) {
 
 namespace {
 
-// A failed load of a profile or its controls tells one line and leaves the object as it was, not
-// half read from the damaged file.
-void ReportControlSettings(zISerializer& loader, zCVhControlSettings&) {
-  zReportDamagedInput(loader, "a player's control settings are damaged or cut short");
+// Damaged bindings all get their defaults, never half of them read: a key bound to nothing or to
+// two actions would leave the player unable to fly. The mouse choice stays when it was read.
+void ReportControlSettings(zISerializer& loader, zCVhControlSettings& controls) {
+  const zCVhControlSettings defaults;
+  std::memcpy(controls.m_auKeybinding, defaults.m_auKeybinding, sizeof(controls.m_auKeybinding));
+  controls.m_bDefaultKeysStandIn = true;
+  zReportDamagedInput(loader, "the player's key bindings are damaged or cut short; the default keys stand in");
 }
 
-void ReportPlayer(zISerializer& loader, zCVhPlayer&) {
-  zReportDamagedInput(loader, "a player profile is damaged or cut short");
+// A failed profile keeps the fields read so far: what it held before the damage is progress. The
+// loader puts a root it failed to read back as it was, so the profile as read so far is copied
+// here first, for zCVhPlayer::Load to keep.
+zCVhPlayer* g_pReadSoFar = nullptr;
+
+void ReportPlayer(zISerializer& loader, zCVhPlayer& player) {
+  if (g_pReadSoFar && g_pReadSoFar != &player) *g_pReadSoFar = player;
+  zReportDamagedInput(loader, "the player profile is damaged or cut short");
+}
+
+// Moves a damaged file to the first free "<file>.damaged", "<file>.damaged2" ... "<file>.damaged9"
+// (never over an earlier one) and tells where, or why it could not.
+bool SetDamagedFileAside(const zCString& path) {
+  const zCString shown = zShownPath(path);
+  int error = 0;
+  for (zUInt32 i = 1; i <= 9; ++i) {
+    zCString aside(path);
+    aside.Append(".damaged"_zl);
+    if (i > 1) aside.AppendFormat("%u", i);
+    if (zIsFile(aside) || zIsDirectory(aside)) continue;
+    errno = 0;
+    if (zMoveFile(path, aside)) {
+      zLogF(zSLogLevel::Warn, "%s is set aside as %s%s", shown.GetText(), shown.GetText(), aside.GetText() + path.GetLength());
+      return true;
+    }
+    error = errno;
+    break;
+  }
+  zLogF(zSLogLevel::Error, "%s cannot be set aside (%s); it stays, and no save replaces it", shown.GetText(),
+        error ? std::strerror(error) : "nine set-aside copies are there already");
+  return false;
 }
 
 }  // namespace
@@ -128,7 +162,7 @@ void ReportPlayer(zISerializer& loader, zCVhPlayer&) {
 Z_MEMBER_LIST(zCVhControlSettings,
   Z_FIELD(m_bInvertMouseButton, 0, "Invert mouse button"),
   Z_FIXED_ARRAY(m_auKeybinding, 0, "Key bindings"))
-Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhControlSettings, ReportControlSettings)
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhControlSettings, ReportControlSettings)
 
 void zCVhControlSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Vh Control Settings"_zl);
@@ -168,7 +202,7 @@ Z_MEMBER_LIST(zCVhPlayer,
   zSince(8, Z_FIXED_ARRAY(m_abHelpScreenUnlock, 0, "Help screen unlock")),
   zSince(9, Z_FIELD(m_oControlSettings, 0, "Control settings")),
   Z_STEP(ResetOldControlSettings))
-Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhPlayer, ReportPlayer)
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhPlayer, ReportPlayer)
 
 void zCVhPlayer::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Void Haul Player"_zl);
@@ -188,15 +222,50 @@ bool zCVhPlayer::Load(const zCStringView& fileName, bool binary) {
   name.DropEnd(4);
   if (!zVhIsValidPlayerFileName(name)) return false;
   m_sName = name;
+  m_bDamagedFileInPlace = false;
   zCString path;
   zGetPlayerSaveFolder(path);
   path.Append(fileName);
+  const zCString shown = zShownPath(path);
+  if (!zIsFile(path)) {
+    if (zIsDirectory(path)) zLogF(zSLogLevel::Error, "%s is a folder, not a player file; the profile starts over", shown.GetText());
+    return false;
+  }
   zCString bytes;
-  if (!zIsFile(path) || !zReadWholeFile(path, bytes)) return false;
-  return LoadFromMemory(bytes.GetText(), bytes.GetLength(), binary);
+  errno = 0;
+  const bool read = zReadWholeFile(path, bytes);
+  const int readError = errno ? errno : EIO;
+  const zCVhPlayer before = *this;
+  m_oControlSettings.m_bDefaultKeysStandIn = false;
+  zCVhPlayer readSoFar = *this;
+  g_pReadSoFar = &readSoFar;
+  const bool loaded = read && LoadFromMemory(bytes.GetText(), bytes.GetLength(), binary, shown.GetText());
+  g_pReadSoFar = nullptr;
+  if (loaded) return true;
+  *this = readSoFar;
+  if (!read) zLogF(zSLogLevel::Error, "%s cannot be read (%s)", shown.GetText(), zDescribeReadError(readError));
+
+  // Damaged bindings alone cost nothing else: the rest of the file was read. Any other damage
+  // makes a whole backup the better copy.
+  if (!m_oControlSettings.m_bDefaultKeysStandIn) {
+    zCString backupPath(path);
+    backupPath.Append(".bak"_zl);
+    zCString backupBytes;
+    zCVhPlayer fromBackup = before;
+    const zCString shownBackup = zShownPath(backupPath);
+    if (zIsFile(backupPath) && zReadWholeFile(backupPath, backupBytes) &&
+        fromBackup.LoadFromMemory(backupBytes.GetText(), backupBytes.GetLength(), binary, shownBackup.GetText())) {
+      *this = fromBackup;
+      zLogF(zSLogLevel::Warn, "%s: the profile is read from %s", shown.GetText(), shownBackup.GetText());
+    } else {
+      zLogF(zSLogLevel::Warn, "%s: no whole copy is there; the profile keeps what could be read", shown.GetText());
+    }
+  }
+  m_bDamagedFileInPlace = !SetDamagedFileAside(path);
+  return false;
 }
 
-bool zCVhPlayer::LoadFromMemory(const void* pData, zSize uSize, bool binary) {
+bool zCVhPlayer::LoadFromMemory(const void* pData, zSize uSize, bool binary, zSz shownName) {
   // A folder half-way through a conversion to the binary format holds files of both formats while
   // the one flag names one: read with the other loader, a profile would come up reset and later be
   // saved over.
@@ -205,7 +274,7 @@ bool zCVhPlayer::LoadFromMemory(const void* pData, zSize uSize, bool binary) {
     case EVhSaveFormat::Text: binary = false; break;
     case EVhSaveFormat::Unknown: break;
   }
-  return zLoadSaveFromMemory(pData, uSize, this, binary);
+  return zLoadSaveFromMemory(pData, uSize, this, binary, shownName);
 }
 
 bool zCVhPlayer::Save() {
@@ -215,14 +284,18 @@ bool zCVhPlayer::Save() {
   if (!zCreateDirectoryPath(folder, false)) return false;
   zCString path;
   zVhGetPlayerFilePath(m_sName, path);
-  if (m_bKeepOldFile && zIsFile(path)) {
-    zCString backup(path);
-    backup.Append(".bak");
-    if (!zCopyFile(path, backup, true)) return false;
+  if (zIsFile(path)) {
+    if (m_bDamagedFileInPlace) {
+      if (!SetDamagedFileAside(path)) return false;
+      m_bDamagedFileInPlace = false;
+    } else {
+      // The file being replaced is whole: it becomes the backup a damaged save falls back to.
+      zCString backup(path);
+      backup.Append(".bak"_zl);
+      if (!zCopyFile(path, backup, true)) return false;
+    }
   }
-  if (!zWriteSaveFile(path.GetText(), this, true)) return false;
-  m_bKeepOldFile = false;
-  return true;
+  return zWriteSaveFile(path.GetText(), this, true);
 }
 
 bool zCVhPlayer::DeleteFile() {

@@ -82,6 +82,8 @@ class zCVhControlSettings : public zISerializable {
 
   bool m_bInvertMouseButton = false;
   zUInt32 m_auKeybinding[kBindingCount] = {};
+  // Not saved: set by a load that found the bindings damaged and gave them their defaults.
+  bool m_bDefaultKeysStandIn = false;
 };
 
 class zCVhPlayer : public zISerializable {
@@ -108,12 +110,19 @@ class zCVhPlayer : public zISerializable {
   // file of the player folder, with the binary loader when binary is set, else the text loader; a
   // file whose first bytes show the other format is read with that one. False, touching no file,
   // for a file name or player name that zVhIsValidPlayerFileName refuses.
+  // A file that does not load whole costs no progress: damaged key bindings alone get their
+  // defaults and the rest is kept; otherwise a whole "<name>.sav.bak" is read in its place, or,
+  // without one, the fields read so far stay. The damaged file is then set aside once as
+  // "<name>.sav.damaged" (never overwritten), each step told in one line. False unless the file
+  // loaded whole.
   bool Load(const zCStringView& fileName, bool binary);
-  // The same from a file's bytes (the player name is left as it is).
-  bool LoadFromMemory(const void* pData, zSize uSize, bool binary);
+  // The same from a file's bytes (the player name is left as it is); shownName names the file in
+  // the lines of a damaged load.
+  bool LoadFromMemory(const void* pData, zSize uSize, bool binary, zSz shownName = nullptr);
   // Creates the player folder and replaces "<name>.sav" in it, always in the binary format; false
-  // for a refused name or a failed write, the old file then staying as it was. With
-  // m_bKeepOldFile set the old file is first copied to "<name>.sav.bak" (no save without the copy).
+  // for a refused name or a failed write, the old file then staying as it was. The file it
+  // replaces is kept as "<name>.sav.bak" first; a damaged file that could not be set aside at load
+  // is set aside now, and while it cannot be nothing is saved over it.
   bool Save();
   // Deletes "<name>.sav" of the player folder when it is a file (never a folder).
   bool DeleteFile();
@@ -193,9 +202,9 @@ class zCVhPlayer : public zISerializable {
   bool m_abAchievementComplete[kAchievementCount] = {};
   zUInt32 m_uHexNutLoot = 0;
   zUInt32 m_uDestroyedShip = 0;
-  // Not saved: the profile stands in for a file that did not load, whose bytes the next save keeps
-  // aside rather than destroy.
-  bool m_bKeepOldFile = false;
+  // Not saved: the file of the player is damaged and still in place (its set-aside failed), so no
+  // save may replace it or copy it over the backup.
+  bool m_bDamagedFileInPlace = false;
 };
 
 // The path of the player's file: the player folder, the name and ".sav".

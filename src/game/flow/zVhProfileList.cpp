@@ -1,6 +1,7 @@
 #include "game/flow/zVhProfileList.h"
 
 #include "common/core/zLog.h"
+#include "common/core/zPathText.h"
 #include "common/files/zFiles.h"
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhLocalSettings.h"
@@ -58,13 +59,22 @@ void zVhListProfileFiles(zCTArray<zCString>& out) {
   zCTArray<zSDirEntry> entries;
   zListDirectory(folder, entries, "*"_zl, false, false);
   const zCStringView kExtension = ".sav"_zl;
+  // A folder where a player file belongs is no profile; said, so that a player who misses one
+  // learns why.
+  zCTArray<zSDirEntry> folders;
+  zListDirectory(folder, folders, "*.sav"_zl, true, true);
+  for (const zSDirEntry& entry : folders) {
+    if (!entry.m_sName.EndsWith(kExtension)) continue;
+    const zCStringView path(entry.m_sPath.GetText(), entry.m_sPath.GetLength() - 1);
+    zLogF(zSLogLevel::Error, "%s is a folder, not a player file; it is left out", zShownPath(path).GetText());
+  }
   const zUInt32 uFirst = out.GetCount();
   for (const zSDirEntry& entry : entries) {
     const zCString& name = entry.m_sName;
     if (name.GetLength() <= kExtension.GetLength() || !name.EndsWith(kExtension)) continue;
     const zCStringView stem(name.GetText(), name.GetLength() - kExtension.GetLength());
     if (!zVhIsValidPlayerFileName(stem)) {
-      zLog(zSLogLevel::Warn, zCFormattedText("Player folder: \"%s\" is not a player name; the file is left out", name.GetText()).GetText());
+      zLogF(zSLogLevel::Warn, "Save/Player: \"%s\" is not a player name; the file is left out", zEscapedForLine(name).GetText());
       continue;
     }
     out.Append(name);
@@ -83,7 +93,6 @@ zInt32 zVhLoadProfiles(zCVhLocalSettings& settings, zCTArray<zCVhPlayer*>& out) 
     zCVhPlayer* pProfile = new zCVhPlayer();
     pProfile->ResetProgress();
     const bool bLoaded = pProfile->Load(file, bBinary);
-    pProfile->m_bKeepOldFile = !bLoaded;
     if (!bBinary && bLoaded && !pProfile->Save()) bAllRewritten = false;
     out.Append(pProfile);
     const zCString& name = pProfile->GetName();

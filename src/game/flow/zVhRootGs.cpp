@@ -1,5 +1,6 @@
 #include "game/flow/zVhRootGs.h"
 
+#include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zEngine.h"
@@ -57,10 +58,16 @@ zCGlWindow* MainWindow() {
   return pEngine ? pEngine->GetMainGlWindow() : nullptr;
 }
 
-void CreateFolder(void (*pfnFolder)(zCString&)) {
+// A save killed between its write and its rename leaves its temporary file, which nothing else
+// would ever remove.
+void PrepareSaveFolder(void (*pfnFolder)(zCString&), zSz shownName) {
   zCString folder;
   pfnFolder(folder);
-  zCreateDirectoryPath(folder, false);
+  if (!zCreateDirectoryPath(folder, false)) {
+    zLogF(zSLogLevel::Error, "the folder %s cannot be made; nothing can be saved there", shownName);
+    return;
+  }
+  zRemoveStaleTempFiles(folder);
 }
 
 }  // namespace
@@ -80,8 +87,8 @@ zCVhRootGs::~zCVhRootGs() {
 
 void zCVhRootGs::OnActivate(const zSTimePair* pTime) {
   zIGameState::OnActivate(pTime);
-  CreateFolder(&zGetSaveFolder);
-  CreateFolder(&zGetPlayerSaveFolder);
+  PrepareSaveFolder(&zGetSaveFolder, "Save");
+  PrepareSaveFolder(&zGetPlayerSaveFolder, "Save/Player");
   // Asks for the statistics only when logged on and none are known yet.
   if (zCStoreLayer* pStore = zCStoreLayer::Get(); pStore && pStore->Start()) pStore->RequestStats();
   zVhApplyLanguageName(zVhStartLanguageName());

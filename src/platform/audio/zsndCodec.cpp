@@ -87,7 +87,7 @@ class FileSource final : public ByteSource {
     if (m_pFile) std::fclose(m_pFile);
   }
   bool Open(const char* path) {
-    m_pFile = std::fopen(path, "rb");
+    m_pFile = zsys::OpenRegularFileStream(path, "rb");
     if (!m_pFile || fseeko(m_pFile, 0, SEEK_END) != 0) return false;
     m_iSize = ftello(m_pFile);
     return m_iSize >= 0 && fseeko(m_pFile, 0, SEEK_SET) == 0;

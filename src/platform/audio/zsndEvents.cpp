@@ -1,6 +1,7 @@
 #include "platform/audio/zsndEvents.h"
 
 #include "platform/debug/zsysLog.h"
+#include "platform/files/zsysFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -688,7 +689,10 @@ Result EventSystem::load(const char* name, void*, EventProject** project) {
   if (project) *project = nullptr;
   if (!name) return ERR_INVALID_PARAM;
   const std::string path = m_sMediaPath + name;
-  std::ifstream file(path, std::ios::binary);
+  // A FIFO or device in place of the project would hold the open for ever.
+  std::ifstream file;
+  if (zsys::IsSpecialFile(path.c_str())) file.setstate(std::ios::failbit);
+  else file.open(path, std::ios::binary);
   std::string text;
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file && !file.eof()) {

@@ -127,13 +127,55 @@ bool ClearReadOnly(const char* path) {
   return chmod(path, (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+int OpenRegularFile(const char* path) {
+  if (path == nullptr || *path == '\0') {
+    errno = ENOENT;
+    return -1;
+  }
+  // Without O_NONBLOCK the open of a FIFO waits for a writer; the mode is checked on the open
+  // descriptor, so nothing can be swapped in between.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool examined = fstat(fd, &st) == 0;
+  if (!examined || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = !examined ? EIO : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    errno = EIO;
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* OpenRegularFileStream(const char* path, const char* mode) {
+  if (mode == nullptr || mode[0] != 'r' || std::strchr(mode, '+') != nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+bool IsSpecialFile(const char* path) {
+  struct stat st;
+  return StatPath(path, &st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool CopyFile(const char* from, const char* to, bool overwrite) {
   if (from == nullptr || to == nullptr) return false;
   struct stat src;
   if (!StatPath(from, &src) || S_ISDIR(src.st_mode)) return false;
   struct stat dst;
   if (!overwrite && lstat(to, &dst) == 0) return false;
-  int in = open(from, O_RDONLY | O_CLOEXEC);
+  int in = OpenRegularFile(from);
   if (in < 0) return false;
   AtomicFileWriter w;
   bool ok = w.Open(to) && CopyBytes(in, w.File()) && fchmod(fileno(w.File()), src.st_mode & 07777) == 0;
@@ -226,6 +268,35 @@ bool ListDirectory(const char* folder, const char* pattern, std::vector<DirEntry
 
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
+namespace {
+
+constexpr char kTempDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTempDigitCount = 8;
+
+// "." + a name + ".tmp" + the eight digits of AtomicFileWriter::Open.
+bool IsTempFileName(const std::string& name) {
+  const std::size_t tmp = name.size() >= kTempDigitCount + 5 ? name.size() - kTempDigitCount - 4 : std::string::npos;
+  if (name[0] != '.' || tmp == std::string::npos || tmp < 2 || name.compare(tmp, 4, ".tmp") != 0) return false;
+  return name.find_first_not_of(kTempDigits, tmp + 4) == std::string::npos;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const char* folder) {
+  std::vector<DirEntry> entries;
+  if (folder == nullptr || !ListDirectory(folder, ".*", &entries)) return 0;
+  std::string base = *folder != '\0' ? folder : ".";
+  if (base.back() != '/') base += '/';
+  int removed = 0;
+  for (const DirEntry& e : entries) {
+    struct stat st;
+    const std::string path = base + e.name;
+    if (!IsTempFileName(e.name) || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool AtomicFileWriter::Open(const char* target) {
   Abandon();
   if (target == nullptr || *target == '\0') return false;
@@ -241,10 +312,9 @@ bool AtomicFileWriter::Open(const char* target) {
   if (base.size() > 200) base.resize(200);
   std::string prefix = FolderOf(t) + "/." + base + ".tmp";
   static std::mt19937 rng{std::random_device{}()};
-  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = prefix;
-    for (int i = 0; i < 8; ++i) name += kDigits[rng() % (sizeof(kDigits) - 1)];
+    for (std::size_t i = 0; i < kTempDigitCount; ++i) name += kTempDigits[rng() % (sizeof(kTempDigits) - 1)];
     // 0666 lets the user's umask decide the mode of a new file, as for any created file.
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -364,7 +434,7 @@ bool WriteTempTextFile(const std::string& text, std::string* path) {
 }
 
 MappedFile::MappedFile(const char* path, std::uint64_t maxSize) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && std::uint64_t(st.st_size) <= maxSize) {

@@ -37,6 +37,15 @@ bool CopyFile(const char* from, const char* to, bool overwrite);
 bool MoveFile(const char* from, const char* to);
 // Deletes a file (never a folder).
 bool DeleteFile(const char* path);
+// Opens a file for reading only when it is a regular file (links followed): a FIFO, device, socket
+// or folder is refused (errno EINVAL for them) without waiting on it, as an open of a FIFO with
+// no writer would wait for ever. Answers the descriptor, or -1 with errno telling why.
+int OpenRegularFile(const char* path);
+// The same as a stream in a read mode ("rb" or "r"); null with errno telling why.
+std::FILE* OpenRegularFileStream(const char* path, const char* mode);
+// True when the path names something that exists but is no regular file or folder (a FIFO, a
+// device, a socket): what OpenRegularFile refuses without the open.
+bool IsSpecialFile(const char* path);
 // Removes an empty folder.
 bool RemoveDirectory(const char* path);
 // Creates one folder; fails when it exists or its parent does not.
@@ -99,6 +108,10 @@ class AtomicFileWriter {
   std::string m_sTemp;
   std::string m_sTarget;
 };
+
+// Deletes the temporary files that writers killed before their rename left in the folder (regular
+// files named as AtomicFileWriter names them); answers how many went.
+int RemoveStaleTempFiles(const char* folder);
 
 // Whole-buffer form of AtomicFileWriter.
 bool WriteFileAtomic(const char* target, const void* data, std::size_t size);

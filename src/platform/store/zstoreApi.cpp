@@ -48,7 +48,8 @@ FileStore::FileStore(std::string path, std::uint32_t uAppId, std::vector<Achieve
 
 bool FileStore::Init() {
   std::fill(m_aAchieved.begin(), m_aAchieved.end(), false);
-  std::ifstream file(m_sPath);
+  std::ifstream file;
+  if (!zsys::IsSpecialFile(m_sPath.c_str())) file.open(m_sPath);
   if (file.is_open()) {
     std::string line;
     while (std::getline(file, line)) {

@@ -26,6 +26,7 @@ bool MakeParentFolders(const std::string& path) {
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  if (zsys::IsSpecialFile(path.c_str())) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string line;

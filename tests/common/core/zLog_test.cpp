@@ -1,6 +1,7 @@
 #include "common/core/zLog.h"
 
 #include "common/core/zLogCapture.h"
+#include "common/core/zPathText.h"
 #include "platform/debug/zsysLog.h"
 
 #include <gtest/gtest.h>
@@ -53,4 +54,33 @@ TEST(zLogLines, FormattedLinesAndThePlatformFloorsLinesReachTheLogStream) {
             "Error: shader \"a.glsl\" does not compile:\n0:1: no main\n"
             "max system bytes =       4096\n"
             "zwin: GL entry points not loaded (none)\n");
+}
+
+// A line names a file as a player finds it: from the data root or the save folder's parent on,
+// wherever in the line the host path stands, with control bytes of names written out.
+TEST(zLogLines, HostFoldersAreLeftOutAndControlBytesWrittenOut) {
+  zSetShownPathFolder(0, "/data/root/"_zl);
+  zSetShownPathFolder(1, "/game/bin/"_zl);
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"/data/root/Zt/a.level.zt: cut short", "Error: Zt/a.level.zt: cut short\n"},
+      {"shader \"/data/root/shaders/lit.cg.px\" does not compile", "Error: shader \"shaders/lit.cg.px\" does not compile\n"},
+      {"/game/bin/Save/Player/Ann.sav is set aside", "Error: Save/Player/Ann.sav is set aside\n"},
+      {"/elsewhere/file", "Error: /elsewhere/file\n"},
+      {"no archive in \"/data/root/\"", "Error: no archive in \"/data/root/\"\n"},
+      {"A\x1b[31mx.sav\x7f", "Error: A\\x1b[31mx.sav\\x7f\n"},
+      {"listing:\n\t0:1: no main", "Error: listing:\n\t0:1: no main\n"},
+  };
+  zCLogCapture log;
+  std::string expected;
+  for (const auto& c : cases) {
+    zLogF(zSLogLevel::Error, "%s", c.text);
+    expected += c.line;
+  }
+  zSetShownPathFolder(0, zCStringView());
+  zSetShownPathFolder(1, zCStringView());
+  EXPECT_EQ(log.Written(), expected);
+  EXPECT_EQ(std::string(zShownPath("/data/root/Zt/a"_zl).GetText()), "/data/root/Zt/a") << "forgotten folders";
 }

@@ -107,6 +107,44 @@ TEST_F(DataRoot, AnArchiveWithoutArchiveIniIsListedAtItsFirstSearch) {
       << "a rescan keeps the streams it knows";
 }
 
+// A link back to a folder above made the scan list the tree again at every level until the
+// system's path limit, a minute before the first frame.
+TEST_F(DataRoot, TheScanFollowsNoFolderLinkAndStopsAtASaneDepth) {
+  Make("Eager/real/h.png");
+  std::filesystem::create_directory_symlink("..", m_root / "Eager/real/loop");
+  std::filesystem::create_directory_symlink(m_root.Path(), m_root / "Eager/root");
+  std::filesystem::create_symlink(m_root / "Eager/e.png", m_root / "Eager/linked.png");
+  std::string deep = "Eager";
+  for (int i = 0; i < 40; ++i) deep += "/d";
+  Make(deep + "/deep.png");
+  Make("Eager/d/d/shallow.png");
+  ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
+  zCArchive* eager = zFindArchive(V("Eager"), false);
+  ASSERT_NE(eager, nullptr);
+  for (const zSArchiveStream* s = eager->GetStreams().Begin(); !zCArchiveStreamList::AtEnd(s); s = s->m_pNext) {
+    EXPECT_EQ(std::string(s->m_sName.GetText()).find("loop"), std::string::npos) << s->m_sName.GetText();
+    EXPECT_EQ(std::string(s->m_sName.GetText()).find("root\\"), std::string::npos) << s->m_sName.GetText();
+  }
+  EXPECT_NE(eager->FindStream(V("real/h.png")), nullptr);
+  EXPECT_NE(eager->FindStream(V("linked.png")), nullptr) << "a file link is a file";
+  EXPECT_NE(eager->FindStream(V("d/d/shallow.png")), nullptr);
+  std::string deepName = deep.substr(6) + "/deep.png";
+  EXPECT_EQ(eager->FindStream(zCStringView::FromSz(deepName.c_str())), nullptr) << "deeper than 32 folders";
+}
+
+// The index answers as the walk did: the newest entry of the name, letter case ignored.
+TEST_F(DataRoot, AStreamIsFoundByNameIgnoringCaseAsTheNewestEntry) {
+  zCArchive archive;
+  zSArchiveStream* first = archive.AddStream(V("/a/One.png"), V("Sub\\One.png"));
+  EXPECT_EQ(archive.FindListedStream(V("sub\\ONE.PNG")), first);
+  zSArchiveStream* second = archive.AddStream(V("/b/one.png"), V("SUB\\one.png"));
+  EXPECT_EQ(archive.FindListedStream(V("Sub\\One.png")), second);
+  EXPECT_EQ(archive.FindStream(V("sub/one.png")), second);
+  EXPECT_EQ(archive.FindListedStream(V("Sub\\Two.png")), nullptr);
+  archive.DestroyStreams();
+  EXPECT_EQ(archive.FindListedStream(V("Sub\\One.png")), nullptr);
+}
+
 TEST_F(DataRoot, FileAndSuffixSearchesWalkEveryArchive) {
   ASSERT_TRUE(zScanArchiveFolders(zEmptyViewA));
   const std::string path = m_root / "@UI/sub/b.png";

@@ -9,8 +9,14 @@
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
+#include "common/reflection/zLoadReport.h"
+#include "platform/files/zsysFiles.h"
+#include "zTestHook.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +26,8 @@
 namespace {
 
 // A resource kept as a cooked copy: its content is its file's bytes, and it counts source reads. An
-// empty file or one starting with '!' is damaged: its read fails.
+// empty file or one starting with '!' is damaged: its read fails; one starting with '?' reads with
+// a record left out, told as damage.
 class CookedResource : public zIResource {
   Z_REFLECT_OBJECT(CookedResource, zIResource, 0x7E57201, concrete)
 
@@ -28,8 +35,10 @@ class CookedResource : public zIResource {
   bool Serialize(zISerializer& serializer) override { return zSerialize(serializer, m_sContent, "m_sContent"); }
   bool LoadFromSource() override {
     ++s_iSourceReads;
-    return m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent) && !m_sContent.IsEmpty() &&
-           !m_sContent.StartsWithChar('!');
+    const bool read = m_pStream && zReadWholeFile(m_pStream->m_sFilePath, m_sContent) && !m_sContent.IsEmpty() &&
+                      !m_sContent.StartsWithChar('!');
+    if (read && m_sContent.StartsWithChar('?')) zReportDamagedLine(m_pStream->m_sFilePath, 3, "a record is left out");
+    return read;
   }
   void MakeDefault() override {
     zIResource::MakeDefault();
@@ -144,19 +153,22 @@ TEST_F(CookedCopies, TheFirstLoadSavesTheCopyAndTheNextReadsItWithoutTheSource) 
   ASSERT_TRUE(std::filesystem::is_regular_file(Cooked()));
   const std::string first = zTestFolder::Read(Cooked());
 
-  zTestFolder::Write(m_root / "Art/a.txt", "edited");
   AgeSource(-10);
   EXPECT_EQ(Fetch(), "source") << "a copy newer than its source is used as it is";
   EXPECT_EQ(CookedResource::s_iSourceReads, 1);
-  AgeSource(10);
-  EXPECT_EQ(Fetch(), "edited") << "a source newer than its copy is cooked again";
+  zTestFolder::Write(m_root / "Art/a.txt", "edited");
+  AgeSource(-10);
+  EXPECT_EQ(Fetch(), "edited") << "a source of other content is cooked again, even put back under an older time";
   EXPECT_EQ(CookedResource::s_iSourceReads, 2);
   EXPECT_EQ(Fetch(), "edited");
   EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+  AgeSource(10);
+  EXPECT_EQ(Fetch(), "edited") << "a source newer than its copy is cooked again";
+  EXPECT_EQ(CookedResource::s_iSourceReads, 3);
 
   std::filesystem::remove(Cooked());
   EXPECT_EQ(Fetch(), "edited") << "a deleted copy is built again";
-  EXPECT_EQ(CookedResource::s_iSourceReads, 3);
+  EXPECT_EQ(CookedResource::s_iSourceReads, 4);
 
   // Written, loaded and written again: the same bytes.
   zTestFolder::Write(m_root / "Art/a.txt", "source");
@@ -236,6 +248,62 @@ TEST_F(CookedCopies, ADamagedSourceIsNeverCookedAndItsRepairIsCookedAgain) {
   AgeSource(20);
   EXPECT_EQ(Fetch(), "restored");
   EXPECT_EQ(Fetch(), "restored");
+}
+
+// A source read with a record left out would keep the damage in its copy for every later start.
+TEST_F(CookedCopies, ASourceReadWithRecordsLeftOutIsNeverCooked) {
+  zTestFolder::Write(m_root / "Art/a.txt", "?partial");
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "?partial");
+  EXPECT_FALSE(std::filesystem::exists(Cooked()));
+  EXPECT_EQ(told,
+            "Error: Art/a.txt: line 3: a record is left out; read without what is damaged, and not cooked, so it is read "
+            "from its source again at the next start\n");
+  EXPECT_EQ(Fetch(), "?partial");
+  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+
+  // Put right, it is cooked at once.
+  zTestFolder::Write(m_root / "Art/a.txt", "source");
+  EXPECT_EQ(Fetch(), "source");
+  EXPECT_TRUE(std::filesystem::exists(Cooked()));
+}
+
+// A copy that cannot be written is said so: the line never says "cooked again" when it was not.
+TEST_F(CookedCopies, ACopyThatCannotBeWrittenIsToldTrulyAndTheSourceStillServes) {
+  Fetch();
+  zTestFolder::Write(Cooked(), "damaged copy");
+  AgeSource(-10);
+  std::string told;
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_EQ(FetchTelling(told), "source");
+  }
+  EXPECT_EQ(told.find("cooked again"), std::string::npos) << told;
+  EXPECT_NE(told.find("; set aside as _Cooking/Art/a.txt.okedResource.gen.damaged; read from Art/a.txt, but its cooked "
+                      "copy _Cooking/Art/a.txt.okedResource.gen cannot be written (No such file or directory)\n"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+
+  // With no copy at all, each load reads the source and says once why it is not cooked.
+  {
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    EXPECT_EQ(FetchTelling(told), "source");
+  }
+  EXPECT_EQ(told, "Error: Art/a.txt: its cooked copy _Cooking/Art/a.txt.okedResource.gen cannot be written (No such file "
+                  "or directory), so it is read from its source again at the next start\n");
+  EXPECT_EQ(Fetch(), "source");
+  EXPECT_TRUE(std::filesystem::exists(Cooked())) << "written once it can be";
+}
+
+// A FIFO in place of a source would have held the load for ever; it is refused unread.
+TEST_F(CookedCopies, AFifoInPlaceOfASourceIsRefusedWithoutWaiting) {
+  std::filesystem::remove(m_root / "Art/a.txt");
+  ASSERT_EQ(mkfifo((m_root / "Art/a.txt").c_str(), 0600), 0);
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "default");
+  EXPECT_EQ(told, "Error: Art/a.txt: is no regular file; the default content stands in (running the data generator again "
+                  "restores it)\n");
 }
 
 // One line per failed load: the file from the data root, what was wrong, and what stands in.

@@ -671,7 +671,8 @@ TEST(zCResourceHandleDeathTest, ReadingAnEmptyHandleEndsTheProgramNamingTheRefer
         zCTResourceRef<Texture> ref("Pics"_zl, "ship\\hull.png"_zl);
         ref.Get();
       },
-      ::testing::ExitedWithCode(zFATAL_ERROR_EXIT_CODE), "/data/Pics/ship/hull.png");
+      // Named from the data root on, as every line names a file.
+      ::testing::ExitedWithCode(zFATAL_ERROR_EXIT_CODE), "the resource \"Pics/ship/hull.png\"");
   EXPECT_EXIT(
       {
         zSetFatalErrorHandler([](void*) { return true; });

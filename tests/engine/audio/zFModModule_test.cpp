@@ -261,7 +261,8 @@ TEST_F(zFModModuleTest, TheMasterCompressorFollowsZFModIni) {
     const std::string written = log.Written();
     if (c.log) {
       EXPECT_NE(written.find(c.log), std::string::npos) << c.what << ": " << written;
-      EXPECT_NE(written.find(ini), std::string::npos) << c.what << ": the line names the file";
+      // Named as a player finds it: from the data root on.
+      EXPECT_NE(written.find("zFMod.ini"), std::string::npos) << c.what << ": the line names the file";
       EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << c.what;
     } else {
       EXPECT_EQ(written, "") << c.what;

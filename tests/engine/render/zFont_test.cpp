@@ -175,16 +175,15 @@ TEST_F(zCFontFiles, TheCookedCopyIsAByteCopyThatIsNeverOverwritten) {
   EXPECT_EQ(zTestFolder::Read(cooked), TestFnt());
   EXPECT_FALSE(zIsReadOnly(zCStringView::FromSz(cooked.c_str())));
 
-  // A later source is not copied over the existing copy, and the copy is what loads. The source is
-  // made no newer than the copy: a source newer than its copy is cooked again when read (another
-  // rule), and file times count whole seconds, so a second that ticked between the copy and this
-  // write made the source newer now and then.
+  // A later source is not copied over the existing copy by the save. The source is made no newer
+  // than the copy: a source newer than its copy is cooked again when read (another rule), and
+  // file times count whole seconds. Its other content still makes the next load cook it again.
   Make("UI/t.fnt", FntHeader(1) + CharLine('a', 0, 0, 1, 1, 0, 0, 1));
   std::filesystem::last_write_time(m_root / "UI/t.fnt", std::filesystem::last_write_time(cooked));
   font->SaveCookedCopy(font->GetStream(), zCString(zCStringView::FromSz(cooked.c_str())));
   EXPECT_EQ(zTestFolder::Read(cooked), TestFnt());
   font->Reload();
-  EXPECT_EQ(font->m_oAttributes.m_vChars.GetCount(), 5u);
+  EXPECT_EQ(font->m_oAttributes.m_vChars.GetCount(), 1u);
 }
 
 TEST_F(zCFontFiles, AMissingPageGivesThePlaceholderTextureAndTheFontStillLoads) {

@@ -62,7 +62,9 @@ class zCOldTexture : public zCTexture {
     std::vector<zUInt8> bytes(m_uWrittenSize + 1, 7);
     return zSerializeUIntMember(s, m_ePixelFormat, "m_ePixelFormat") &&
            zSerializeUIntMember(s, m_uWrittenSize, "m_uLockedDataSize") &&
-           s.Bytes(bytes.data(), m_uWrittenSize, "LockedData");
+           s.Bytes(bytes.data(), m_uWrittenSize, "LockedData") &&
+           (m_uVersion < 5 || (zSerializeUIntMember(s, m_eFilterModeMin, "m_eFilterModeMin") &&
+                               zSerializeUIntMember(s, m_eFilterModeMag, "m_eFilterModeMag")));
   }
   zUInt32 m_uVersion = 6;
   bool m_bBlend = false;
@@ -105,7 +107,7 @@ class Textures : public ::testing::Test {
     zCMetaClass* meta = zCTexture::GetStaticMetaClass();
     meta->SetVersion(1, minor);
     writer.SaveCookedCopy(nullptr, zCString(V(CookedPath())));
-    meta->SetVersion(1, 6);
+    meta->SetVersion(1, 7);
   }
   zCTexture* Fetch(zCResourceHandle& handle, zUInt32 options = 0) {
     zGetTexture(handle, zCResourceRef("UI"_zl, "a.png"_zl, zCTexture::GetStaticMetaClass()), options);
@@ -153,7 +155,7 @@ TEST_F(Textures, ACookedCopyGivesBackEveryField) {
   written.m_eUvClampMode = 2;
   written.m_eFilterModeMin = 3;
   written.m_eFilterModeMag = 1;
-  WriteCooked(written, 6);
+  WriteCooked(written, 7);
 
   zCResourceHandle h;
   zCTexture* t = Fetch(h);
@@ -217,7 +219,7 @@ TEST_F(Textures, OlderMinorVersionsLoadTheFieldsTheyHad) {
 TEST_F(Textures, AnUnreadableCookedCopyGivesTheCheckerSaysSoOnceAndIsSetAside) {
   zCTexture good;
   NewRgba(good, 2, 2, {1, 2, 3, 4});
-  WriteCooked(good, 6);
+  WriteCooked(good, 7);
   const std::string path = CookedPath();
   const std::string whole = zTestFolder::Read(path);
 
@@ -269,7 +271,7 @@ TEST_F(Textures, EveryCutOfACookedTextureFailsInMemoryAndOnlyTheWholeLoads) {
   zCTexture good;
   NewRgba(good, 3, 2, {1, 2, 3, 4, 5, 6});
   good.SetFilterModes(2, 3);
-  WriteCooked(good, 6);
+  WriteCooked(good, 7);
   const std::string whole = zTestFolder::Read(CookedPath());
   ASSERT_GT(whole.size(), 24u);
   for (size_t cut = 0; cut < whole.size(); ++cut) {
@@ -280,6 +282,34 @@ TEST_F(Textures, EveryCutOfACookedTextureFailsInMemoryAndOnlyTheWholeLoads) {
   ASSERT_TRUE(zLoadCookedBytes(t, whole.data(), zUInt32(whole.size()), "whole"_zl));
   EXPECT_EQ(t.m_eFilterModeMag, 3u);
   EXPECT_EQ(PixelAt(t, 2, 1), 6u);
+}
+
+// Bytes changed inside the pixels keep every size right: only the checksum tells them. A copy
+// written before the checksum still loads.
+TEST_F(Textures, ChangedPixelsOfACookedCopyFailTheirChecksumAndOlderCopiesStillLoad) {
+  zCTexture good;
+  NewRgba(good, 3, 2, {1, 2, 3, 4, 5, 6});
+  WriteCooked(good, 7);
+  std::string bytes = zTestFolder::Read(CookedPath());
+  const std::string pixel5("\x05\0\0\0", 4);
+  const size_t at = bytes.find(pixel5);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = '\x55';
+  zCTexture t;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(zLoadCookedBytes(t, bytes.data(), zUInt32(bytes.size()), "changed"_zl));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("changed: the picture's pixels do not match their checksum"), std::string::npos) << told;
+
+  zCOldTexture older;
+  older.m_u2Dimensions.Set(1, 1);
+  older.m_uWrittenSize = 4;
+  older.m_eFilterModeMag = 2;
+  WriteCooked(older, 6);
+  const std::string old = zTestFolder::Read(CookedPath());
+  zCTexture fromOlder;
+  ASSERT_TRUE(zLoadCookedBytes(fromOlder, old.data(), zUInt32(old.size()), "older"_zl));
+  EXPECT_EQ(fromOlder.m_eFilterModeMag, 2u);
 }
 
 TEST_F(Textures, ATextureWithoutACookedCopyTakesTheCheckerAndCooksNothing) {
@@ -324,7 +354,7 @@ TEST_F(Textures, TheManagersGiveOneObjectPerPathAndOptionsAndANewOneForTheDynami
 TEST_F(Textures, ATextureFetchedWithBitZeroHoldsItsDeviceObjectAndReloadRebuildsIt) {
   zCTexture good;
   NewRgba(good, 2, 2, {1, 2, 3, 4});
-  WriteCooked(good, 6);
+  WriteCooked(good, 7);
   zCNullRenderModule module;
   zCResourceHandle h;
   zCTexture* t = Fetch(h, 1);

@@ -267,7 +267,8 @@ TEST_F(CollisionMeshFiles, ADamagedCookedCopyLeavesNoCubeBesideTheSourcesShapes)
 
   int damaged = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "_Cooking")) {
-    if (!entry.is_regular_file()) continue;
+    // The note of the source's content beside the copy is no copy.
+    if (!entry.is_regular_file() || entry.path().extension() == ".source") continue;
     zTestFolder::Write(entry.path().string(), "\x07 damaged");
     ++damaged;
   }

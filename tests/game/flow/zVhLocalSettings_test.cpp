@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -264,4 +266,42 @@ TEST(zVhLocalSettings, SettersApplyAtOnceAndWriteNothing) {
 
   zVhSetSpeechGroup(old);
   zResetRenderSettings();
+}
+
+// What stands where the settings belong is said in one line naming the file from the save folder
+// on; a missing file is the first start and says nothing.
+TEST(zVhLocalSettings, EachUnusableSettingsFileIsToldOnceByItsPathFromTheSaveFolder) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* line;  // empty: nothing is told
+  } cases[] = {
+      {"missing", [](const std::string&) {}, ""},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); },
+       "Error: Save/LocalSettings.sav is a folder, not the settings; the default settings stand\n"},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "Error: Save/LocalSettings.sav cannot be read (it is no regular file); the default settings stand\n"},
+      {"cut in half",
+       [](const std::string& path) {
+         zCVhLocalSettings saved;
+         ASSERT_TRUE(saved.Save());
+         const std::string whole = zTestFolder::Read(path);
+         zTestFolder::Write(path, whole.substr(0, whole.size() / 2));
+       },
+       "Error: Save/LocalSettings.sav: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCFlowSaveRoot root;
+    std::filesystem::create_directories(root.SaveFolder());
+    c.make(SettingsPath(root));
+    zCVhLocalSettings settings;
+    settings.m_fSfxVolume = 0.25f;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.Load());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.m_fSfxVolume, 0.25f);
+    EXPECT_EQ(told.substr(0, std::strlen(c.line)), c.line) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), *c.line ? 1 : 0) << told;
+  }
 }

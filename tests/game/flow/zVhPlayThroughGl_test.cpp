@@ -6,7 +6,7 @@
 // text of a missing sentence, and on a screen of one flat colour, and keeps a picture of the screen
 // in build/play-through/.
 
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"

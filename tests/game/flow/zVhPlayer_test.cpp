@@ -128,7 +128,10 @@ TEST(zVhPlayer, AFullProfileSavesAsBinaryAndReloadsEqualWithIdenticalBytes) {
   ExpectSamePlayer(loaded, source);
   ASSERT_TRUE(loaded.Save());
   EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann")), bytes);
-  EXPECT_EQ(zFlowFolderEntries(root.PlayerFolder()), std::vector<std::string>{"Ann.sav"}) << "no temporary file stays";
+  std::vector<std::string> entries = zFlowFolderEntries(root.PlayerFolder());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Ann.sav", "Ann.sav.bak"})) << "no temporary file stays";
+  EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".bak"), bytes) << "the file replaced is the backup";
 }
 
 TEST(zVhPlayer, TheFilesFirstBytesChooseTheLoaderWhenTheyShowTheOtherFormat) {
@@ -291,18 +294,30 @@ TEST(zVhPlayer, DamagedFilesFailWithoutACrash) {
   EXPECT_FALSE(missing.Load("Nobody.sav"_zl, true));
 }
 
-TEST(zVhPlayer, EveryCutOfAProfileFailsWithOneErrorLineAndLeavesItAsItWas) {
+TEST(zVhPlayer, EveryCutOfAProfileFailsWithOneErrorLineAndKeepsNoHalfReadBindings) {
   zBuildFlowTestRegistry();
   zCVhPlayer source = MakeFullPlayer();
+  // A cut keeps the fields read before it: each field is the source's or the fresh one, and the
+  // bindings are never half read.
   zExpectEveryCutFailsWithOneErrorLine(source, 1, [](zISerializable& refused) {
-    const zCVhPlayer fresh;
-    EXPECT_EQ(zTestSaveBinary(refused), zTestSaveBinary(const_cast<zCVhPlayer&>(fresh)));
+    const auto& player = static_cast<zCVhPlayer&>(refused);
+    const zCVhPlayer full = MakeFullPlayer();
+    const zCVhControlSettings defaults;
+    EXPECT_TRUE(player.m_uSpaceCredit == 0 || player.m_uSpaceCredit == full.m_uSpaceCredit);
+    EXPECT_TRUE(player.m_uHexNutLoot == 0 || player.m_uHexNutLoot == full.m_uHexNutLoot);
+    const zUInt32* keys = player.m_oControlSettings.m_auKeybinding;
+    EXPECT_TRUE(std::memcmp(keys, defaults.m_auKeybinding, sizeof(defaults.m_auKeybinding)) == 0 ||
+                std::memcmp(keys, full.m_oControlSettings.m_auKeybinding, sizeof(defaults.m_auKeybinding)) == 0);
   });
   zCVhControlSettings controls;
   controls.m_bInvertMouseButton = true;
   controls.SetKey(2, 77);
   // The bindings' last item is followed by two comment lines, which a cut leaves as comments.
-  zExpectEveryCutFailsWithOneErrorLine(controls, 3);
+  zExpectEveryCutFailsWithOneErrorLine(controls, 3, [](zISerializable& refused) {
+    const zCVhControlSettings defaults;
+    EXPECT_EQ(std::memcmp(static_cast<zCVhControlSettings&>(refused).m_auKeybinding, defaults.m_auKeybinding,
+                          sizeof(defaults.m_auKeybinding)), 0);
+  });
 }
 
 TEST(zVhPlayer, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
@@ -313,20 +328,27 @@ TEST(zVhPlayer, AFailedSaveLeavesThePreviousFileAndNoTemporaryFile) {
 
   player.m_uSpaceCredit = 1;
   {
-    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
+    // Only the save's own rename fails: the copy kept as the backup goes through.
+    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char* target) {
+      if (std::string(target).ends_with(".sav")) unlink(temp);
+    });
     EXPECT_FALSE(player.Save());
   }
   EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann")), before);
-  EXPECT_EQ(zFlowFolderEntries(root.PlayerFolder()), std::vector<std::string>{"Ann.sav"});
+  std::vector<std::string> left = zFlowFolderEntries(root.PlayerFolder());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Ann.sav", "Ann.sav.bak"}));
 
   // A rename that fails after the whole file was written: the temporary file goes too.
   {
-    const zCTestHook blockedRename(&zsys::SetBeforeRenameHook, zFlowBlockRename);
+    const zCTestHook blockedRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char* target) {
+      if (std::string(target).ends_with(".sav")) zFlowBlockRename(temp, target);
+    });
     EXPECT_FALSE(player.Save());
   }
-  std::vector<std::string> left = zFlowFolderEntries(root.PlayerFolder());
+  left = zFlowFolderEntries(root.PlayerFolder());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Ann.sav", "Ann.sav.old"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Ann.sav", "Ann.sav.bak", "Ann.sav.old"}));
   EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".old"), before);
 
   // A player folder that cannot be made: a file stands in its place.
@@ -381,6 +403,101 @@ TEST(zVhPlayer, DeletingLeavesAFolderOfThePlayersFileName) {
   EXPECT_TRUE(std::filesystem::is_directory(PlayerPath(root, "Bob")));
   zCVhPlayer loaded;
   EXPECT_FALSE(loaded.Load("Bob.sav"_zl, true));
+}
+
+// A damaged profile costs no progress: each case is a file as an unlucky player finds it, the
+// backup beside it or not, and what the load must keep.
+TEST(zVhPlayer, ADamagedProfileKeepsItsProgressAndItsFileIsSetAsideOnce) {
+  const zCVhControlSettings defaults;
+  struct SCase {
+    const char* name;
+    bool text;                                   // the damaged file is the text form, else binary
+    std::string (*damage)(const std::string&);   // the bytes of the whole save, damaged
+    bool backup;                                 // a whole backup (credit 999) lies beside it
+    zUInt32 credit;                              // the credit the load keeps
+    bool defaultKeys;                            // the bindings are the defaults, not the file's
+  };
+  const SCase cases[] = {
+      {"bindings counted beyond their items", true,
+       [](const std::string& t) {
+         std::string s = t;
+         const size_t at = s.find("t_uLength=22", s.find("m_oControlSettings"));
+         return at == std::string::npos ? s : s.replace(at, 12, "t_uLength=30");
+       },
+       true, 1234, true},
+      {"a negative binding", true,
+       [](const std::string& t) {
+         std::string s = t;
+         const size_t at = s.find("m_auKeybinding[3]=");
+         const size_t end = s.find('\n', at);
+         return at == std::string::npos ? s : s.replace(at, end - at, "m_auKeybinding[3]=-5");
+       },
+       true, 1234, true},
+      {"cut in half, with a backup", false, [](const std::string& b) { return b.substr(0, b.size() / 2); }, true, 999, false},
+      {"cut in half, no backup", false, [](const std::string& b) { return b.substr(0, b.size() / 2); }, false, 1234, true},
+      {"garbage, no backup", false, [](const std::string&) { return std::string(300, '\x5a'); }, false, 0, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    zCFlowSaveRoot root;
+    std::filesystem::create_directories(root.PlayerFolder());
+    zCVhPlayer full = MakeFullPlayer();
+    if (c.backup) {
+      zCVhPlayer older = MakeFullPlayer();
+      older.m_uSpaceCredit = 999;
+      ASSERT_TRUE(zWriteSaveFile((PlayerPath(root, "Ann") + ".bak").c_str(), &older, true));
+    }
+    ASSERT_TRUE(zWriteSaveFile(PlayerPath(root, "Ann").c_str(), &full, !c.text));
+    const std::string damaged = c.damage(zTestFolder::Read(PlayerPath(root, "Ann")));
+    zTestFolder::Write(PlayerPath(root, "Ann"), damaged);
+
+    zCVhPlayer loaded;
+    loaded.ResetProgress();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loaded.Load("Ann.sav"_zl, !c.text));
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded.m_uSpaceCredit, c.credit);
+    EXPECT_EQ(std::memcmp(loaded.m_oControlSettings.m_auKeybinding,
+                          (c.defaultKeys ? defaults : full.m_oControlSettings).m_auKeybinding, sizeof(defaults.m_auKeybinding)),
+              0);
+    EXPECT_NE(lines.find("Save/Player/Ann.sav is set aside as Save/Player/Ann.sav.damaged"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(root.Root()), std::string::npos) << "host paths stay out of the lines\n" << lines;
+    EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".damaged"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(PlayerPath(root, "Ann")));
+
+    // Play saves the profile as it stands; the damaged bytes stay where they were put, and the
+    // next start reads the profile whole.
+    ASSERT_TRUE(loaded.Save());
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".damaged"), damaged);
+    zCVhPlayer again;
+    EXPECT_TRUE(again.Load("Ann.sav"_zl, true));
+    EXPECT_EQ(again.m_uSpaceCredit, c.credit);
+    EXPECT_TRUE(again.Load("Ann.sav.bak"_zl, true)) << "the backup is the save before";
+  }
+}
+
+TEST(zVhPlayer, ADamagedProfileThatCannotBeSetAsideIsNeverSavedOver) {
+  zCFlowSaveRoot root;
+  std::filesystem::create_directories(root.PlayerFolder());
+  const std::string junk = "not a profile at all";
+  zTestFolder::Write(PlayerPath(root, "Ann"), junk);
+  zTestFolder::Write(PlayerPath(root, "Ann") + ".damaged", "1");
+  for (int i = 2; i <= 9; ++i) zTestFolder::Write(PlayerPath(root, "Ann") + ".damaged" + std::to_string(i), "1");
+  zCVhPlayer loaded;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(loaded.Load("Ann.sav"_zl, true));
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("Save/Player/Ann.sav cannot be set aside"), std::string::npos) << lines;
+  loaded.m_uSpaceCredit = 5;
+  EXPECT_FALSE(loaded.Save());
+  EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann")), junk);
+  EXPECT_FALSE(std::filesystem::exists(PlayerPath(root, "Ann") + ".bak"));
+
+  // Room made: the next save sets the file aside and then writes.
+  std::filesystem::remove(PlayerPath(root, "Ann") + ".damaged5");
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_EQ(zTestFolder::Read(PlayerPath(root, "Ann") + ".damaged5"), junk);
 }
 
 // ---------------------------------------------------------------------------------------------------

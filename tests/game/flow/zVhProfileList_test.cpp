@@ -165,7 +165,7 @@ TEST(zVhProfileList, OneLoadConvertsTextProfilesToBinary) {
   EXPECT_TRUE(saved.m_bPlayerSaveBinary);
 }
 
-TEST(zVhProfileList, AnUnreadableProfileIsListedResetAndItsFileKept) {
+TEST(zVhProfileList, AnUnreadableProfileIsListedResetAndItsFileSetAside) {
   const zCFlowSaveRoot root;
   WriteTextProfile(root, "Ann", 11);
   const std::string kJunk = "not a profile at all";
@@ -177,17 +177,17 @@ TEST(zVhProfileList, AnUnreadableProfileIsListedResetAndItsFileKept) {
   ASSERT_EQ(Names(loaded.m_aProfiles), (std::vector<std::string>{"Ann", "Bob"}));
   EXPECT_EQ(loaded.m_aProfiles[1]->m_uSpaceCredit, 0u);
   EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Ann.sav")), kBinaryFirstWord);
-  EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav"), kJunk);
+  EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav.damaged"), kJunk);
+  EXPECT_FALSE(std::filesystem::exists(root.PlayerFolder() + "Bob.sav"));
   EXPECT_TRUE(settings.m_bPlayerSaveBinary);
 
-  // The first save over the unreadable file keeps its bytes aside; later saves do not copy again.
+  // Saves write the profile; the bytes set aside stay as they were.
   zCVhPlayer& bob = *loaded.m_aProfiles[1];
   bob.m_uSpaceCredit = 5;
   ASSERT_TRUE(bob.Save());
-  EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav.bak"), kJunk);
-  EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Bob.sav")), kBinaryFirstWord);
   ASSERT_TRUE(bob.Save());
-  EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav.bak"), kJunk);
+  EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav.damaged"), kJunk);
+  EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Bob.sav")), kBinaryFirstWord);
 }
 
 TEST(zVhProfileList, AFailedRewriteLeavesTheTextFileAndTheFlag) {
@@ -216,7 +216,7 @@ TEST(zVhProfileList, AFailedRewriteLeavesTheTextFileAndTheFlag) {
   ASSERT_EQ(again.m_aProfiles.GetCount(), 2u);
   EXPECT_EQ(again.m_aProfiles[0]->m_uSpaceCredit, 11u);
   EXPECT_EQ(again.m_aProfiles[1]->m_uSpaceCredit, 22u);
-  EXPECT_FALSE(again.m_aProfiles[0]->m_bKeepOldFile);
+  EXPECT_FALSE(again.m_aProfiles[0]->m_bDamagedFileInPlace);
   EXPECT_TRUE(settings.m_bPlayerSaveBinary);
   EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Bob.sav")), kBinaryFirstWord);
 }

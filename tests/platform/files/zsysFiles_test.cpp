@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -258,4 +259,51 @@ TEST(zsysFiles, AMappedFileHoldsTheFileBytesAndNothingElseMapsToNothing) {
     EXPECT_EQ(file.Data(), nullptr);
     EXPECT_EQ(file.Size(), 0u);
   }
+}
+
+// Each opened as data, none may hold the open: a FIFO without a writer would wait for ever.
+TEST(zsysFiles, OnlyRegularFilesOpenForReading) {
+  zTestFolder folder;
+  const std::string file = folder / "file";
+  const std::string fifo = folder / "fifo";
+  zTestFolder::Write(file, "bytes");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder / "dir");
+  const struct {
+    std::string path;
+    int error;  // 0: opens
+  } cases[] = {{file, 0}, {fifo, EINVAL}, {folder / "dir", EISDIR}, {"/dev/null", EINVAL}, {folder / "none", ENOENT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    const int fd = zsys::OpenRegularFile(c.path.c_str());
+    EXPECT_EQ(fd >= 0, c.error == 0);
+    if (fd >= 0) close(fd);
+    else EXPECT_EQ(errno, c.error);
+    std::FILE* stream = zsys::OpenRegularFileStream(c.path.c_str(), "rb");
+    EXPECT_EQ(stream != nullptr, c.error == 0);
+    if (stream) std::fclose(stream);
+    zsys::MappedFile mapped(c.path.c_str(), 1 << 20);
+    EXPECT_EQ(mapped.Data() != nullptr, c.error == 0);
+    EXPECT_FALSE(zsys::CopyFile(c.path.c_str(), (folder / "copy").c_str(), true) != (c.error == 0));
+  }
+  EXPECT_TRUE(zsys::IsSpecialFile(fifo.c_str()));
+  EXPECT_FALSE(zsys::IsSpecialFile(file.c_str()));
+  EXPECT_EQ(zsys::OpenRegularFileStream(file.c_str(), "r+"), nullptr) << "read modes only";
+}
+
+// A save killed between its write and its rename leaves ".<name>.tmp" and eight letters or digits;
+// nothing else in the folder is touched.
+TEST(zsysFiles, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+  zTestFolder folder;
+  const char* stale[] = {".Ann.sav.tmpAbC12345", ".LocalSettings.sav.tmp00000000"};
+  const char* kept[] = {"Ann.sav", ".Ann.sav.tmp", ".Ann.sav.tmpAbC1234", ".Ann.sav.tmpAbC1234!", "x.tmpAbC12345", ".tmpAbC12345"};
+  for (const char* name : stale) zTestFolder::Write(folder / name, "x");
+  for (const char* name : kept) zTestFolder::Write(folder / name, "x");
+  std::filesystem::create_directories(folder / ".Bob.sav.tmpFolder12");
+  EXPECT_EQ(zsys::RemoveStaleTempFiles(folder.Path().c_str()), 2);
+  for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / ".Bob.sav.tmpFolder12"));
+  EXPECT_EQ(zsys::RemoveStaleTempFiles((folder / "none").c_str()), 0);
 }
