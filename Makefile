@@ -68,10 +68,10 @@ play: data
 	@LP_NUM_THREADS=$(RUN_THREADS) RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
-# routed to malloc there so that the sanitizer sees heap errors. The same tree carries the fuzzer's
-# coverage hooks and builds the fuzz targets, so that `make fuzz` and CI's short fuzz pass need no
-# third build. The GL tests run there too, on the software driver: their windows are small enough
-# that the pass stays short. The leak checker looks at the tests without a window only: at a window
+# routed to malloc there so that the sanitizer sees heap errors. The same tree builds the fuzz
+# targets, its engine code carrying the fuzzer's coverage hooks (the tests' own files do not), so
+# that `make fuzz` and CI's short fuzz pass need no third build. The GL tests run there too, on
+# the software driver: their windows are small enough that the pass stays short. The leak checker looks at the tests without a window only: at a window
 # test's exit it must stop a process whose software driver holds threads and dynamic thread storage,
 # and its tracer crashed there on some machines every time; the address and undefined-behaviour
 # checks stay on for the window tests. The driver draws on the calling thread (LP_NUM_THREADS=0).

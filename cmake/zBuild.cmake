@@ -203,5 +203,10 @@ function(z_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
+  # Only a Release tree (`make bench`) times them; elsewhere (CI's test tree) they are built to show
+  # that they compile and link, which the tests' optimisation shows for a sixth less compile time.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE ${ZENGINE_TEST_OPTIMIZE})
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZENGINE_BENCHES ${name})
 endfunction()
