@@ -14,7 +14,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 #include "zBenchProgram.h"
 #include "zBenchTime.h"
 

@@ -21,7 +21,7 @@
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 #include "zBenchProgram.h"
 #include "zBenchRawGl.h"
 

@@ -10,7 +10,7 @@
 // campaign: its warm-up's start button is clicked, a scripted delivery shows the score screen, whose
 // button is clicked, and the campaign it returns to closes on Escape before the menu's Quit.
 
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 
 #include "engine/app/zEngine.h"
 #include "engine/app/zGame.h"

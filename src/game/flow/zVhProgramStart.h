@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up (see zVhStandIn.cpp).
+// The program's start-up (see zVhProgramStart.cpp).
 
 #include "common/core/zTypes.h"
 #include "engine/glengine/zGlEngine.h"

@@ -3,7 +3,7 @@
 // init-term) makes the game and its root state by class id, opens the main window titled with the
 // application's name, and the application handler runs the engine's frames until the window closes.
 
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 
 #include "engine/app/zAppContext.h"
 #include "engine/app/zAppMain.h"

@@ -2,7 +2,7 @@
 // first start over its level, a profile created through the name prompt with typed text and
 // pointer clicks (zVhTestPointer.h), then Play; and Escape on the prompt.
 
-#include "game/flow/zVhStandIn.h"
+#include "game/flow/zVhProgramStart.h"
 
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhCampaignGs.h"
@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kStandInShotFrame = 4;
+constexpr int kMenuShotFrame = 4;
 
 // The frames counted from when the main menu is up and the splash screen has faded out (its fade
 // takes 0.25 s of game time).
@@ -137,7 +137,7 @@ void RenderFirstStart(zCGfxView& view, zIGame& game) {
   if (run.totalFrames > 600 && pEngine) pEngine->m_bQuit = 1;  // a step that never came
   switch (run.step) {
     case zSFirstStartRun::kWaitMenu: {
-      if (iMenuFrames < kStandInShotFrame || !pMenu) return;
+      if (iMenuFrames < kMenuShotFrame || !pMenu) return;
       run.level = ReadViewPixels(view);
       DrawWindows(view);
       run.menu = ReadViewPixels(view);
@@ -210,7 +210,7 @@ double ChangedShare(const zSFirstStartRun& run, const zCIntRect& rect) {
 
 }  // namespace
 
-TEST(zVhStandInProgram, AFirstStartAsksForANameCreatesItAndPlays) {
+TEST(zVhProgramStart, AFirstStartAsksForANameCreatesItAndPlays) {
   zCTestSaveRoot saves;
   const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
@@ -299,7 +299,7 @@ void RunTheMenuWithAMovedCamera() {
 }  // namespace
 
 // A run of the program of its own: the first test's run has ended its process's engine.
-TEST(zVhStandInProgram, TheMenuViewFollowsTheLevelsCameraObject) { zRunInAFreshProcess(&RunTheMenuWithAMovedCamera); }
+TEST(zVhProgramStart, TheMenuViewFollowsTheLevelsCameraObject) { zRunInAFreshProcess(&RunTheMenuWithAMovedCamera); }
 
 namespace {
 
@@ -359,4 +359,4 @@ void RunEscapeOnThePrompt() {
 
 }  // namespace
 
-TEST(zVhStandInProgram, EscapeOnTheNamePromptCreatesNothing) { zRunInAFreshProcess(&RunEscapeOnThePrompt); }
+TEST(zVhProgramStart, EscapeOnTheNamePromptCreatesNothing) { zRunInAFreshProcess(&RunEscapeOnThePrompt); }

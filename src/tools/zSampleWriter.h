@@ -1,0 +1,189 @@
+#pragma once
+// What the generator's units share: the writer of one generation, the string helpers, and the
+// names and steps one unit makes and another reads (a material the library binds, a sentence table
+// a level names). Each unit keeps the rest of what it writes to itself.
+
+#include "tools/zSampleData.h"
+
+#include "common/core/zLog.h"
+#include "common/core/zString.h"
+#include "common/files/zArchive.h"
+#include "common/files/zFiles.h"
+#include "common/files/zResource.h"
+#include "common/math/zVec.h"
+#include "common/reflection/zMetaClass.h"
+#include "engine/game/zGameLevel.h"
+#include "platform/files/zsysFiles.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class zCLocalSentence;
+class zCStaticMeshGO;
+class zCVhLevelSettingsGo;
+
+namespace zsample {
+
+inline zCStringView ViewOf(const std::string& text) { return zCStringView(text.data(), zUInt32(text.size())); }
+inline std::string StdOf(const zCString& text) { return std::string(text.GetText(), text.GetLength()); }
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+// One generation: the data root, the list of written files and the first failure.
+struct zSSampleWriter {
+  std::string m_sRoot;
+  std::vector<zSSampleFile>* m_pWritten;
+
+  bool Fail(const std::string& path, const char* what) {
+    zLogF(zSLogLevel::Error, "the sample data file \"%s%s\" %s", m_sRoot.c_str(), path.c_str(), what);
+    return false;
+  }
+  void Record(const std::string& path, zESampleFileKind kind) {
+    if (m_pWritten) m_pWritten->push_back({path, kind});
+  }
+  std::string Full(const std::string& path) const { return m_sRoot + path; }
+  bool MakeFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || zCreateDirectoryPath(ViewOf(Full(path.substr(0, slash + 1))), false);
+  }
+  bool WriteBytes(const std::string& path, const void* data, std::size_t size, zESampleFileKind kind) {
+    if (!MakeFolderOf(path) || !zsys::WriteFileAtomic(Full(path).c_str(), data, size))
+      return Fail(path, "could not be written");
+    Record(path, kind);
+    return true;
+  }
+  bool WriteText(const std::string& path, const std::string& text, zESampleFileKind kind) {
+    return WriteBytes(path, text.data(), text.size(), kind);
+  }
+  // The path, relative to the root, of the cooked copy the engine reads for the stream of the
+  // archive: the archive layer names it, so the generator can never disagree with the loader.
+  bool CookedPathOf(const char* archive, const char* stream, const zCMetaClass& meta, std::string& out) {
+    zCArchive* found = zFindArchive(zCStringView::FromSz(archive), false);
+    zSArchiveStream* entry = found ? found->FindStream(zCStringView::FromSz(stream)) : nullptr;
+    if (!entry) return Fail(std::string(archive) + "/" + stream, "is not found in its archive");
+    const std::string full = StdOf(zCookedFileName(zCookedFilePath(*entry), meta));
+    out = full.substr(m_sRoot.size());
+    return MakeFolderOf(out);
+  }
+};
+
+// A new object of the class, named, in the level.
+template <class T>
+T* NewLevelObject(zCGameLevel& level, zSz name) {
+  auto* object = static_cast<T*>(zNewInstance(*T::GetStaticMetaClass()));
+  object->m_sGoName = zCStringView::FromSz(name);
+  object->m_pLevel = &level;
+  level.m_vpGos.Append(object);
+  return object;
+}
+
+// --- Pictures (zSamplePictures.cpp)
+
+// The picture as a PNG for people to look at, and the texture's cooked copy, which is all the
+// engine reads of it.
+bool WriteTextureSource(zSSampleWriter& w, const std::string& path, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zESampleFileKind kind);
+bool WriteCookedTexture(zSSampleWriter& w, const char* archive, const char* stream, zUInt32 width, zUInt32 height,
+                        const std::function<void(zUInt8*)>& paint, zUInt32 alphaMode, zESampleFileKind kind);
+bool WriteTextureSources(zSSampleWriter& w);
+bool WriteCookedTextures(zSSampleWriter& w);
+bool WriteGamePictureSources(zSSampleWriter& w);
+bool WriteCookedGamePictures(zSSampleWriter& w);
+bool WriteCursor(zSSampleWriter& w);
+
+// The library's UI texture slots that the hexes' indicators and the hex menu read, with the
+// pictures the sample binds to them.
+struct zSLibraryUiPicture {
+  zInt32 m_iSlot;
+  const char* m_pszStream;
+};
+inline constexpr zSLibraryUiPicture kLibraryUiPictures[] = {
+    {6, "UI\\Indicators\\hexnut.png"},
+    {7, "UI\\Indicators\\power.png"},
+    {8, "UI\\Indicators\\cooldown.png"},
+    {11, "UI\\Indicators\\indicator-back.png"},
+    {12, "UI\\Indicators\\indicator-front.png"},
+    {13, "UI\\Indicators\\indicator-arrow.png"},
+    {19, "UI\\Indicators\\low-life-alarm.png"},
+    {20, "UI\\Indicators\\low-life-alarm-back.png"},
+};
+
+// --- Fonts (zSampleFonts.cpp)
+
+// The game's name in the system font's glyphs, large and centred on the picture.
+void PaintTitleLetters(zUInt8* rgba, zUInt32 width, zUInt32 height);
+bool WriteFonts(zSSampleWriter& w);
+bool WriteCookedFontPages(zSSampleWriter& w);
+
+// --- Texts (zSampleTexts.cpp)
+
+// The sentence tables of archive "Text" that levels name.
+inline constexpr const char* kRunText = "Run01~GAM.csv";
+inline constexpr const char* kIntroText = "Intro~GAM.csv";
+// A sentence of one of the sample's tables in archive "Text".
+void SetSampleSentence(zCLocalSentence& sentence, const char* table, zSz id);
+bool WriteTextTables(zSSampleWriter& w);
+bool WriteRunTextTable(zSSampleWriter& w);
+bool WriteIntroTextTable(zSSampleWriter& w);
+bool CompileTextTables(zSSampleWriter& w);
+bool CompileRunTextTable(zSSampleWriter& w);
+bool CompileIntroTextTable(zSSampleWriter& w);
+bool WriteGameTextTables(zSSampleWriter& w);
+bool CompileGameTextTables(zSSampleWriter& w);
+
+// --- Sounds (zSampleSounds.cpp)
+
+inline constexpr const char* kBeep = "Beep~2D.wav";
+inline constexpr const char* kHum = "Hum~L.ogg";
+bool WriteSounds(zSSampleWriter& w);
+bool CookSounds(zSSampleWriter& w);
+
+// --- Materials and geometries (zSampleMeshes.cpp)
+
+inline constexpr const char* kBuildingHexMaterial = "BuildingHex.mat.zt";
+inline constexpr const char* kShieldSphereMaterial = "ShieldSphere.mat.zt";
+inline constexpr const char* kHologramMaterial = "Hologram.mat.zt";
+// The content library's material slots from kFirstRunMaterial on are the run's shapes, each its
+// own material file.
+inline constexpr zUInt32 kFirstRunMaterial = 2;
+std::string RunMaterialName(zUInt32 slot);
+bool WriteMaterials(zSSampleWriter& w);
+bool CookMaterials(zSSampleWriter& w);
+bool WriteGeometries(zSSampleWriter& w);
+bool CookGeometries(zSSampleWriter& w);
+
+// --- Levels (zSampleLevels.cpp)
+
+inline constexpr const char* kBeaconPrefabLevel = "Prefabs\\Beacon.level.zt";
+inline constexpr const char* kIntroLevel = "Runs\\Intro.level.zt";
+inline constexpr const char* kIntroBackLevel = "BackScene\\IntroBkg.level.zt";
+// Saves the level as "Zt/<file>" under its short id, with a fixed identifier so that two runs write
+// the same file, and records it.
+bool SaveSampleLevel(zSSampleWriter& w, const char* file, zUInt32 idHigh, zUInt32 idLow, zSz shortId, zCGameLevel& level);
+// A directional light of the level, shining along the menu sun's direction.
+void AddSun(zCGameLevel& level);
+zCStaticMeshGO* AddMesh(zCGameLevel& level, zSz name, zSz geometry, const zCVec3& position, zFloat scale);
+bool WriteMenuLevelWith(zSSampleWriter& w, zUInt32 copies);
+bool WriteMenuLevel(zSSampleWriter& w);
+bool WriteMenuBackLevel(zSSampleWriter& w);
+bool WriteIntroLevel(zSSampleWriter& w);
+bool WriteIntroBackLevel(zSSampleWriter& w);
+bool WriteForegroundLevel(zSSampleWriter& w);
+bool WriteBeaconPrefabLevel(zSSampleWriter& w);
+
+// --- The content library (zSampleLibrary.cpp)
+
+// The library slot of the command bridge, on which the run level's player ship stands.
+inline constexpr zInt kCommandHexSlot = 1;
+bool WriteLibraryLevel(zSSampleWriter& w);
+
+// --- Runs (zSampleRuns.cpp)
+
+// A run level's settings with a track of the length, naming the player's ship that follows them: a
+// square design of the side whose centre cell (0, 0) holds the command bridge.
+zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide);
+bool WriteRunLevel(zSSampleWriter& w);
+bool WriteRunBackLevel(zSSampleWriter& w);
+
+}  // namespace zsample
