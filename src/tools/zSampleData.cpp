@@ -100,13 +100,13 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
   zSetArchiveScanFlag(false);
   zSetDataRoot(ViewOf(w.m_sRoot));
   const bool ok = WriteShaders(w) && WriteShaderNodes(w) && WriteTextureSources(w) && WriteMenuLevel(w) && WriteTextTables(w) &&
-                  WriteRunTextTable(w) && WriteIntroTextTable(w) &&
+                  WriteRunTextTable(w) && WriteIntroTextTable(w) && WriteCampaignTextTable(w) &&
                   WriteSounds(w) && WriteFonts(w) && WriteCursor(w) && WriteGamePictureSources(w) && RescanArchives(w) &&
                   WriteCookedTextures(w) && WriteCookedGamePictures(w) &&
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
-                  CompileTextTables(w) && CompileRunTextTable(w) && CompileIntroTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
-                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w) &&
+                  CompileTextTables(w) && CompileRunTextTable(w) && CompileIntroTextTable(w) && CompileCampaignTextTable(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
+                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteCampaignRuns(w) && WriteMenuBackLevel(w) &&
                   WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w) &&
                   WriteBeaconPrefabLevel(w);
   ReleaseAllResources();

@@ -34,8 +34,6 @@ bool WriteTextTables(zSSampleWriter& w) {
   return w.WriteText(std::string("Text/") + kMenuText, csv, zESampleFileKind::TextTable);
 }
 
-namespace {
-
 // A sentence table of archive "Text" read once through its manager: its cooked copy is the engine's
 // compile of the csv, a main file and the column files beside it.
 bool CompileSentenceTable(zSSampleWriter& w, const char* table) {
@@ -57,8 +55,6 @@ bool CompileSentenceTable(zSSampleWriter& w, const char* table) {
   }
   return true;
 }
-
-}  // namespace
 
 bool CompileTextTables(zSSampleWriter& w) { return CompileSentenceTable(w, kMenuText); }
 
