@@ -477,6 +477,12 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"HelpBook\\UI_HelpBook_02_RunTrack.png", {120, 70, 200, 255}, 64, 32},
     {"UI_inGame_Logbook_panel.png", {40, 64, 56, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Mission&Crew\\UI_Logbook_panel.png", {56, 64, 40, 255}, 1440, 1104, zESamplePictureLook::Framed},
+    // The campaign's panel and the two boards in it at the size their buttons are laid out in: a
+    // smaller picture leaves the mission's Start and the communication's Next outside their board,
+    // where no click reaches them.
+    {"Mission&Crew\\UI_Mission&Crew_mainpanel.png", {30, 50, 60, 255}, 1440, 1440, zESamplePictureLook::Framed},
+    {"Mission&Crew\\UI_Mission_panel.png", {40, 70, 80, 255}, 1440, 1104, zESamplePictureLook::Framed},
+    {"Communication\\UI_Communication_panel.png", {20, 50, 100, 255}, 1440, 1104, zESamplePictureLook::Framed},
     {"Buttons\\UI_FloatingButton_1Selected", {70, 140, 240, 255}, 32, 32},
     {"Buttons\\UI_FloatingButton_4Disabled", {70, 78, 96, 255}, 32, 32},
     {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 32, 32},
