@@ -14,6 +14,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
@@ -72,7 +73,10 @@ void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
-  AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, 2, "Hex Cargo");
+  // The cargo the deliveries carry: a run whose ship holds no cargo is lost at once.
+  zCVhShipHexSettings* cargo = AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, kCargoHexSlot, "Hex Cargo")->GetShipHexSettings();
+  cargo->m_uCargoValue = 10;
+  cargo->m_uSpaceCreditValue = 50;
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 16, "Hex Power Generator");
   // Each thruster doubles the delivery ship's own thrust and more.
