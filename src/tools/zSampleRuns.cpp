@@ -57,25 +57,30 @@ void AddRunTrackKeys(zCGameLevel& level, const zSDeliveryRunDesign& design) {
   SetSampleSentence(thrust->m_alsObjToolTip[0], kCampaignText, "THRUST_TIP");
 }
 
+// A zone spawning the group of the name: the design's count of the group's entity kind, in the
+// faction given.
+void AddGroupZone(zCGameLevel& level, const std::string& zoneName, const std::string& group, const zSRunZone& z,
+                  zInt32 iFaction) {
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, zoneName.c_str());
+  zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
+  zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
+  track.m_iFactionId = iFaction;
+  track.m_uRunEntityCount = z.m_uCount;
+  track.m_pEntityGroup.SetTargetName(ViewOf(group));
+}
+
 // A field of one of the library's four asteroid kinds (run-entity slots 5 to 8) in rings of three,
 // coming from ahead (the spawn data's default heading), each zone its own group.
 void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   const std::string group = "Asteroid Field " + std::to_string(n);
-  auto* field = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str());
-  zCVhRunEntityGroupSettings& settings = field->m_oSettings;
+  zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
   settings.m_iEntityIndex = z.m_iEntity;
   settings.m_bCircle = true;
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 8.0f;
   settings.m_fRandRadius = 1.0f;
-  const std::string name = "Zone Asteroids " + std::to_string(n);
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, name.c_str());
-  zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
-  zCVhRunTrackZone& track = zone->m_oTrackZone;
-  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
-  track.m_iFactionId = 0;
-  track.m_uRunEntityCount = z.m_uCount;
-  track.m_pEntityGroup.SetTargetName(ViewOf(group));
+  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0);
 }
 
 // The library's pirate boarder, coming from ahead along its pattern.
@@ -92,20 +97,12 @@ void AddAiShipZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
 // A wing of the library's starfighters side by side, hostile to the player, coming from ahead.
 void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   const std::string group = "Starfighter Wing " + std::to_string(n);
-  auto* wing = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str());
-  zCVhRunEntityGroupSettings& settings = wing->m_oSettings;
+  zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
   settings.m_iEntityIndex = z.m_iEntity;
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
-  const std::string name = "Zone Starfighters " + std::to_string(n);
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, name.c_str());
-  zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
-  zCVhRunTrackZone& track = zone->m_oTrackZone;
-  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
-  track.m_iFactionId = 2;
-  track.m_uRunEntityCount = z.m_uCount;
-  track.m_pEntityGroup.SetTargetName(ViewOf(group));
+  AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2);
 }
 
 }  // namespace
