@@ -73,8 +73,10 @@ void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
-  // The cargo the deliveries carry: a run whose ship holds no cargo is lost at once.
+  // The cargo the deliveries carry, in the cargo category (only there a hex counts as cargo): a run
+  // whose ship holds no cargo is lost at once.
   zCVhShipHexSettings* cargo = AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, kCargoHexSlot, "Hex Cargo")->GetShipHexSettings();
+  cargo->m_iCategory = 3;
   cargo->m_uCargoValue = 10;
   cargo->m_uSpaceCreditValue = 50;
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
