@@ -222,6 +222,10 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
   mission->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
   SetSampleSentence(mission->m_lsMissionName, kCampaignText, "RUN01_NAME");
+  // The slowest rank marker flies at 0.84: faster than the ship on its own thrust (0.76), slower
+  // than with the free thrusters on.
+  const zFloat markers[3] = {2.0f, 1.2f, 0.8f};
+  for (zUInt32 i = 0; i < 3; ++i) mission->m_afTrackObjThrust[i] = markers[i];
   // Two thrusters the player places for free in the warm-up: without them the ship is too slow.
   mission->UiAddStartingAbility();
   mission->m_vpStartingAbility[0]->m_uCount = 2;
