@@ -105,7 +105,7 @@ bool zWriteSampleDataRoot(const std::string& folder, std::vector<zSSampleFile>* 
                   WriteCookedFontPages(w) && WriteMaterials(w) &&
                   RescanArchives(w) && CookMaterials(w) && WriteGeometries(w) && RescanArchives(w) && CookGeometries(w) &&
                   CompileTextTables(w) && CookSounds(w) && WriteGameTextTables(w) && CompileGameTextTables(w) && WriteLibraryLevel(w) &&
-                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteMenuBackLevel(w) &&
+                  WriteRunLevel(w) && WriteRunBackLevel(w) && WriteCampaignRuns(w) && WriteMenuBackLevel(w) &&
                   WriteIntroLevel(w) && WriteIntroBackLevel(w) && WriteForegroundLevel(w) &&
                   WriteBeaconPrefabLevel(w) && CheckLevelSentences(w);
   ReleaseAllResources();

@@ -3,6 +3,8 @@
 
 #include "tools/zSampleWriter.h"
 
+#include "game/ship/zVhLibraryObjects.h"
+
 #include "engine/components/zCinematicGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/components/zStaticMeshGo.h"
@@ -213,10 +215,12 @@ void AddIntroLines(zCCinematic& cine) {
 }  // namespace
 
 // The intro's run: its level settings with a short track and the cinematic the intro opens with
-// (its lines over the intro's backdrop), and the player's ship on its command bridge.
+// (its lines over the intro's backdrop), and the player's ship on its command bridge, with thrust of
+// its own: after the cinematic it flies the few lengths to the track's end, which ends the intro.
 bool WriteIntroLevel(zSSampleWriter& w) {
   zCGameLevel level;
-  AddRunSettings(level, 300.0f, 1)->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
+  AddRunSettings(level, kIntroTrack, 1)->m_pIntroCine.SetTargetName("Intro Cinematic"_zl);
+  if (zCVhPlayerShipGo* ship = FindPlayerShip(level)) ship->m_oShipSettings.m_fShipThrustForce = 2.0f;
   auto* cinematic = NewLevelObject<zCCinematicGo>(level, "Intro Cinematic");
   AddIntroLines(cinematic->m_oCinematicCpt.m_oCine);
   return SaveSampleLevel(w, kIntroLevel, 0x496e7472, 0x6f000001, "Intro", level);

@@ -15,6 +15,7 @@
 #include "game/ship/zVhShipHexEmpty.h"
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
+#include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexSentrySettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
@@ -75,10 +76,16 @@ void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
   AddLibraryHexKind<zCVhShipHexEmptyGo>(level, library, 0, "Hex Empty");
   AddLibraryHexKind<zCVhShipHexCommandGo>(level, library, kCommandHexSlot, "Hex Command Bridge");
-  AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, 2, "Hex Cargo");
+  // The cargo the deliveries carry, in the cargo category (only there a hex counts as cargo): a run
+  // whose ship holds no cargo is lost at once.
+  zCVhShipHexSettings* cargo = AddLibraryHexKind<zCVhShipHexCargoGo>(level, library, kCargoHexSlot, "Hex Cargo")->GetShipHexSettings();
+  cargo->m_iCategory = 3;
+  cargo->m_uCargoValue = 10;
+  cargo->m_uSpaceCreditValue = 50;
   AddLibraryHexKind<zCVhShipHexFactoryGo>(level, library, 26, "Hex Factory");
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 16, "Hex Power Generator");
-  AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, 19, "Hex Thruster");
+  // Each thruster doubles the delivery ship's own thrust and more.
+  AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, kThrusterHexSlot, "Hex Thruster")->m_oShipHexSettings.m_fThrustForce = 2.0f;
   AddLibrarySentries(level, library);
 }
 
@@ -107,7 +114,8 @@ void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
 
 void AddIntroMission(zCGameLevel& level) {
   auto* intro = NewLevelObject<zCVhMissionDataGo>(level, "Mission Intro");
-  intro->m_uMissionIndex = 3;
+  // Numbered after every delivery: the campaign's order is the deliveries'.
+  intro->m_uMissionIndex = 99;
   intro->m_iMissionType = 0;
   intro->m_iCompanyIndex = -1;
   intro->m_uReputationRequirement = 0;
@@ -283,21 +291,16 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_uReputationRequirement = 0;
   mission->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
   mission->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
-  // Two factories the player places for free in the warm-up.
+  SetSampleSentence(mission->m_lsMissionName, kCampaignText, "CAMP_RUN01_NAME");
+  // The slowest rank marker flies at 0.84: faster than the ship on its own thrust (0.76), slower
+  // than with the free thrusters on.
+  const zFloat markers[3] = {2.0f, 1.2f, 0.8f};
+  for (zUInt32 i = 0; i < 3; ++i) mission->m_afTrackObjThrust[i] = markers[i];
+  // Two thrusters the player places for free in the warm-up: without them the ship is too slow.
   mission->UiAddStartingAbility();
   mission->m_vpStartingAbility[0]->m_uCount = 2;
-  mission->m_vpStartingAbility[0]->m_iHexIndex = 26;
-  // A second company's two tiers, on the same run level.
-  const zUInt32 secondTiers[] = {0, 5};
-  for (zUInt32 i = 0; i < 2; ++i) {
-    auto* tier = NewLevelObject<zCVhMissionDataGo>(level, i == 0 ? "Mission Company1 A" : "Mission Company1 B");
-    tier->m_uMissionIndex = i + 1;
-    tier->m_iMissionType = 1;
-    tier->m_iCompanyIndex = 1;
-    tier->m_uReputationRequirement = secondTiers[i];
-    tier->m_rMissionLevel.Set("Zt"_zl, "Runs\\Run01.level.zt"_zl);
-    tier->m_rBackGroundLevel.Set("Zt"_zl, "BackScene\\Run01Bkg.level.zt"_zl);
-  }
+  mission->m_vpStartingAbility[0]->m_iHexIndex = kThrusterHexSlot;
+  AddCampaignMissions(level, *library);
   // The first company screen's communication: a line with speech, then one without.
   auto* communication = NewLevelObject<zCVhCommunicationGo>(level, "Communication Welcome");
   for (zUInt32 i = 0; i < 2; ++i) {

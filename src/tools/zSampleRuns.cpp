@@ -14,6 +14,8 @@
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhRunViewGos.h"
 
+#include <string>
+
 namespace zsample {
 
 namespace {
@@ -37,75 +39,70 @@ void AddRunView(zCGameLevel& level) {
   light->m_oSpot.SetDistance(80.0f);
 }
 
-// The run's keys: a floating tip near the start and a first objective, collecting hex nuts, with
-// their texts in the run's sentence table.
-void AddRunTrackKeys(zCGameLevel& level) {
-  const auto text = [](zCLocalSentence& sentence, zSz id) { SetSampleSentence(sentence, kRunText, id); };
+// The run's keys: a floating tip near the start and, when the design asks for thrust, an objective
+// looping the track's stretch until the ship has it, with their texts in the sentence tables.
+void AddRunTrackKeys(zCGameLevel& level, const zSDeliveryRunDesign& design) {
   auto* tip = NewLevelObject<zCVhTrackMessageScreenGo>(level, "Tip Hex Nuts");
-  tip->SetPosition(zCVec3(0.0f, 0.0f, 10.0f));
+  tip->SetPosition(zCVec3(0.0f, 0.0f, 2.0f));
   tip->m_iMessageId = zCVhTrackMessageScreenGo::kTip;
   tip->m_fMsgTimer = 6.0f;
-  text(tip->m_lsMessage, "RUN01_TIP");
-  auto* nuts = NewLevelObject<zCVhTrackObjectiveGo>(level, "Objective Hex Nuts");
-  nuts->SetPosition(zCVec3(0.0f, 0.0f, 100.0f));
-  nuts->m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
-  nuts->m_fHexNutObj = 20.0f;
-  nuts->m_fObjectiveLoopLength = 50.0f;
-  text(nuts->m_lsObjTitle, "RUN01_NUTS_TITLE");
-  text(nuts->m_alsObjToolTip[0], "RUN01_NUTS_TIP");
+  SetSampleSentence(tip->m_lsMessage, kRunText, "RUN01_TIP");
+  if (design.m_fThrustObjective <= 0.0f) return;
+  auto* thrust = NewLevelObject<zCVhTrackObjectiveGo>(level, "Objective Thrust");
+  thrust->SetPosition(zCVec3(0.0f, 0.0f, design.m_fTrackLength * 0.25f));
+  thrust->m_iObjectiveId = zCVhTrackObjectiveGo::kThrust;
+  thrust->m_fThrustObj = design.m_fThrustObjective;
+  thrust->m_fObjectiveLoopLength = design.m_fTrackLength * 0.25f;
+  SetSampleSentence(thrust->m_lsObjTitle, kCampaignText, "CAMP_THRUST_TITLE");
+  SetSampleSentence(thrust->m_alsObjToolTip[0], kCampaignText, "CAMP_THRUST_TIP");
 }
 
-// The run's first asteroid field, ahead of the start: seven of the library's plain asteroids in rings
-// of three, coming from ahead (the spawn data's default heading).
-constexpr zFloat kAsteroidZoneTrackPos = 60.0f;
-
-void AddAsteroidZone(zCGameLevel& level) {
-  auto* field = NewLevelObject<zCVhRunEntityGroupGo>(level, "Asteroid Field");
-  zCVhRunEntityGroupSettings& group = field->m_oSettings;
-  group.m_iEntityIndex = 5;
-  group.m_bCircle = true;
-  group.m_uRowCount = 3;
-  group.m_fSpacing = 8.0f;
-  group.m_fRandRadius = 1.0f;
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Asteroids");
-  zone->SetPosition(zCVec3(0.0f, 0.0f, kAsteroidZoneTrackPos));
+// A zone spawning the group of the name: the design's count of the group's entity kind, in the
+// faction given.
+void AddGroupZone(zCGameLevel& level, const std::string& zoneName, const std::string& group, const zSRunZone& z,
+                  zInt32 iFaction) {
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, zoneName.c_str());
+  zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
   zCVhRunTrackZone& track = zone->m_oTrackZone;
   track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
-  track.m_iFactionId = 0;
-  track.m_uRunEntityCount = 7;
-  track.m_pEntityGroup.SetTargetName("Asteroid Field"_zl);
+  track.m_iFactionId = iFaction;
+  track.m_uRunEntityCount = z.m_uCount;
+  track.m_pEntityGroup.SetTargetName(ViewOf(group));
 }
 
-// The library's pirate boarder, coming from ahead along its pattern further down the track.
-constexpr zFloat kAiShipZoneTrackPos = 250.0f;
+// A field of one of the library's four asteroid kinds (run-entity slots 5 to 8) in rings of three,
+// coming from ahead (the spawn data's default heading), each zone its own group.
+void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
+  const std::string group = "Asteroid Field " + std::to_string(n);
+  zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
+  settings.m_iEntityIndex = z.m_iEntity;
+  settings.m_bCircle = true;
+  settings.m_uRowCount = 3;
+  settings.m_fSpacing = 8.0f;
+  settings.m_fRandRadius = 1.0f;
+  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0);
+}
 
-void AddAiShipZone(zCGameLevel& level) {
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Pirate");
-  zone->SetPosition(zCVec3(0.0f, 0.0f, kAiShipZoneTrackPos));
+// The library's pirate boarder, coming from ahead along its pattern.
+void AddAiShipZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
+  const std::string name = "Zone Pirate " + std::to_string(n);
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, name.c_str());
+  zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
   zCVhRunTrackZone& track = zone->m_oTrackZone;
   track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnAiShip;
   track.m_iFactionId = 2;
   track.m_pAiShip.SetTargetName("Ship - AI Pirate"_zl);
 }
 
-// Three of the library's laser starfighters side by side, hostile to the player, coming from ahead
-// between the asteroid field and the pirate.
-constexpr zFloat kStarfighterZoneTrackPos = 150.0f;
-
-void AddStarfighterZone(zCGameLevel& level) {
-  auto* wing = NewLevelObject<zCVhRunEntityGroupGo>(level, "Starfighter Wing");
-  zCVhRunEntityGroupSettings& group = wing->m_oSettings;
-  group.m_iEntityIndex = 0;
-  group.m_uRowCount = 3;
-  group.m_fSpacing = 6.0f;
-  group.m_fRandRadius = 0.0f;
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Starfighters");
-  zone->SetPosition(zCVec3(0.0f, 0.0f, kStarfighterZoneTrackPos));
-  zCVhRunTrackZone& track = zone->m_oTrackZone;
-  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
-  track.m_iFactionId = 2;
-  track.m_uRunEntityCount = 3;
-  track.m_pEntityGroup.SetTargetName("Starfighter Wing"_zl);
+// A wing of the library's starfighters side by side, hostile to the player, coming from ahead.
+void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
+  const std::string group = "Starfighter Wing " + std::to_string(n);
+  zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
+  settings.m_iEntityIndex = z.m_iEntity;
+  settings.m_uRowCount = 3;
+  settings.m_fSpacing = 6.0f;
+  settings.m_fRandRadius = 0.0f;
+  AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2);
 }
 
 }  // namespace
@@ -120,6 +117,12 @@ zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUI
   shape.m_oGrid.m_i2Center = zCInt2(zInt32(uSide / 2), zInt32(uSide / 2));
   shape.m_oGrid.GetCell(0, 0).m_iHexLibraryIndex = kCommandHexSlot;
   return settings;
+}
+
+zCVhPlayerShipGo* FindPlayerShip(zCGameLevel& level) {
+  for (zCGameObject* go : level.m_vpGos)
+    if (auto* ship = dynamic_cast<zCVhPlayerShipGo*>(go)) return ship;
+  return nullptr;
 }
 
 namespace {
@@ -143,45 +146,86 @@ void AddTrackMarkers(zCGameLevel& level) {
   }
 }
 
+// The delivery ship: a 5 x 5 design with the command bridge at its centre cell (0, 0), the cargo
+// hexes beside it and empty hexes on every other cell, the build spots of the warm-up and the run.
+// Its own thrust is below what the track's slowest marker flies at: the free modules make up for it.
+void DesignDeliveryShip(zCGameLevel& level, const zSDeliveryRunDesign& design) {
+  zCVhPlayerShipGo* player = FindPlayerShip(level);
+  if (!player) return;
+  zCVhPlayerShipSettings& ship = player->m_oShipSettings;
+  ship.m_fShipThrustForce = design.m_fShipThrust;
+  auto& grid = ship.m_oShipShape.m_oGrid;
+  const zCInt2 cargo[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (zInt32 y = -2; y <= 2; ++y)
+    for (zInt32 x = -2; x <= 2; ++x) {
+      if (x == 0 && y == 0) continue;
+      grid.GetCell(x, y).m_iHexLibraryIndex = kEmptyHexSlot;
+    }
+  for (zUInt32 i = 0; i < design.m_uCargo && i < std::size(cargo); ++i)
+    grid.GetCell(cargo[i].m_iX, cargo[i].m_iY).m_iHexLibraryIndex = kCargoHexSlot;
+}
+
 }  // namespace
 
-// The delivery mission's run: its level settings with a track of 1000 and one zone halfway, and the
-// player's ship, a 3 x 3 design with the command bridge at its centre cell (0, 0); then the zones of
-// the asteroid field, of the starfighters and of the pirate, and the start and end markers.
-bool WriteRunLevel(zSSampleWriter& w) {
+bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design) {
   zCGameLevel level;
-  AddRunSettings(level, 1000.0f, 3);
-  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone 1");
-  zone->SetPosition(zCVec3(0.0f, 0.0f, 500.0f));
+  AddRunSettings(level, design.m_fTrackLength, 5);
+  DesignDeliveryShip(level, design);
   AddRunView(level);
-  AddRunTrackKeys(level);
-  AddAsteroidZone(level);
-  AddStarfighterZone(level);
-  AddAiShipZone(level);
+  AddRunTrackKeys(level, design);
+  zUInt32 n = 0;
+  for (const zSRunZone& zone : design.m_aoZones) {
+    ++n;
+    if (zone.m_iKind == zSRunZone::kAsteroids) AddAsteroidZone(level, zone, n);
+    else if (zone.m_iKind == zSRunZone::kStarfighters) AddStarfighterZone(level, zone, n);
+    else AddAiShipZone(level, zone, n);
+  }
   AddTrackMarkers(level);
-  return SaveSampleLevel(w, kRunLevel, 0x52756e30, 0x31000001, "Run01", level);
+  return SaveSampleLevel(w, design.m_pszFile, 0x52756e30, design.m_uIdLow, design.m_pszShortId, level);
+}
+
+// The first delivery: a short track whose thrust objective the two free thrusters meet, two small
+// rock fields and one wing of fighters; a ship that places nothing is overtaken by the slowest
+// marker and loses.
+bool WriteRunLevel(zSSampleWriter& w) {
+  zSDeliveryRunDesign design;
+  design.m_pszFile = kRunLevel;
+  design.m_pszShortId = "Run01";
+  design.m_uIdLow = 0x31000001;
+  design.m_fTrackLength = kFirstDeliveryTrack;
+  design.m_fShipThrust = 0.7f;
+  design.m_uCargo = 2;
+  design.m_fThrustObjective = 2.0f;
+  design.m_aoZones = {{zSRunZone::kAsteroids, 6.0f, 5, 7}, {zSRunZone::kStarfighters, 14.0f, 2, 0},
+                      {zSRunZone::kAsteroids, 22.0f, 7, 5}};
+  return WriteDeliveryRun(w, design);
 }
 
 namespace {
 
 // A planet on the sample sphere, turning slowly about its own y axis.
-void AddPlanet(zCGameLevel& level) {
+void AddPlanet(zCGameLevel& level, const zCVec3& at, zFloat fScale) {
   auto* planet = NewLevelObject<zCVhPlanetGo>(level, "Planet");
-  planet->SetPosition(zCVec3(-120.0f, -60.0f, 400.0f));
+  planet->SetPosition(at);
   planet->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
-  planet->m_oGeometryCpt.m_v3Scale = zCVec3(80.0f, 80.0f, 80.0f);
+  planet->m_oGeometryCpt.m_v3Scale = zCVec3(fScale, fScale, fScale);
   planet->m_v3RotationSpeedOnAxis = zCVec3(0.0f, 2.0f, 0.0f);
 }
 
 }  // namespace
 
-// The run's background scene: a light, one mesh far off and a planet.
-bool WriteRunBackLevel(zSSampleWriter& w) {
+bool WriteDeliveryBackdrop(zSSampleWriter& w, const zSBackdropDesign& design) {
   zCGameLevel level;
   AddSun(level);
-  AddMesh(level, "Far Mesh", "Asteroid.zgeo", zCVec3(0.0f, -20.0f, 300.0f), 40.0f);
-  AddPlanet(level);
-  return SaveSampleLevel(w, kRunBackLevel, 0x52756e30, 0x31426b01, "Run01Bkg", level);
+  AddMesh(level, "Far Mesh", "Asteroid.zgeo", design.m_v3FarAt, design.m_fFarScale);
+  AddPlanet(level, design.m_v3PlanetAt, design.m_fPlanetScale);
+  return SaveSampleLevel(w, design.m_pszFile, 0x52756e30, design.m_uIdLow, design.m_pszShortId, level);
+}
+
+// The first delivery's background scene: a light, one rock far off and a planet.
+bool WriteRunBackLevel(zSSampleWriter& w) {
+  return WriteDeliveryBackdrop(w, {kRunBackLevel, "Run01Bkg", 0x31426b01, zCVec3(-120.0f, -60.0f, 400.0f), 80.0f,
+                                   zCVec3(0.0f, -20.0f, 300.0f), 40.0f});
 }
 
 }  // namespace zsample

@@ -565,6 +565,23 @@ constexpr zSSampleSentence kSentences[] = {
     {"LIB_MISSION_DELIVERY", "Ore for the smelters", "Du minerai pour les fonderies"},
     {"LIB_MISSION_SUPPLY_A", "Spare parts run", "Tournee de pieces detachees"},
     {"LIB_MISSION_SUPPLY_B", "Air for Station Nine", "De l'air pour la station Neuf"},
+    // The campaign's deliveries: their names, dispatch's briefings and the first one's objective.
+    {"CAMP_DISPATCH", "Dispatch", "Regulation"},
+    {"CAMP_THRUST_TITLE", "Full thrust", "Pleine poussee"},
+    {"CAMP_THRUST_TIP", "Fit the free thrusters to reach the thrust asked", "Montez les propulseurs offerts pour atteindre la poussee"},
+    {"CAMP_RUN01_NAME", "First haul", "Premier convoi"},
+    {"CAMP_RUN02_NAME", "Ore run", "Convoi de minerai"},
+    {"CAMP_RUN02_BRIEF", "Rocks drift across the lane. Keep the cargo whole.", "Des rochers derivent sur la route. Gardez la cargaison intacte."},
+    {"CAMP_RUN03_NAME", "Ice for the colony", "Glace pour la colonie"},
+    {"CAMP_RUN03_BRIEF", "Fighters patrol this lane. A gun will help.", "Des chasseurs patrouillent ici. Un canon vous aidera."},
+    {"CAMP_RUN04_NAME", "Medical crates", "Caisses medicales"},
+    {"CAMP_RUN04_BRIEF", "Pirates want these crates. Raise a shield.", "Les pirates veulent ces caisses. Montez un bouclier."},
+    {"CAMP_RUN05_NAME", "Deep belt", "Ceinture profonde"},
+    {"CAMP_RUN05_BRIEF", "Huge rocks split when hit. Keep out of their way.", "Les gros rochers eclatent. Ne restez pas devant."},
+    {"CAMP_RUN06_NAME", "No escort", "Sans escorte"},
+    {"CAMP_RUN06_BRIEF", "Two wings and a boarder wait for you.", "Deux escadrilles et un abordeur vous attendent."},
+    {"CAMP_RUN07_NAME", "The last lane", "La derniere route"},
+    {"CAMP_RUN07_BRIEF", "Everything the belt hides, at once. Good luck.", "Tout ce que cache la ceinture, d'un coup. Bonne chance."},
 };
 
 constexpr zSSampleSentenceTable kTables[] = {
@@ -572,6 +589,7 @@ constexpr zSSampleSentenceTable kTables[] = {
     {"Run01~GAM.csv", "RUN01_"},
     {"Intro~GAM.csv", "INTRO_"},
     {"Library~GAM.csv", "LIB_"},
+    {"Campaign~GAM.csv", "CAMP_"},
 };
 
 // A csv field as the table import reads it back.

@@ -22,6 +22,8 @@
 class zCLocalSentence;
 class zCStaticMeshGO;
 class zCVhLevelSettingsGo;
+class zCVhLibraryGo;
+class zCVhPlayerShipGo;
 
 namespace zsample {
 
@@ -177,16 +179,67 @@ bool WriteBeaconPrefabLevel(zSSampleWriter& w);
 
 // --- The content library (zSampleLibrary.cpp)
 
-// The library slot of the command bridge, on which the run level's player ship stands.
+// The library slots of the empty build spot, of the command bridge, on which the run level's
+// player ship stands, of the cargo and of the first thruster.
+inline constexpr zInt kEmptyHexSlot = 0;
 inline constexpr zInt kCommandHexSlot = 1;
+inline constexpr zInt kCargoHexSlot = 2;
+inline constexpr zInt kThrusterHexSlot = 19;
 bool WriteLibraryLevel(zSSampleWriter& w);
 
 // --- Runs (zSampleRuns.cpp)
+
+// What a delivery run's track zone spawns: a field of one of the library's asteroid kinds or a
+// wing of one of its starfighter kinds (m_iEntity, the run-entity slot), or the pirate boarder.
+struct zSRunZone {
+  enum : zInt32 { kAsteroids, kStarfighters, kPirate };
+  zInt32 m_iKind = kAsteroids;
+  zFloat m_fTrackPos = 0.0f;
+  zUInt32 m_uCount = 0;
+  zInt32 m_iEntity = 5;
+};
+// A delivery run: its level file, the track, the ship's own thrust and cargo hexes, the thrust
+// objective (none at 0) and the zones in track order.
+struct zSDeliveryRunDesign {
+  const char* m_pszFile = nullptr;
+  zSz m_pszShortId = nullptr;
+  zUInt32 m_uIdLow = 0;
+  zFloat m_fTrackLength = 0.0f;
+  zFloat m_fShipThrust = 0.0f;
+  zUInt32 m_uCargo = 0;
+  zFloat m_fThrustObjective = 0.0f;
+  std::vector<zSRunZone> m_aoZones;
+};
+// A delivery's backdrop: the sun, a far rock and a turning planet.
+struct zSBackdropDesign {
+  const char* m_pszFile;
+  zSz m_pszShortId;
+  zUInt32 m_uIdLow;
+  zCVec3 m_v3PlanetAt;
+  zFloat m_fPlanetScale;
+  zCVec3 m_v3FarAt;
+  zFloat m_fFarScale;
+};
+inline constexpr zFloat kFirstDeliveryTrack = 30.0f;
+inline constexpr zFloat kIntroTrack = 3.0f;
+bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design);
+bool WriteDeliveryBackdrop(zSSampleWriter& w, const zSBackdropDesign& design);
 
 // A run level's settings with a track of the length, naming the player's ship that follows them: a
 // square design of the side whose centre cell (0, 0) holds the command bridge.
 zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide);
 bool WriteRunLevel(zSSampleWriter& w);
 bool WriteRunBackLevel(zSSampleWriter& w);
+// The level's player ship design, or null.
+zCVhPlayerShipGo* FindPlayerShip(zCGameLevel& level);
+
+// --- The campaign (zSampleCampaign.cpp)
+
+// The campaign's own sentences (mission names, briefings, objectives).
+inline constexpr const char* kCampaignText = "Campaign~GAM.csv";
+// The deliveries after the first, in the library level: their missions and briefings.
+void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo& library);
+// Their run levels and backdrops.
+bool WriteCampaignRuns(zSSampleWriter& w);
 
 }  // namespace zsample

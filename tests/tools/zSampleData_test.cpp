@@ -61,6 +61,8 @@
 #include "game/ship/zVhShipHexFactory.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/run/zVhDesignDataGo.h"
+#include "game/run/zVhRunEntityGroupGo.h"
+#include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhShipHexStdGunSettings.h"
 #include "game/ship/zVhShipHexPowerGenSettings.h"
 #include "game/ship/zVhShipHexShieldSettings.h"
@@ -387,8 +389,20 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         int meshes;
         int lights;
       } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0, 0},
+                       {"Zt/Runs/Run02.level.zt", "Run02", 0, 0},
+                       {"Zt/Runs/Run03.level.zt", "Run03", 0, 0},
+                       {"Zt/Runs/Run04.level.zt", "Run04", 0, 0},
+                       {"Zt/Runs/Run05.level.zt", "Run05", 0, 0},
+                       {"Zt/Runs/Run06.level.zt", "Run06", 0, 0},
+                       {"Zt/Runs/Run07.level.zt", "Run07", 0, 0},
                        {"Zt/Runs/Intro.level.zt", "Intro", 0, 0},
                        {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2, 1},
+                       {"Zt/BackScene/Run02Bkg.level.zt", "Run02Bkg", 2, 1},
+                       {"Zt/BackScene/Run03Bkg.level.zt", "Run03Bkg", 2, 1},
+                       {"Zt/BackScene/Run04Bkg.level.zt", "Run04Bkg", 2, 1},
+                       {"Zt/BackScene/Run05Bkg.level.zt", "Run05Bkg", 2, 1},
+                       {"Zt/BackScene/Run06Bkg.level.zt", "Run06Bkg", 2, 1},
+                       {"Zt/BackScene/Run07Bkg.level.zt", "Run07Bkg", 2, 1},
                        {"Zt/BackScene/IntroBkg.level.zt", "IntroBkg", 1, 1},
                        {"Zt/BackScene/background3.level.zt", "background3", 1, 1},
                        {"Zt/FrontScene/foreground.level.zt", "foreground", 0, 1},
@@ -405,9 +419,11 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         }
         EXPECT_EQ(meshes, r.meshes) << r.path;
         EXPECT_EQ(lights, r.lights) << r.path;
-        // The delivery run's own keys: a tip near the start and a hex-nut objective, their texts in
-        // its table.
-        const bool delivery = std::string_view(r.shortId) == "Run01";
+        // A delivery run's own keys: a tip near the start, and on the first delivery the thrust
+        // objective the free thrusters meet.
+        const std::string_view shortId(r.shortId);
+        const bool delivery = shortId.size() == 5 && shortId.substr(0, 3) == "Run";
+        const bool first = shortId == "Run01";
         int tips = 0, objectives = 0;
         for (zCGameObject* object : level.m_vpGos) {
           if (auto* tip = dynamic_cast<zCVhTrackMessageScreenGo*>(object)) {
@@ -415,10 +431,10 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
             EXPECT_STREQ(tip->m_lsMessage.m_oTable.m_sStream.GetText(), "Run01~GAM.csv");
           }
           if (auto* objective = dynamic_cast<zCVhTrackObjectiveGo*>(object))
-            objectives += objective->m_iObjectiveId == zCVhTrackObjectiveGo::kHexNut;
+            objectives += objective->m_iObjectiveId == zCVhTrackObjectiveGo::kThrust;
         }
         EXPECT_EQ(tips, delivery ? 1 : 0) << r.path;
-        EXPECT_EQ(objectives, delivery ? 1 : 0) << r.path;
+        EXPECT_EQ(objectives, first ? 1 : 0) << r.path;
         // Its start and end markers, each naming a prefab of the level that shows the beacon.
         int starts = 0, ends = 0;
         for (zCGameObject* object : level.m_vpGos) {
@@ -481,7 +497,8 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 39, "LIB_HEX_CARGO"_zl, 4}};
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 39, "LIB_HEX_CARGO"_zl, 4},
+                    {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
       bool known = false;
       for (const auto& t : tables) {
         if (source.find(t.table) == std::string::npos) continue;
@@ -875,27 +892,43 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_TRUE(material.m_oShader.m_sStream.Equals("HexBody.cg.px"_zl));
   }
   scene.GatherLibraryObjects();
-  // The three deliveries, then the intro (type 0, no company) on its own levels.
-  ASSERT_EQ(library->m_apMissionData.GetCount(), 4u);
+  // The first delivery, the campaign's six for three companies in two tiers above it, then the
+  // intro (type 0, no company) on its own levels.
+  ASSERT_EQ(library->m_apMissionData.GetCount(), 8u);
   const struct {
     zInt32 iType;
     zInt32 iCompany;
     zUInt32 uRequirement;
-  } missions[] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 5}, {0, -1, 0}};
-  for (zUInt32 i = 0; i < 4; ++i) {
+    zUInt32 uIndex;
+  } missions[] = {{1, 0, 0, 0}, {1, 0, 2, 1}, {1, 1, 2, 2}, {1, 2, 2, 3},
+                  {1, 0, 6, 4}, {1, 1, 6, 5}, {1, 2, 6, 6}, {0, -1, 0, 99}};
+  for (zUInt32 i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
     const zCVhMissionDataGo& mission = *library->m_apMissionData[i];
-    EXPECT_EQ(mission.m_uMissionIndex, i);
+    EXPECT_EQ(mission.m_uMissionIndex, missions[i].uIndex);
     EXPECT_EQ(mission.m_iMissionType, missions[i].iType);
     EXPECT_EQ(mission.m_iCompanyIndex, missions[i].iCompany);
     EXPECT_EQ(mission.m_uReputationRequirement, missions[i].uRequirement);
+    // Every delivery has a name and free modules of kinds the library has; those after the first a
+    // briefing.
+    if (mission.m_iMissionType != 1) continue;
+    EXPECT_FALSE(mission.m_lsMissionName.m_sSentenceId.IsEmpty());
+    ASSERT_FALSE(mission.m_vpStartingAbility.IsEmpty());
+    for (const zCVhMissionStartingAbility* free : mission.m_vpStartingAbility)
+      EXPECT_NE(library->GetShipHexSettings(free->m_iHexIndex), nullptr) << free->m_iHexIndex;
+    if (i > 0) {
+      const zCVhCommunicationGo* briefing = mission.m_pStartingCommunication.Get();
+      ASSERT_NE(briefing, nullptr);
+      EXPECT_EQ(briefing->m_apDialogLines.GetCount(), 1u);
+    }
   }
-  // The first delivery's warm-up: two free factories (library hex slot 26), a real kind of the library.
+  // The first delivery's warm-up: two free thrusters (library hex slot 19), without which its ship
+  // is too slow for the track.
   const zCVhMissionDataGo& delivery = *library->m_apMissionData[0];
   ASSERT_EQ(delivery.m_vpStartingAbility.GetCount(), 1u);
   EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_uCount, 2u);
-  EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_iHexIndex, 26);
+  EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_iHexIndex, 19);
   EXPECT_FALSE(delivery.m_vpStartingAbility[0]->m_bFake);
-  EXPECT_NE(library->GetShipHexSettings(26), nullptr);
   const zCVhCommunicationGo* communication = library->GetCommunicationGo(0);
   ASSERT_NE(communication, nullptr);
   ASSERT_EQ(communication->m_apDialogLines.GetCount(), 2u);
@@ -929,48 +962,78 @@ struct zSRunBesideTheLibrary {
   bool read = true;
 };
 
-// The delivery's and the intro's run levels, each loaded beside the library into a game scene and
-// started, put the player's ship at the origin and hand their zones to the run's track; the intro's
-// level settings name its cinematic. Stopped, no ship remains.
-TEST(zSampleData, EachRunLevelStartedBesideTheLibraryPutsThePlayersShipAtTheOrigin) {
+// Every mission's run level, loaded beside the library into a game scene and started, puts the
+// player's ship at the origin and hands its zones to the run's track: each zone's group names an
+// entity kind of the library, each AI-ship zone a ship design; a delivery's ship holds its bridge,
+// its cargo and the build spots. Each mission's background level loads too. The intro's level
+// settings name its cinematic. Stopped, no ship remains.
+TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
   zCSampleRootScope scope(DataRootIn(root.folder));
-  const struct {
-    const char* file;
-    zFloat fTrackLength;
-    zUInt32 uZones;
-    bool bIntroCinematic;
-  } runs[] = {{"Zt/Runs/Run01.level.zt", 1000.0f, 4, false}, {"Zt/Runs/Intro.level.zt", 300.0f, 0, true}};
-  for (const auto& r : runs) {
-    SCOPED_TRACE(r.file);
-    zSRunBesideTheLibrary levels(root, r.file);
+  std::vector<std::pair<std::string, std::string>> levelsOfMissions;
+  {
+    zSRunBesideTheLibrary library(root, "Zt/BackScene/Run01Bkg.level.zt");
+    ASSERT_TRUE(library.read);
+    library.scene.GatherLibraryObjects();
+    for (const zCVhMissionDataGo* mission : library.scene.m_pLibrary->m_apMissionData)
+      levelsOfMissions.emplace_back("Zt/" + std::string(mission->m_rMissionLevel.m_sStream.GetText()),
+                                    "Zt/" + std::string(mission->m_rBackGroundLevel.m_sStream.GetText()));
+  }
+  ASSERT_EQ(levelsOfMissions.size(), 8u);
+  for (auto& [run, back] : levelsOfMissions) {
+    for (std::string* path : {&run, &back}) std::replace(path->begin(), path->end(), '\\', '/');
+    SCOPED_TRACE(run);
+    const bool intro = run == "Zt/Runs/Intro.level.zt";
+    {
+      zSRunBesideTheLibrary backdrop(root, back.c_str());
+      EXPECT_TRUE(backdrop.read) << back;
+    }
+    zSRunBesideTheLibrary levels(root, run.c_str());
     ASSERT_TRUE(levels.read);
     zCVhGameScene& scene = levels.scene;
-    ASSERT_NE(scene.m_pLibrary, nullptr);
+    zCVhLibraryGo* library = scene.m_pLibrary;
+    ASSERT_NE(library, nullptr);
     scene.Start();
-    zCVhRunManager& run = scene.GetRunManager();
-    ASSERT_NE(run.m_pTrack, nullptr);
-    EXPECT_EQ(run.m_pTrack->m_fTrackLength, r.fTrackLength);
-    EXPECT_EQ(run.m_pTrack->m_oPendingZones.GetCount(), r.uZones);
-    ASSERT_NE(run.m_pLevelSettings, nullptr);
-    EXPECT_EQ(run.m_pLevelSettings->m_pIntroCine.Get() != nullptr, r.bIntroCinematic);
-    ASSERT_NE(run.m_pPlayerShip, nullptr);
-    EXPECT_EQ(run.m_pPlayerShip->m_v3Position, zCVec3::Zero);
-    EXPECT_EQ(run.m_pPlayerShip->m_oHexes.GetCount(), 1u) << "the command bridge";
+    zCVhRunManager& manager = scene.GetRunManager();
+    ASSERT_NE(manager.m_pTrack, nullptr);
+    EXPECT_GT(manager.m_pTrack->m_fTrackLength, 0.0f);
+    zUInt32 zones = 0;
+    for (zCGameObject* object : levels.levels[1]->m_vpGos) {
+      auto* zone = dynamic_cast<zCVhTrackZoneGo*>(object);
+      if (!zone) continue;
+      ++zones;
+      const zCVhRunTrackZone& track = zone->m_oTrackZone;
+      EXPECT_LE(zone->GetPosition().m_fZ, manager.m_pTrack->m_fTrackLength) << zone->m_sGoName.GetText();
+      if (track.m_iTrackZoneSpawnId == zCVhRunTrackZone::kSpawnAiShip) {
+        EXPECT_NE(track.m_pAiShip.Get(), nullptr) << zone->m_sGoName.GetText();
+        continue;
+      }
+      auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(track.m_pEntityGroup.Get());
+      ASSERT_NE(group, nullptr) << zone->m_sGoName.GetText();
+      EXPECT_NE(library->GetRunEntitySettings(group->m_oSettings.m_iEntityIndex), nullptr) << zone->m_sGoName.GetText();
+      EXPECT_GT(track.m_uRunEntityCount, 0u) << zone->m_sGoName.GetText();
+    }
+    EXPECT_EQ(manager.m_pTrack->m_oPendingZones.GetCount(), zones);
+    EXPECT_EQ(zones == 0, intro) << "every delivery spawns";
+    ASSERT_NE(manager.m_pLevelSettings, nullptr);
+    EXPECT_EQ(manager.m_pLevelSettings->m_pIntroCine.Get() != nullptr, intro);
+    ASSERT_NE(manager.m_pPlayerShip, nullptr);
+    EXPECT_EQ(manager.m_pPlayerShip->m_v3Position, zCVec3::Zero);
+    EXPECT_EQ(manager.m_pPlayerShip->m_oHexes.GetCount(), intro ? 1u : 25u) << "the bridge, the cargo and the build spots";
     // The delivery's camera settings hand the run their camera; its run light follows the ship.
     if (auto* light = dynamic_cast<zCVhRunLightGo*>(scene.FindGo("Run Light"_zl))) {
-      EXPECT_NE(run.m_pCamera, nullptr);
-      run.m_pPlayerShip->m_v3Position = zCVec3(0.0f, 0.0f, 40.0f);
+      EXPECT_NE(manager.m_pCamera, nullptr);
+      manager.m_pPlayerShip->m_v3Position = zCVec3(0.0f, 0.0f, 40.0f);
       const zSTimePair frame{0.02f, 0.02f};
       light->Update(&frame);
       EXPECT_EQ(light->m_oSpot.GetTranslation(), light->GetPosition() + zCVec3(0.0f, 0.0f, 40.0f));
     } else {
-      EXPECT_TRUE(r.bIntroCinematic) << "only the intro has no run light";
+      EXPECT_TRUE(intro) << "only the intro has no run light";
     }
     scene.Stop();
-    EXPECT_EQ(run.m_pPlayerShip, nullptr);
-    EXPECT_EQ(run.m_pCamera, nullptr);
+    EXPECT_EQ(manager.m_pPlayerShip, nullptr);
+    EXPECT_EQ(manager.m_pCamera, nullptr);
   }
 }
 

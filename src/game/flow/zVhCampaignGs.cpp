@@ -122,6 +122,7 @@ void zCVhCampaignGs::OnActivate(const zSTimePair* pTime) {
   m_pGameScene = zGetRootGameScene(*this);
   m_pLibrary = m_pGameScene ? m_pGameScene->m_pLibrary : nullptr;
   if (m_pGameScene) m_pGameScene->GetRunManager().m_pPlayer = m_pPlayer;
+  FitProfileToLibrary();
   const bool bIntro = m_pPlayer && zVhOpenCampaignProgress(*m_pPlayer);
   m_bSelectNextMission = 1;
   if (bIntro) m_iSelectedMission = FindLastIntroMission();

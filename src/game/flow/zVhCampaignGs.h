@@ -101,6 +101,9 @@ class zCVhCampaignGs : public zIGameState {
 
   // The screen, built on every entry of the main phase and freed on its leave.
   void BuildScreen(zCVhGameUiManager& hud);
+  // The profile's scores and unlocks follow the library's lists, which may have grown since the
+  // profile was saved; done before anything (the intro's run included) reads a mission's score.
+  void FitProfileToLibrary();
   void ClearScreens();
   void BuildMissionBoard(zCVhGameUiManager& hud);
   void BuildCommunicationBoard(zCVhGameUiManager& hud);

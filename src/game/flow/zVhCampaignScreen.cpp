@@ -95,19 +95,21 @@ void MoveButtonState(zCVhButton* pButton, zCVhButton::EState eFrom, zCVhButton::
 
 zCVhGameUiManager* zCVhCampaignGs::Hud() const { return m_pGameScene ? &m_pGameScene->GetRunManager().m_oHudManager : nullptr; }
 
+void zCVhCampaignGs::FitProfileToLibrary() {
+  if (!m_pPlayer) return;
+  if (m_pLibrary) {
+    m_pPlayer->m_aoLevelScore.Resize(std::max<zUInt>(m_pPlayer->m_aoLevelScore.GetCount(), m_pLibrary->m_apMissionData.GetCount()));
+    m_pPlayer->m_aoAiShipThreatUnlock.Resize(std::max<zUInt>(m_pPlayer->m_aoAiShipThreatUnlock.GetCount(), m_pLibrary->m_apAIShips.GetCount()));
+  }
+  m_pPlayer->m_bReputationValid = 0;
+}
+
 void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   ClearScreens();
   zCUIWindow* pBack = hud.GetLayer("BackLayer"_zl);
   zCUIWindow* pMid = hud.GetLayer("MidLayer"_zl);
   if (!pBack || !pMid) return;
-  if (m_pPlayer) {
-    // Scores and unlocks follow the library's lists, which may have grown since the profile was saved.
-    if (m_pLibrary) {
-      m_pPlayer->m_aoLevelScore.Resize(std::max<zUInt>(m_pPlayer->m_aoLevelScore.GetCount(), m_pLibrary->m_apMissionData.GetCount()));
-      m_pPlayer->m_aoAiShipThreatUnlock.Resize(std::max<zUInt>(m_pPlayer->m_aoAiShipThreatUnlock.GetCount(), m_pLibrary->m_apAIShips.GetCount()));
-    }
-    m_pPlayer->m_bReputationValid = 0;
-  }
+  FitProfileToLibrary();
   m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
   m_oLogbook.m_oOnPurchase = zSTCallback<void(zCVhLogbook*)>::Bind<&zCVhCampaignGs::OnLogbookPurchase>(this);
 

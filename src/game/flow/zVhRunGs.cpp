@@ -457,6 +457,9 @@ void zCVhRunGs::StartPhase(zUInt32 uEvent, const zSTimePair* pTime) {
         SetTrackPosition(-(Library() ? Library()->m_fStartingDist : 0.0f));
         run.m_bHold = true;
         run.m_bSecondHold = true;
+        // Held, the ship still flies on to the track's end, which ends the intro: nothing else
+        // would, and a player left waiting before a still screen would not know to press anything.
+        run.m_bKeepMoving = true;
       } else {
         SetTrackPosition(0.0f);
       }
@@ -479,6 +482,7 @@ void zCVhRunGs::StartPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   } else {
     m_oPlay.Stop();
     m_oPlay.ClearCallbacks();
+    if (m_pGameScene) m_pGameScene->GetRunManager().m_bKeepMoving = false;
   }
 }
 

@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr zInt32 kIntroMission = 0;
 constexpr zInt32 kRaceMission = 1;
 // Rank C, the slowest of the race's three markers.
 constexpr zUInt32 kLastRank = 2;
@@ -184,6 +185,11 @@ void zCVhRunPlay::AdvanceRankMarkers(zFloat fRealDt) {
 
 void zCVhRunPlay::RecordTrackEnd(zFloat fPosition) {
   zCVhRunManager& run = *m_pRunManager;
+  // The intro delivers nothing and scores nothing: its track's end is the end of the intro.
+  if (const zCVhMissionDataGo* mission = CurrentMission(run); mission && mission->m_iMissionType == kIntroMission) {
+    Queue([](void* p, void*) { static_cast<zCVhRunPlay*>(p)->ReportIntroRunDone(); }, 0);
+    return;
+  }
   zCVhRunData& data = run.m_oRunData;
   data.m_fRunTime = m_fChrono;
   // The first marker the ship is level with or ahead of; behind all three the rank stays.

@@ -268,6 +268,7 @@ void zCVhRunWarmup::OnStartingAbilityPlaced(zIVhAbility* pAbility) {
     *build->GetOnCancelled() = {};
   }
   m_pBuildAbility = nullptr;
+  m_bPlacingClickSpent = m_pRunManager && m_pRunManager->m_oInput.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown;
   const zInt32 selected = m_iSelectedEntry;
   zSVhWarmupEntry* entry = At(m_apEntries, selected);
   if (entry && entry->m_uRemaining > 0) {

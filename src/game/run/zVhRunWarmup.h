@@ -175,6 +175,9 @@ class zCVhRunWarmup : public zISerializable {
   bool m_abFurtherPhases[2] = {};
   // The hex angle the next free build starts with.
   zInt32 m_iNextAngle = 0;
+  // Set when a placement was confirmed by the primary click of this frame: that click placed the
+  // hex and must not also take it back as a click on the ship's hex.
+  bool m_bPlacingClickSpent = false;
   // Owned entries, freed by ClearStartingAbilities.
   zCTArray<zSVhWarmupEntry*> m_apEntries;
   // Started once every starting hex is placed; not owned.

@@ -158,13 +158,17 @@ void zCVhRunWarmup::Update(const zSTimePair& time) {
         UpdateSelectedHex(run->m_oInput);
       else
         hud.SetHoveredHex(nullptr);
+      // The placement's confirmation may run before or after this update in its frame: either
+      // way the click that placed is seen here once and then forgotten.
+      const bool bPlacingClick = m_bPlacingClickSpent;
+      m_bPlacingClickSpent = false;
       if (zCVhShipHex* hovered = hud.GetHoveredHex()) {
         const zSVhRunInput& keys = run->m_oInput;
         // The run's input record already follows the player's choice of hand.
         if (keys.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown) {
           hud.SetHoveredHex(nullptr);
           TakeBackComponent(hovered, false);
-        } else if (keys.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown) {
+        } else if (keys.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown && !bPlacingClick) {
           hud.SetHoveredHex(nullptr);
           TakeBackComponent(hovered, true);
         }

@@ -248,6 +248,9 @@ TEST_F(zVhGameFlowCampaign, ANewProfileLoadsTheIntroRunWithItsLevelsAndSkippingI
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->m_iMissionIndex, 0);
   EXPECT_TRUE(run->m_bIntroRun);
+  // A new profile goes straight to the intro, past the campaign's screen: its scores are sized to
+  // the library's missions all the same, before the run reads the intro's.
+  EXPECT_EQ(Menu()->GetProfile(0)->m_aoLevelScore.GetCount(), 2u);
   EXPECT_STREQ(run->m_rMissionLevel.m_sStream.GetText(), "Intro.level.zt");
   EXPECT_STREQ(run->m_rBackgroundLevel.m_sStream.GetText(), "BackScene\\b.level.zt");
   EXPECT_STREQ(run->m_rIntroBackgroundLevel.m_sStream.GetText(), "BackScene\\intro.level.zt");

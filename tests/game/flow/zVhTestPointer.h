@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 class zCVhTestPointer : public zinput::IKeySource {
  public:
   void Refresh() override {}
@@ -27,10 +29,21 @@ class zCVhTestPointer : public zinput::IKeySource {
   // frame that lets go; the click lands in the next frame's poll. A caller that sees no effect
   // clicks again.
   bool ClickStep(const zCUIWindow& window) {
+    const zCInt2 at = window.GetScreenPosition();
+    // The middle of what the window shows of it: a window that sticks out of the client area is
+    // clicked on its visible part.
+    int right = at.m_iX + window.GetWidth(), bottom = at.m_iY + window.GetHeight();
+    if (const zCGlWindow* pMain = MainWindow()) {
+      if (pMain->m_iClientWidth > 0) right = std::min(right, pMain->m_iClientWidth);
+      if (pMain->m_iClientHeight > 0) bottom = std::min(bottom, pMain->m_iClientHeight);
+    }
+    return ClickStepAt((at.m_iX + right) / 2, (at.m_iY + bottom) / 2);
+  }
+
+  // The same on a point of the main window's client area.
+  bool ClickStepAt(int x, int y) {
     zCGlWindow* pMain = MainWindow();
     if (!pMain) return false;
-    const zCInt2 at = window.GetScreenPosition();
-    const int x = at.m_iX + window.GetWidth() / 2, y = at.m_iY + window.GetHeight() / 2;
     switch (m_iStep) {
       case 0:
         if (!pMain->HasFocus()) Focus(*pMain);
@@ -58,6 +71,14 @@ class zCVhTestPointer : public zinput::IKeySource {
     if (!pSdl) return;
     SDL_RaiseWindow(pSdl);
     SDL_SetWindowInputFocus(pSdl);
+  }
+
+  // The cursor moved to a point of the main window's client area, no button pressed.
+  static void PointAt(int x, int y) {
+    if (zCGlWindow* pMain = MainWindow()) {
+      if (!pMain->HasFocus()) Focus(*pMain);
+      MoveTo(*pMain, x, y);
+    }
   }
 
   static zCGlWindow* MainWindow() {

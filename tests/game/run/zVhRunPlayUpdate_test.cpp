@@ -27,12 +27,14 @@ struct zSOutcomes {
   void OnDelivered(zInt32) { Told(kDelivered); }
   void OnLost(zInt32 iReason) { Told(iReason); }
   void OnPause(zInt32) { events.push_back(kPause); }
+  void OnIntroRunDone(zInt32) { Told(kIntroDone); }
   void Told(zInt32 iEvent) {
     events.push_back(iEvent);
     if (stop) stop->Stop();
   }
   static constexpr zInt32 kDelivered = 100;
   static constexpr zInt32 kPause = 200;
+  static constexpr zInt32 kIntroDone = 300;
   std::vector<zInt32> events;
   zCVhRunPlay* stop = nullptr;
 };
@@ -65,6 +67,7 @@ struct zSRaceRun : zSVhKindRun {
     callbacks.m_oOnDelivered = zCVhRunPlay::zSCallback::Bind<&zSOutcomes::OnDelivered>(&outcomes);
     callbacks.m_oOnLost = zCVhRunPlay::zSCallback::Bind<&zSOutcomes::OnLost>(&outcomes);
     callbacks.m_oOnPause = zCVhRunPlay::zSCallback::Bind<&zSOutcomes::OnPause>(&outcomes);
+    callbacks.m_oOnIntroRunDone = zCVhRunPlay::zSCallback::Bind<&zSOutcomes::OnIntroRunDone>(&outcomes);
     play.SetCallbacks(callbacks);
     play.Start();
   }
@@ -258,6 +261,21 @@ TEST_F(zVhRunPlayUpdate, OutcomesReachTheRunAfterTheFrameAndOnlyTheFirstOneCount
   run.play.Start();
   run.Frame(0.01f);
   EXPECT_EQ(run.outcomes.events, std::vector<zInt32>{1});
+}
+
+TEST_F(zVhRunPlayUpdate, TheIntrosTrackEndEndsTheIntroHeldAsItIsAndScoresNothing) {
+  zSRaceRun run;
+  run.outcomes.stop = &run.play;
+  run.mission.m_iMissionType = 0;
+  // The intro's start holds the run but keeps the ship flying.
+  run.manager.m_bHold = true;
+  run.manager.m_bKeepMoving = true;
+  run.track.m_fTrackPos = 995.0f;
+  run.Frame(0.4f);
+  EXPECT_TRUE(run.outcomes.events.empty()) << "short of the end";
+  run.Frame(0.2f);
+  EXPECT_EQ(run.outcomes.events, std::vector<zInt32>{zSOutcomes::kIntroDone});
+  EXPECT_EQ(run.manager.m_oRunData.m_uContainerCapacity, 0u) << "no delivery recorded";
 }
 
 TEST_F(zVhRunPlayUpdate, ACinematicFreezesShipAndMarkersUnlessTheyKeepMovingAndClosesTheBuildPanels) {

@@ -335,15 +335,19 @@ TEST(zVhRunWarmupPhase, AClickOnAPlacedHexInTheFrameTakesItBackByTheButton) {
     bool lockedInput;
     zUInt32 remaining;
     bool armed;
+    // The click went down before the placement's confirmation ran: it is the click that placed.
+    bool placingClick = false;
   } cases[] = {{zSVhRunInput::kPrimary, false, 1, true},
                {zSVhRunInput::kSecondary, false, 1, false},
-               {zSVhRunInput::kPrimary, true, 0, false}};
+               {zSVhRunInput::kPrimary, true, 0, false},
+               {zSVhRunInput::kPrimary, false, 0, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.key << " locked " << c.lockedInput);
+    SCOPED_TRACE(testing::Message() << c.key << " locked " << c.lockedInput << " placing " << c.placingClick);
     zSWarmupRun run({1440, {{kModule, 1}}});
     zCVhRunWarmup& w = run.warmup;
     run.Start();
     w.SelectEntry(0);
+    run.manager.m_oInput.m_aoKeys[c.key].m_bWentDown = c.placingClick;
     zCVhShipHex* hex = run.Place(1, 0, 2);
     ASSERT_EQ(w.m_pBuildAbility, nullptr);
     // The placing build is over: the launcher holds none.
@@ -354,10 +358,15 @@ TEST(zVhRunWarmupPhase, AClickOnAPlacedHexInTheFrameTakesItBackByTheButton) {
     w.Update(zSTimePair{0.0f, 0.0f});
     EXPECT_EQ(w.m_apEntries[0]->m_uRemaining, c.remaining);
     EXPECT_EQ(w.m_iSelectedEntry, c.armed ? 0 : -1);
-    if (!c.lockedInput) {
+    if (!c.lockedInput && !c.placingClick) {
       EXPECT_EQ(run.manager.m_oHudManager.GetHoveredHex(), nullptr) << "un-hovered";
     }
     run.manager.m_oHudManager.SetHoveredHex(nullptr);
+    if (c.placingClick) {
+      // The next click on the hex is the player's own again.
+      w.Update(zSTimePair{0.0f, 0.0f});
+      EXPECT_EQ(w.m_apEntries[0]->m_uRemaining, 1u);
+    }
   }
 }
 

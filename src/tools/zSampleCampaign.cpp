@@ -1,0 +1,143 @@
+// The generator's campaign after the first delivery: six deliveries for three companies in two
+// tiers of reputation, each with its name, its briefing, its free modules, its run level of several
+// zones and its backdrop; and the campaign's own sentences.
+
+#include "tools/zSampleWriter.h"
+
+#include "common/files/zLocalSentence.h"
+#include "game/flow/zVhCommunication.h"
+#include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhLibraryObjects.h"
+
+#include <string>
+
+namespace zsample {
+
+namespace {
+
+// The free modules of a delivery: a hex kind (library slot) and how many.
+struct zSFreeModule {
+  zInt32 m_iHex;
+  zUInt32 m_uCount;
+};
+
+// One delivery after the first. Every run flies a track the free thrusters let the ship win; the
+// later ones are longer, with more and bigger rocks, more fighters, the pirate boarder and faster
+// rank markers.
+struct zSCampaignDelivery {
+  zSz m_pszKey;       // "RUN02": its sentences and files
+  zInt32 m_iCompany;
+  zUInt32 m_uRequirement;
+  zFloat m_fTrack;
+  zFloat m_afMarkerThrust[3];
+  zSFreeModule m_aoFree[2];
+  zSRunZone m_aoZones[6];
+  zCVec3 m_v3Planet;
+  zFloat m_fPlanetScale;
+};
+
+using Z = zSRunZone;
+constexpr zInt32 kRock = 5, kBigRock = 6, kSmallRock = 7, kHugeRock = 8, kFighter = 0;
+constexpr zInt32 kStdGun = 4, kShieldT1 = 13, kPowerGen = 16;
+
+const zSCampaignDelivery kDeliveries[] = {
+    {"RUN02", 0, 2, 40.0f, {3.0f, 2.0f, 1.0f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
+     {{Z::kAsteroids, 8.0f, 7, kSmallRock}, {Z::kAsteroids, 18.0f, 7, kRock}, {Z::kStarfighters, 28.0f, 2, kFighter},
+      {Z::kAsteroids, 34.0f, 4, kBigRock}},
+     zCVec3(140.0f, -50.0f, 420.0f), 70.0f},
+    {"RUN03", 1, 2, 50.0f, {3.1f, 2.1f, 1.1f}, {{kThrusterHexSlot, 2}, {kStdGun, 1}},
+     {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 18.0f, 3, kFighter}, {Z::kAsteroids, 28.0f, 7, kSmallRock},
+      {Z::kStarfighters, 40.0f, 3, kFighter}},
+     zCVec3(-160.0f, 40.0f, 380.0f), 90.0f},
+    {"RUN04", 2, 2, 60.0f, {3.2f, 2.2f, 1.2f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
+     {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 20.0f, 3, kFighter}, {Z::kPirate, 32.0f, 1, 0},
+      {Z::kAsteroids, 44.0f, 4, kBigRock}, {Z::kStarfighters, 52.0f, 3, kFighter}},
+     zCVec3(60.0f, -80.0f, 450.0f), 110.0f},
+    {"RUN05", 0, 6, 70.0f, {3.3f, 2.3f, 1.3f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
+     {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 2, kHugeRock}, {Z::kStarfighters, 32.0f, 3, kFighter},
+      {Z::kAsteroids, 44.0f, 7, kSmallRock}, {Z::kAsteroids, 56.0f, 2, kHugeRock}, {Z::kStarfighters, 64.0f, 3, kFighter}},
+     zCVec3(-100.0f, -70.0f, 500.0f), 130.0f},
+    {"RUN06", 1, 6, 80.0f, {3.4f, 2.4f, 1.35f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
+     {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 7, kRock}, {Z::kStarfighters, 34.0f, 6, kFighter},
+      {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 4, kBigRock}, {Z::kAsteroids, 70.0f, 2, kHugeRock}},
+     zCVec3(180.0f, 30.0f, 460.0f), 80.0f},
+    {"RUN07", 2, 6, 90.0f, {3.5f, 2.5f, 1.4f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
+     {{Z::kAsteroids, 10.0f, 2, kHugeRock}, {Z::kStarfighters, 22.0f, 6, kFighter}, {Z::kPirate, 36.0f, 1, 0},
+      {Z::kAsteroids, 50.0f, 7, kBigRock}, {Z::kStarfighters, 64.0f, 6, kFighter}, {Z::kAsteroids, 78.0f, 3, kHugeRock}},
+     zCVec3(-40.0f, -90.0f, 520.0f), 150.0f},
+};
+
+// "RUN02" -> "Run02", the short name of its levels.
+std::string ShortName(zSz key) {
+  std::string name(key);
+  for (std::size_t i = 1; i < 3; ++i) name[i] = char(name[i] - 'A' + 'a');
+  return name;
+}
+std::string RunFile(zSz key) { return "Runs\\" + ShortName(key) + ".level.zt"; }
+std::string BackFile(zSz key) { return "BackScene\\" + ShortName(key) + "Bkg.level.zt"; }
+// The run's number in the file identifiers ("02" -> 0x3032).
+zUInt32 RunNumber(zSz key) { return zUInt32(key[3]) << 8 | zUInt32(key[4]); }
+
+// The briefing: dispatch speaking on the left, the mission's line.
+zCVhCommunicationGo* AddBriefing(zCGameLevel& level, const zSCampaignDelivery& delivery) {
+  const std::string name = "Briefing " + ShortName(delivery.m_pszKey);
+  auto* briefing = NewLevelObject<zCVhCommunicationGo>(level, name.c_str());
+  SetSampleSentence(briefing->m_lsTitle, kCampaignText, "CAMP_DISPATCH");
+  auto* line = static_cast<zCVhDialogLine*>(zNewInstance(*zCVhDialogLine::GetStaticMetaClass()));
+  line->m_rSpeakerTexture.Set("White"_zl, "UI\\Portrait\\Tip.png"_zl);
+  SetSampleSentence(line->m_lsSpeaker, kCampaignText, "CAMP_DISPATCH");
+  const std::string brief = std::string("CAMP_") + delivery.m_pszKey + "_BRIEF";
+  SetSampleSentence(line->m_lsMessage, kCampaignText, brief.c_str());
+  briefing->m_apDialogLines.Append(line);
+  return briefing;
+}
+
+}  // namespace
+
+void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo&) {
+  zUInt32 index = 1;
+  for (const zSCampaignDelivery& delivery : kDeliveries) {
+    const std::string name = "Mission " + ShortName(delivery.m_pszKey);
+    auto* mission = NewLevelObject<zCVhMissionDataGo>(level, name.c_str());
+    mission->m_uMissionIndex = index++;
+    mission->m_iMissionType = 1;
+    mission->m_iCompanyIndex = delivery.m_iCompany;
+    mission->m_uReputationRequirement = delivery.m_uRequirement;
+    const std::string title = std::string("CAMP_") + delivery.m_pszKey + "_NAME";
+    SetSampleSentence(mission->m_lsMissionName, kCampaignText, title.c_str());
+    for (zUInt32 i = 0; i < 3; ++i) mission->m_afTrackObjThrust[i] = delivery.m_afMarkerThrust[i];
+    mission->m_rMissionLevel.Set("Zt"_zl, ViewOf(RunFile(delivery.m_pszKey)));
+    mission->m_rBackGroundLevel.Set("Zt"_zl, ViewOf(BackFile(delivery.m_pszKey)));
+    for (const zSFreeModule& free : delivery.m_aoFree) {
+      if (free.m_uCount == 0) continue;
+      mission->UiAddStartingAbility();
+      mission->m_vpStartingAbility.GetLast()->m_iHexIndex = free.m_iHex;
+      mission->m_vpStartingAbility.GetLast()->m_uCount = free.m_uCount;
+    }
+    const zCVhCommunicationGo* briefing = AddBriefing(level, delivery);
+    mission->m_pStartingCommunication.SetTargetName(briefing->m_sGoName);
+  }
+}
+
+bool WriteCampaignRuns(zSSampleWriter& w) {
+  for (const zSCampaignDelivery& delivery : kDeliveries) {
+    const std::string file = RunFile(delivery.m_pszKey), back = BackFile(delivery.m_pszKey);
+    const std::string shortName = ShortName(delivery.m_pszKey), backName = shortName + "Bkg";
+    zSDeliveryRunDesign design;
+    design.m_pszFile = file.c_str();
+    design.m_pszShortId = shortName.c_str();
+    design.m_uIdLow = RunNumber(delivery.m_pszKey) << 16 | 1;
+    design.m_fTrackLength = delivery.m_fTrack;
+    design.m_fShipThrust = 0.7f;
+    design.m_uCargo = 2 + (delivery.m_uRequirement > 2 ? 1 : 0);
+    for (const zSRunZone& zone : delivery.m_aoZones)
+      if (zone.m_uCount > 0) design.m_aoZones.push_back(zone);
+    const zSBackdropDesign backdrop{back.c_str(), backName.c_str(), RunNumber(delivery.m_pszKey) << 16 | 0x426b,
+                                    delivery.m_v3Planet, delivery.m_fPlanetScale,
+                                    zCVec3(-delivery.m_v3Planet.m_fX * 0.5f, -20.0f, 300.0f), 30.0f};
+    if (!WriteDeliveryRun(w, design) || !WriteDeliveryBackdrop(w, backdrop)) return false;
+  }
+  return true;
+}
+
+}  // namespace zsample
