@@ -31,7 +31,7 @@ struct zSLogLevel {
 TEST(zCEnumMetaType, AnEnumerationIsDeclaredUnderTheEnumSuperType) {
   zAnnounceBuiltinMetaTypes();
   zAnnounceAccessMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zSLogLevel)};
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zSLogLevelMetaType)};
   zAnnounceMetaTypes(kRows);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   zCMetaClassLister::Get().InvokeStaticConstructors();
