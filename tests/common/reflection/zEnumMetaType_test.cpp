@@ -1,5 +1,4 @@
 #include "common/reflection/zEnumMetaType.h"
-#include "common/reflection/zLogLevelMetaType.h"
 
 #include "common/reflection/zAccess.h"
 
@@ -9,8 +8,9 @@
 
 namespace {
 
-// The log levels, declared as the engine's code declares an enumeration.
-struct zSLogLevel {
+// The log levels, declared as the engine's code declares an enumeration (a copy of the test's own:
+// the engine's levels are described on this floor by zSLogLevelMetaType).
+struct zSTestLogLevel {
   enum EType { Trace, Debug, Info, Warn, Error, Fatal };
 
   static inline zCMetaClass* s_pMetaClass = nullptr;
@@ -31,7 +31,7 @@ struct zSLogLevel {
 TEST(zCEnumMetaType, AnEnumerationIsDeclaredUnderTheEnumSuperType) {
   zAnnounceBuiltinMetaTypes();
   zAnnounceAccessMetaTypes();
-  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zSLogLevel)};
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zSTestLogLevel)};
   zAnnounceMetaTypes(kRows);
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   zCMetaClassLister::Get().InvokeStaticConstructors();
@@ -43,7 +43,7 @@ TEST(zCEnumMetaType, AnEnumerationIsDeclaredUnderTheEnumSuperType) {
   EXPECT_TRUE(super->HasFlags(zMETA_ABSTRACT));
   EXPECT_EQ(super->GetParent(), nullptr);
 
-  auto* type = dynamic_cast<zCEnumMetaType*>(zSLogLevelMetaType::GetStaticMetaClass());
+  auto* type = dynamic_cast<zCEnumMetaType*>(zSTestLogLevel::GetStaticMetaClass());
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->GetParent(), super);
   EXPECT_EQ(type->GetRootAspect(), super->GetRootAspect());
