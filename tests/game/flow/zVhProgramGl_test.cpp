@@ -85,9 +85,11 @@ int RunTheProgram(const zTestFolder& saves, zFnRenderViewLayers pfnFrame) {
 }
 
 // The names of the profile files the program saved.
+// The profiles' files; the backups each save keeps beside them ("<name>.sav.bak") are none.
 std::vector<std::string> SavedProfiles(const zTestFolder& saves) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player")) files.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(saves / "Save/Player"))
+    if (entry.path().extension() == ".sav") files.push_back(entry.path().filename().string());
   return files;
 }
 
