@@ -70,7 +70,7 @@ void zCVhPauseMenuGs::OnDeactivate(const zSTimePair* pTime) {
 
 void zCVhPauseMenuGs::Update(const zSTimePair* pTime) {
   // A binding that waits when the frame starts takes this frame's Escape as its cancel.
-  const bool bBindingWaited = IsPhase(&zCVhPauseMenuGs::OptionPhase) && m_oOption.m_iBindingRow >= 0;
+  const bool bBindingWaited = m_oOption.WaitsForKey();
   UpdatePhase(pTime);
   for (zCVhBoard* pBoard : {m_pPanel, m_pOptionBoard, m_pHelpBoard, m_pLogbookBoard})
     if (pBoard) pBoard->Update(*pTime);
