@@ -1249,7 +1249,7 @@ std::set<std::string> KeyLikeLiterals(const std::set<std::string>& prefixes) {
 
 // Every sentence the game refers to (the keys of its key tables, which its HUD getters and its
 // sources name, and every sentence the generated levels name) is found in its table and reads in
-// English and in French, neither text empty nor the id, nor the one a copy of the other; the
+// English and in French, neither text empty nor the id (nor its words), nor the one a copy of the other; the
 // language of the game's group switches every one of them.
 TEST(zSampleData, EverySentenceTheGameNamesReadsInEnglishAndFrench) {
   const zSGeneratedRoot& root = GeneratedRoot();
@@ -1315,6 +1315,14 @@ TEST(zSampleData, EverySentenceTheGameNamesReadsInEnglishAndFrench) {
     EXPECT_FALSE(french[i].empty()) << where << ": no French text";
     EXPECT_NE(english[i], id) << where;
     EXPECT_NE(french[i], id) << where;
+    // Nor the id read as words ("Warmup BestScore" for "Warmup_BestScore"), a placeholder whatever
+    // follows it.
+    if (id.find('_') != std::string::npos) {
+      std::string words = id;
+      std::replace(words.begin(), words.end(), '_', ' ');
+      EXPECT_EQ(english[i].find(words), std::string::npos) << where << ": the English text is the id's words";
+      EXPECT_EQ(french[i].find(words), std::string::npos) << where << ": the French text is the id's words";
+    }
     EXPECT_NE(english[i], french[i]) << where << ": the French text is a copy of the English one";
   }
   // The getters answer through the key tables in the language set last, and follow it back.

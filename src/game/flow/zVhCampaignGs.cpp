@@ -177,13 +177,15 @@ void zCVhCampaignGs::MainPhase(zUInt32 uEvent, const zSTimePair* pTime) {
       SetPage(&zCVhCampaignGs::DeliveryPage, &kZeroTimePair);
     }
   } else if (uEvent == kGamePhaseUpdate) {
+    // A binding that waits when the frame starts takes this frame's Escape as its cancel, and only it.
+    const bool bBindingWaited = m_oOption.WaitsForKey();
     CheckCompanyUnlocks();
     if (m_pRequestedCommunication && m_pfnPage != &zCVhCampaignGs::CommunicationPage)
       SetPage(&zCVhCampaignGs::CommunicationPage, &kZeroTimePair);
     if (m_pfnPage) (this->*m_pfnPage)(kGamePhaseUpdate, pTime);
     for (zCVhBoard* pBoard : {m_pCampaignPanel, m_pCommunicationBoard, m_pMissionBoard, m_pLogbookBoard, m_pHelpBoard, m_pOptionBoard})
       if (pBoard) pBoard->Update(*pTime);
-    if (zVhKeyWentDown(zKEY_ESCAPE)) RequestClose();
+    if (zVhKeyWentDown(zKEY_ESCAPE) && !bBindingWaited) RequestClose();
     // The panel slid out (StartMission, or the last communication's end): the mission loads.
     if (GetMission(m_iSelectedMission) && m_pCampaignPanel && !m_pCampaignPanel->m_oPanel.m_bTargetOpen &&
         m_pCampaignPanel->IsClosed())

@@ -59,6 +59,8 @@ class zCVhOption {
   zCUIWindow* m_apBindingTexts[kBindingRowCount] = {};
   // The binding row waiting for a key, -1 for none.
   zInt32 m_iBindingRow = -1;
+  // A binding waits for its key; that key, Escape included, is the binding's alone.
+  bool WaitsForKey() const { return m_iBindingRow >= 0; }
 
   // Where the window's changes go, set by the owning state with the run manager: the machine's
   // settings, the display enumeration (null: the window system's) and the buttons' sounds. The

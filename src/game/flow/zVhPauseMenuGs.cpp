@@ -69,13 +69,20 @@ void zCVhPauseMenuGs::OnDeactivate(const zSTimePair* pTime) {
 }
 
 void zCVhPauseMenuGs::Update(const zSTimePair* pTime) {
+  // A binding that waits when the frame starts takes this frame's Escape as its cancel.
+  const bool bBindingWaited = m_oOption.WaitsForKey();
   UpdatePhase(pTime);
   for (zCVhBoard* pBoard : {m_pPanel, m_pOptionBoard, m_pHelpBoard, m_pLogbookBoard})
     if (pBoard) pBoard->Update(*pTime);
-  if (m_bSkipEscapeOnce)
+  if (m_bSkipEscapeOnce) {
     m_bSkipEscapeOnce = 0;
-  else if (zVhKeyWentDown(zKEY_ESCAPE))
-    m_bDone = 1;
+  } else if (zVhKeyWentDown(zKEY_ESCAPE) && !bBindingWaited) {
+    // One Escape does one thing: over the option window it closes that window and the pause stays.
+    if (IsPhase(&zCVhPauseMenuGs::OptionPhase))
+      SetPhase(&zCVhPauseMenuGs::MainPhase, pTime);
+    else
+      m_bDone = 1;
+  }
 }
 
 void zCVhPauseMenuGs::BuildScreen(zCVhGameUiManager& hud, zCVhLibraryGo* pLibrary) {

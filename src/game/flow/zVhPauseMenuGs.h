@@ -34,7 +34,8 @@ class zCVhPauseMenuGs : public zIGameState {
   // The mask goes, and every window in it.
   void OnDeactivate(const zSTimePair* pTime) override;
   // The phase, then the slides of the panel and the three window boards. Escape closes, except in
-  // the frame the state opened in: the press that opened it is still down then.
+  // the frame the state opened in: the press that opened it is still down then. Over the option
+  // window it closes that window only, and it is a waiting key binding's cancel alone.
   void Update(const zSTimePair* pTime) override;
 
   // The screen: the mask, then the panel and its tabs, then the option, help-book and logbook boards.

@@ -409,6 +409,17 @@ TEST_F(zVhCampaignScreen, TheOptionBoardHostsTheOptionWindowWhosePageTakesAndGiv
   m_oCampaign.OptionPage(kGamePhaseUpdate, &kZeroTimePair);
   Press(zKEY_A + 8, false);
   EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(4), uOld);
+  // Escape gives a waiting binding up and nothing more; the next one leaves the campaign.
+  m_oCampaign.OpenOptionPage(nullptr);
+  zVhControlListBeginRebind(&option, 4);
+  Press(zKEY_ESCAPE, true);
+  m_oCampaign.MainPhase(kGamePhaseUpdate, &kZeroTimePair);
+  EXPECT_EQ(option.m_iBindingRow, -1);
+  EXPECT_EQ(m_oPlayer.m_oControlSettings.GetKey(4), uOld);
+  EXPECT_FALSE(m_oCampaign.m_bDone) << "the binding's Escape also left the campaign";
+  m_oCampaign.MainPhase(kGamePhaseUpdate, &kZeroTimePair);
+  EXPECT_TRUE(m_oCampaign.m_bDone);
+  Press(zKEY_ESCAPE, false);
   m_oCampaign.ClearScreens();
   EXPECT_EQ(option.m_pWindow, nullptr);
   m_oScene.GetRunManager().m_pPlayer = nullptr;

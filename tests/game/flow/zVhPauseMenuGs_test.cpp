@@ -275,6 +275,43 @@ TEST_F(zVhPauseRebind, LeavingOptionsWhileABindingWaitsKeepsTheOldKey) {
   m_oPause.OnDeactivate(&kZeroTimePair);
 }
 
+// Each Escape does one thing, nearest first: a waiting binding gives up, then the option window
+// slides out with the pause left up, then the pause closes.
+TEST_F(zVhPauseRebind, EachEscapeOverTheOptionWindowUndoesOneStep) {
+  const zSTimePair frame{1.0f / 60.0f, 1.0f / 60.0f};
+  m_oPause.OnActivate(&kZeroTimePair);
+  m_oPause.Update(&frame);
+  m_oPause.OpenOptionTab(nullptr);
+  ASSERT_TRUE(RunUntil([&] { return m_oPause.m_pOptionBoard->IsOpen(); }));
+  const zUInt32 uOld = KeyOf(2);
+  zVhControlListBeginRebind(&m_oPause.m_oOption, 2);
+  auto escape = [&] {
+    Press(zKEY_ESCAPE, true);
+    m_oPause.Update(&frame);
+    Press(zKEY_ESCAPE, false);
+  };
+
+  escape();
+  EXPECT_EQ(m_oPause.m_oOption.m_iBindingRow, -1);
+  EXPECT_EQ(KeyOf(2), uOld);
+  EXPECT_TRUE(m_oPause.IsPhase(&zCVhPauseMenuGs::OptionPhase));
+  EXPECT_FALSE(m_oPause.m_bDone);
+
+  escape();
+  EXPECT_FALSE(m_oPause.m_bDone) << "the pause closed with the option window";
+  EXPECT_TRUE(m_oPause.IsPhase(&zCVhPauseMenuGs::MainPhase));
+  EXPECT_EQ(m_oPause.m_iSelectedTab, zCVhPauseMenuGs::kTabNone);
+  EXPECT_TRUE(RunUntil([&] { return m_oPause.m_pOptionBoard->IsClosed(); }));
+  EXPECT_FALSE(m_oPause.m_bDone);
+  EXPECT_TRUE(m_oPause.m_pPanel->IsOpen());
+
+  escape();
+  EXPECT_TRUE(m_oPause.m_bDone);
+  EXPECT_FALSE(m_oPause.m_bQuitRequest);
+  EXPECT_FALSE(m_oPause.m_bRestartRequest);
+  m_oPause.OnDeactivate(&kZeroTimePair);
+}
+
 TEST_F(zVhPauseRebind, TheOptionPhaseGivesTheWaitingBindingTheFirstKeyThatWentDown) {
   const struct {
     std::initializer_list<zInt32> keys;

@@ -348,6 +348,9 @@ void PlayTheIntroPauseItThenQuit() {
   p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Continue"); }, [&p] { p.Click("Options"); }, 20});
   std::string musicBefore;
   AddTheOptionChange(p, musicBefore);
+  // One Escape closes the option window and nothing more: the pause stays up.
+  p.m_aSteps.push_back({"escape-options", [&p] { return p.Shows("Music"); }, [&p] { p.Tap("Escape"); }, 1});
+  p.m_aSteps.push_back({"options-closed", [&p] { return !p.Shows("Music") && p.Shows("Pause") && p.Shows("Continue"); }, nullptr, 20});
   // The pause's Quit ends the intro run; the campaign it uncovers closes back to the menu, as the
   // profile has not seen the intro through.
   p.m_aSteps.push_back({"quit-from-pause", [&p] { return p.Shows("Pause") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 1});
