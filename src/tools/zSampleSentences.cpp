@@ -95,8 +95,9 @@ constexpr zSSampleSentence kSentences[] = {
      "Armes, boucliers et sentinelles consomment de l'energie. Les generateurs la produisent."},
     {"HelpBook_EnergyText2", "A module without power does nothing. Keep an eye on the power bar.",
      "Un module sans energie ne fait rien. Surveillez la barre d'energie."},
-    {"HelpBook_RunTrackText", "Your ship follows the lane from the depot to the client. You cannot stop: build faster.",
-     "Votre vaisseau suit le couloir du depot jusqu'au client. Impossible de s'arreter : construisez plus vite."},
+    // One line at 800 x 600: the page's heading box holds no second one there.
+    {"HelpBook_RunTrackText", "Your ship never stops on its lane: build on the way.",
+     "Le vaisseau ne s'arrete jamais : construisez en route."},
     {"HelpBook_RunTrackTip", "More thrust gets you there sooner and pays better.",
      "Plus de poussee, c'est une arrivee plus tot et une meilleure paie."},
     {"HelpBook_RunTrackInfo1Title", "Start", "Depart"},
