@@ -101,27 +101,28 @@ class zVhSampleRunBuildGl : public ::testing::Test {
   zCGameLevel* m_apLevels[2] = {nullptr, nullptr};
 };
 
-// The generated player's ship is its command bridge alone at cell (0, 0). A free build of the
-// library's second hex, with the library's build spot laid beside the bridge, starts selecting with
-// its preview at the cursor's cell; moved by the run's cursor point, one frame a move, it stands at
-// each new cell: on the build spot, where the ship takes it, its ghost shows green; off the hull or
-// on a free cell without a spot, red, and a bare cell it left shows the background again; over the
-// bridge it is no valid placement.
+// The generated player's ship is a 5 x 5 design: the command bridge at cell (0, 0), cargo on either
+// side of it and build spots on the cells around. A free build of the library's second hex starts
+// selecting with its preview at the cursor's cell; moved by the run's cursor point, one frame a move,
+// it stands at each new cell: on a build spot, where the ship takes it, its ghost shows green; off
+// the hull, red, and a bare cell it left shows the background again; over the bridge or a cargo hex
+// it is no valid placement.
 TEST_F(zVhSampleRunBuildGl, ThePreviewFollowsTheCursorCellGreenWhereTheShipTakesItAndRedElsewhere) {
   zCVhShip* ship = Run().m_pPlayerShip;
-  ASSERT_EQ(ship->m_oHexes.GetCount(), 1u);
-  ASSERT_EQ(ship->m_oHexes.Begin()->GetCell(), zCInt2(0, 0));
+  ASSERT_EQ(ship->m_oHexes.GetCount(), 25u);
   ASSERT_NE(ship->m_pNode, nullptr);
   const auto cellPoint = [&](zInt col, zInt row) { return ship->m_pNode->GetPosition() + zHexCellCentre(col, row); };
   const auto pixelOver = [&](const zCVec3& p) { return m_oGl.PixelAt(p + zCVec3(0.0f, 0.5f, 0.0f)); };
-
-  // The library's build spot laid beside the bridge, as a run lays them, ready before the build.
-  ASSERT_NE(Run().m_pLibrary, nullptr);
-  zInt32 spotKind = -1;
-  for (zInt32 i = 0; i < 16 && spotKind < 0; ++i)
-    if (dynamic_cast<zCVhShipHexEmptySettings*>(Run().m_pLibrary->GetShipHexSettings(i))) spotKind = i;
-  ASSERT_GE(spotKind, 0) << "the library holds the build spot";
-  ASSERT_NE(ship->AddHex(spotKind, 0, zCInt2(1, 0), true), nullptr);
+  const auto hexAt = [&](const zCInt2& cell) -> const zCVhShipHex* {
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !ship->m_oHexes.AtEnd(hex); hex = hex->m_pNext)
+      if (hex->GetCell() == cell) return hex;
+    return nullptr;
+  };
+  for (const zCInt2& spot : {zCInt2(2, 0), zCInt2(0, 2)}) {
+    ASSERT_NE(hexAt(spot), nullptr);
+    EXPECT_NE(dynamic_cast<const zCVhShipHexEmptySettings*>(hexAt(spot)->m_pSettings), nullptr) << "a build spot";
+  }
+  for (const zCInt2& off : {zCInt2(3, 0), zCInt2(0, 3)}) ASSERT_EQ(hexAt(off), nullptr) << "off the hull";
   for (int i = 0; i < 3; ++i) Frame(cellPoint(3, 0));
 
   zCVhBuildHexAbility* build = zVhCreateBuildHexAbility(&Run().m_oAbilityLauncher, 1, 0, ship, true, 0.0f, false);
@@ -134,15 +135,17 @@ TEST_F(zVhSampleRunBuildGl, ThePreviewFollowsTheCursorCellGreenWhereTheShipTakes
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(preview->IsMain(&zCVhShipHex::StatePlacement));
 
-  // Bare: nothing but the preview stands on the cell. Over the bridge the bridge's opaque body
-  // covers the ghost inside it, so only the placement is read there.
+  // Bare: nothing but the preview stands on the cell. Over the bridge and the cargo their opaque
+  // bodies cover the ghost inside them, so only the placement is read there.
   struct zSCase {
     zCInt2 cell;
     bool valid;
     bool bare;
+    bool seen;
   };
-  const zSCase cases[] = {{zCInt2(3, 0), false, true}, {zCInt2(1, 0), true, false}, {zCInt2(0, 1), false, true},
-                          {zCInt2(0, 0), false, false}, {zCInt2(1, 0), true, false}};
+  const zSCase cases[] = {{zCInt2(3, 0), false, true, true},   {zCInt2(2, 0), true, false, true},
+                          {zCInt2(0, 3), false, true, true},   {zCInt2(0, 0), false, false, false},
+                          {zCInt2(1, 0), false, false, false}, {zCInt2(0, 2), true, false, true}};
   const zSCase* previous = nullptr;
   for (const zSCase& c : cases) {
     const zCVec3 at = cellPoint(c.cell.m_iX, c.cell.m_iY);
@@ -152,7 +155,7 @@ TEST_F(zVhSampleRunBuildGl, ThePreviewFollowsTheCursorCellGreenWhereTheShipTakes
     EXPECT_EQ(preview->GetCell(), c.cell);
     EXPECT_EQ(preview->m_bPlacementValid, c.valid) << c.cell.m_iX << ", " << c.cell.m_iY;
     m_oGl.Draw();
-    if (c.cell != zCInt2(0, 0)) {
+    if (c.seen) {
       const std::array<int, 3> p = pixelOver(preview->GetWorldCentre());
       EXPECT_TRUE(c.valid ? Greenish(p) : Reddish(p))
           << c.cell.m_iX << ", " << c.cell.m_iY << ": " << p[0] << " " << p[1] << " " << p[2];

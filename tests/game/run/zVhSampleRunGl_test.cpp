@@ -1,4 +1,4 @@
-// The generated delivery run, loaded beside the generated library from a copy of the committed
+// A generated delivery run, loaded beside the generated library from a copy of the committed
 // sample data root into a game scene and drawn from above in white by a module without shaders: what
 // its zones spawn shows where the run put it, and the background shows between.
 #include "common/reflection/zMetaClassLister.h"
@@ -33,6 +33,9 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
 constexpr zFloat kStep = 0.05f;
+// The first delivery holding every kind of zone: a ring of plain rocks, a wing of three fighters
+// and the pirate boarder.
+constexpr const char* kRunFile = "Zt/Runs/Run04.level.zt";
 
 bool IsBackground(const std::array<int, 3>& pixel) { return pixel[0] < 16 && pixel[1] < 16 && pixel[2] < 16; }
 
@@ -41,7 +44,7 @@ bool IsBackground(const std::array<int, 3>& pixel) { return pixel[0] < 16 && pix
 class zVhSampleRunGl : public ::testing::Test {
  protected:
   zVhSampleRunGl()
-      : m_oRoot({"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt", "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
+      : m_oRoot({"Zt/Library.level.zt", kRunFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
                  "Meshes/Starfighter.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
@@ -55,7 +58,7 @@ class zVhSampleRunGl : public ::testing::Test {
     ASSERT_TRUE(zTestOpenGlWindow(m_oEngine, m_oModule, &m_oUi, kViewWidth, kViewHeight, &m_pView));
     m_oScene.m_oSceneGraph.m_pUpdateList = &m_oScene.m_oSceneGraph.m_oUpdaters;
     zTestAddGlSceneLayer(*m_pView, m_oScene.m_oSceneGraph, m_oCamera)->AddTransparentPass();
-    const char* files[2] = {"Zt/Library.level.zt", "Zt/Runs/Run01.level.zt"};
+    const char* files[2] = {"Zt/Library.level.zt", kRunFile};
     for (int i = 0; i < 2; ++i) {
       m_apLevels[i] = new zCGameLevel();
       zCGameLevelIdentifier id;
@@ -119,7 +122,7 @@ class zVhSampleRunGl : public ::testing::Test {
 // The run's asteroid zone, spawned as the track reaches it and its group made alive: each asteroid
 // of the ring formation covers its own projected place, and the middle of the ring stays empty.
 TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheBackgroundBetween) {
-  zCVhRunTrackZone* zone = Zone("Zone Asteroids");
+  zCVhRunTrackZone* zone = Zone("Zone Asteroids 1");
   ASSERT_NE(zone, nullptr);
   ASSERT_TRUE(zone->m_bPrepared);
   auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
@@ -153,7 +156,7 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
 // The run's starfighter zone spawns the library's three laser fighters side by side, hostile to the
 // player: each shows its dart at its place, with the background between them.
 TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
-  zCVhRunTrackZone* zone = Zone("Zone Starfighters");
+  zCVhRunTrackZone* zone = Zone("Zone Starfighters 2");
   ASSERT_NE(zone, nullptr);
   ASSERT_TRUE(zone->m_bPrepared);
   auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
@@ -192,7 +195,7 @@ TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
 // it flies, and once it has come along its pattern and boards, the chain's ribbon lights the pixels
 // along the segment to the player's ship.
 TEST_F(zVhSampleRunGl, TheAiShipZonesPirateShowsItsHexesAndThenItsChainToThePlayersShip) {
-  zCVhRunTrackZone* zone = Zone("Zone Pirate");
+  zCVhRunTrackZone* zone = Zone("Zone Pirate 3");
   ASSERT_NE(zone, nullptr);
   zIVhShipGo* shipGo = zone->m_pAiShip.Get();
   ASSERT_NE(shipGo, nullptr) << "the zone's ship binds by name to the library's";
