@@ -185,6 +185,9 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   zCVhMissionDataGo mission;
   mission.m_iMissionType = 1;
   mission.m_iCompanyIndex = 0;
+  // The first delivery's name, as the generated library names it, so the board shows a title.
+  mission.m_lsMissionName.m_oTable.Set("Text"_zl, "Campaign~GAM.csv"_zl);
+  mission.m_lsMissionName.m_sSentenceId = "CAMP_RUN01_NAME"_zl;
   library.m_apMissionData.Append(&mission);
   zCVhPlayer player;
   player.m_uNewGameState = 2;
