@@ -188,6 +188,7 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   // The first delivery's name, as the generated library names it, so the board shows a title.
   mission.m_lsMissionName.m_oTable.Set("Text"_zl, "Campaign~GAM.csv"_zl);
   mission.m_lsMissionName.m_sSentenceId = "CAMP_RUN01_NAME"_zl;
+  mission.m_lsMissionName.Attach(zRESOURCE_DEFAULT_FLAGS);
   library.m_apMissionData.Append(&mission);
   zCVhPlayer player;
   player.m_uNewGameState = 2;
