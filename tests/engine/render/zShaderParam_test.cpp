@@ -74,6 +74,7 @@ TEST(zCShaderParamSet, LookupsFindEveryParameterAcrossAddsThatDropTheIndex) {
 
 TEST(zCShaderParamSet, ASetterWritesOnlyAParameterOfItsKindUnderTheId) {
   BuildRegistry();
+  zCTexture texture;  // outlives the set and the handles below
   zCShaderParamSet set;
   zCFloatShaderParam* f = set.AddFloatParam(Name("f"));
   zCIntShaderParam* i = set.AddIntParam(Name("i"));
@@ -82,7 +83,6 @@ TEST(zCShaderParamSet, ASetterWritesOnlyAParameterOfItsKindUnderTheId) {
   zCVec4ShaderParam* v4 = set.AddVec4Param(Name("v4"));
   zCMatrix4ShaderParam* m = set.AddMatrix4Param(Name("m"));
   zCTextureShaderParam* t = set.AddTextureParam(Name("t"));
-  zCTexture texture;  // outlives the handles below
   zCResourceHandle held;
   held = &texture;
   zCMatrix4 scaled = zCMatrix4::Identity;
