@@ -1044,7 +1044,7 @@ TEST(zSampleData, TheIntroCinematicTellsItsStoryThenTheWelcomeWithAVoice) {
   ASSERT_TRUE(root.ok);
   zCSampleRootScope scope(DataRootIn(root.folder));
   // The texts in English, the program's language.
-  const zCTestHook<zFnCurrentLanguage> english{&zSetLocalTextCurrentLanguageGetter, [] { return zUInt32(0); }};
+  const zCTestHook<zUInt32> english{&zSetLocalTextCurrentLanguage, &zGetLocalTextCurrentLanguage, 0u};
   zSRunBesideTheLibrary levels(root, "Zt/Runs/Intro.level.zt");
   ASSERT_TRUE(levels.read);
   zCVhGameScene& scene = levels.scene;

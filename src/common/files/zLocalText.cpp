@@ -14,8 +14,7 @@ constexpr zCStringView kLanguageCodes[zLOCAL_TEXT_LANGUAGE_COUNT] = {
     "EN"_zl, "FR"_zl, "DE"_zl, "ES"_zl, "IT"_zl, "PT"_zl, "NL"_zl, "NO"_zl, "SV"_zl, "FI"_zl, "PL"_zl, "CS"_zl,
     "SK"_zl, "EL"_zl, "RO"_zl, "BG"_zl, "HU"_zl, "UK"_zl, "RU"_zl, "JP"_zl, "ZH"_zl, "KO"_zl, "C0"_zl, "C1"_zl};
 
-zUInt32 DefaultCurrentLanguage() { return 1; }
-zFnCurrentLanguage g_pfnCurrentLanguage = &DefaultCurrentLanguage;
+constinit zUInt32 g_uCurrentLanguage = 1;
 
 // Placeholders: built on first use, handed out by reference.
 enum ePlaceholder { kWideLoaded, kNotWide, kDefaultText, kInvalidSentence, kDefaultRaw, kInvalidRaw, kDefaultId, kInvalidId };
@@ -106,11 +105,9 @@ zCStringView zGetLocalTextLanguageCode(zUInt32 language) {
   return language < zLOCAL_TEXT_LANGUAGE_COUNT ? kLanguageCodes[language] : zEmptyViewA;
 }
 
-void zSetLocalTextCurrentLanguageGetter(zFnCurrentLanguage getter) {
-  g_pfnCurrentLanguage = getter ? getter : &DefaultCurrentLanguage;
-}
+void zSetLocalTextCurrentLanguage(zUInt32 uLanguage) { g_uCurrentLanguage = uLanguage; }
 
-zUInt32 zGetLocalTextCurrentLanguage() { return g_pfnCurrentLanguage(); }
+zUInt32 zGetLocalTextCurrentLanguage() { return g_uCurrentLanguage; }
 
 zIResourceManager& zGetLocalTextManager() { return g_oLocalTexts; }
 

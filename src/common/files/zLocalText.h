@@ -21,10 +21,10 @@ inline constexpr zUInt32 zLOCAL_TEXT_NO_LANGUAGE = 24;
 // "EN", "FR", "DE" ... "C0", "C1"; empty past the table.
 zCStringView zGetLocalTextLanguageCode(zUInt32 language);
 
-// The program's current language, as the application sets it (initially 1); the local text unit
-// asks it through this getter.
-using zFnCurrentLanguage = zUInt32 (*)();
-void zSetLocalTextCurrentLanguageGetter(zFnCurrentLanguage getter);
+// The program's current language (initially 1). It lives here, below the application, because
+// every sentence table reads it; the application's zGetCurrentLanguage and zSetCurrentLanguage
+// read and write this one value.
+void zSetLocalTextCurrentLanguage(zUInt32 uLanguage);
 zUInt32 zGetLocalTextCurrentLanguage();
 
 class zCLocalText : public zIResource {

@@ -1,6 +1,7 @@
 #include "engine/app/zLanguage.h"
 
 #include "common/core/zCommandLine.h"
+#include "common/files/zLocalText.h"
 #include "engine/app/zLanguageListeners.h"
 #include "platform/locale/zsysLocale.h"
 
@@ -33,8 +34,6 @@ const zCString& EmptyString() {
   return s_empty;
 }
 
-constinit zUInt32 g_uCurrentLanguage = 1;
-
 // The languages the system's interface language is recognised as.
 struct zSSystemLanguage {
   const zCharA* m_pszLetters;
@@ -59,13 +58,13 @@ zUInt32 FindLanguageOption(const zCharA* pszValue) {
 
 }  // namespace
 
-zUInt32 zGetCurrentLanguage() { return g_uCurrentLanguage; }
+zUInt32 zGetCurrentLanguage() { return zGetLocalTextCurrentLanguage(); }
 
-const zCString& zGetCurrentLanguageCode() { return zGetLanguageCode(g_uCurrentLanguage); }
+const zCString& zGetCurrentLanguageCode() { return zGetLanguageCode(zGetCurrentLanguage()); }
 
 void zSetCurrentLanguage(zUInt32 uLanguage) {
-  zNotifyLanguageChangeListeners(g_uCurrentLanguage, uLanguage);
-  g_uCurrentLanguage = uLanguage;
+  zNotifyLanguageChangeListeners(zGetCurrentLanguage(), uLanguage);
+  zSetLocalTextCurrentLanguage(uLanguage);
 }
 
 const zCString& zGetLanguageCode(zUInt32 uLanguage) {
@@ -109,12 +108,12 @@ void zInitLocalCurrentLanguage(bool bStart) {
       if (pszRest[0]) {
         const zUInt32 uLanguage = FindLanguageOption(pszRest + 1);
         if (uLanguage != zLANGUAGE_NONE) {
-          g_uCurrentLanguage = uLanguage;
+          zSetLocalTextCurrentLanguage(uLanguage);
           return;
         }
       }
     }
   }
   const zUInt32 uSystem = zGetSystemLanguage();
-  if (uSystem != zLANGUAGE_NONE) g_uCurrentLanguage = uSystem;
+  if (uSystem != zLANGUAGE_NONE) zSetLocalTextCurrentLanguage(uSystem);
 }

@@ -14,7 +14,6 @@ constexpr zSLanguageChangeListener kListener{nullptr, &OnLanguageChanged};
 
 void zInitTermLocalTextLanguage(bool bStart) {
   if (bStart) {
-    zSetLocalTextCurrentLanguageGetter(&zGetCurrentLanguage);
     zAddLocalTextGroup("SYS"_zl);
     zAddLanguageChangeListener(kListener, zGetLanguageChangeListenerCount());
   } else {

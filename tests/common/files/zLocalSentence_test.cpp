@@ -60,7 +60,6 @@ void BuildRegistry() {
   zAddResourceManagerAttribute(zGetLocalTextManager());
 }
 
-zUInt32 English() { return 0; }
 zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
 
 class LocalSentences : public ::testing::Test {
@@ -106,7 +105,7 @@ class LocalSentences : public ::testing::Test {
   }
 
   zTestFolder m_root;
-  const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
+  const zCTestHook<zUInt32> m_oLanguage{&zSetLocalTextCurrentLanguage, &zGetLocalTextCurrentLanguage, 0u};
 };
 
 TEST_F(LocalSentences, UnboundOrIndexlessSentencesAnswerPlaceholders) {

@@ -28,7 +28,6 @@ void BuildRegistry() {
   zAddResourceManagerAttribute(zGetLocalTextManager());
 }
 
-zUInt32 English() { return 0; }
 
 zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
 
@@ -100,7 +99,7 @@ class LocalText : public ::testing::Test {
   }
 
   zTestFolder m_root;
-  const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
+  const zCTestHook<zUInt32> m_oLanguage{&zSetLocalTextCurrentLanguage, &zGetLocalTextCurrentLanguage, 0u};
 };
 
 }  // namespace

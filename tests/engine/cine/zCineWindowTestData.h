@@ -102,7 +102,6 @@ class zCCineTestData {
   }
 
  private:
-  static zUInt32 English() { return 0; }
   static void Report(const zCString& path) { Reports().push_back(std::filesystem::path(path.GetText()).filename().string()); }
 
   void Make(const std::string& relative, const std::string& bytes) {
@@ -142,7 +141,7 @@ class zCCineTestData {
   }
 
   zTestFolder m_root;
-  const zCTestHook<zFnCurrentLanguage> m_oLanguage{&zSetLocalTextCurrentLanguageGetter, &English};
+  const zCTestHook<zUInt32> m_oLanguage{&zSetLocalTextCurrentLanguage, &zGetLocalTextCurrentLanguage, 0u};
   const zCTestHook<zFnUnresolvedResourceHook> m_oReports{&zSetUnresolvedResourceHook, &Report};
 };
 

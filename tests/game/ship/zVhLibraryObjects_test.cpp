@@ -158,7 +158,7 @@ TEST(zVhMissionDataGo, TheMissionNameFollowsALanguageSwitchWhileRegistered) {
   zStartProgramRegistry();
   // The engine gives the text tables their manager at start.
   if (!zGetResourceLoader(zCLocalText::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetLocalTextManager());
-  const zCTestHook<zFnCurrentLanguage> english{&zSetLocalTextCurrentLanguageGetter, [] { return zUInt32(0); }};
+  const zCTestHook<zUInt32> english{&zSetLocalTextCurrentLanguage, &zGetLocalTextCurrentLanguage, 0u};
   zTestFolder root;
   std::filesystem::create_directories(root / "Text");
   std::filesystem::create_directories(root / "_Cooking/Text");
