@@ -57,6 +57,7 @@ void zCAnimatic::GetDebugName(zCString& out) const { out = m_rAnimation.m_sStrea
 void zCAnimatic::WriteLabel(zCString& out) const { out.Append(m_rAnimation.m_sStream); }
 
 bool zCAnimatic::Prepare(zUInt32 loadFlags) {
+  m_oEvents.PrepareKeys();
   m_oCinematic.PrepareBlocs();
   if (m_rAnimation.IsNull()) return false;
   m_rAnimation.Bind(loadFlags);
@@ -65,6 +66,7 @@ bool zCAnimatic::Prepare(zUInt32 loadFlags) {
 
 void zCAnimatic::Release() {
   m_rAnimation.Release();
+  m_oEvents.ReleaseKeys();
   m_oCinematic.ReleaseBlocs();
 }
 

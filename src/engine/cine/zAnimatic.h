@@ -36,10 +36,10 @@ class zCAnimatic : public zISerializable {
   // Appends the clip's stream name.
   virtual void WriteLabel(zCString& out) const;
 
-  // Prepares the cinematic's blocs and asks the animation manager for the clip; false when the
-  // animatic names no clip.
+  // Prepares the event keys and the cinematic's blocs and asks the animation manager for the clip;
+  // false when the animatic names no clip.
   bool Prepare(zUInt32 loadFlags);
-  // Lets the clip go and releases the cinematic's blocs.
+  // Lets the clip go and releases the event keys and the cinematic's blocs.
   void Release();
   // The source's clip path (the handle is let go, to be bound again) and clones of its cinematic's
   // blocs; the event track stays as it is.

@@ -208,10 +208,10 @@ class zCInputTestWindow : public zCUILayoutWindow {
 
 Z_MEMBER_LIST(zCInputTestGo,
   Z_FIELD(m_bDrawLabels, 0x5a9, nullptr),
-  Z_FIELD_WITH(m_oButton0Signal, 0x5aa, "ButtonQuadDown", zSerializeGoSignal),
-  Z_FIELD_WITH(m_oButton1Signal, 0x5ab, "ButtonQuadRight", zSerializeGoSignal),
-  Z_FIELD_WITH(m_oButton2Signal, 0x5ac, "ButtonQuadLeft", zSerializeGoSignal),
-  Z_FIELD_WITH(m_oButton3Signal, 0x5ad, "ButtonQuadUp", zSerializeGoSignal))
+  zShownAs("Key strikes", nullptr, nullptr, Z_FIELD_WITH(m_oButton0Signal, 0x5aa, "ButtonQuadDown", zSerializeGoSignal)),
+  zShownAs("Key strikes", nullptr, nullptr, Z_FIELD_WITH(m_oButton1Signal, 0x5ab, "ButtonQuadRight", zSerializeGoSignal)),
+  zShownAs("Key strikes", nullptr, nullptr, Z_FIELD_WITH(m_oButton2Signal, 0x5ac, "ButtonQuadLeft", zSerializeGoSignal)),
+  zShownAs("Key strikes", nullptr, nullptr, Z_FIELD_WITH(m_oButton3Signal, 0x5ad, "ButtonQuadUp", zSerializeGoSignal)))
 
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCInputTestGo, "an input test's data is damaged or cut short")
 

@@ -1,4 +1,6 @@
 #include "common/math/zRandom.h"
+#include "common/math/zScalar.h"
+#include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/particles/zParticleEffect.h"
 
@@ -68,6 +70,15 @@ Z_SERIALIZE_MEMBER_LIST_REPORTED(zI3dParticleEmitterSetting, zPARTICLE_EMITTER_D
 void zI3dParticleEmitterSetting::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 7);
   zDeclareMemberList(meta, GetMemberList());
+  // What the editor stores stays within these bounds; a load keeps what was saved. The batch sizes
+  // are unsigned and so never below 0.
+  const auto constrain = [meta](zUInt32 id, zIFieldConstraint* constraint) {
+    if (auto* member = static_cast<zCMetaMember*>(meta->FindMember(id, false))) member->AddHandler(constraint);
+    else delete constraint;
+  };
+  constrain(0x4bef5fb, zNewValueMinimum(0.0f));       // Emission Rate
+  constrain(0x6d37f66, zNewValueMinimum(0.0f));       // Emission duration
+  constrain(0x5d144b0, zNewValueRange(0.0f, z2PI));  // Rot bias
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -202,6 +202,14 @@ void zCTrailGraphic3dObject::DestroyTrail(zSTrailHead* head) {
   delete head;
 }
 
+void zCTrailGraphic3dObject::Clear() {
+  for (zSTrailHead* head : m_apHeads) delete head;
+  m_apHeads.Clear();
+  m_oTank.ClearTrails();
+  m_oMeshBounds = zCBox3::Empty;
+  m_oWorldBounds = zCBox3::Empty;
+}
+
 void zCTrailGraphic3dObject::Update(const zSTimePair* time) {
   const zFloat dt = time->m_fDt;
   for (zSTrail* trail : m_oTank.m_apTrails) {

@@ -111,6 +111,9 @@ class zCTrailGraphic3dObject : public zITrailGraphic3dObject {
   zSTrailHead* CreateTrail(zFloat life, zFloat damping);
   // The head's last push, then the head goes; its trail stays and fades out.
   void DestroyTrail(zSTrailHead* head);
+  // Frees every head and every trail, without a last push, and empties both boxes; the ribbon
+  // drawn so far goes with the next update.
+  void Clear();
 
   // One frame: every point ages and drifts, a trail whose first two points are dead loses one, the
   // heads push, and the ribbon is rebuilt.

@@ -49,14 +49,13 @@ class zCTrailTank : public zIResource {
   // A new trail with its defaults, appended.
   zSTrail& AddTrail();
   zCTArray<zSTrail*>& GetTrails() { return m_apTrails; }
+  // Frees every trail and its points.
+  void ClearTrails();
 
   zCTArray<zSTrail*> m_apTrails;  // owned
   zCBox3 m_oBounds;
   zUInt32 m_uChangeCounter = 0;
   zSGlParticleBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
-
- private:
-  void ClearTrails();
 };
 
 // The trail-tank manager: tanks come from its pool.

@@ -113,6 +113,14 @@ void zCEventTrack::AddKey(zIEventTrackKey* key) {
   key->OnCreate();
 }
 
+void zCEventTrack::PrepareKeys() {
+  for (zIEventTrackKey* key : m_vpKeys) key->OnCreate();
+}
+
+void zCEventTrack::ReleaseKeys() {
+  for (zIEventTrackKey* key : m_vpKeys) key->OnDestroy();
+}
+
 zIEventTrackKey* zCEventTrack::DuplicateKey(zUInt index) {
   zIEventTrackKey* copy = CopyKey(*m_vpKeys[index]);
   if (copy) AddKey(copy);

@@ -21,9 +21,11 @@ public:
   bool Serialize(zISerializer& serializer) override;
   // "{time}s : {label}", the label being the class's display name.
   void GetDebugName(zCString& out) const override;
-  // Called once the track has taken the key.
+  // The key's prepare hook: called once the track has taken the key, and again whenever the track's
+  // owner prepares its keys.
   virtual void OnCreate() {}
-  // Called before the track destroys the key.
+  // The key's release hook: called before the track destroys the key, and whenever the track's
+  // owner releases its keys.
   virtual void OnDestroy() {}
   // The key's action; what the argument is belongs to the track's user.
   virtual void Execute(void* argument) = 0;
@@ -73,6 +75,9 @@ public:
   void RemoveKey(zIEventTrackKey* key);
   // Takes ownership of a key made on the engine heap and tells it.
   void AddKey(zIEventTrackKey* key);
+  // Every key's prepare (respectively release) hook, in order; the keys stay.
+  void PrepareKeys();
+  void ReleaseKeys();
   // Appends a copy (made through the key's class) of the key at the index; null when the class
   // cannot copy.
   zIEventTrackKey* DuplicateKey(zUInt index);

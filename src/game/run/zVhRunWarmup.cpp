@@ -73,6 +73,7 @@ void zCVhRunWarmup::Stop() {
   if (zCVhRunManager* run = m_pRunManager) {
     run->m_bHold = false;
     if (run->m_pCamera) run->m_pCamera->SetWarmup(false);
+    if (auto* player = dynamic_cast<zCVhPlayerShip*>(run->m_pPlayerShip)) player->m_bWarmup = false;
     if (run->m_oHudManager.GetSelectedHex()) run->m_oHudManager.CloseHexMenu();
   }
   m_bActive = false;

@@ -39,7 +39,10 @@ void zCVhTrailSettings::CreateGraphic(zI3dGraphNode* pRoot) {
   if (m_pGraphic || !pRoot) return;
   m_pGraphic = new zCTrailGraphic3dObject();
   if (!m_rMat.IsNull() && !m_rMat.IsBound()) m_rMat.Bind();
+  // The assignment takes the names only; the graphic draws with the material just bound, so it
+  // holds a handle of its own to it.
   m_pGraphic->GetMaterial() = m_rMat;
+  m_pGraphic->GetMaterial().GetHandle() = m_rMat.GetHandle();
   pRoot->AddObject(m_pGraphic);
 }
 

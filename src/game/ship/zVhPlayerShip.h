@@ -48,8 +48,8 @@ class zCVhPlayerShip : public zCVhShip {
   zFnPlayerState m_oPlayerState = nullptr;
   // Set while the run's play phase lasts: from the play's start to its stop.
   bool m_bActive = false;
-  // Raised when the run's warm-up starts: the ship waits at the start of the track while the player
-  // places the mission's starting components on it.
+  // Set while the run's warm-up lasts, from its start to its stop: the ship waits at the start of
+  // the track while the player places the mission's starting components on it.
   bool m_bWarmup = false;
   zCMemberCallback m_aoPlayerReceivers[kPlayerReceiverCount];
   zFloat m_fDisplaySpeed = 0.0f;

@@ -33,6 +33,17 @@ class zAnimaticTest : public ::testing::Test {
   int live = 0;
 };
 
+// An event key that logs its prepare and release hooks.
+class zCHookLogKey : public zIEventTrackKey {
+  Z_REFLECT_OBJECT(zCHookLogKey, zIEventTrackKey, 0x7A130101, concrete)
+
+ public:
+  static void StaticConstructor(zCMetaClass*) {}
+  void OnCreate() override { zCineTestLog().push_back("prepare " + std::to_string(int(m_fTime))); }
+  void OnDestroy() override { zCineTestLog().push_back("release " + std::to_string(int(m_fTime))); }
+  void Execute(void*) override {}
+};
+
 template <class T>
 std::unique_ptr<T, void (*)(T*)> NewOwned() {
   return {static_cast<T*>(zNewInstance(*T::GetStaticMetaClass())), [](T* object) { zDeleteInstance(*object->GetMetaClass(), object); }};
@@ -314,6 +325,24 @@ TEST_F(zAnimaticTest, TheOlderClassNameLoadsAsAnAnimaticAndAMissingClipHasNoLeng
 
 // ---------------------------------------------------------------------------------------------------
 // Sets
+
+// Preparing an animatic prepares each of its event keys in order, releasing it releases them; the
+// keys stay with the animatic until it goes.
+TEST_F(zAnimaticTest, PreparingAndReleasingAnAnimaticReachEachOfItsEventKeysInOrder) {
+  zCAnimatic animatic;
+  for (zFloat time : {1.0f, 2.0f}) {
+    auto* key = static_cast<zCHookLogKey*>(zNewInstance(*zCHookLogKey::GetStaticMetaClass()));
+    key->m_fTime = time;
+    animatic.m_oEvents.AddKey(key);
+  }
+  zCineTestLog().clear();
+  animatic.Prepare(zRESOURCE_DEFAULT_FLAGS);
+  EXPECT_EQ(zCineTestLog(), (std::vector<std::string>{"prepare 1", "prepare 2"}));
+  zCineTestLog().clear();
+  animatic.Release();
+  EXPECT_EQ(zCineTestLog(), (std::vector<std::string>{"release 1", "release 2"}));
+  EXPECT_EQ(animatic.m_oEvents.GetKeyCount(), 2u);
+}
 
 TEST_F(zAnimaticTest, ExternalGroupsTakeIdsDownFromMinusTwoAndEveryCinematicSeesTheSetsContextAndList) {
   zCAnimaticsSet set;

@@ -83,6 +83,10 @@ TEST(zTestGos, ClassBlocksAreTheirOwnUntilTheStartUpFilesThemUnderTest) {
   ASSERT_NE(utf8, nullptr);
   EXPECT_STREQ(utf8->GetName().GetText(), "GetUtf8/SetUtf8");
   EXPECT_STREQ(zCInputTestGo::GetStaticMetaClass()->FindFieldById(0x5aa, false)->GetLabel().GetText(), "ButtonQuadDown");
+  // The four button signals sit together in the editor, apart from the label switch.
+  for (zUInt32 id = 0x5aa; id <= 0x5ad; ++id)
+    EXPECT_STREQ(zCInputTestGo::GetStaticMetaClass()->FindFieldById(id, false)->GetGroup().GetText(), "Key strikes") << id;
+  EXPECT_STRNE(zCInputTestGo::GetStaticMetaClass()->FindFieldById(0x5a9, false)->GetGroup().GetText(), "Key strikes");
 
   zSetAllSampleTestGoClassIcon(true);
   for (const auto& c : classes) {

@@ -2,6 +2,8 @@
 // versions of the emitter settings.
 
 #include "common/core/zLogCapture.h"
+#include "common/math/zScalar.h"
+#include "common/reflection/zFieldConstraint.h"
 #include "zTestParticleKinds.h"
 #include "zTestSerialize.h"
 
@@ -180,6 +182,28 @@ std::string EmitterSummary(const zI3dParticleEmitterSetting& s) {
                 s.m_fRotBias, s.m_fRotSpeedMean, s.m_fRotSpeedBias, s.m_uEmissionBatchBias, s.m_fEmissionDuration,
                 s.m_bAutoEmit);
   return text;
+}
+
+// The editor stores a rate and a duration of at least 0 and a rotation spread between 0 and 2 pi.
+TEST_F(ParticleEmission, TheEditorKeepsRateDurationAndRotationSpreadWithinTheirBounds) {
+  const struct {
+    zUInt32 id;
+    zFloat given;
+    zFloat stored;
+  } cases[] = {{0x4bef5fb, -5.0f, 0.0f},   {0x4bef5fb, 12.0f, 12.0f}, {0x6d37f66, -1.0f, 0.0f},
+               {0x5d144b0, -0.5f, 0.0f},   {0x5d144b0, 1.5f, 1.5f},   {0x5d144b0, 7.0f, z2PI}};
+  const zCMetaClass* meta = zI3dParticleEmitterSetting::GetStaticMetaClass();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const zCMetaProperty* property = meta->FindPropertyById(c.id, false);
+    ASSERT_NE(property, nullptr);
+    zFloat value = c.given;
+    ASSERT_TRUE(zSetMemberValue(*property, m_pSettings, zCValueHolder(zTMetaTypeOf<zFloat>(), &value, false), -1));
+    const zFloat stored = c.id == 0x4bef5fb ? m_pSettings->m_fEmissionRate
+                          : c.id == 0x6d37f66 ? m_pSettings->m_fEmissionDuration
+                                              : m_pSettings->m_fRotBias;
+    EXPECT_EQ(stored, c.stored);
+  }
 }
 
 TEST_F(ParticleEmission, EachStoredVersionOfTheSettingsReadsWhatItHeld) {

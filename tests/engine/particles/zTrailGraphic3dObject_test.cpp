@@ -237,6 +237,34 @@ TEST(zCTrailGraphic3dObject, TheUpdateDeclaresTheRibbonsStreamsAndAnObjectWithou
   EXPECT_EQ(object.GetMeshBounds(), head->m_pTrail->m_oBounds);
 }
 
+TEST(zCTrailGraphic3dObject, ClearingFreesHeadsAndTrailsEmptiesBothBoxesAndTheNextUpdateDrawsNothing) {
+  zCBasic3dGraphNode node;
+  auto* object = new zCTrailGraphic3dObject();
+  node.AddObject(object);
+  NewHead(*object)->SetPosition(zCVec3(20.0f, 0.0f, 0.0f));
+  NewHead(*object)->SetPosition(zCVec3(0.0f, 0.0f, 20.0f));
+  object->Update(&kQuarter);
+  RecordingLayer layer;
+  object->SubmitTo(layer, node);
+  ASSERT_EQ(layer.m_vItems.size(), 1u);
+  ASSERT_FALSE(object->GetMeshBounds() == zCBox3::Empty);
+
+  object->Clear();
+  EXPECT_TRUE(object->GetHeads().IsEmpty());
+  EXPECT_TRUE(object->GetTank().GetTrails().IsEmpty());
+  EXPECT_EQ(object->GetMeshBounds(), zCBox3::Empty);
+  EXPECT_EQ(object->GetWorldBounds(), zCBox3::Empty);
+  object->Update(&kQuarter);
+  layer.m_vItems.clear();
+  object->SubmitTo(layer, node);
+  EXPECT_TRUE(layer.m_vItems.empty()) << "the cleared ribbon is not drawn again";
+  // New trails start afresh after a clear.
+  zSTrailHead* head = NewHead(*object);
+  head->SetPosition(zCVec3(5.0f, 0.0f, 0.0f));
+  object->Update(&kQuarter);
+  EXPECT_EQ(object->GetTank().GetTrails().GetCount(), 1u);
+}
+
 TEST(zCTrailGraphic3dObject, DrawingSubmitsOneItemBoxedInTheWorldOrNothingWithoutTriangles) {
   // A node placed 5 along z.
   struct PlacedNode : zCBasic3dGraphNode {

@@ -1,5 +1,6 @@
 #include "game/run/zVhRunTrack.h"
 
+#include "common/core/zPropertyEditor.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/scene/zStateStore.h"
 #include "game/run/zVhRunManager.h"
@@ -154,6 +155,28 @@ TEST(zVhRunTrack, TheEditorAddsKeysAtTheEndAndAKeyDeletesItselfKeepingTheOthersI
   stranger->m_pOwner = &other;
   stranger->UiDeleteKey();
   EXPECT_EQ(other.m_vpBkgIndex.GetCount(), 1u);
+}
+
+// An open property panel hears of every key the editor adds or deletes, so the document is marked
+// changed and the list it shows follows.
+TEST(zVhRunTrack, AddingOrDeletingAKeyMarksTheOpenPanelChangedAndRefreshesIt) {
+  PrepareTrackClasses();
+  struct CountingPanel : zIPropertyPanel {
+    void MarkChanged() override { ++m_iMarks; }
+    void Refresh() override { ++m_iRefreshes; }
+    int m_iMarks = 0;
+    int m_iRefreshes = 0;
+  } panel;
+  zCVhRunTrack track;
+  zCPropertyEditor::SetCurrentPanel(&panel);
+  zCVhTrackBkgKey& key = AddKey(track, 10.0f, 1);
+  EXPECT_EQ(panel.m_iMarks, 1);
+  EXPECT_EQ(panel.m_iRefreshes, 1);
+  key.UiDeleteKey();
+  EXPECT_EQ(panel.m_iMarks, 2);
+  EXPECT_EQ(panel.m_iRefreshes, 2);
+  zCPropertyEditor::SetCurrentPanel(nullptr);
+  EXPECT_TRUE(track.m_vpBkgIndex.IsEmpty());
 }
 
 TEST(zVhRunTrack, LoopArithmeticTestsEachObjectiveAgainstTheGivenPosition) {

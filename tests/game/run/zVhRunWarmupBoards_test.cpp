@@ -491,6 +491,7 @@ TEST(zVhRunWarmupPhase, TheStartSetsThePlayerShipWaitingAndFramesTheCameraForThe
 
   // Leaving the warm-up, the camera heads back to its run height with its warm-up framing dropped.
   run.warmup.Stop();
+  EXPECT_FALSE(ship.m_bWarmup) << "the ship is past its warm-up";
   EXPECT_FALSE(camera.m_bWarmup);
   EXPECT_EQ(camera.m_fTargetHeight, camera.m_fRunHeight);
   run.manager.DetachCamera();

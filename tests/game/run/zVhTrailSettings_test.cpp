@@ -2,6 +2,7 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/scene3d/z3dGraphNode.h"
+#include "engine/particles/zTrailGraphic3dObject.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializable.h"
@@ -164,6 +165,38 @@ TEST(zVhTrailSettings, ReleasingTheGraphicLetsGoOfTheMaterial) {
   settings.ReleaseGraphic();
   EXPECT_EQ(settings.GetGraphic(), nullptr);
   EXPECT_FALSE(settings.m_rMat.IsBound());
+}
+
+// The graphic hangs on the node it was made under and holds the bound material; a started trail
+// takes the settings' colour and the given side, and its first position stays its start while the
+// head moves on.
+TEST(zVhTrailSettings, AGraphicHangsOnItsNodeAndAStartedTrailKeepsItsFirstPositionAsItsStart) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef),
+                                                 Z_META_ANNOUNCE(zIResource), Z_META_ANNOUNCE(zCMaterial),
+                                                 Z_META_ANNOUNCE(zCVhTrailSettings)};
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetMaterialManager());
+  zCBasic3dGraphNode root;
+  zCVhTrailSettings settings;
+  settings.m_cColor = zCColor(1.0f, 0.5f, 0.0f, 1.0f);
+  settings.m_rMat.Set(">DYN"_zl, "trail"_zl);
+  settings.CreateGraphic(&root);
+  zCTrailGraphic3dObject* graphic = settings.GetGraphic();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->m_pNode, &root);
+  EXPECT_TRUE(graphic->GetMaterial().IsBound()) << "the graphic keeps its own handle to the material";
+
+  const zCVec3 first(1.0f, 0.0f, 2.0f), side(0.0f, 0.2f, 0.0f), next(1.0f, 0.0f, 5.0f);
+  zSTrailHead* head = settings.StartTrail(first, side);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->m_v3Start, first);
+  EXPECT_EQ(head->m_oPoint.m_cColor, settings.m_cColor);
+  EXPECT_EQ(head->m_oPoint.m_v3Side, side);
+  zCVhTrailSettings::PlaceTrail(head, next, side * 2.0f);
+  EXPECT_EQ(head->m_oPoint.m_v3Position, next);
+  EXPECT_EQ(head->m_oPoint.m_v3Side, side * 2.0f);
+  EXPECT_EQ(head->m_v3Start, first) << "only the first position is the start";
+  settings.EndTrail(head);
+  settings.ReleaseGraphic();
 }
 
 }  // namespace
