@@ -139,7 +139,7 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
     return program;
   }
   const zCStringView listing = zCStringView::FromSz(zcg::GetLastListing(m_uContext));
-  zTellShaderCompileFailure(fileName, listing, lineMap);
+  zTellShaderFailure(fileName, "does not compile", listing, lineMap);
   return 0;
 }
 

@@ -196,10 +196,10 @@ struct zSGlslProgram {
 // a failure (of the file, an include or a directive) is told with the file name.
 bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
                              zCTArray<zUInt32>* lineMap = nullptr);
-// Tells once per start that the shader file does not compile: its path from the data root, the
-// compiler's listing on one line with its lines in the file's numbers when the preprocessor's line
-// map is given, and the plain drawing that stands in.
-void zTellShaderCompileFailure(const zCStringView& path, const zCStringView& listing, const zCTArray<zUInt32>* lineMap);
+// Tells once per start what failed of the shader file ("does not compile", "does not link"): its
+// path from the data root, the compiler's listing on one line with its lines in the file's numbers
+// when the preprocessor's line map is given, and the plain drawing that stands in.
+void zTellShaderFailure(const zCStringView& path, zSz what, const zCStringView& listing, const zCTArray<zUInt32>* lineMap);
 // How many shader files the GL modules preprocessed in this process: a variant built from its
 // cooked copy reads none.
 zUInt32 zGetPreprocessedShaderSourceCount();

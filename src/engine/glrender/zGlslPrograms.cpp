@@ -36,7 +36,7 @@ GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVari
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
   char log[2048] = {};
   if (logLength >= 2) glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  zTellShaderCompileFailure(path, zCStringView::FromSz(log), &lines);
+  zTellShaderFailure(path, "does not compile", zCStringView::FromSz(log), &lines);
   glDeleteShader(shader);
   return 0;
 }
@@ -75,7 +75,7 @@ bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey&
   return false;
 }
 
-void zTellShaderCompileFailure(const zCStringView& path, const zCStringView& listing, const zCTArray<zUInt32>* lineMap) {
+void zTellShaderFailure(const zCStringView& path, zSz what, const zCStringView& listing, const zCTArray<zUInt32>* lineMap) {
   const zCStringView shown = zPathFromDataRoot(path);
   // The HLSL parser names a line of the text it was given as "(N)", the others as "0:N": both are
   // put into the form the line map turns into the file's own lines.
@@ -109,7 +109,7 @@ void zTellShaderCompileFailure(const zCStringView& path, const zCStringView& lis
     text += part;
   }
   if (text.empty()) text = "no reason given";
-  zLogErrorOnce("%s: does not compile: %s; %s", zEscapedForLine(shown).GetText(),
+  zLogErrorOnce("%s: %s: %s; %s", zEscapedForLine(shown).GetText(), what,
                 zEscapedForLine(zCStringView(text.data(), zUInt32(text.size()))).GetText(), kShaderStandIn);
 }
 
@@ -186,7 +186,10 @@ void zCGlRenderModule::BindShaderVariant(zCShaderVariant* variant) {
   if (ok != GL_TRUE) {
     char log[2048] = {};
     glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-    zLogF(zSLogLevel::Error, "shader program does not link:\n%s", log);
+    // Tried again at every bind: told once.
+    zCString path;
+    if (variant->m_pShader) variant->m_pShader->GetRef().GetFilePath(path);
+    zTellShaderFailure(path, "does not link", zCStringView::FromSz(log), nullptr);
     glDeleteProgram(program);
     return;
   }
