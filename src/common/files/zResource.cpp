@@ -206,19 +206,29 @@ void zForgetUnresolvedResourceReports() { UnresolvedReported().clear(); }
 
 namespace {
 
-// A failure that each load of the file meets again (a source that cannot be cooked, read by two
-// resources or on every level load) is told once per start, like a missing file.
-void TellOnce(zSz format, ...) __attribute__((format(printf, 1, 2)));
-void TellOnce(zSz format, ...) {
+// A "_Cooking" of the data root that is there but is no folder takes no copy: every resource would
+// fail to write its own and say so. Told once; everything is then read from its source.
+bool CookingFolderIsUsable() {
+  zCString folder(zGetDataRoot());
+  if (folder.IsEmpty()) return true;
+  folder.Append("_Cooking"_zl);
+  zSFileStat status;
+  if (zIsDirectory(folder) || !zStatFile(folder, status)) return true;
+  zLogErrorOnce("_Cooking: is no folder; nothing is cooked, and every resource is read from its source");
+  return false;
+}
+
+}  // namespace
+
+void zLogErrorOnce(zSz format, ...) {
   std::va_list args;
   va_start(args, format);
   char line[2048];
   std::vsnprintf(line, sizeof(line), format, args);
   va_end(args);
+  // Kept apart from the paths of unresolved references by the leading line break.
   if (UnresolvedReported().insert(std::string("\n") + line).second) zLogF(zSLogLevel::Error, "%s", line);
 }
-
-}  // namespace
 
 void zCResourceRef::FailUnresolved(zSz standIn) const {
   zCString path;
@@ -230,8 +240,8 @@ void zCResourceRef::FailUnresolved(zSz standIn) const {
     return;
   }
   const zCStringView name = zPathFromDataRoot(path);
-  zLogF(zSLogLevel::Error, "%.*s: is missing; %s", int(name.GetLength()), name.GetText(),
-        standIn ? standIn : "nothing stands in");
+  // Through the once-per-start line too, so that a loader meeting the same missing file says nothing more.
+  zLogErrorOnce("%.*s: is missing; %s", int(name.GetLength()), name.GetText(), standIn ? standIn : "nothing stands in");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -476,7 +486,7 @@ zCString SetAsideDamagedCopy(const zCString& cooked) {
 // A source that loaded but gave no cooked copy is read again at every start: told once per load.
 void ReportNotCooked(const zCStringView& sourceName, const zCString& notCooked) {
   if (notCooked.IsEmpty()) return;
-  TellOnce("%.*s: %s, so it is read from its source again at the next start", int(sourceName.GetLength()),
+  zLogErrorOnce("%.*s: %s, so it is read from its source again at the next start", int(sourceName.GetLength()),
            sourceName.GetText(), notCooked.GetText());
 }
 
@@ -585,7 +595,7 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     ref.FailUnresolved(GetStandInText());
     return false;
   };
-  if (!cookedCopyAllowed || !m_pStream) {
+  if (!cookedCopyAllowed || !m_pStream || !CookingFolderIsUsable()) {
     zCLoadReportsMuted muted;
     if (!LoadFromSource()) {
       if (m_pStream && !zIsFile(source)) return missing();
@@ -623,7 +633,7 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     if (standsIn) {
       // The failed read of the source left default content that the copy has since replaced.
       m_bDefaultContent = 0;
-      TellOnce("%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()), sourceName.GetText(),
+      zLogErrorOnce("%.*s: %s; the older cooked copy %.*s stands in", int(sourceName.GetLength()), sourceName.GetText(),
                what.GetText(), int(cookedName.GetLength()), cookedName.GetText());
       OnReady();
       return true;

@@ -86,6 +86,9 @@ class zCResourceRef {
 using zFnUnresolvedResourceHook = void (*)(const zCString& path);
 zFnUnresolvedResourceHook zSetUnresolvedResourceHook(zFnUnresolvedResourceHook hook);
 void zForgetUnresolvedResourceReports();
+// An error line that each load of a file meets again (a source that cannot be cooked, a shader that
+// does not compile for each of its variants) is printed once per start; Forget above clears it too.
+void zLogErrorOnce(zSz format, ...) __attribute__((format(printf, 1, 2)));
 
 // Older name used by the core containers.
 using zCResourceRefPath = zCResourceRef;

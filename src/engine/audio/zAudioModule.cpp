@@ -51,6 +51,7 @@ zSSoundHandle::zSSoundHandle(const zSSoundHandle& other)
       m_hSound(other.m_hSound),
       m_pChannel(other.m_pChannel),
       m_uGeneration(other.m_uGeneration),
+      m_uPlayNumber(other.m_uPlayNumber),
       m_fVolume(other.m_fVolume),
       m_fPitch(other.m_fPitch),
       m_iLoopCount(other.m_iLoopCount),
@@ -64,6 +65,7 @@ zSSoundHandle& zSSoundHandle::operator=(const zSSoundHandle& other) {
   m_hSound = other.m_hSound;
   m_pChannel = other.m_pChannel;
   m_uGeneration = other.m_uGeneration;
+  m_uPlayNumber = other.m_uPlayNumber;
   m_fVolume = other.m_fVolume;
   m_fPitch = other.m_fPitch;
   m_iLoopCount = other.m_iLoopCount;

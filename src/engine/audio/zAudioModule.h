@@ -97,6 +97,10 @@ struct zSSoundHandle {
   void* m_pChannel = nullptr;
   // The module run in which the channel was written (zIAudioModule::m_uGeneration).
   zUInt32 m_uGeneration = 0;
+  // The channel's play that this handle's sound is: once the sound ends by itself the module clears
+  // the channel of the handle that started it, but a kept copy still names the channel, which the
+  // next sound may reuse (zIAudioModule::IsHandlesPlay).
+  zUInt32 m_uPlayNumber = 0;
   zFloat m_fVolume = 1.0f;
   // A frequency multiplier: 1.0 plays at the sound's own frequency.
   zFloat m_fPitch = 1.0f;
@@ -194,9 +198,13 @@ class zIAudioModule : public zIEngineModule {
   // The handle holds a channel, but not one written in this module's present run. Stop releases the
   // mixer with its channels and the next Start builds another, whose channels may lie where the old
   // ones did: such a channel is never touched, and the operations on the handle answer false.
+  // Nor is a channel that now plays another sound than the handle's.
   bool IsInvalidHandle(const zSSoundHandle& oHandle) const {
-    return oHandle.m_pChannel != nullptr && oHandle.m_uGeneration != m_uGeneration;
+    return oHandle.m_pChannel != nullptr && (oHandle.m_uGeneration != m_uGeneration || !IsHandlesPlay(oHandle));
   }
+  // Whether the handle's channel, one of this run, still plays the handle's sound. A module whose
+  // channels are reused by later sounds answers by the handle's play number.
+  virtual bool IsHandlesPlay(const zSSoundHandle&) const { return true; }
 
   zCVec3 m_vListenerPosition;
   zCVec3 m_vListenerUp;

@@ -51,6 +51,7 @@ class zCFModModule : public zIAudioModule {
   void PlaySound3d(zSSound3dHandle& oHandle) override;
   // The handle operations answer false for an invalid handle (zIAudioModule::IsInvalidHandle) and
   // leave its channel alone: that channel went with an earlier mixer.
+  bool IsHandlesPlay(const zSSoundHandle& oHandle) const override;
   bool SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) override;
   bool StopHandle(zSSoundHandle& oHandle) override;
   // The attached nodes are let go and the channel forgets the handle: the sound plays on untracked.

@@ -105,6 +105,9 @@ zsnd::Channel* zCFModModule::StartHandle(zSSoundHandle& oHandle, zSSoundChannel*
   }
   oHandle.m_pChannel = pMixerChannel;
   oHandle.m_uGeneration = m_uGeneration;
+  unsigned uPlay = 0;
+  pMixerChannel->getPlayNumber(&uPlay);
+  oHandle.m_uPlayNumber = uPlay;
   if (pChannel) *pChannel = zSSoundChannel{pMixerChannel, this};
   pMixerChannel->setCallback(&SoundEnded);
   pMixerChannel->setUserData(&oHandle);
@@ -127,6 +130,12 @@ void zCFModModule::PlaySound3d(zSSound3dHandle& oHandle) {
   pMixerChannel->setPaused(false);
 }
 
+bool zCFModModule::IsHandlesPlay(const zSSoundHandle& oHandle) const {
+  unsigned uPlay = 0;
+  return static_cast<const zsnd::Channel*>(oHandle.m_pChannel)->getPlayNumber(&uPlay) == zsnd::OK &&
+         uPlay == oHandle.m_uPlayNumber;
+}
+
 bool zCFModModule::SetHandleVolume(zSSoundHandle& oHandle, zFloat fVolume) {
   if (m_bUnavailable || IsInvalidHandle(oHandle)) return false;
   SetChannelVolume(oHandle.m_pChannel, fVolume);
@@ -142,7 +151,10 @@ bool zCFModModule::StopHandle(zSSoundHandle& oHandle) {
 void zCFModModule::ReleaseHandle(zSSoundHandle& oHandle) {
   oHandle.m_lAttachedNodes.Clear();
   if (IsInvalidHandle(oHandle)) return;
-  if (auto* pMixerChannel = static_cast<zsnd::Channel*>(oHandle.m_pChannel)) {
+  auto* pMixerChannel = static_cast<zsnd::Channel*>(oHandle.m_pChannel);
+  void* pUserData = nullptr;
+  // Only the handle that started the sound is told of its end: a copy let go leaves it told.
+  if (pMixerChannel && pMixerChannel->getUserData(&pUserData) == zsnd::OK && pUserData == &oHandle) {
     pMixerChannel->setCallback(nullptr);
     pMixerChannel->setUserData(nullptr);
   }

@@ -138,11 +138,8 @@ zcg::Program zCCgRenderModule::CreateProgram(zCShaderVariant& variant, const zCh
     declared.SetVec2Param(uvSlide.m_uId, zCVec2(0.0f, 0.0f));
     return program;
   }
-  const zCString listing = lineMap ? zMapShaderListingLines(zCStringView::FromSz(zcg::GetLastListing(m_uContext)),
-                                                            *lineMap, zGetFileNameView(fileName))
-                                    : zCString(zCStringView::FromSz(zcg::GetLastListing(m_uContext)));
-  zLogF(zSLogLevel::Error, "Cg program \"%s\" (%s) does not compile:\n%s", zCString(fileName).GetText(), entry,
-        listing.GetText());
+  const zCStringView listing = zCStringView::FromSz(zcg::GetLastListing(m_uContext));
+  zTellShaderFailure(fileName, "does not compile", listing, lineMap);
   return 0;
 }
 
@@ -245,6 +242,16 @@ void zCCgRenderModule::BindShaderVariant(zCShaderVariant* variant) {
   m_oBound = variant->m_oCgPrograms;
   EnableProgram(0, m_oBound.m_auProgram[0]);
   EnableProgram(1, m_oBound.m_auProgram[1]);
+}
+
+bool zCCgRenderModule::IsVariantBound(const zCShaderVariant& variant) const {
+  return !variant.m_oCgPrograms.IsEmpty() && m_oEnabled.m_auProgram[0] == variant.m_oCgPrograms.m_auProgram[0] &&
+         m_oEnabled.m_auProgram[1] == variant.m_oCgPrograms.m_auProgram[1];
+}
+
+void zCCgRenderModule::UseFixedFunction() {
+  zCGlRenderModule::UseFixedFunction();
+  DisableStages(true);
 }
 
 void zCCgRenderModule::ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) {

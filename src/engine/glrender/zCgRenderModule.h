@@ -33,6 +33,8 @@ class zCCgRenderModule : public zCGlRenderModule {
   // Makes the variant's pair the bound one and enables it stage by stage; a variant without
   // programs changes nothing.
   void BindShaderVariant(zCShaderVariant* variant) override;
+  bool IsVariantBound(const zCShaderVariant& variant) const override;
+  void UseFixedFunction() override;
   // The changed parameters of the set, into the variant's programs through their Cg handles.
   void ApplyShaderParams(zCShaderVariant* variant, zCShaderParamSet* params) override;
   // A material without a shader turns both stages to fixed function.

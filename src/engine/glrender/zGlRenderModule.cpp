@@ -291,6 +291,46 @@ const zSRenderViewContext& DrawContextOf(const zCGfxView* view) {
 
 }  // namespace
 
+bool zCGlRenderModule::IsVariantBound(const zCShaderVariant& variant) const {
+  return variant.m_pGlProgram && variant.m_pGlProgram->m_uProgram && m_uCurrentProgram == variant.m_pGlProgram->m_uProgram;
+}
+
+void zCGlRenderModule::UseFixedFunction() { UnbindShader(); }
+
+void zCGlRenderModule::BeginPlainFallback(const zSRenderItem& item, zSRenderObjectState& state) {
+  UseFixedFunction();
+  state.m_bPlainFallback = 1;
+  // The attributes come back whole at EndObject, behind the state cache's back as they left it.
+  glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  // A second light from behind: a face whose normals point away from the eye is lit all the same.
+  const GLfloat fromEye[4] = {0.0f, 0.0f, 1.0f, 0.0f}, fromBehind[4] = {0.0f, 0.0f, -1.0f, 0.0f};
+  const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+  const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, black);
+  glLightfv(GL_LIGHT1, GL_SPECULAR, black);
+  // The light's direction is taken in eye space: set it under an identity model-view.
+  glPushMatrix();
+  glLoadIdentity();
+  glLightfv(GL_LIGHT0, GL_POSITION, fromEye);
+  glLightfv(GL_LIGHT1, GL_POSITION, fromBehind);
+  glPopMatrix();
+  glPushMatrix();
+  glMultMatrixf(item.m_mWorld.value);
+}
+
 void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& item, zCGfxView* view,
                                    zSRenderObjectState& state) {
   zCShader* shader = ShaderToDrawWith(*this, material);
@@ -309,6 +349,10 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
   state.m_uVariantKey = key;
   state.m_pVariant = variant;
   BindShaderVariant(variant);
+  if (!variant || !IsVariantBound(*variant)) {
+    BeginPlainFallback(item, state);
+    return;
+  }
 
   // Only what changes for this object is uploaded.
   ClearChangedMarks(m_oDrawParams);
@@ -353,6 +397,13 @@ void zCGlRenderModule::BeginObject(zCMaterial* material, const zSRenderItem& ite
 }
 
 void zCGlRenderModule::EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) {
+  if (state.m_bPlainFallback) {
+    glPopMatrix();
+    glPopAttrib();
+    state.m_bPlainFallback = 0;
+    state.m_pVariant = nullptr;
+    return;
+  }
   if (!ShaderToDrawWith(*this, material)) {
     glPopMatrix();
     return;

@@ -87,7 +87,9 @@ class zCGlRenderModule : public zIRenderModule {
   void UnbindShader() override;
   void GetCapabilities(zSRenderCapabilities& out) override;
   // With a shader (and no wireframe): the variant of the object's key is bound, the module's sets
-  // filled and the parameter sets applied in their order; otherwise the world matrix is pushed.
+  // filled and the parameter sets applied in their order; otherwise the world matrix is pushed. A
+  // variant without programs draws the object at its place, untextured and lit by one light from
+  // the eye, so that a broken shader shows where its objects are.
   void BeginObject(zCMaterial* material, const zSRenderItem& item, zCGfxView* view,
                    zSRenderObjectState& state) override;
   void EndObject(zCMaterial* material, const zSRenderItem& item, zSRenderObjectState& state) override;
@@ -116,6 +118,12 @@ class zCGlRenderModule : public zIRenderModule {
   void GetShaderFileName(const zCStringView& name, zCString& out) override;
   // A new debug drawer on this module, the caller's to delete.
   zIDebugDrawer* CreateDebugDrawer() override;
+  // Whether the variant's programs draw now, after BindShaderVariant.
+  virtual bool IsVariantBound(const zCShaderVariant& variant) const;
+  // Nothing but fixed function draws.
+  virtual void UseFixedFunction();
+  // The plain draw of an object whose shader has no programs: EndObject undoes it.
+  void BeginPlainFallback(const zSRenderItem& item, zSRenderObjectState& state);
 
   zSRenderCapabilities m_oCapabilities;
   // Every mesh draw counts its triangles here, so that the driver never queues much more than a
@@ -188,6 +196,10 @@ struct zSGlslProgram {
 // a failure (of the file, an include or a directive) is told with the file name.
 bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey& key, zCString& output,
                              zCTArray<zUInt32>* lineMap = nullptr);
+// Tells once per start what failed of the shader file ("does not compile", "does not link"): its
+// path from the data root, the compiler's listing on one line with its lines in the file's numbers
+// when the preprocessor's line map is given, and the plain drawing that stands in.
+void zTellShaderFailure(const zCStringView& path, zSz what, const zCStringView& listing, const zCTArray<zUInt32>* lineMap);
 // How many shader files the GL modules preprocessed in this process: a variant built from its
 // cooked copy reads none.
 zUInt32 zGetPreprocessedShaderSourceCount();

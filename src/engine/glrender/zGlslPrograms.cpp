@@ -11,7 +11,9 @@
 
 #include <GL/glew.h>
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,8 +36,7 @@ GLuint CompileGlslFile(GLenum kind, const zCStringView& path, const zSShaderVari
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
   char log[2048] = {};
   if (logLength >= 2) glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  const zCString listing = zMapShaderListingLines(zCStringView::FromSz(log), lines, zGetFileNameView(path));
-  zLogF(zSLogLevel::Error, "shader \"%s\" does not compile:\n%s", zCString(path).GetText(), listing.GetText());
+  zTellShaderFailure(path, "does not compile", zCStringView::FromSz(log), &lines);
   glDeleteShader(shader);
   return 0;
 }
@@ -69,8 +70,47 @@ bool zPreprocessShaderSource(const zCStringView& path, const zSShaderVariantKey&
                              zCTArray<zUInt32>* lineMap) {
   ++g_uPreprocessedSources;
   if (zPreprocessShaderFile(path, key, output, lineMap)) return true;
-  zLogF(zSLogLevel::Error, "shader \"%s\" cannot be preprocessed", zCString(path).GetText());
+  const zCString shown = zEscapedForLine(zPathFromDataRoot(path));
+  zLogErrorOnce("%s: %s; %s", shown.GetText(), zIsFile(path) ? "cannot be preprocessed" : "is missing", kShaderStandIn);
   return false;
+}
+
+void zTellShaderFailure(const zCStringView& path, zSz what, const zCStringView& listing, const zCTArray<zUInt32>* lineMap) {
+  const zCStringView shown = zPathFromDataRoot(path);
+  // The HLSL parser names a line of the text it was given as "(N)", the others as "0:N": both are
+  // put into the form the line map turns into the file's own lines.
+  std::string named;
+  for (zUInt32 i = 0; i < listing.GetLength(); ++i) {
+    const char c = listing.GetText()[i];
+    zUInt32 end = i + 1;
+    while (c == '(' && end < listing.GetLength() && std::isdigit(static_cast<unsigned char>(listing.GetText()[end]))) ++end;
+    if (c == '(' && end > i + 1 && end < listing.GetLength() && listing.GetText()[end] == ')') {
+      named += "0:";
+      named.append(listing.GetText() + i + 1, end - i - 1);
+      i = end;
+      continue;
+    }
+    named += c;
+  }
+  const zCStringView namedView(named.data(), zUInt32(named.size()));
+  const zCString mapped = lineMap ? zMapShaderListingLines(namedView, *lineMap, shown) : zCString(namedView);
+  // One line: the compiler's lines joined, without blank ones and its closing count of errors.
+  std::string text;
+  const char* at = mapped.GetText();
+  for (const char* end = at; *at; at = end) {
+    end = at;
+    while (*end && *end != '\n') ++end;
+    std::string part(at, end);
+    if (*end) ++end;
+    while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back()))) part.pop_back();
+    while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.erase(0, 1);
+    if (part.empty() || part.find("compilation errors") != std::string::npos) continue;
+    if (!text.empty()) text += "; ";
+    text += part;
+  }
+  if (text.empty()) text = "no reason given";
+  zLogErrorOnce("%s: %s: %s; %s", zEscapedForLine(shown).GetText(), what,
+                zEscapedForLine(zCStringView(text.data(), zUInt32(text.size()))).GetText(), kShaderStandIn);
 }
 
 zUInt32 zGetPreprocessedShaderSourceCount() { return g_uPreprocessedSources; }
@@ -146,7 +186,10 @@ void zCGlRenderModule::BindShaderVariant(zCShaderVariant* variant) {
   if (ok != GL_TRUE) {
     char log[2048] = {};
     glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-    zLogF(zSLogLevel::Error, "shader program does not link:\n%s", log);
+    // Tried again at every bind: told once.
+    zCString path;
+    if (variant->m_pShader) variant->m_pShader->GetRef().GetFilePath(path);
+    zTellShaderFailure(path, "does not link", zCStringView::FromSz(log), nullptr);
     glDeleteProgram(program);
     return;
   }

@@ -111,7 +111,7 @@ void zCMaterial::SetShaderRef(const zCResourceRef& path) {
 
 void zCMaterial::BindShader() {
   m_oShader.Bind();
-  if (!m_oShader.IsNull() && !m_oShader.IsBound()) m_oShader.FailUnresolved();
+  if (!m_oShader.IsNull() && !m_oShader.IsBound()) m_oShader.FailUnresolved(kShaderStandIn);
 }
 
 void zCMaterial::SetForceRenderPassName(const zCStringView& name) {

@@ -75,7 +75,7 @@ void zSetPostFxStepShader(zCResourceHandle& hMaterial, const zCStringView& shade
   pMaterial->Unlock();
   // The manager answers a shader file that is not there with a placeholder it never loaded; that is
   // told here.
-  if (!zPostFxMaterialUsable(hMaterial) && pMaterial->m_oShader.IsBound()) pMaterial->m_oShader.FailUnresolved();
+  if (!zPostFxMaterialUsable(hMaterial) && pMaterial->m_oShader.IsBound()) pMaterial->m_oShader.FailUnresolved(kShaderStandIn);
 }
 
 bool zPostFxMaterialUsable(const zCResourceHandle& hMaterial) {

@@ -50,6 +50,8 @@ struct zSRenderObjectState {
   zUInt8 m_bRenderVariantFlag = 0;
   zUInt64 m_uVariantKey = 0;
   zCShaderVariant* m_pVariant = nullptr;
+  // The object's shader gave no programs (missing, empty or not compiling): it is drawn plainly.
+  zUInt8 m_bPlainFallback = 0;
   zUInt32 m_uUserFlags = 0;
   zFloat m_fLightFactor = 1.0f;  // the drawing context's: scales every light the object takes
 };

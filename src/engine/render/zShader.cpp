@@ -142,6 +142,8 @@ bool zCShader::LoadFromSource() {
   return true;
 }
 
+zSz zCShader::GetStandInText() const { return kShaderStandIn; }
+
 void zCShader::Unload() {
   ClearVariants();
   zIResource::Unload();

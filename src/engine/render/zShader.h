@@ -51,6 +51,9 @@ class zCShaderVariant : public zIResource {
   zSCgProgramPair m_oCgPrograms;          // the Cg module's programs; made and freed by it
 };
 
+// What stands in for a shader that is missing or gives no programs: zCGlRenderModule's plain draw.
+inline constexpr zSz kShaderStandIn = "its objects are drawn plainly lit";
+
 class zCShader : public zIResource {
   Z_REFLECT_OBJECT(zCShader, zIResource, 0x2637F6E, concrete)
 
@@ -89,6 +92,8 @@ class zCShader : public zIResource {
   bool StopWatching() override;
   bool LoadFromSource() override;
   void Unload() override;
+  // kShaderStandIn.
+  zSz GetStandInText() const override;
 
   // Cooked variants, while the render setting EnableCookedShaders is on. The shader's own cooked
   // copy is an empty marker ("<stream>.Shader.gen"); building it deletes the shader's cooked

@@ -1,7 +1,11 @@
 #include "game/flow/zSaveFolder.h"
 
 #include "common/core/zPathText.h"
+#include "common/files/zFiles.h"
 #include "engine/app/zPlatformInfo.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -40,4 +44,23 @@ bool zVhIsValidPlayerFileName(const zCStringView& name) {
     if (c == '.' && i + 1 < length && name[i + 1] == '.') return false;
   }
   return true;
+}
+
+bool zVhSetDamagedFileAside(const zCString& path, zCString& fate) {
+  int error = 0;
+  for (zUInt32 i = 1; i <= 9; ++i) {
+    zCString aside(path);
+    aside.Append(".damaged"_zl);
+    if (i > 1) aside.AppendFormat("%u", i);
+    if (zIsFile(aside) || zIsDirectory(aside)) continue;
+    errno = 0;
+    if (zMoveFile(path, aside)) {
+      fate.AssignJoin({"is set aside as "_zl, zShownPath(aside)});
+      return true;
+    }
+    error = errno ? errno : EIO;
+    break;
+  }
+  fate.Format("cannot be set aside (%s)", error ? std::strerror(error) : "nine set-aside copies are there already");
+  return false;
 }

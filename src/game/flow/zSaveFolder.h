@@ -18,3 +18,8 @@ void zVhSetSaveRootFolder(const zCStringView& folder);
 // control byte (1 to 31, 127). A player name becomes a file name in the player folder, so a name
 // that fails this could reach files elsewhere. The save layer and the name panels share it.
 bool zVhIsValidPlayerFileName(const zCStringView& name);
+
+// Moves a damaged save to the first free "<file>.damaged", "<file>.damaged2" ... "<file>.damaged9",
+// never over an earlier one: a file that no longer loads may still hold what a player wants back.
+// fate tells, for the caller's line, where it went or why it stays.
+bool zVhSetDamagedFileAside(const zCString& path, zCString& fate);

@@ -4,6 +4,7 @@
 #include "common/core/zPathText.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zLoadReport.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zEngine.h"
@@ -80,7 +81,19 @@ bool zCVhLocalSettings::Load() {
     zLogF(zSLogLevel::Error, "%s cannot be read (%s); the default settings stand", shown.GetText(), zDescribeReadError(errno));
     return false;
   }
-  return LoadFromMemory(bytes.GetText(), bytes.GetLength(), shown.GetText());
+  zCString what;
+  {
+    // One line for the file, with what became of it, whatever the loader found.
+    zCLoadReportsMuted muted;
+    if (LoadFromMemory(bytes.GetText(), bytes.GetLength(), shown.GetText())) return true;
+    what = muted.GetFirstReport();
+  }
+  // Set aside rather than saved over at the next change of an option: it is the player's file.
+  zCString fate;
+  zVhSetDamagedFileAside(path, fate);
+  zLogF(zSLogLevel::Error, "%s: %s; the file %s; the default settings stand", shown.GetText(),
+        what.IsEmpty() ? "is no settings file" : what.GetText(), fate.GetText());
+  return false;
 }
 
 bool zCVhLocalSettings::LoadFromMemory(const void* pData, zSize uSize, zSz shownName) {

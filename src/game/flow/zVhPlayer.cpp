@@ -134,26 +134,15 @@ void ReportPlayer(zISerializer& loader, zCVhPlayer& player) {
   zReportDamagedInput(loader, "the player profile is damaged or cut short");
 }
 
-// Moves a damaged file to the first free "<file>.damaged", "<file>.damaged2" ... "<file>.damaged9"
-// (never over an earlier one) and tells where, or why it could not.
+// Tells where a damaged player file went, or that it stays and no save replaces it.
 bool SetDamagedFileAside(const zCString& path) {
   const zCString shown = zShownPath(path);
-  int error = 0;
-  for (zUInt32 i = 1; i <= 9; ++i) {
-    zCString aside(path);
-    aside.Append(".damaged"_zl);
-    if (i > 1) aside.AppendFormat("%u", i);
-    if (zIsFile(aside) || zIsDirectory(aside)) continue;
-    errno = 0;
-    if (zMoveFile(path, aside)) {
-      zLogF(zSLogLevel::Warn, "%s is set aside as %s%s", shown.GetText(), shown.GetText(), aside.GetText() + path.GetLength());
-      return true;
-    }
-    error = errno;
-    break;
+  zCString fate;
+  if (zVhSetDamagedFileAside(path, fate)) {
+    zLogF(zSLogLevel::Warn, "%s %s", shown.GetText(), fate.GetText());
+    return true;
   }
-  zLogF(zSLogLevel::Error, "%s cannot be set aside (%s); it stays, and no save replaces it", shown.GetText(),
-        error ? std::strerror(error) : "nine set-aside copies are there already");
+  zLogF(zSLogLevel::Error, "%s %s; it stays, and no save replaces it", shown.GetText(), fate.GetText());
   return false;
 }
 

@@ -291,6 +291,12 @@ Result Channel::isPlaying(bool* playing) const {
   return OK;
 }
 
+Result Channel::getPlayNumber(unsigned* number) const {
+  if (!number) return ERR_INVALID_PARAM;
+  *number = m_uPlays;
+  return OK;
+}
+
 #undef Z_CHANNEL_IN_USE
 
 // --- DSP
@@ -531,6 +537,7 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     slot = &m_aChannels[channelIndex];
   }
   slot->Clear();
+  ++slot->m_uPlays;
   slot->m_bInUse = true;
   slot->m_pSound = sound;
   slot->m_fFrequency = sound->m_fFrequency;

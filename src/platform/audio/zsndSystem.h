@@ -259,17 +259,23 @@ class Channel {
   Result getUserData(void** userData) const;
   Result setCallback(ChannelCallback callback);
   Result isPlaying(bool* playing) const;
+  // Which start of a sound in this slot is the latest (1 for the first): a caller that kept the
+  // slot of a sound that has since ended tells by it that the slot now plays another.
+  Result getPlayNumber(unsigned* number) const;
 
  private:
   friend class System;
   friend class Sound;
-  // Back to a free slot of its system.
+  // Back to a free slot of its system; the count of starts goes on.
   void Clear() {
     System* system = m_pSystem;
+    const unsigned plays = m_uPlays;
     *this = Channel();
     m_pSystem = system;
+    m_uPlays = plays;
   }
   System* m_pSystem = nullptr;
+  unsigned m_uPlays = 0;
   bool m_bInUse = false;
   Sound* m_pSound = nullptr;
   double m_dPosition = 0.0;  // in frames of the sound

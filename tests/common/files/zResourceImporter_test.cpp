@@ -297,6 +297,17 @@ TEST_F(CookedCopies, ACopyThatCannotBeWrittenIsToldTrulyAndTheSourceStillServes)
 }
 
 // A FIFO in place of a source would have held the load for ever; it is refused unread.
+TEST_F(CookedCopies, ACookingFileInPlaceOfTheFolderIsToldOnceAndTheSourcesServe) {
+  Make("_Cooking", "x");
+  std::string told;
+  EXPECT_EQ(FetchTelling(told), "source");
+  EXPECT_EQ(told, "Error: _Cooking: is no folder; nothing is cooked, and every resource is read from its source\n");
+  EXPECT_EQ(FetchTelling(told), "source");
+  EXPECT_EQ(told, "");
+  EXPECT_EQ(CookedResource::s_iSourceReads, 2);
+  EXPECT_EQ(zTestFolder::Read(m_root / "_Cooking"), "x");
+}
+
 TEST_F(CookedCopies, AFifoInPlaceOfASourceIsRefusedWithoutWaiting) {
   std::filesystem::remove(m_root / "Art/a.txt");
   ASSERT_EQ(mkfifo((m_root / "Art/a.txt").c_str(), 0600), 0);

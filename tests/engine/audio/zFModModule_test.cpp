@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -725,9 +726,11 @@ class zFModStaleHandleTest : public zFModSoundTest {
 
   // Each operation on its own copy of the kept handle (the copy is destroyed, so released, after
   // it): false, as from a module that refuses, and the copy not playing; `check` looks at the mixer.
+  // `skip` names an operation left out.
   template <class Check>
-  void ExpectEveryOperationInvalid(Check check) {
+  void ExpectEveryOperationInvalid(Check check, const char* skip = "") {
     for (const HandleOperation& operation : kHandleOperations) {
+      if (std::strcmp(operation.name, skip) == 0) continue;
       {
         zSSound3dHandle oCopy = m_oKept;
         EXPECT_FALSE(operation.run(oCopy, module)) << operation.name;
@@ -791,6 +794,51 @@ TEST_F(zFModStaleHandleTest, AfterStopAndStartAnOldHandleNeverReachesAChannelOfT
   EXPECT_GT(Peak(start, 4800, 1), 10.0f * Peak(start, 4800, 0)) << "still on the right";
   EXPECT_TRUE(oLive.IsPlaying());
   EXPECT_TRUE(oLive.Stop());
+}
+
+TEST_F(zFModStaleHandleTest, AKeptCopyOfASoundThatEndedByItselfNeverReachesTheSoundThatReusesItsChannel) {
+  Start();
+  module.SetListener(zCVec3(), zCVec3(0, 0, 1), zCVec3(0, 1, 0), zCVec3());
+  m_oPlayed.Set(Load("Once.wav", 0.01f), zCVec3(10.0f, 0.0f, 0.0f), 1.0f, 1.0f, 100.0f);
+  m_oPlayed.Play();
+  m_oKept = m_oPlayed;
+  void* pSlot = m_oKept.m_pChannel;
+  for (int i = 0; i < 4; ++i) Frame(480);
+  ASSERT_EQ(m_oPlayed.m_pChannel, nullptr) << "the end callback tells the handle that started the sound";
+
+  zSSound3dHandle oLive;
+  oLive.Set(Load("Live~L.wav", 0.1f), zCVec3(10.0f, 0.0f, 0.0f), 1.0f, 1.0f, 100.0f);
+  oLive.m_iLoopCount = -1;
+  oLive.Play();
+  ASSERT_EQ(oLive.m_pChannel, pSlot) << "the next sound takes the freed slot";
+  auto* pLive = static_cast<zsnd::Channel*>(oLive.m_pChannel);
+  // Play is left out: the copy still holds its sound, and playing it is a new sound of its own.
+  ExpectEveryOperationInvalid(
+      [&](const char* name) {
+        bool bPlaying = false;
+        float fVolume = 0.0f;
+        void* pUserData = nullptr;
+        pLive->isPlaying(&bPlaying);
+        pLive->getVolume(&fVolume);
+        pLive->getUserData(&pUserData);
+        EXPECT_TRUE(bPlaying) << name;
+        EXPECT_EQ(fVolume, 1.0f) << name;
+        EXPECT_EQ(pUserData, &oLive) << name << ": the live handle is still told when its channel ends";
+      },
+      "Play");
+  const std::size_t start = Frame(4800);
+  EXPECT_GT(Peak(start, 4800, 1), 10.0f * Peak(start, 4800, 0)) << "still on the right, where the live sound was put";
+  EXPECT_TRUE(oLive.IsPlaying());
+  EXPECT_TRUE(oLive.Stop());
+}
+
+TEST_F(zFModSoundTest, ACopyLetGoLeavesTheHandleThatStartedTheSoundToldOfItsEnd) {
+  Start();
+  zSSoundHandle oHandle(Load("Short~2D.wav", 0.01f));
+  module.PlaySound(oHandle);
+  { zSSoundHandle oCopy = oHandle; }
+  for (int i = 0; i < 4; ++i) Frame(480);
+  EXPECT_EQ(oHandle.m_pChannel, nullptr);
 }
 
 // Sounds fetched by path from an archive "Sfx" of the data root, through their cooked copies.

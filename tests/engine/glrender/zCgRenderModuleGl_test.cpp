@@ -132,6 +132,8 @@ class zCgModule : public ::testing::Test {
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
+    // Failures are told once per start: each test is a start of its own.
+    zForgetUnresolvedResourceReports();
   }
   void Write(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -776,6 +778,92 @@ TEST_F(zCgShadows, ABoxUnderASpotLightHalvesTheLightOfTheFloorInItsShadowAndWith
   layer.ReleaseResources();
   m_module.ReleaseMeshBuffer(&box);
   m_module.ReleaseMeshBuffer(&floor);
+}
+
+// A small square facing the eye, mid grey, centred on the origin of its own space.
+void MakeCgSmallSquare(zCMeshBuffer& buffer, zFloat half) {
+  zSTriangleMesh& mesh = buffer.m_oTriMesh;
+  for (const zCVec3& p : {zCVec3(-half, -half, 0.0f), zCVec3(half, -half, 0.0f), zCVec3(half, half, 0.0f),
+                          zCVec3(-half, half, 0.0f)}) {
+    zSVertex& v = mesh.m_aVertices.AppendDefault();
+    v.m_v3Position = p;
+    v.m_v3Normal = zCVec3(0.0f, 0.0f, 1.0f);
+    v.m_oColor = zCColor(0.5f, 0.5f, 0.5f, 1.0f);
+  }
+  mesh.m_aTriangles.Append(zSTriangle{0, 1, 2});
+  mesh.m_aTriangles.Append(zSTriangle{0, 2, 3});
+  buffer.m_uDirtyStreams = 0xFFFFFFFFu;
+}
+
+struct zSBrokenShaderCase {
+  const char* name;
+  const char* source;  // null: no file
+  const char* told;
+};
+
+const zSBrokenShaderCase kBrokenShaders[] = {
+    {"gone", nullptr, "Error: shaders/gone.cg.px: is missing; its objects are drawn plainly lit\n"},
+    {"blank", "", "Error: shaders/blank.cg.px: does not compile: "},
+    {"broken", "float4 main_f() : COLOR\n{\n  return undeclared_name;\n}\n",
+     "Error: shaders/broken.cg.px: does not compile: "},
+    {"trailing", "float4 main_f() : COLOR { return float4(1, 0, 0, 1); }\nthis is no Cg at all\n",
+     "Error: shaders/trailing.cg.px: does not compile: "},
+};
+
+// The shader files of the cases in the archive "shaders" when it is scanned.
+class zCgBrokenShaders : public zCgModule {
+ protected:
+  void SetUp() override {
+    for (const zSBrokenShaderCase& c : kBrokenShaders)
+      if (c.source) Write(std::string("shaders/") + c.name + ".cg.px", c.source);
+    zCgModule::SetUp();
+    if (!zGetResourceLoader(zCShader::GetStaticMetaClass())) zAddResourceManagerAttribute(zGetShaderManager());
+  }
+};
+
+// A material whose shader is missing, empty or does not compile still shows its object where the
+// object stands, lit plainly, and says once which file failed and why.
+TEST_F(zCgBrokenShaders, AnObjectWhoseShaderGivesNoProgramsIsDrawnAtItsPlacePlainlyLit) {
+  zCMeshBuffer square;
+  MakeCgSmallSquare(square, 0.25f);
+  ASSERT_TRUE(m_module.CreateMeshBuffer(&square));
+  zSRenderItem item;
+  item.m_pMeshBuffer = &square;
+  // A quarter of the view up and right: pixels 40 to 56 on both axes.
+  item.m_mWorld = CgTranslation(0.5f, 0.5f);
+  for (const zSBrokenShaderCase& c : kBrokenShaders) {
+    SCOPED_TRACE(c.name);
+    zCResourceHandle hMaterial;
+    testing::internal::CaptureStderr();
+    zSetPostFxStepShader(hMaterial, zCStringView::FromSz(c.name));
+    zCMaterial* material = zMaterialOf(hMaterial);
+    ASSERT_NE(material, nullptr);
+    item.m_pMaterial = material;
+    for (int frame = 0; frame < 2; ++frame) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      zSRenderObjectState state;
+      m_module.BeginMaterial(material);
+      m_module.BeginObject(material, item, nullptr, state);
+      m_module.DrawItem(item, nullptr, state);
+      m_module.EndObject(material, item, state);
+      m_module.EndMaterial(material);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    const std::array<int, 4> there = zTestGlRgba(48, 48), origin = zTestGlRgba(kCgWidth / 2 - 4, kCgHeight / 2 - 4);
+    for (int k = 0; k < 3; ++k) {
+      // Its grey (128) brightened by the light from the eye that it faces.
+      EXPECT_GT(there[k], 150) << "lit where it stands, channel " << k;
+      EXPECT_EQ(there[k], there[0]) << "untextured, uncoloured light";
+      EXPECT_EQ(origin[k], 0) << "nothing at the origin, channel " << k;
+    }
+    EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    EXPECT_NE(told.find("; its objects are drawn plainly lit\n"), std::string::npos) << told;
+    EXPECT_EQ(told.find(m_root.Path()), std::string::npos) << "no host path: " << told;
+    EXPECT_EQ(told.find("does not compile", told.find('\n')), std::string::npos) << "told once: " << told;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    hMaterial.Release();
+  }
+  m_module.ReleaseMeshBuffer(&square);
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ class zCookedShaders : public ::testing::Test {
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
+    // Failures are told once per start: each test is a start of its own.
+    zForgetUnresolvedResourceReports();
   }
   void Write(const std::string& relative, const std::string& bytes) {
     const std::string path = m_root / relative;
@@ -266,7 +268,7 @@ TEST_F(zCookedShaders, AFailingFragmentWithAShadowIsRetriedFromItsRecordDownToQu
   testing::internal::CaptureStderr();
   EXPECT_TRUE(m_module.LoadCookedShaderVariant(&shadowed, Z(path), shader));
   std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(failures(told), 3u) << "at 3, 2 and 1:\n" << told;
+  EXPECT_EQ(failures(told), 1u) << "tried at 3, 2 and 1 with the same error, told once:\n" << told;
   EXPECT_EQ(told.find("main_v"), std::string::npos) << "the vertex program is kept:\n" << told;
   EXPECT_EQ(shadowed.m_oKey.GetShadowQuality(), 0u);
   EXPECT_FALSE(shadowed.m_oCgPrograms.IsEmpty());
@@ -275,6 +277,8 @@ TEST_F(zCookedShaders, AFailingFragmentWithAShadowIsRetriedFromItsRecordDownToQu
 
   record.m_uUid = CookedKey(1);  // quality 3, no shadow
   ASSERT_TRUE(zWriteShaderVariantCache(record, Z(path)));
+  // As at another start: the same error was told above.
+  zForgetUnresolvedResourceReports();
   zCShaderVariant plain;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(m_module.LoadCookedShaderVariant(&plain, Z(path), nullptr));

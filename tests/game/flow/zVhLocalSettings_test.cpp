@@ -305,3 +305,24 @@ TEST(zVhLocalSettings, EachUnusableSettingsFileIsToldOnceByItsPathFromTheSaveFol
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), *c.line ? 1 : 0) << told;
   }
 }
+
+TEST(zVhLocalSettings, AnUnreadableSettingsFileIsToldOnceSetAsideWholeAndNeverSavedOver) {
+  const std::string cases[] = {"garbage\n\x01\x02", std::string("\0\0\0\x05", 4), "m_fSfxVolume=0.5\n"};
+  for (const std::string& junk : cases) {
+    SCOPED_TRACE(junk);
+    zCFlowSaveRoot root;
+    std::filesystem::create_directories(root.SaveFolder());
+    zTestFolder::Write(SettingsPath(root), junk);
+    zCVhLocalSettings settings;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.Load());
+    EXPECT_FALSE(settings.Load());
+    const std::string told = testing::internal::GetCapturedStderr();
+    ExpectSameSettings(settings, zCVhLocalSettings());
+    EXPECT_EQ(told.rfind("Error: Save/LocalSettings.sav: ", 0), 0u) << told;
+    EXPECT_NE(told.find("; the file is set aside as Save/LocalSettings.sav.damaged; the default settings stand\n"), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(zTestFolder::Read(SettingsPath(root) + ".damaged"), junk);
+  }
+}

@@ -237,6 +237,28 @@ TEST_F(zsndMix, ChannelsAreTakenLowestFirstAndRunOut) {
   EXPECT_EQ(Play(sound), channels[5]);
 }
 
+// A slot that plays a later sound tells a caller who kept it for an earlier one, whose sound ended
+// by itself or was stopped, that it plays another now.
+TEST_F(zsndMix, ASlotsPlayNumberCountsItsStartsThroughEndsAndStops) {
+  zsnd::Sound* sound = MakeSound(Constant(48, 0.5f), zsnd::MODE_2D | zsnd::MODE_LOOP_OFF);
+  zsnd::Channel* first = Play(sound);
+  unsigned number = 0;
+  ASSERT_EQ(first->getPlayNumber(&number), zsnd::OK);
+  EXPECT_EQ(number, 1u);
+  Mix(480);
+  ASSERT_EQ(first->getPlayNumber(&number), zsnd::OK);
+  EXPECT_EQ(number, 1u) << "an end by itself is no new start";
+  EXPECT_EQ(Play(sound), first);
+  first->getPlayNumber(&number);
+  EXPECT_EQ(number, 2u);
+  first->stop();
+  Mix(10);
+  EXPECT_EQ(Play(sound), first);
+  first->getPlayNumber(&number);
+  EXPECT_EQ(number, 3u);
+  EXPECT_EQ(first->getPlayNumber(nullptr), zsnd::ERR_INVALID_PARAM);
+}
+
 TEST_F(zsndMix, TheCompressorBringsALoudSineDownAfterItsAttackAndBypassRestoresIt) {
   // A full-scale sine is 12 dB over a threshold of -12 dB.
   zsnd::Sound* sound = MakeSound(Sine(500.0f, 0.1f), zsnd::MODE_2D | zsnd::MODE_LOOP_NORMAL);

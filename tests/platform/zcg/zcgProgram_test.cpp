@@ -161,6 +161,12 @@ TEST_F(zcgProgram, ABadProgramFailsWithAListing) {
       {"float4 other() : COLOR { return 1; }\n", false},  // no entry
       {"#error the variant is not supported\nfloat4 main_f() : COLOR { return 1; }\n", false},
       {"", true},
+      // Garbage at global scope, before and after the entry.
+      {"this line is garbage\nfloat4 main_f() : COLOR { return 1; }\n", false},
+      {"float4 main_f() : COLOR { return 1; }\nthis line is garbage\n", false},
+      {"garbage;\nfloat4 main_f() : COLOR { return 1; }\n", false},
+      {"float4 main_f() : COLOR { return 1; }\n}}} ;\n", false},
+      {"float4 main_f() : COLOR { return 1; }\n@#$%\n", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compile(c.text, c.vertex), 0u) << c.text;
