@@ -35,7 +35,9 @@ std::string UserInterfaceLanguage() {
     std::size_t letters = std::strcspn(value, "_.@:");
     if (letters > entry) letters = entry;
     if (letters == 0) continue;
-    return std::string(value, letters);
+    const std::string result(value, letters);
+    if (result == "C" || result == "POSIX") return "en";
+    return result;
   }
   return {};
 }

@@ -22,7 +22,10 @@ class CLocaleScope {
 
 // The language letters of the user's interface locale, as the environment gives it: the first
 // non-empty of LANGUAGE (its first ':'-separated entry), LC_ALL, LC_MESSAGES and LANG, cut before the
-// first '_', '.' or '@' ("ru_RU.UTF-8" gives "ru", "C.UTF-8" gives "C"). Empty when none is set.
+// first '_', '.' or '@' ("ru_RU.UTF-8" gives "ru"). The C and POSIX locales ("C.UTF-8" too) give
+// "en": their messages are the untranslated English ones, and a machine set up without a language
+// choice (a container, a CI runner) should not read the game in the program's initial French.
+// Empty when none is set.
 std::string UserInterfaceLanguage();
 
 }  // namespace zsys

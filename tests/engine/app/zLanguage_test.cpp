@@ -71,8 +71,8 @@ TEST(zLanguage, TheSystemLanguageIsOneOfNineOrNone) {
     zUInt32 uLanguage;
   } cases[] = {{"de_DE.UTF-8", 2}, {"en_US", 0}, {"es_ES", 3}, {"fr_CA.UTF-8", 1}, {"it", 4},
                {"ko_KR.UTF-8", 21}, {"pl_PL", 10}, {"pt_BR", 5}, {"ru_RU.UTF-8", 18},
-               {"nl_NL.UTF-8", zLANGUAGE_NONE}, {"uk_UA", zLANGUAGE_NONE}, {"C", zLANGUAGE_NONE},
-               {"C.UTF-8", zLANGUAGE_NONE}, {"POSIX", zLANGUAGE_NONE}, {nullptr, zLANGUAGE_NONE}};
+               {"nl_NL.UTF-8", zLANGUAGE_NONE}, {"uk_UA", zLANGUAGE_NONE}, {"C", 0},
+               {"C.UTF-8", 0}, {"POSIX", 0}, {nullptr, zLANGUAGE_NONE}};
   for (const auto& c : cases) {
     SetLanguageEnvironment(c.pszLang);
     EXPECT_EQ(zGetSystemLanguage(), c.uLanguage) << (c.pszLang ? c.pszLang : "(unset)");

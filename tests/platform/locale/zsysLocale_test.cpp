@@ -44,9 +44,10 @@ TEST(zsysLocale, TheFirstSetVariableGivesTheLanguageLetters) {
       {nullptr, nullptr, nullptr, "ru_RU.UTF-8", "ru"},
       {nullptr, nullptr, nullptr, "de.UTF-8", "de"},
       {nullptr, nullptr, nullptr, "ca@valencia", "ca"},
-      {nullptr, nullptr, nullptr, "C", "C"},
-      {nullptr, nullptr, nullptr, "POSIX", "POSIX"},
-      {nullptr, nullptr, nullptr, "C.UTF-8", "C"},
+      {nullptr, nullptr, nullptr, "C", "en"},
+      {nullptr, nullptr, nullptr, "POSIX", "en"},
+      {nullptr, nullptr, nullptr, "C.UTF-8", "en"},
+      {"C", nullptr, nullptr, "fr_FR", "en"},
       {nullptr, nullptr, nullptr, nullptr, ""},
       // LANGUAGE is a list: its first entry wins over everything else.
       {"fr_FR:en", "de_DE.UTF-8", "it_IT", "es_ES", "fr"},
