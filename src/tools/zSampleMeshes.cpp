@@ -427,7 +427,7 @@ void BuildHexFactory(zSTriangleMesh& mesh) {
 // the backdrop scales round the view: black deep space with nebula clouds of two hues by value
 // noise of the direction, and stars, small triangles of their own just inside it, white, blue and
 // pale yellow. The stars' places come from a fixed sequence, so that two runs write the same sky.
-constexpr zUInt32 kSkyStarCount = 900;
+constexpr zUInt32 kSkyStarCount = 2000;
 void BuildSkyDome(zSTriangleMesh& mesh) {
   BuildUvSphere(mesh, 24, 48, [](zSVertex& v, double x, double y, double z) {
     v.m_v3Position = zCVec3(float(x), float(y), float(z));

@@ -1053,7 +1053,8 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
 
 // Every mission's run level, loaded beside the library into a game scene and started, puts the
 // player's ship at the origin and hands its zones to the run's track: each zone's group names an
-// entity kind of the library, each AI-ship zone a ship design; a delivery's ship holds its bridge,
+// entity kind of the library, each AI-ship zone a ship design, and the relay station's zone places
+// the whole station beside the track; a delivery's ship holds its bridge,
 // its cargo and the build spots. Each mission's background level loads too. The intro's level
 // settings name its cinematic. Stopped, no ship remains.
 TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
@@ -1087,7 +1088,7 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
     zCVhRunManager& manager = scene.GetRunManager();
     ASSERT_NE(manager.m_pTrack, nullptr);
     EXPECT_GT(manager.m_pTrack->m_fTrackLength, 0.0f);
-    zUInt32 zones = 0;
+    zUInt32 zones = 0, stations = 0;
     for (zCGameObject* object : levels.levels[1]->m_vpGos) {
       auto* zone = dynamic_cast<zCVhTrackZoneGo*>(object);
       if (!zone) continue;
@@ -1096,6 +1097,15 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
       EXPECT_LE(zone->GetPosition().m_fZ, manager.m_pTrack->m_fTrackLength) << zone->m_sGoName.GetText();
       if (track.m_iTrackZoneSpawnId == zCVhRunTrackZone::kSpawnAiShip) {
         EXPECT_NE(track.m_pAiShip.Get(), nullptr) << zone->m_sGoName.GetText();
+        // The relay station comes whole, off to the side of the ship's course.
+        if (dynamic_cast<zCVhStationShipGo*>(track.m_pAiShip.Get())) {
+          ++stations;
+          zone->m_oTrackZone.Spawn();
+          ASSERT_EQ(track.m_oSpawn.m_apShips.GetCount(), 1u);
+          const zCVhShip* station = track.m_oSpawn.m_apShips[0];
+          EXPECT_EQ(station->m_oHexes.GetCount(), 15u);
+          EXPECT_GT(std::fabs(station->m_v3Position.m_fX), 10.0f) << "beside the track";
+        }
         continue;
       }
       auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(track.m_pEntityGroup.Get());
@@ -1105,6 +1115,7 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
     }
     EXPECT_EQ(manager.m_pTrack->m_oPendingZones.GetCount(), zones);
     EXPECT_EQ(zones == 0, intro) << "every delivery spawns";
+    EXPECT_EQ(stations, intro ? 0u : 1u) << "every delivery passes the relay station";
     ASSERT_NE(manager.m_pLevelSettings, nullptr);
     EXPECT_EQ(manager.m_pLevelSettings->m_pIntroCine.Get() != nullptr, intro);
     ASSERT_NE(manager.m_pPlayerShip, nullptr);
