@@ -453,7 +453,9 @@ void BuildSkyDome(zSTriangleMesh& mesh) {
     const float size = float(0.002 + 0.003 * next() * next());
     const float bright = float(0.7 + 0.3 * next());
     zCColor colour = hues[i % 3];
-    colour.m_fR *= bright, colour.m_fG *= bright, colour.m_fB *= bright;
+    colour.m_fR *= bright;
+    colour.m_fG *= bright;
+    colour.m_fB *= bright;
     const zUInt base = mesh.m_aVertices.GetCount();
     const zCVec3 centre = d * 0.985f;
     for (int k = 0; k < 3; ++k) {
