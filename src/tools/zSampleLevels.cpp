@@ -14,6 +14,7 @@
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhGameCineBlocs.h"
 #include "game/run/zVhLevelSettingsGo.h"
+#include "game/ship/zVhRunViewGos.h"
 
 #include <algorithm>
 
@@ -159,6 +160,29 @@ zCStaticMeshGO* AddMesh(zCGameLevel& level, zSz name, zSz geometry, const zCVec3
   return mesh;
 }
 
+// The sky's radius: the run's back camera looks down from the run camera's height (115) above the
+// backdrop's centre, well inside the sky; what of the backdrop the player is to see stands inside it
+// (the sky is opaque and hides what lies beyond).
+constexpr zFloat kSkyRadius = 250.0f;
+
+void AddSky(zCGameLevel& level, zUInt32 variant) {
+  AddMesh(level, "Sky", "SkyDome.zgeo", zCVec3(0.0f, 0.0f, 0.0f), kSkyRadius);
+  // A planet below the ship's track, in the run camera's view and inside the sky, turning slowly; its
+  // place and size by the variant, so that the backdrops differ.
+  const struct {
+    zCVec3 m_v3At;
+    zFloat m_fScale;
+  } planets[] = {{zCVec3(-70.0f, -170.0f, 60.0f), 38.0f},
+                 {zCVec3(80.0f, -160.0f, -40.0f), 30.0f},
+                 {zCVec3(20.0f, -185.0f, 90.0f), 34.0f}};
+  const auto& planet = planets[variant % std::size(planets)];
+  auto* go = NewLevelObject<zCVhPlanetGo>(level, "Sky Planet");
+  go->SetPosition(planet.m_v3At);
+  go->m_oGeometryCpt.m_oGeometryRef.Set("Meshes"_zl, "Asteroid.zgeo"_zl);
+  go->m_oGeometryCpt.m_v3Scale = zCVec3(planet.m_fScale, planet.m_fScale, planet.m_fScale);
+  go->m_v3RotationSpeedOnAxis = zCVec3(0.0f, 3.0f, 0.0f);
+}
+
 // The track's scenery prefab: one small hex prism, which the track shows as it nears the run's start
 // and its end.
 
@@ -168,12 +192,13 @@ bool WriteBeaconPrefabLevel(zSSampleWriter& w) {
   return SaveSampleLevel(w, kBeaconPrefabLevel, 0x42656163, 0x6f6e0001, "Beacon", level);
 }
 
-// The main menu's background scene: a light and a backdrop, which the background swapper shows as
-// its far piece.
+// The main menu's background scene: a light, the sky and a backdrop, which the background swapper
+// shows as its far piece.
 bool WriteMenuBackLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddSun(level);
   AddMesh(level, "Backdrop", "Asteroid.zgeo", zCVec3(0.0f, 0.0f, -30.0f), 10.0f);
+  AddSky(level, 0);
   auto* swapper = NewLevelObject<zCVhBackGroundSwapGo>(level, "Background Swapper");
   swapper->m_pFarPrefab.SetTargetName("Backdrop"_zl);
   return SaveSampleLevel(w, kMenuBackLevel, 0x426b6733, 0x00000001, "background3", level);
@@ -226,11 +251,12 @@ bool WriteIntroLevel(zSSampleWriter& w) {
   return SaveSampleLevel(w, kIntroLevel, 0x496e7472, 0x6f000001, "Intro", level);
 }
 
-// The intro cinematic's backdrop: a light and a big rock close by.
+// The intro cinematic's backdrop: a light, the sky and a big rock close by.
 bool WriteIntroBackLevel(zSSampleWriter& w) {
   zCGameLevel level;
   AddSun(level);
   AddMesh(level, "Intro Rock", "Asteroid.zgeo", zCVec3(30.0f, -20.0f, 120.0f), 25.0f);
+  AddSky(level, 1);
   return SaveSampleLevel(w, kIntroBackLevel, 0x496e7472, 0x6f426b01, "IntroBkg", level);
 }
 

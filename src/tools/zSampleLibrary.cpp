@@ -3,7 +3,10 @@
 
 #include "tools/zSampleWriter.h"
 
+#include "engine/components/zFxGo.h"
+#include "engine/particles/zParticleEffectors.h"
 #include "engine/particles/zParticleEmitterKinds.h"
+#include "engine/particles/zParticleRenderers.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhDesignDataGo.h"
@@ -109,6 +112,81 @@ void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
   }
 }
 
+// How each kind a player builds is built, by its object's name (the build spot, the bridge and the
+// cargo are the ship's own and keep their defaults): the build menu's category (0 weapon, 1 defence,
+// 2 tool) and place in it, the cost in hex nuts, the build time, the power it
+// needs, its life, and its unlock in the logbook (the reputation it needs and its price in space
+// credits). The starting kinds cost nothing to unlock; the second tier needs reputation 2, the
+// third 6, as the campaign's companies open. Only the better shields draw power: a ship without a
+// generator builds everything else.
+struct zSHexKindRule {
+  zSz m_pszObject;
+  zInt m_iCategory;
+  zUInt m_uBuildIndex;
+  zFloat m_fHexNutCost;
+  zFloat m_fBuildTime;
+  zUInt m_uPowerNeeded;
+  zFloat m_fStructurePoint;
+  zUInt m_uReputation;
+  zFloat m_fSpaceCredit;
+};
+constexpr zSHexKindRule kHexKindRules[] = {
+    {"Hex Std Gun", 0, 0, 30.0f, 2.0f, 0, 100.0f, 0, 0.0f},
+    {"Hex Ion Canon", 0, 1, 60.0f, 3.0f, 1, 120.0f, 6, 60.0f},
+    {"Hex Shield T1", 1, 0, 40.0f, 2.0f, 0, 100.0f, 0, 10.0f},
+    {"Hex Shield T2", 1, 1, 70.0f, 3.0f, 1, 140.0f, 2, 30.0f},
+    {"Hex Shield T3", 1, 2, 110.0f, 4.0f, 2, 180.0f, 6, 60.0f},
+    {"Hex Anti Missile", 1, 3, 40.0f, 2.0f, 0, 90.0f, 2, 20.0f},
+    {"Hex Power Generator", 2, 0, 40.0f, 3.0f, 0, 120.0f, 2, 20.0f},
+    {"Hex Thruster", 2, 1, 25.0f, 2.0f, 0, 100.0f, 0, 0.0f},
+    {"Hex Factory", 2, 2, 50.0f, 3.0f, 0, 100.0f, 0, 10.0f},
+};
+
+// Every hex kind of the library on its own model with its two pictures, and the kinds a player
+// builds with the rule they are built by, listed in the logbook.
+void DescribeHexKinds(zCGameLevel& level) {
+  for (zCGameObject* object : level.m_vpGos) {
+    auto* hex = dynamic_cast<zIVhShipHexGo*>(object);
+    if (!hex) continue;
+    zCVhShipHexSettings& settings = *hex->GetShipHexSettings();
+    for (const zSHexKindLook& look : kHexKindLooks) {
+      if (!object->m_sGoName.Equals(zCStringView::FromSz(look.m_pszObject))) continue;
+      settings.m_rGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(look.m_pszModel));
+      settings.m_rEnableTex.Set("White"_zl, zCStringView::FromSz(look.m_pszIcon));
+      settings.m_rDisableTex.Set("White"_zl, zCStringView::FromSz(look.m_pszIconOff));
+    }
+    for (const zSHexKindRule& rule : kHexKindRules) {
+      if (!object->m_sGoName.Equals(zCStringView::FromSz(rule.m_pszObject))) continue;
+      settings.m_iCategory = rule.m_iCategory;
+      settings.m_uBuildIndex = rule.m_uBuildIndex;
+      settings.m_fHexNutCost = rule.m_fHexNutCost;
+      settings.m_fBuildTime = rule.m_fBuildTime;
+      settings.m_uPowerNeeded = rule.m_uPowerNeeded;
+      settings.m_fStructurePoint = rule.m_fStructurePoint;
+      settings.m_uReputation = rule.m_uReputation;
+      settings.m_fSpaceCredit = rule.m_fSpaceCredit;
+      settings.m_bLogbook = true;
+    }
+  }
+}
+
+// The relay station a run passes, which a zone places like an AI ship: unarmed, the command core
+// between cargo bays, shields, a generator and a workshop, each on its own model, on the build
+// spots of a 5 x 3 hull.
+void AddLibraryStation(zCGameLevel& level) {
+  auto* station = NewLevelObject<zCVhStationShipGo>(level, "Ship - Station");
+  auto& grid = station->m_oShipSettings.m_oShipShape.m_oGrid;
+  grid.SetSize(zCUInt2(5, 3));
+  grid.m_i2Center = zCInt2(2, 1);
+  for (zInt32 y = -1; y <= 1; ++y)
+    for (zInt32 x = -2; x <= 2; ++x) grid.GetCell(x, y).m_iHexLibraryIndex = kEmptyHexSlot;
+  const struct {
+    zInt32 m_iX, m_iY, m_iSlot;
+  } modules[] = {{0, 0, kCommandHexSlot}, {-1, 0, kCargoHexSlot}, {1, 0, kCargoHexSlot}, {0, -1, 13},
+                 {0, 1, 13},            {-2, 0, 16},           {2, 0, 26}};
+  for (const auto& m : modules) grid.GetCell(m.m_iX, m.m_iY).m_iHexLibraryIndex = m.m_iSlot;
+}
+
 // The campaign's intro, after the other missions: a run of its own level, seen against the
 // delivery's background but for its cinematic, which shows the intro's own backdrop.
 
@@ -124,6 +202,21 @@ void AddIntroMission(zCGameLevel& level) {
   intro->m_rIntroBackGroundLevel.Set("Zt"_zl, zCStringView::FromSz(kIntroBackLevel));
 }
 
+// Particles a player sees: each drawn as glowing dots of the spark material, of the size given, in
+// the colour given at birth fading out to nothing over their life.
+void DressParticles(zC3dParticleEffectSetting& setting, const zCColor& colour, zFloat fSize) {
+  zC3dParticleEffectorColorRampSettings fade;
+  fade.m_oColorOverTime.SetKey(0.0f, colour);
+  fade.m_oColorOverTime.SetKey(1.0f, zCColor(colour.m_fR * 0.3f, colour.m_fG * 0.3f, colour.m_fB * 0.3f, 0.0f));
+  setting.m_oEffectorSettings.AddSettings(&fade);
+  zC3dParticleEffectorSizeConstantSettings size;
+  size.m_fSize = fSize;
+  setting.m_oEffectorSettings.AddSettings(&size);
+  zI3dBillboardParticleRendererSettings billboard;
+  billboard.m_rMaterial.Set("Materials"_zl, zCStringView::FromSz(kSparkMaterial));
+  setting.m_oRenderSettings.AddSettings(&billboard);
+}
+
 // The particle objects of the slots whose effects the hexes play: each emits from a point, drifting
 // at its own mean speed.
 void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
@@ -132,10 +225,11 @@ void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
     zSz m_pszName;
     zFloat m_fRate;
     zCVec3 m_v3Speed;
-  } particles[] = {{0, "Burn", 20.0f, zCVec3(0.0f, 2.0f, 0.0f)},
-                   {2, "Thruster", 40.0f, zCVec3(0.0f, 0.0f, -6.0f)},
-                   {7, "Low Life Orange", 10.0f, zCVec3(0.0f, 1.0f, 0.0f)},
-                   {8, "Low Life Red", 15.0f, zCVec3(0.0f, 1.5f, 0.0f)}};
+    zCColor m_cColour;
+  } particles[] = {{0, "Burn", 20.0f, zCVec3(0.0f, 2.0f, 0.0f), zCColor(1.0f, 0.5f, 0.15f, 1.0f)},
+                   {2, "Thruster", 40.0f, zCVec3(0.0f, 0.0f, -6.0f), zCColor(0.5f, 0.8f, 1.0f, 1.0f)},
+                   {7, "Low Life Orange", 10.0f, zCVec3(0.0f, 1.0f, 0.0f), zCColor(1.0f, 0.6f, 0.1f, 1.0f)},
+                   {8, "Low Life Red", 15.0f, zCVec3(0.0f, 1.5f, 0.0f), zCColor(1.0f, 0.15f, 0.1f, 1.0f)}};
   for (const auto& p : particles) {
     auto* go = NewLevelObject<zCVhParticleGo>(level, p.m_pszName);
     zC3dParticleEmitterPointSettings emitter;
@@ -144,7 +238,72 @@ void AddLibraryParticles(zCGameLevel& level, zCVhLibraryGo& library) {
     emitter.m_v3SpeedMean = p.m_v3Speed;
     emitter.m_v3SpeedBias = zCVec3(0.3f, 0.3f, 0.3f);
     go->m_oParticleSetting.m_oEmitSettings.AddSettings(&emitter);
+    DressParticles(go->m_oParticleSetting, p.m_cColour, 0.3f);
     library.m_apParticles[p.m_iSlot].SetTargetName(zCStringView::FromSz(p.m_pszName));
+  }
+}
+
+// The effects of hits, explosions and building: each one burst of particles flying out from where it
+// plays. Hits are small and quick, explosions many, big and slow to fade.
+struct zSLibraryEffect {
+  zSz m_pszName;
+  zInt32 m_iSlot;  // in the library's effect table; -1: named by the objects that play it
+  zCColor m_cColour;
+  zUInt32 m_uCount;
+  zFloat m_fSpeed;
+  zFloat m_fLife;
+  zFloat m_fSize;
+};
+constexpr zSLibraryEffect kLibraryEffects[] = {
+    {"Hex Impact", 0, {1.0f, 0.6f, 0.2f, 1.0f}, 12, 4.0f, 0.4f, 0.35f},
+    {"Hex Destruction", 1, {1.0f, 0.45f, 0.1f, 1.0f}, 40, 6.0f, 1.2f, 0.9f},
+    {"Hex Build Start", 2, {0.3f, 0.9f, 1.0f, 1.0f}, 16, 2.0f, 0.6f, 0.3f},
+    {"Hex Build End", 3, {0.4f, 1.0f, 0.5f, 1.0f}, 24, 3.0f, 0.6f, 0.35f},
+    {"Starfighter Destruction", 6, {1.0f, 0.75f, 0.25f, 1.0f}, 30, 7.0f, 0.9f, 0.7f},
+    {"Starfighter Impact", 7, {0.7f, 0.85f, 1.0f, 1.0f}, 8, 4.0f, 0.3f, 0.3f},
+    {"Hex AdjacentDestruction", 8, {1.0f, 0.55f, 0.2f, 1.0f}, 16, 4.0f, 0.6f, 0.5f},
+    {"Laser Impact", -1, {1.0f, 0.3f, 0.2f, 1.0f}, 10, 5.0f, 0.3f, 0.3f},
+    {"Rock Debris", -1, {0.75f, 0.65f, 0.5f, 1.0f}, 30, 5.0f, 1.0f, 0.6f},
+};
+
+void AddLibraryEffects(zCGameLevel& level, zCVhLibraryGo& library) {
+  for (const zSLibraryEffect& effect : kLibraryEffects) {
+    auto* fx = NewLevelObject<zCFxGo>(level, effect.m_pszName);
+    zC3dParticleEffectSetting& setting = fx->AddParticleEffect()->m_oParticleSetting;
+    zC3dParticleEmitterPointSettings burst;
+    burst.m_fEmissionRate = 0.0f;
+    burst.m_uEmissionBatch = effect.m_uCount;
+    burst.m_uEmissionBatchBias = effect.m_uCount / 2;
+    burst.m_oLifeTime = zCFloatInterval(effect.m_fLife * 0.6f, effect.m_fLife);
+    burst.m_fRandomRadius = 0.2f;
+    burst.m_v3SpeedBias = zCVec3(effect.m_fSpeed, effect.m_fSpeed, effect.m_fSpeed);
+    setting.m_oEmitSettings.AddSettings(&burst);
+    DressParticles(setting, effect.m_cColour, effect.m_fSize);
+    if (effect.m_iSlot >= 0) library.m_apFx[effect.m_iSlot].SetTargetName(zCStringView::FromSz(effect.m_pszName));
+  }
+}
+
+// Who plays which effect: every hex its impact and destruction, the fighters and the rocks theirs,
+// the laser its impact; the laser's shot is its trail, a red streak.
+void BindLibraryEffects(zCGameLevel& level) {
+  for (zCGameObject* object : level.m_vpGos) {
+    if (auto* hex = dynamic_cast<zIVhShipHexGo*>(object)) {
+      hex->GetShipHexSettings()->m_pImpactFx.SetTargetName("Hex Impact"_zl);
+      hex->GetShipHexSettings()->m_pDestructionFx.SetTargetName("Hex Destruction"_zl);
+    } else if (auto* fighter = dynamic_cast<zCVhStarfighterEntityGo*>(object)) {
+      fighter->m_oSettings.m_pImpactFx.SetTargetName("Starfighter Impact"_zl);
+      fighter->m_oSettings.m_pDestructionFx.SetTargetName("Starfighter Destruction"_zl);
+    } else if (auto* rock = dynamic_cast<zCVhAsteroidEntityGo*>(object)) {
+      rock->m_oSettings.m_pImpactFx.SetTargetName("Starfighter Impact"_zl);
+      rock->m_oSettings.m_pDestructionFx.SetTargetName("Rock Debris"_zl);
+    } else if (auto* laser = dynamic_cast<zCVhProjectileLaserGo*>(object)) {
+      zCVhProjectileLaserSettings& shot = laser->m_oProjectileSettings;
+      shot.m_pImpactFx.SetTargetName("Laser Impact"_zl);
+      shot.m_oTrailSettings.m_cColor = zCColor(1.0f, 0.25f, 0.15f, 1.0f);
+      shot.m_oTrailSettings.m_fHalfWidth = 0.15f;
+      shot.m_oTrailSettings.m_fSegmentLengthMax = 0.5f;
+      shot.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+    }
   }
 }
 
@@ -174,6 +333,7 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
     {"Asteroid Huge", "LIB_ASTEROID_HUGE", nullptr},
     {"Starfighter Laser", "LIB_FIGHTER_LASER", nullptr},
     {"Ship - AI Pirate", "LIB_SHIP_PIRATE", nullptr},
+    {"Ship - Station", "LIB_SHIP_STATION", nullptr},
     {"Mission Intro", "LIB_MISSION_INTRO", nullptr},
     {"Mission Delivery", "LIB_MISSION_DELIVERY", nullptr},
     {"Mission Company1 A", "LIB_MISSION_SUPPLY_A", nullptr},
@@ -332,8 +492,12 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     waypoint->m_iWaypointState = leg.m_iState;
     waypoint->m_fSpeed = 10.0f;
   }
+  AddLibraryStation(level);
   AddIntroMission(level);
   AddLibraryShieldHexes(level, *library);
+  DescribeHexKinds(level);
+  AddLibraryEffects(level, *library);
+  BindLibraryEffects(level);
   NameLibrarySentences(level);
   return SaveSampleLevel(w, kLibraryLevel, 0x4c696272, 0x61720001, "Library", level);
 }

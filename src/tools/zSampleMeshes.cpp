@@ -15,6 +15,7 @@
 #include "engine/scene3d/zSkeleton.h"
 #include "game/hud/zVhNameTables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -63,6 +64,12 @@ const zSSampleMaterial kFixedMaterials[] = {
      zMATERIAL_ALPHA_BLEND, 2},
     {"Materials", kShieldSphereMaterial, kShieldSphereShader, "Textures", "ShieldSphere.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f),
      0.0f, zMATERIAL_ALPHA_BLEND, 2},
+    // The backdrops' sky: its vertex colours on the plain white texture, unlit, opaque (it hides
+    // nothing inside it), both faces as it is seen from within.
+    {"Materials", kSkyMaterial, kVertexColourShader, "Textures", "ShieldSphere.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
+     zMATERIAL_ALPHA_OPAQUE, 0},
+    {"Materials", kSparkMaterial, kVertexColourShader, "samples", "Flare.png", zCColor(1.0f, 1.0f, 1.0f, 1.0f), 0.0f,
+     zMATERIAL_ALPHA_ADDITIVE, 0},
 };
 
 }  // namespace
@@ -355,6 +362,115 @@ void BuildHexDome(zSTriangleMesh& mesh) {
   for (int k = 0; k < 4; ++k) AddFlatTriangle(mesh, corners[(k + 1) % 4], corners[k], apex);
   SkinTo(mesh, pyramid, 1);
 }
+// A column of the sides around the y axis from y0 to y1, its radius going from r0 to r1 (0: a
+// pyramid), closed on top: the raised parts of the hex models. Its faces look away from the axis and
+// up, as every sample model's faces look away from its centre; a column never widens upwards.
+void AddColumn(zSTriangleMesh& mesh, int sides, float r0, float r1, float y0, float y1, double phase = 0.0) {
+  const auto at = [&](float r, int k, float y) {
+    const double a = phase + 2.0 * kPi * k / sides;
+    return zCVec3(float(r * std::cos(a)), y, float(r * std::sin(a)));
+  };
+  for (int k = 0; k < sides; ++k) {
+    const zCVec3 b0 = at(r0, k, y0), b1 = at(r0, k + 1, y0), t0 = at(r1, k, y1), t1 = at(r1, k + 1, y1);
+    AddFlatTriangle(mesh, b0, b1, t1);
+    if (r1 > 0.0f) {
+      AddFlatTriangle(mesh, b0, t1, t0);
+      AddFlatTriangle(mesh, zCVec3(0.0f, y1, 0.0f), t0, t1);
+    }
+  }
+}
+
+// The kinds' models, each the hex prism with a shape of its own on top, so that a player tells the
+// modules apart on the ship: the build spot a thin plate; the bridge a tower with a mast; the cargo a
+// crate; the generator a core of three stacked drums; the thruster a tapering bell; the factory a
+// workshop under a pyramid roof.
+void BuildHexPlate(zSTriangleMesh& mesh) {
+  AddColumn(mesh, 6, 0.95f, 0.95f, -0.08f, 0.08f);
+  const zUInt base = mesh.m_aVertices.GetCount();
+  zSVertex centre;
+  centre.m_v3Position = zCVec3(0.0f, -0.08f, 0.0f);
+  mesh.m_aVertices.Append(centre);
+  for (int k = 0; k < 6; ++k) {
+    zSVertex v;
+    v.m_v3Position = zCVec3(float(0.95 * std::cos(kPi / 3.0 * k)), -0.08f, float(0.95 * std::sin(kPi / 3.0 * k)));
+    mesh.m_aVertices.Append(v);
+  }
+  for (zUInt k = 0; k < 6; ++k) mesh.m_aTriangles.Append(zSTriangle{base, base + 1 + k, base + 1 + (k + 1) % 6});
+}
+void BuildHexBridge(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  AddColumn(mesh, 6, 0.6f, 0.45f, 0.3f, 0.85f, kPi / 6.0);
+  AddColumn(mesh, 6, 0.12f, 0.08f, 0.85f, 1.3f);
+}
+void BuildHexCargo(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  AddColumn(mesh, 4, 0.72f, 0.72f, 0.3f, 0.78f, kPi / 4.0);
+}
+void BuildHexGenerator(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  AddColumn(mesh, 12, 0.45f, 0.45f, 0.3f, 0.5f);
+  AddColumn(mesh, 12, 0.32f, 0.32f, 0.5f, 0.85f);
+  AddColumn(mesh, 12, 0.2f, 0.0f, 0.85f, 1.15f);
+}
+void BuildHexThruster(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  AddColumn(mesh, 8, 0.8f, 0.55f, 0.3f, 0.5f, kPi / 8.0);
+  AddColumn(mesh, 8, 0.55f, 0.3f, 0.5f, 0.8f, kPi / 8.0);
+}
+void BuildHexFactory(zSTriangleMesh& mesh) {
+  BuildBevelledHexPrism(mesh);
+  AddColumn(mesh, 4, 0.75f, 0.75f, 0.3f, 0.6f, kPi / 4.0);
+  AddColumn(mesh, 4, 0.75f, 0.0f, 0.6f, 1.0f, kPi / 4.0);
+}
+
+// The sky of the backdrops, a unit sphere drawn from inside (its material draws both faces) that
+// the backdrop scales round the view: black deep space with nebula clouds of two hues by value
+// noise of the direction, and stars, small triangles of their own just inside it, white, blue and
+// pale yellow. The stars' places come from a fixed sequence, so that two runs write the same sky.
+constexpr zUInt32 kSkyStarCount = 2000;
+void BuildSkyDome(zSTriangleMesh& mesh) {
+  BuildUvSphere(mesh, 24, 48, [](zSVertex& v, double x, double y, double z) {
+    v.m_v3Position = zCVec3(float(x), float(y), float(z));
+    const float violet = std::clamp(zInterpolatedNoise2(float(x * 3.0 + 11.0), float(y * 2.0 + z * 3.0 + 5.0)) * 1.6f, 0.0f, 1.0f);
+    const float teal = std::clamp(zInterpolatedNoise2(float(z * 2.5 + 31.0), float(x * 2.5 - y * 2.0 + 17.0)) * 1.4f - 0.2f, 0.0f, 1.0f);
+    v.m_oColor = zCColor(0.7f * violet * violet, 0.5f * teal * teal, 0.01f + 0.7f * violet * violet + 0.55f * teal * teal, 1.0f);
+  });
+  zUInt32 seed = 0x5eed5u;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  const zCColor hues[] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.7f, 0.82f, 1.0f, 1.0f}, {1.0f, 0.92f, 0.7f, 1.0f}};
+  for (zUInt32 i = 0; i < kSkyStarCount; ++i) {
+    const double y = next() * 2.0 - 1.0, a = next() * 2.0 * kPi, ring = std::sqrt(1.0 - y * y);
+    const zCVec3 d(float(ring * std::cos(a)), float(y), float(ring * std::sin(a)));
+    // Two directions across the star's own direction.
+    zCVec3 across = std::fabs(d.m_fY) < 0.9f ? zCVec3(-d.m_fZ, 0.0f, d.m_fX) : zCVec3(1.0f, 0.0f, 0.0f);
+    across = across - d * (across.m_fX * d.m_fX + across.m_fY * d.m_fY + across.m_fZ * d.m_fZ);
+    across.Normalize();
+    const zCVec3 up(d.m_fY * across.m_fZ - d.m_fZ * across.m_fY, d.m_fZ * across.m_fX - d.m_fX * across.m_fZ,
+                    d.m_fX * across.m_fY - d.m_fY * across.m_fX);
+    const float size = float(0.002 + 0.003 * next() * next());
+    const float bright = float(0.7 + 0.3 * next());
+    zCColor colour = hues[i % 3];
+    colour.m_fR *= bright;
+    colour.m_fG *= bright;
+    colour.m_fB *= bright;
+    const zUInt base = mesh.m_aVertices.GetCount();
+    const zCVec3 centre = d * 0.985f;
+    for (int k = 0; k < 3; ++k) {
+      const double t = 2.0 * kPi * k / 3.0;
+      zSVertex v;
+      v.m_v3Position = centre + across * float(size * std::cos(t)) + up * float(size * std::sin(t));
+      v.m_oColor = colour;
+      v.m_v2TexCoord = zCVec2(0.5f, 0.5f);
+      mesh.m_aVertices.Append(v);
+    }
+    // Wound as the sphere's faces, away from the centre.
+    mesh.m_aTriangles.Append(zSTriangle{base, base + 1, base + 2});
+  }
+}
+
 constexpr zSSampleNamedPoint kStarfighterPoints[] = {
     {"firing1", {0.6f, 0.0f, 0.2f}}, {"firing2", {-0.6f, 0.0f, 0.2f}}, {"thruster1", {0.0f, 0.0f, -0.7f}}};
 
@@ -376,6 +492,13 @@ constexpr zSSampleMesh kMeshes[] = {
      zUInt32(std::size(kTurretBones))},
     {"HexDome", kBuildingHexMaterial, &BuildHexDome, kDomePoints, zUInt32(std::size(kDomePoints)), kDomeBones,
      zUInt32(std::size(kDomeBones))},
+    {"HexPlate", kBuildingHexMaterial, &BuildHexPlate},
+    {"HexBridge", kBuildingHexMaterial, &BuildHexBridge},
+    {"HexCargo", kBuildingHexMaterial, &BuildHexCargo},
+    {"HexGenerator", kBuildingHexMaterial, &BuildHexGenerator},
+    {"HexThruster", kBuildingHexMaterial, &BuildHexThruster},
+    {"HexFactory", kBuildingHexMaterial, &BuildHexFactory},
+    {"SkyDome", kSkyMaterial, &BuildSkyDome},
 };
 
 }  // namespace

@@ -891,6 +891,7 @@ std::vector<std::string> zGamePictureStreams() {
   }
   streams.insert(std::begin(kGameLiteralPictures), std::end(kGameLiteralPictures));
   for (const auto& picture : kLibraryUiPictures) streams.insert(picture.m_pszStream);
+  for (const auto& look : kHexKindLooks) streams.insert({look.m_pszIcon, look.m_pszIconOff});
   // The game's picture references live in a unit nothing else of the generator names; naming one
   // links them in.
   if (!zVhSolidButtonPictures[0].m_pOwner) return {};

@@ -94,6 +94,19 @@ void AddAiShipZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   track.m_pAiShip.SetTargetName("Ship - AI Pirate"_zl);
 }
 
+// The library's relay station, neutral, placed ahead of the ship and off to the side of its course
+// as the ship reaches the place on the track: the ship flies past it.
+void AddStationZone(zCGameLevel& level, zFloat fTrackPos) {
+  auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, "Zone Station");
+  zone->SetPosition(zCVec3(0.0f, 0.0f, fTrackPos));
+  zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnAiShip;
+  track.m_iFactionId = 0;
+  track.m_oSpawnData.m_fSpawnDist = 60.0f;
+  track.m_oSpawnData.m_fSpawnDecal = 22.0f;
+  track.m_pAiShip.SetTargetName("Ship - Station"_zl);
+}
+
 // A wing of the library's starfighters side by side, hostile to the player, coming from ahead.
 void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   const std::string group = "Starfighter Wing " + std::to_string(n);
@@ -180,6 +193,8 @@ bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design) {
     else if (zone.m_iKind == zSRunZone::kStarfighters) AddStarfighterZone(level, zone, n);
     else AddAiShipZone(level, zone, n);
   }
+  // Every delivery passes a station halfway.
+  AddStationZone(level, design.m_fTrackLength * 0.5f);
   AddTrackMarkers(level);
   return SaveSampleLevel(w, design.m_pszFile, 0x52756e30, design.m_uIdLow, design.m_pszShortId, level);
 }
@@ -217,6 +232,7 @@ void AddPlanet(zCGameLevel& level, const zCVec3& at, zFloat fScale) {
 bool WriteDeliveryBackdrop(zSSampleWriter& w, const zSBackdropDesign& design) {
   zCGameLevel level;
   AddSun(level);
+  AddSky(level, design.m_uIdLow >> 16);
   AddMesh(level, "Far Mesh", "Asteroid.zgeo", design.m_v3FarAt, design.m_fFarScale);
   AddPlanet(level, design.m_v3PlanetAt, design.m_fPlanetScale);
   return SaveSampleLevel(w, design.m_pszFile, 0x52756e30, design.m_uIdLow, design.m_pszShortId, level);

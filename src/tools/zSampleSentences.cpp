@@ -566,6 +566,8 @@ constexpr zSSampleSentence kSentences[] = {
     {"LIB_MISSION_DELIVERY", "Ore for the smelters", "Du minerai pour les fonderies"},
     {"LIB_MISSION_SUPPLY_A", "Spare parts run", "Tournee de pieces detachees"},
     {"LIB_MISSION_SUPPLY_B", "Air for Station Nine", "De l'air pour la station Neuf"},
+    // The stations the runs pass.
+    {"LIB_SHIP_STATION", "Relay station", "Station relais"},
     // The campaign's deliveries: their names, dispatch's briefings and the first one's objective.
     {"CAMP_DISPATCH", "Dispatch", "Regulation"},
     {"CAMP_THRUST_TITLE", "Full thrust", "Pleine poussee"},

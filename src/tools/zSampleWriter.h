@@ -113,6 +113,29 @@ inline constexpr zSLibraryUiPicture kLibraryUiPictures[] = {
     {20, "UI\\Indicators\\low-life-alarm-back.png"},
 };
 
+// What a player sees of each hex kind of the content library, by its object's name: its model and
+// its two pictures, lit and unlit, in the build menu, the logbook and the tool tips.
+struct zSHexKindLook {
+  const char* m_pszObject;
+  const char* m_pszModel;
+  const char* m_pszIcon;
+  const char* m_pszIconOff;
+};
+inline constexpr zSHexKindLook kHexKindLooks[] = {
+    {"Hex Empty", "HexPlate.zgeo", "UI\\HexIcons\\empty.png", "UI\\HexIcons\\empty_off.png"},
+    {"Hex Command Bridge", "HexBridge.zgeo", "UI\\HexIcons\\radar_bridge.png", "UI\\HexIcons\\radar_bridge_off.png"},
+    {"Hex Cargo", "HexCargo.zgeo", "UI\\HexIcons\\cargo.png", "UI\\HexIcons\\cargo_off.png"},
+    {"Hex Std Gun", "HexTurret.zgeo", "UI\\HexIcons\\laser.png", "UI\\HexIcons\\laser_off.png"},
+    {"Hex Ion Canon", "HexTurret.zgeo", "UI\\HexIcons\\ionshot.png", "UI\\HexIcons\\ionshot_off.png"},
+    {"Hex Anti Missile", "HexTurret.zgeo", "UI\\HexIcons\\anti_missile.png", "UI\\HexIcons\\anti_missile_off.png"},
+    {"Hex Shield T1", "HexDome.zgeo", "UI\\HexIcons\\shield_t1.png", "UI\\HexIcons\\shield_t1_off.png"},
+    {"Hex Shield T2", "HexDome.zgeo", "UI\\HexIcons\\shield_t2.png", "UI\\HexIcons\\shield_t2_off.png"},
+    {"Hex Shield T3", "HexDome.zgeo", "UI\\HexIcons\\shield_t3.png", "UI\\HexIcons\\shield_t3_off.png"},
+    {"Hex Power Generator", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
+    {"Hex Thruster", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
+    {"Hex Factory", "HexFactory.zgeo", "UI\\HexIcons\\construction.png", "UI\\HexIcons\\construction_off.png"},
+};
+
 // --- Fonts (zSampleFonts.cpp)
 
 // The game's name in the system font's glyphs, large and centred on the picture.
@@ -149,6 +172,9 @@ bool CookSounds(zSSampleWriter& w);
 inline constexpr const char* kBuildingHexMaterial = "BuildingHex.mat.zt";
 inline constexpr const char* kShieldSphereMaterial = "ShieldSphere.mat.zt";
 inline constexpr const char* kHologramMaterial = "Hologram.mat.zt";
+inline constexpr const char* kSkyMaterial = "Sky.mat.zt";
+// The particles' glowing dot, added to the frame.
+inline constexpr const char* kSparkMaterial = "Spark.mat.zt";
 // The content library's material slots from kFirstRunMaterial on are the run's shapes, each its
 // own material file.
 inline constexpr zUInt32 kFirstRunMaterial = 2;
@@ -169,6 +195,9 @@ bool SaveSampleLevel(zSSampleWriter& w, const char* file, zUInt32 idHigh, zUInt3
 // A directional light of the level, shining along the menu sun's direction.
 void AddSun(zCGameLevel& level);
 zCStaticMeshGO* AddMesh(zCGameLevel& level, zSz name, zSz geometry, const zCVec3& position, zFloat scale);
+// The sky of a backdrop round its centre: stars and nebula clouds, and a turning planet below the
+// run's track (one of a few places and sizes by the variant).
+void AddSky(zCGameLevel& level, zUInt32 variant);
 bool WriteMenuLevelWith(zSSampleWriter& w, zUInt32 copies);
 bool WriteMenuLevel(zSSampleWriter& w);
 bool WriteMenuBackLevel(zSSampleWriter& w);

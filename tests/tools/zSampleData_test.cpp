@@ -11,6 +11,8 @@
 #include "common/files/zMiniIni.h"
 #include "common/files/zResource.h"
 #include "engine/components/zCinematicGo.h"
+#include "engine/components/zFxGo.h"
+#include "engine/particles/zParticleEffect.h"
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/components/zLightGo.h"
 #include "engine/game/zGameLevel.h"
@@ -381,7 +383,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       if (file.m_sPath == "Zt/Library.level.zt") break;
       // The run levels, each under its short id: the runs' own (started by their tests), without
       // light or mesh; the backgrounds of the run (with its planet), the intro and the main menu,
-      // each with a light and a mesh; the run's foreground, with only a light; the track's scenery
+      // each with a light, its sky and the sky's planet and a mesh; the run's foreground, with only a light; the track's scenery
       // prefab, one mesh.
       const struct {
         const char* path;
@@ -396,15 +398,15 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
                        {"Zt/Runs/Run06.level.zt", "Run06", 0, 0},
                        {"Zt/Runs/Run07.level.zt", "Run07", 0, 0},
                        {"Zt/Runs/Intro.level.zt", "Intro", 0, 0},
-                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 2, 1},
-                       {"Zt/BackScene/Run02Bkg.level.zt", "Run02Bkg", 2, 1},
-                       {"Zt/BackScene/Run03Bkg.level.zt", "Run03Bkg", 2, 1},
-                       {"Zt/BackScene/Run04Bkg.level.zt", "Run04Bkg", 2, 1},
-                       {"Zt/BackScene/Run05Bkg.level.zt", "Run05Bkg", 2, 1},
-                       {"Zt/BackScene/Run06Bkg.level.zt", "Run06Bkg", 2, 1},
-                       {"Zt/BackScene/Run07Bkg.level.zt", "Run07Bkg", 2, 1},
-                       {"Zt/BackScene/IntroBkg.level.zt", "IntroBkg", 1, 1},
-                       {"Zt/BackScene/background3.level.zt", "background3", 1, 1},
+                       {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 4, 1},
+                       {"Zt/BackScene/Run02Bkg.level.zt", "Run02Bkg", 4, 1},
+                       {"Zt/BackScene/Run03Bkg.level.zt", "Run03Bkg", 4, 1},
+                       {"Zt/BackScene/Run04Bkg.level.zt", "Run04Bkg", 4, 1},
+                       {"Zt/BackScene/Run05Bkg.level.zt", "Run05Bkg", 4, 1},
+                       {"Zt/BackScene/Run06Bkg.level.zt", "Run06Bkg", 4, 1},
+                       {"Zt/BackScene/Run07Bkg.level.zt", "Run07Bkg", 4, 1},
+                       {"Zt/BackScene/IntroBkg.level.zt", "IntroBkg", 3, 1},
+                       {"Zt/BackScene/background3.level.zt", "background3", 3, 1},
                        {"Zt/FrontScene/foreground.level.zt", "foreground", 0, 1},
                        {"Zt/Prefabs/Beacon.level.zt", "Beacon", 1, 0}};
       bool runLevel = false;
@@ -497,7 +499,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 39, "LIB_HEX_CARGO"_zl, 4},
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 40, "LIB_HEX_CARGO"_zl, 4},
                     {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
       bool known = false;
       for (const auto& t : tables) {
@@ -695,7 +697,7 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
   }
-  EXPECT_EQ(meshes, 6);
+  EXPECT_EQ(meshes, 13);
 }
 
 // A damaged file of the generated data: one line names it from the data root, says what is wrong
@@ -784,23 +786,23 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   scene.AddLevel(level, true);
   zCVhLibraryGo* library = scene.m_pLibrary;
   ASSERT_NE(library, nullptr);
-  // The hex kinds of the slots, bound, each on its sample model and loaded without a word: the hex prism,
-  // or for the gun, the sentries and the shields a model whose bones they turn.
+  // The hex kinds of the slots, bound, each on its sample model and loaded without a word: a model of
+  // its own, for the gun, the sentries and the shields one whose bones they turn.
   const struct {
     zInt32 iSlot;
     const zCMetaClass* pSettings;
-    const char* pszModel = "HexPrism.zgeo";
+    const char* pszModel;
     std::vector<const char*> bones = {};
-  } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass()},
-               {1, zCVhShipHexCommandSettings::GetStaticMetaClass()},
-               {2, zCVhShipHexCargoSettings::GetStaticMetaClass()},
+  } kinds[] = {{0, zCVhShipHexEmptySettings::GetStaticMetaClass(), "HexPlate.zgeo"},
+               {1, zCVhShipHexCommandSettings::GetStaticMetaClass(), "HexBridge.zgeo"},
+               {2, zCVhShipHexCargoSettings::GetStaticMetaClass(), "HexCargo.zgeo"},
                {4, zCVhShipHexStdGunSettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
                {13, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
                {14, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
                {15, zCVhShipHexShieldSettings::GetStaticMetaClass(), "HexDome.zgeo", {"Shield"}},
-               {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass()},
-               {19, zCVhShipHexThrusterSettings::GetStaticMetaClass()},
-               {26, zCVhShipHexFactorySettings::GetStaticMetaClass()},
+               {16, zCVhShipHexPowerGenSettings::GetStaticMetaClass(), "HexGenerator.zgeo"},
+               {19, zCVhShipHexThrusterSettings::GetStaticMetaClass(), "HexThruster.zgeo"},
+               {26, zCVhShipHexFactorySettings::GetStaticMetaClass(), "HexFactory.zgeo"},
                {28, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
                {29, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}}};
   for (const auto& kind : kinds) {
@@ -962,9 +964,97 @@ struct zSRunBesideTheLibrary {
   bool read = true;
 };
 
+// Every hex kind the library binds, as a player meets it: its model and its two pictures are in the
+// root, its name and card text read as words (the tool tip's title and body), and a kind the
+// player builds sits in one of the build menu's three categories at a place of its own that a build
+// key reaches, costs hex nuts and is listed in the logbook; a kind that needs power can be powered,
+// as the library has a generator the player can unlock. Every concrete hex class has a kind. Each
+// effect slot holds a burst of particles that is drawn; the hexes, the fighters, the rocks and the
+// laser name theirs; the relay station stands on hexes of the library round its command core.
+TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
+  const zSGeneratedRoot& root = GeneratedRoot();
+  ASSERT_TRUE(root.ok);
+  zCSampleRootScope scope(DataRootIn(root.folder));
+  const auto Text = [](const zCString& s) { return std::string(s.GetText(), s.GetLength()); };
+  zSRunBesideTheLibrary levels(root, "Zt/BackScene/Run01Bkg.level.zt");
+  ASSERT_TRUE(levels.read);
+  zCVhLibraryGo* library = levels.scene.m_pLibrary;
+  ASSERT_NE(library, nullptr);
+  zCArchive* white = zFindArchive("White"_zl, false);
+  ASSERT_NE(white, nullptr);
+  std::set<const zCMetaClass*> classes;
+  std::set<std::pair<zInt, zUInt>> places;
+  bool powerNeeded = false, generatorBuyable = false;
+  zUInt32 kinds = 0, built = 0;
+  for (zInt32 slot = 0; slot < zCVhLibraryGo::kShipHexCount; ++slot) {
+    zCVhShipHexSettings* hex = library->GetShipHexSettings(slot);
+    if (!hex) continue;
+    SCOPED_TRACE(slot);
+    ++kinds;
+    classes.insert(hex->GetMetaClass());
+    for (zCTResourceRef<zCTexture>* picture : {&hex->m_rEnableTex, &hex->m_rDisableTex}) {
+      EXPECT_FALSE(picture->IsNull());
+      EXPECT_NE(white->FindStream(picture->m_sStream), nullptr) << Text(picture->m_sStream);
+    }
+    auto& geometry = hex->m_rGeometryRef;
+    EXPECT_FALSE(geometry.IsNull());
+    if (!geometry.IsBound()) geometry.Bind();
+    EXPECT_TRUE(IsLoadedResource(geometry.GetHandle())) << Text(geometry.m_sStream);
+    for (zCLocalSentence* text : {&hex->m_lsShipHexName, &hex->m_lsShipHexDesc}) {
+      const std::string words = Text(text->GetText());
+      EXPECT_FALSE(words.empty());
+      EXPECT_EQ(words.find("LIB_"), std::string::npos) << words;
+    }
+    EXPECT_NE(hex->m_pImpactFx.Get(), nullptr);
+    EXPECT_NE(hex->m_pDestructionFx.Get(), nullptr);
+    if (hex->m_iCategory < 0 || hex->m_iCategory > 2) continue;
+    ++built;
+    EXPECT_TRUE(places.insert({hex->m_iCategory, hex->m_uBuildIndex}).second) << "a place of its own";
+    EXPECT_LT(hex->m_uBuildIndex, 6u) << "the build keys reach places 0 to 5";
+    EXPECT_GT(hex->m_fHexNutCost, 0.0f);
+    EXPECT_TRUE(hex->m_bLogbook);
+    powerNeeded = powerNeeded || hex->m_uPowerNeeded > 0;
+    if (slot >= 16 && slot <= 18) generatorBuyable = generatorBuyable || hex->m_uPowerNeeded == 0;
+  }
+  EXPECT_GE(kinds, 12u);
+  EXPECT_GE(built, 8u);
+  EXPECT_TRUE(!powerNeeded || generatorBuyable);
+  for (const zCMetaClass* kind :
+       {zCVhShipHexEmptySettings::GetStaticMetaClass(), zCVhShipHexCommandSettings::GetStaticMetaClass(),
+        zCVhShipHexCargoSettings::GetStaticMetaClass(), zCVhShipHexFactorySettings::GetStaticMetaClass(),
+        zCVhShipHexPowerGenSettings::GetStaticMetaClass(), zCVhShipHexThrusterSettings::GetStaticMetaClass(),
+        zCVhShipHexSentrySettings::GetStaticMetaClass(), zCVhShipHexStdGunSettings::GetStaticMetaClass(),
+        zCVhShipHexShieldSettings::GetStaticMetaClass()})
+    EXPECT_TRUE(classes.count(kind)) << kind->GetName().GetText();
+  for (const zInt32 slot : {0, 1, 2, 3, 6, 7, 8}) {
+    SCOPED_TRACE(slot);
+    zCFxGo* fx = library->GetFxGo(slot);
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->m_vpParticleEffects.GetCount(), 1u);
+    zC3dParticleEffectSetting& setting = fx->m_vpParticleEffects[0]->m_oParticleSetting;
+    EXPECT_GT(setting.m_oEmitSettings.m_vpSettings.GetCount(), 0u);
+    EXPECT_GT(setting.m_oRenderSettings.m_vpSettings.GetCount(), 0u) << "drawn";
+  }
+  for (const zInt32 slot : {0, 5, 6, 7, 8}) {
+    const zCVhRunEntitySettings* entity = library->GetRunEntitySettings(slot);
+    ASSERT_NE(entity, nullptr) << slot;
+    EXPECT_NE(entity->m_pDestructionFx.Get(), nullptr) << slot;
+  }
+  ASSERT_NE(library->GetProjectileSettings(0), nullptr);
+  EXPECT_NE(library->GetProjectileSettings(0)->m_pImpactFx.Get(), nullptr);
+  auto* station = dynamic_cast<zCVhStationShipGo*>(levels.levels[0]->FindGo("Ship - Station"_zl));
+  ASSERT_NE(station, nullptr);
+  const auto& grid = station->m_oShipSettings.m_oShipShape.m_oGrid;
+  for (zInt32 y = -1; y <= 1; ++y)
+    for (zInt32 x = -2; x <= 2; ++x)
+      EXPECT_NE(library->GetShipHexSettings(grid.GetCell(x, y).m_iHexLibraryIndex), nullptr) << x << ", " << y;
+  EXPECT_EQ(grid.GetCell(0, 0).m_iHexLibraryIndex, 1) << "the command core";
+}
+
 // Every mission's run level, loaded beside the library into a game scene and started, puts the
 // player's ship at the origin and hands its zones to the run's track: each zone's group names an
-// entity kind of the library, each AI-ship zone a ship design; a delivery's ship holds its bridge,
+// entity kind of the library, each AI-ship zone a ship design, and the relay station's zone places
+// the whole station beside the track; a delivery's ship holds its bridge,
 // its cargo and the build spots. Each mission's background level loads too. The intro's level
 // settings name its cinematic. Stopped, no ship remains.
 TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
@@ -998,7 +1088,7 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
     zCVhRunManager& manager = scene.GetRunManager();
     ASSERT_NE(manager.m_pTrack, nullptr);
     EXPECT_GT(manager.m_pTrack->m_fTrackLength, 0.0f);
-    zUInt32 zones = 0;
+    zUInt32 zones = 0, stations = 0;
     for (zCGameObject* object : levels.levels[1]->m_vpGos) {
       auto* zone = dynamic_cast<zCVhTrackZoneGo*>(object);
       if (!zone) continue;
@@ -1007,6 +1097,15 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
       EXPECT_LE(zone->GetPosition().m_fZ, manager.m_pTrack->m_fTrackLength) << zone->m_sGoName.GetText();
       if (track.m_iTrackZoneSpawnId == zCVhRunTrackZone::kSpawnAiShip) {
         EXPECT_NE(track.m_pAiShip.Get(), nullptr) << zone->m_sGoName.GetText();
+        // The relay station comes whole, off to the side of the ship's course.
+        if (dynamic_cast<zCVhStationShipGo*>(track.m_pAiShip.Get())) {
+          ++stations;
+          zone->m_oTrackZone.Spawn();
+          ASSERT_EQ(track.m_oSpawn.m_apShips.GetCount(), 1u);
+          const zCVhShip* station = track.m_oSpawn.m_apShips[0];
+          EXPECT_EQ(station->m_oHexes.GetCount(), 15u);
+          EXPECT_GT(std::fabs(station->m_v3Position.m_fX), 10.0f) << "beside the track";
+        }
         continue;
       }
       auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(track.m_pEntityGroup.Get());
@@ -1016,6 +1115,7 @@ TEST(zSampleData, EveryMissionsLevelsLoadAndTheirZonesNameWhatTheLibraryHas) {
     }
     EXPECT_EQ(manager.m_pTrack->m_oPendingZones.GetCount(), zones);
     EXPECT_EQ(zones == 0, intro) << "every delivery spawns";
+    EXPECT_EQ(stations, intro ? 0u : 1u) << "every delivery passes the relay station";
     ASSERT_NE(manager.m_pLevelSettings, nullptr);
     EXPECT_EQ(manager.m_pLevelSettings->m_pIntroCine.Get() != nullptr, intro);
     ASSERT_NE(manager.m_pPlayerShip, nullptr);

@@ -80,7 +80,10 @@ void zCVhMainMenuGs::LoadLevels() {
   if (auto* pGame = dynamic_cast<zCVhGame*>(m_pGame)) pGame->SetBackAndFrontScenes(nullptr, &m_oScene);
   m_rBackLevel.Set("Zt"_zl, "BackScene\\background3.level.zt"_zl);
   // A data root without the background level leaves the menu's own scene empty rather than failing.
-  if (zFindStreamByFilePath("Zt/BackScene/background3.level.zt"_zl) && m_oScene.m_oLevelManager.LoadMaster(m_rBackLevel, true))
+  // The level is looked up by its stream in the archive: the archive keeps host paths, not the
+  // root's relative ones.
+  zCArchive* pLevels = zFindArchive(m_rBackLevel.m_sArchive, false);
+  if (pLevels && pLevels->FindStream(m_rBackLevel.m_sStream) && m_oScene.m_oLevelManager.LoadMaster(m_rBackLevel, true))
     m_oScene.Start();
 }
 
@@ -88,6 +91,8 @@ void zCVhMainMenuGs::UnloadLevels() {
   if (m_pGameScene) m_pGameScene->m_oLevelManager.UnloadMaster(m_rMenuLevel, false);
   if (m_oScene.IsPlaying()) m_oScene.Stop();
   m_oScene.m_oLevelManager.UnloadMaster(m_rBackLevel, false);
+  // The swapper was an object of that level: the menu turns nothing until it loads again.
+  m_pSwapper = nullptr;
 }
 
 void zCVhMainMenuGs::PlayMenuMusic(bool bPlay) {

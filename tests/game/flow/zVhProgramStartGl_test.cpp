@@ -7,6 +7,7 @@
 
 #include "common/core/zHeap.h"
 #include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGame.h"
@@ -417,3 +418,68 @@ void RunTheMenuBothWays() {
 }  // namespace
 
 TEST(zVhProgramStart, TheMenuWithoutGlowShowsWhatTheWholeGlowChainDraws) { zRunInAFreshProcess(&RunTheMenuBothWays); }
+
+namespace {
+
+// The menu's backdrop behind its meshes: the back scene draws the menu's background level (its sky,
+// the sky's planet and the backdrop the swapper turns): the frame drawn again without the back
+// scene differs over a good share of the view; and the backdrop has turned a few frames later.
+struct zSBackdropRun {
+  int frames = 0;
+  zUInt32 submitted = 0;
+  bool bSwapper = false;
+  std::size_t changed = 0, pixels = 0;
+  zCQuaternion turnBefore, turnAfter;
+};
+zSBackdropRun g_oBackdropRun;
+
+zCQuaternion BackdropTurn(zIGame& game) {
+  zCVhMainMenuGs* pMenu = MenuOf(game);
+  zCGameObject* pBackdrop = pMenu && pMenu->m_pSwapper ? pMenu->m_pSwapper->m_pFarPrefab.Get() : nullptr;
+  return pBackdrop ? pBackdrop->GetRotation() : zCQuaternion();
+}
+
+void RenderTheMenuBackdrop(zCGfxView& view, zIGame& game) {
+  zRenderGameViewLayers(view, game);
+  zSBackdropRun& run = g_oBackdropRun;
+  run.frames = g_oShotFrames.Next(game);
+  auto* pGame = dynamic_cast<zCVhGame*>(&game);
+  if (run.frames == kMenuShotFrame && pGame && pGame->m_pBackSceneLayer) {
+    zCViewRenderLayer& back = *pGame->m_pBackSceneLayer;
+    run.submitted = back.m_uSubmitted;
+    run.bSwapper = MenuOf(game) && MenuOf(game)->m_pSwapper;
+    run.turnBefore = BackdropTurn(game);
+    const std::vector<unsigned char> with = ReadViewPixels(view);
+    auto* pScene = back.m_pScene;
+    back.m_pScene = nullptr;
+    zRenderGameViewLayers(view, game);
+    back.m_pScene = pScene;
+    const std::vector<unsigned char> without = ReadViewPixels(view);
+    for (std::size_t i = 0; i + 2 < with.size() && with.size() == without.size(); i += 3) {
+      ++run.pixels;
+      run.changed += std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) + std::abs(with[i + 2] - without[i + 2]) > 30;
+    }
+  } else if (run.frames == kMenuShotFrame + 8) {
+    run.turnAfter = BackdropTurn(game);
+    if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  }
+}
+
+void RunTheMenuBackdrop() {
+  zCTestSaveRoot saves;
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBackdrop), 0);
+  const zSBackdropRun& run = g_oBackdropRun;
+  ASSERT_GT(run.pixels, 0u);
+  EXPECT_GE(run.submitted, 3u) << "the sky, its planet and the backdrop";
+  EXPECT_TRUE(run.bSwapper) << "the background level's swapper started";
+  EXPECT_GT(run.changed, run.pixels / 20) << "the backdrop shows round the menu's meshes";
+  EXPECT_NE(run.turnBefore.m_fY, run.turnAfter.m_fY) << "the backdrop turns";
+}
+
+}  // namespace
+
+TEST(zVhProgramStart, TheMenuShowsItsBackgroundLevelWithTheSkyAndTheTurningBackdrop) {
+  zRunInAFreshProcess(&RunTheMenuBackdrop);
+}
