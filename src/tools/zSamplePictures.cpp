@@ -547,9 +547,10 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // below the pause panel's tabs (352 units) and the campaign's (366 units).
     {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416, zESamplePictureLook::Framed},
     // The game-over boards hold their title, and their reason, tip and two buttons, at the places
-    // the run screen gives them.
-    {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 1920, 288, zESamplePictureLook::Framed},
-    {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 1920, 960, zESamplePictureLook::Framed},
+    // the run screen gives them: centred on the 2560 units of the reference screen, so the boards
+    // are as wide, and a narrower screen shows their middle with all they hold.
+    {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 2560, 288, zESamplePictureLook::Framed},
+    {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 2560, 960, zESamplePictureLook::Framed},
     {"Portrait\\", {160, 120, 90, 255}, 128, 128},
     // The message panels hold their portraits, texts and buttons at the places the HUD gives them.
     {"UI_InGame_Message_Floating.png", {30, 60, 120, 255}, 764, 232, zESamplePictureLook::Framed},
@@ -605,7 +606,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // The run console: the bottom board holds the category buttons, the counters and the
     // container grid at the places the console gives them.
     {"NewPanel\\pupitre-haut", {40, 60, 90, 255}, 1280, 96},
-    {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 1280, 160},
+    // Its category buttons (from 320 units) and mission panels (to 2240) are centred on the 2560
+    // units of the reference screen: the board is as wide.
+    {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 2560, 160},
     {"NewPanel\\bord-", {60, 50, 80, 255}, 160, 320},
     // The mission panels, a colour each, so that a test finds the one shown; the cursors on them.
     {"NewPanel\\pupitre-ranking", {120, 40, 140, 255}, 64, 16},
@@ -617,6 +620,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"NewPanel\\filet-boulon", {110, 80, 40, 255}, 272, 104},
     // The warm-up boards hold their labels, stars, buttons and the description card at the places
     // the warm-up gives them.
+    // The top board runs across the screen; what it holds, from its back button at 327 units to
+    // its last star at 1824, stands inside the 1800 units of a 5:4 screen when the board is 1920
+    // wide and centred.
     {"Warmup\\warmup-top-panel", {70, 40, 20, 255}, 1920, 160},
     {"Warmup\\warmup-bottom-panel", {90, 40, 110, 255}, 1700, 240},
     {"Warmup\\warmup-bottom-right-panel", {20, 90, 60, 255}, 600, 340},

@@ -128,8 +128,9 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   m_pCampaignPanel->Place(zCInt2(zInt32(zFloat(pMid->GetWidth() - m_pCampaignPanel->GetWidth()) * 0.5f), 0),
                           zCVhPanelAnim::kRight, false);
   using zAction = zSTCallback<void(zSUIEvent*)>;
-  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80), zCInt2(96, 96), zCStringView(),
-                      kVhWhite, zAction::Bind<&zCVhCampaignGs::OnBackClicked>(this));
+  zCVhButton* pBackButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80),
+                                                zCInt2(96, 96), zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnBackClicked>(this));
+  zVhSetButtonStatePictures(*pBackButton, kVhBackButtonPictures);
   const zCResourceHandle grade = zVhLoadMenuPicture("UI\\Grades\\grade-01.png"_zl);
   zCUIPicture* pGrade = zVhCreateMenuPicture(hud, grade, m_pCampaignPanel);
   pGrade->SetPosition(zVhUiPosition(hud, 752, 64));
