@@ -508,7 +508,15 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
   for (zUInt32 i = 0; i < w * h; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
   const zSSampleCanvas canvas{rgba, w, h};
   if (family.m_eLook == zESamplePictureLook::Flat) {
-    if (!family.m_bBlend) zPaintSampleLook(canvas, stream, family.m_aColour);
+    if (family.m_bBlend && zSampleIsHexIcon(stream)) {
+      // A hexagonal icon that stands on a button: clear round its hexagon, so that the button's
+      // look (standard, hovered, active) shows at its corners.
+      std::memset(rgba, 0, std::size_t(w) * h * 4);
+      canvas.Hexagon(float(w) * 0.5f, float(h) * 0.5f, float(std::min(w, h)) * 0.48f, 0.0f, family.m_aColour);
+      zPaintSampleLook(canvas, stream, family.m_aColour);
+    } else if (!family.m_bBlend) {
+      zPaintSampleLook(canvas, stream, family.m_aColour);
+    }
     return;
   }
   const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
@@ -650,7 +658,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"Buttons\\UI_Mission_FloatingButton", {40, 90, 200, 255}, 328, 32},
     {"Buttons\\", {40, 90, 200, 255}, 256, 48},
     {"HexIcons\\", {220, 180, 30, 255}, 64, 64},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
-    {"PictosHex128x96\\", {170, 40, 40, 255}, 128, 96},   {"PictosHex80x80\\", {120, 60, 160, 255}, 80, 80},
+    // The option window's tab pictograms stand on the tab buttons: clear round their hexagon.
+    {"PictosHex128x96\\", {170, 40, 40, 255}, 128, 96, zESamplePictureLook::Flat, true},
+    {"PictosHex80x80\\", {120, 60, 160, 255}, 80, 80},
     {"Mission&Crew\\", {20, 140, 140, 255}, 64, 64},      {"PictosActions56x56\\", {230, 120, 20, 255}, 56, 56},
     {"ShipGridPictos\\", {90, 90, 30, 255}, 64, 64},      {"ToolTip\\", {250, 250, 250, 255}, 48, 48},
     {"HelpBook\\", {60, 60, 60, 255}, 640, 364},          {"Companies-Logo\\", {200, 60, 140, 255}, 128, 128},
@@ -880,7 +890,11 @@ void zSamplePictureProbe(const std::string& stream, float& x, float& y) {
   x = y = 0.25f;
   // Outside a hexagon's outline; between the title's words; level with a frame's middle, far from
   // its lines however low the picture.
-  if (zSampleIsHexIcon(stream)) x = y = 0.1f;
+  if (zSampleIsHexIcon(stream)) {
+    // A hexagon cleared round: inside it, below its top corner's rim and above its symbol.
+    if (zSamplePictureFamilyOf(stream).m_bBlend) x = 0.5f, y = 0.13f;
+    else x = y = 0.1f;
+  }
   else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Title) x = y = 0.5f;
   else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Framed) y = 0.5f;
 }
