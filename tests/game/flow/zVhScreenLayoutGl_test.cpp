@@ -164,6 +164,21 @@ TEST_P(zVhScreenLayoutGl, TheProfileNamePanel) {
   prompt.OnActivate(&kZeroTimePair);
   Frames(0.5f, [&](const zSTimePair&) {});
   Check("profile-name", {prompt.m_pPanel});
+  // The default name, selected, stands in the middle of its field: its highlight (the standard text
+  // colour) is centred in the field's rectangle both ways, give or take the field's inner margin.
+  std::vector<zUInt8> rgba;
+  zScreenColourCount(Width(), Height(), &rgba);
+  const zSScreenRect field = zLayoutRect(prompt.m_pNameField);
+  int x0 = Width(), x1 = -1, y0 = Height(), y1 = -1;
+  for (int y = field.y0; y < field.y1; ++y)
+    for (int x = field.x0; x < field.x1; ++x) {
+      const zUInt8* p = rgba.data() + (size_t(Height() - 1 - y) * size_t(Width()) + size_t(x)) * 4;
+      if (p[0] > 8 || p[1] < 247 || std::abs(int(p[2]) - 237) > 8) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  ASSERT_GE(x1, x0) << "no highlight in the name field";
+  EXPECT_NEAR(x0 + x1, field.x0 + field.x1 - 1, 6) << "across";
+  EXPECT_NEAR(y0 + y1, field.y0 + field.y1 - 1, 6) << "down";
   prompt.OnDeactivate(&kZeroTimePair);
 }
 
