@@ -214,6 +214,9 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     zCVhButton* pTab = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pMissionBoard, zVhCompaniesButtonPictures, zCInt2(0, 62), zCInt2(128, 96),
                                            zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnCompanyClicked>(this));
     pTab->SetPosition(zCInt2(iFirst + iStep * c, pTab->GetY()));
+    // The company's picto names the tab; a tab without an enabled mission shows the lock.
+    pTab->SetPicture(zCVhButton::kIconOffset + zCVhButton::Standard, zVhCompanyPictos[c]);
+    pTab->SetPicture(zCVhButton::kIconOffset + zCVhButton::Disabled, zVhCompanyLockPicto);
     m_apCompanyTabs[c] = pTab;
     zCString listName;
     zFormatBraces("MissionListScroll{0}", listName, c);
