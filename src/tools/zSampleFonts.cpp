@@ -159,6 +159,9 @@ const std::vector<zSSampleFont>& SampleFonts() {
   return kAll;
 }
 
+// A glyph is three dots wide; the gap after it is half a dot's pixels, at least one: a scaled font
+// keeps its letters apart by a thin line rather than a whole dot, so that a short number ("00:00")
+// takes the width its box was given for it.
 std::string FontText(const zSSampleFont& font) {
   const zUInt32 k = font.m_uScale;
   const auto n = [k](zUInt32 v) { return std::to_string(v * k); };
@@ -167,7 +170,7 @@ std::string FontText(const zSSampleFont& font) {
   auto add = [&](int id, zUInt32 at) {
     chars += "char id=" + std::to_string(id) + " x=" + n(at % 16 * kFontCellWidth) + " y=" +
              n(at / 16 * kFontCellHeight + 1) + " width=" + n(3) + " height=" + n(5) + " xoffset=0 yoffset=" + n(1) +
-             " xadvance=" + n(4) + " page=0 chnl=15\n";
+             " xadvance=" + std::to_string(3 * k + (k + 1) / 2) + " page=0 chnl=15\n";
     ++count;
   };
   for (const zSSampleGlyph& glyph : kSystemGlyphs) {

@@ -590,6 +590,14 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
   } else if (Has(path, "indicators\\") || Has(path, "pictos") || Has(name, "icon-profil") || Has(path, "newpanel\\cursor") ||
              Has(path, "newpanel\\fleche")) {
     Symbol(canvas, Has(name, "fleche") ? "arrow" : name, cx, cy, float(side) * 0.7f, ink);
+  } else if (Has(name, "menuprofilcreate")) {
+    // The name prompt's frame: the slot the name field stands in (304 x 48 units at (168, 352) of a
+    // panel that puts this picture at (64, 128)), dark behind a line of the text colour.
+    zUInt8 slot[4];
+    Shade(colour, -0.6f, slot);
+    const zInt32 x0 = 104 - 8, y0 = 224 - 8, x1 = 408 + 8, y1 = 272 + 8;
+    canvas.FillRect(x0, y0, x1, y1, kText);
+    canvas.FillRect(x0 + 3, y0 + 3, x1 - 3, y1 - 3, slot);
   } else if (canvas.m_uWidth >= 160 && canvas.m_uHeight >= 96) {
     PaintPanel(canvas, colour);
   }

@@ -508,7 +508,15 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
   for (zUInt32 i = 0; i < w * h; ++i) std::memcpy(rgba + i * 4, family.m_aColour, 4);
   const zSSampleCanvas canvas{rgba, w, h};
   if (family.m_eLook == zESamplePictureLook::Flat) {
-    if (!family.m_bBlend) zPaintSampleLook(canvas, stream, family.m_aColour);
+    if (family.m_bBlend && zSampleIsHexIcon(stream)) {
+      // A hexagonal icon that stands on a button: clear round its hexagon, so that the button's
+      // look (standard, hovered, active) shows at its corners.
+      std::memset(rgba, 0, std::size_t(w) * h * 4);
+      canvas.Hexagon(float(w) * 0.5f, float(h) * 0.5f, float(std::min(w, h)) * 0.48f, 0.0f, family.m_aColour);
+      zPaintSampleLook(canvas, stream, family.m_aColour);
+    } else if (!family.m_bBlend) {
+      zPaintSampleLook(canvas, stream, family.m_aColour);
+    }
     return;
   }
   const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
@@ -547,9 +555,10 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // below the pause panel's tabs (352 units) and the campaign's (366 units).
     {"UI_PauseMenuPanel.png", {40, 50, 80, 255}, 1664, 416, zESamplePictureLook::Framed},
     // The game-over boards hold their title, and their reason, tip and two buttons, at the places
-    // the run screen gives them.
-    {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 1920, 288, zESamplePictureLook::Framed},
-    {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 1920, 960, zESamplePictureLook::Framed},
+    // the run screen gives them: centred on the 2560 units of the reference screen, so the boards
+    // are as wide, and a narrower screen shows their middle with all they hold.
+    {"UI_GameOver_panel_up.png", {70, 24, 24, 255}, 2560, 288, zESamplePictureLook::Framed},
+    {"UI_GameOver_panel_down.png", {70, 24, 24, 255}, 2560, 960, zESamplePictureLook::Framed},
     {"Portrait\\", {160, 120, 90, 255}, 128, 128},
     // The message panels hold their portraits, texts and buttons at the places the HUD gives them.
     {"UI_InGame_Message_Floating.png", {30, 60, 120, 255}, 764, 232, zESamplePictureLook::Framed},
@@ -605,7 +614,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // The run console: the bottom board holds the category buttons, the counters and the
     // container grid at the places the console gives them.
     {"NewPanel\\pupitre-haut", {40, 60, 90, 255}, 1280, 96},
-    {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 1280, 160},
+    // Its category buttons (from 320 units) and mission panels (to 2240) are centred on the 2560
+    // units of the reference screen: the board is as wide.
+    {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 2560, 160},
     {"NewPanel\\bord-", {60, 50, 80, 255}, 160, 320},
     // The mission panels, a colour each, so that a test finds the one shown; the cursors on them.
     {"NewPanel\\pupitre-ranking", {120, 40, 140, 255}, 64, 16},
@@ -617,6 +628,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"NewPanel\\filet-boulon", {110, 80, 40, 255}, 272, 104},
     // The warm-up boards hold their labels, stars, buttons and the description card at the places
     // the warm-up gives them.
+    // The top board runs across the screen; what it holds, from its back button at 327 units to
+    // its last star at 1824, stands inside the 1800 units of a 5:4 screen when the board is 1920
+    // wide and centred.
     {"Warmup\\warmup-top-panel", {70, 40, 20, 255}, 1920, 160},
     {"Warmup\\warmup-bottom-panel", {90, 40, 110, 255}, 1700, 240},
     {"Warmup\\warmup-bottom-right-panel", {20, 90, 60, 255}, 600, 340},
@@ -644,7 +658,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"Buttons\\UI_Mission_FloatingButton", {40, 90, 200, 255}, 328, 32},
     {"Buttons\\", {40, 90, 200, 255}, 256, 48},
     {"HexIcons\\", {220, 180, 30, 255}, 64, 64},          {"Pictos32x32\\", {30, 170, 70, 255}, 32, 32},
-    {"PictosHex128x96\\", {170, 40, 40, 255}, 128, 96},   {"PictosHex80x80\\", {120, 60, 160, 255}, 80, 80},
+    // The option window's tab pictograms stand on the tab buttons: clear round their hexagon.
+    {"PictosHex128x96\\", {170, 40, 40, 255}, 128, 96, zESamplePictureLook::Flat, true},
+    {"PictosHex80x80\\", {120, 60, 160, 255}, 80, 80},
     {"Mission&Crew\\", {20, 140, 140, 255}, 64, 64},      {"PictosActions56x56\\", {230, 120, 20, 255}, 56, 56},
     {"ShipGridPictos\\", {90, 90, 30, 255}, 64, 64},      {"ToolTip\\", {250, 250, 250, 255}, 48, 48},
     {"HelpBook\\", {60, 60, 60, 255}, 640, 364},          {"Companies-Logo\\", {200, 60, 140, 255}, 128, 128},
@@ -874,7 +890,11 @@ void zSamplePictureProbe(const std::string& stream, float& x, float& y) {
   x = y = 0.25f;
   // Outside a hexagon's outline; between the title's words; level with a frame's middle, far from
   // its lines however low the picture.
-  if (zSampleIsHexIcon(stream)) x = y = 0.1f;
+  if (zSampleIsHexIcon(stream)) {
+    // A hexagon cleared round: inside it, below its top corner's rim and above its symbol.
+    if (zSamplePictureFamilyOf(stream).m_bBlend) x = 0.5f, y = 0.13f;
+    else x = y = 0.1f;
+  }
   else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Title) x = y = 0.5f;
   else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Framed) y = 0.5f;
 }

@@ -224,7 +224,7 @@ constexpr zSSampleSentence kSentences[] = {
     {"Warmup_Mission", "Delivery:", "Livraison :"},
     {"Warmup_BestScore", "Best run", "Meilleur trajet"},
     {"Warmup_Ready", "Ready to launch", "Pret au depart"},
-    {"Warmup_CantStart", "Place your free modules first", "Posez d'abord vos modules offerts"},
+    {"Warmup_CantStart", "Place free modules first", "Posez les modules offerts"},
     {"Play_TimeLeft", "Time left", "Temps restant"},
     {"Play_Objective", "Objective", "Objectif"},
     {"Play_DialogCloseTip", "Click to close", "Cliquez pour fermer"},

@@ -287,11 +287,13 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       ASSERT_TRUE(zLoadImageFile(SampleView(full), image));
       EXPECT_EQ(image.m_uWidth, family.m_uWidth);
       EXPECT_EQ(image.m_uHeight, family.m_uHeight);
-      // Rims, symbols and letters lie over the family's colour, which stays the picture's fill.
+      // Rims, symbols and letters lie over the family's colour, which stays the picture's fill; an
+      // icon cleared round its outline is counted inside it.
       std::map<zUInt32, zUInt32> counts;
       for (zUInt32 i = 0; i < image.m_uWidth * image.m_uHeight; ++i) {
         zUInt32 rgba;
         std::memcpy(&rgba, image.m_pData + std::size_t(i) * 4, 4);
+        if (family.m_bBlend && image.m_pData[std::size_t(i) * 4 + 3] == 0) continue;
         ++counts[rgba];
       }
       zUInt32 fill;

@@ -128,8 +128,9 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   m_pCampaignPanel->Place(zCInt2(zInt32(zFloat(pMid->GetWidth() - m_pCampaignPanel->GetWidth()) * 0.5f), 0),
                           zCVhPanelAnim::kRight, false);
   using zAction = zSTCallback<void(zSUIEvent*)>;
-  zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80), zCInt2(96, 96), zCStringView(),
-                      kVhWhite, zAction::Bind<&zCVhCampaignGs::OnBackClicked>(this));
+  zCVhButton* pBackButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pCampaignPanel, zVhSolidButtonPictures, zCInt2(24, 80),
+                                                zCInt2(96, 96), zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnBackClicked>(this));
+  zVhSetButtonStatePictures(*pBackButton, kVhBackButtonPictures);
   const zCResourceHandle grade = zVhLoadMenuPicture("UI\\Grades\\grade-01.png"_zl);
   zCUIPicture* pGrade = zVhCreateMenuPicture(hud, grade, m_pCampaignPanel);
   pGrade->SetPosition(zVhUiPosition(hud, 752, 64));
@@ -213,6 +214,9 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     zCVhButton* pTab = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_pMissionBoard, zVhCompaniesButtonPictures, zCInt2(0, 62), zCInt2(128, 96),
                                            zCStringView(), kVhWhite, zAction::Bind<&zCVhCampaignGs::OnCompanyClicked>(this));
     pTab->SetPosition(zCInt2(iFirst + iStep * c, pTab->GetY()));
+    // The company's picto names the tab; a tab without an enabled mission shows the lock.
+    pTab->SetPicture(zCVhButton::kIconOffset + zCVhButton::Standard, zVhCompanyPictos[c]);
+    pTab->SetPicture(zCVhButton::kIconOffset + zCVhButton::Disabled, zVhCompanyLockPicto);
     m_apCompanyTabs[c] = pTab;
     zCString listName;
     zFormatBraces("MissionListScroll{0}", listName, c);

@@ -133,8 +133,10 @@ void zCVhGetPlayerNameGs::DrawNameField(zSUIDrawEvent* pEvent) {
   // The selection and the caret stand on the text's own line, which the box centres vertically:
   // drawn from the box's top they would cover the upper half of the letters and leave the rest bare.
   const zCVec2 boxMin(zFloat(origin.m_iX), zFloat(origin.m_iY));
+  // Across, the field's own alignment: the name stands in the middle of its slot.
+  const zInt32 iHAlign = pField->GetHAlign();
   const zCVec2 line = zTextInRectOrigin(*pFont, text, boxMin, zCVec2(boxMin.m_fX + zFloat(box.m_iX), boxMin.m_fY + zFloat(box.m_iY)),
-                                        1.0f, 0, 1, false);
+                                        1.0f, zUInt32(iHAlign), 1, false);
   if (pField->IsKeyWindow()) {
     const zFloat fLineHeight = zFloat(pFont->m_oAttributes.m_uLineHeight);
     const auto prefixWidth = [&](zInt32 iCount) {
@@ -157,7 +159,7 @@ void zCVhGetPlayerNameGs::DrawNameField(zSUIDrawEvent* pEvent) {
   }
   zCColor colour = pField->GetTextColorRef();
   colour.m_fA *= pField->GetEffectiveOpacity();
-  zDraw2dText(draw, pFont, text, origin, box, colour, 1.0f, 0, 1, false);
+  zDraw2dText(draw, pFont, text, origin, box, colour, 1.0f, zUInt32(iHAlign), 1, false);
 }
 
 void zCVhGetPlayerNameGs::OnCancelClicked(zSUIEvent*) {

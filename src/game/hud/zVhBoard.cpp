@@ -1,5 +1,7 @@
 #include "game/hud/zVhBoard.h"
 
+#include "game/hud/zVhButton.h"
+
 #include "common/core/zFormatBraces.h"
 #include "common/core/zRoutines.h"
 #include "engine/components/zGoCptSound.h"
@@ -60,6 +62,14 @@ bool BoardPictureReady(const zCResourceHandle& texture) {
 }
 
 }  // namespace
+
+void zVhSetButtonStatePictures(zCVhButton& button, const char* const (&pictures)[5]) {
+  for (zUInt32 i = 0; i < 5; ++i) {
+    zCTResourceRef<zCTexture>& picture = button.m_arPictures[i];
+    picture = zCTResourceRef<zCTexture>("White"_zl, zCStringView::FromSz(pictures[i]));
+    picture.GetHandle() = zVhBoardPicture(zCStringView::FromSz(pictures[i]));
+  }
+}
 
 zCResourceHandle zVhBoardPicture(const zCStringView& stream) {
   const zCResourceRef ref("White"_zl, stream, zCTexture::GetStaticMetaClass());

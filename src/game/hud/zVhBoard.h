@@ -92,6 +92,16 @@ class zCVhBoard : public zCUIWindow {
 // A picture of the archive "White" with the UI texture options; one that does not load is told once
 // and its handle holds what the manager gave.
 zCResourceHandle zVhBoardPicture(const zCStringView& stream);
+// A button's five state backgrounds "<stem>_0Standard.png" to "<stem>_4Disabled.png", each loaded
+// as a board picture; its icons stay.
+class zCVhButton;
+void zVhSetButtonStatePictures(zCVhButton& button, const char* const (&pictures)[5]);
+// The back button's five pictures, which show its arrow (the campaign panel's and the warm-up's).
+inline constexpr const char* kVhBackButtonPictures[5] = {
+    "UI\\Buttons\\UI_BackSolidButton_0Standard.png", "UI\\Buttons\\UI_BackSolidButton_1Selected.png",
+    "UI\\Buttons\\UI_BackSolidButton_2Pressed.png",  "UI\\Buttons\\UI_BackSolidButton_3Active.png",
+    "UI\\Buttons\\UI_BackSolidButton_4Disabled.png",
+};
 
 // A time in minutes and seconds as its title.
 class zCVhTimerBoard : public zCVhBoard {

@@ -494,6 +494,7 @@ zCTStaticResourceRef<zCTexture> zVhCompanyBackgroundPictures[5] = {
 zCTStaticResourceRef<zCTexture> zVhPiratePicto[1] = {
     {kWhiteArchive, "UI\\Pictos80x80\\pirate.png"_zl, kVhStaticResourceTag},
 };
+zCTStaticResourceRef<zCTexture> zVhCompanyLockPicto{kWhiteArchive, "UI\\Pictos80x80\\companie_lock.png"_zl, kVhStaticResourceTag};
 const zCTStaticResourceRef<zCTexture>& zVhCompanyPictoOf(zInt32 iCompany) {
   constexpr zInt32 kCompanies = zInt32(sizeof(zVhCompanyPictos) / sizeof(zVhCompanyPictos[0]));
   return iCompany >= 0 && iCompany < kCompanies ? zVhCompanyPictos[iCompany] : zVhPiratePicto[0];

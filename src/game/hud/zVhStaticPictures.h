@@ -83,6 +83,8 @@ extern zCTStaticResourceRef<zCTexture> zVhCompanyPictos[5];
 extern zCTStaticResourceRef<zCTexture> zVhCompanyPanelPictures[5];
 extern zCTStaticResourceRef<zCTexture> zVhCompanyBackgroundPictures[5];
 extern zCTStaticResourceRef<zCTexture> zVhPiratePicto[1];
+// The icon of a company tab that is disabled.
+extern zCTStaticResourceRef<zCTexture> zVhCompanyLockPicto;
 // The pilot's grade: there is only the first.
 extern zCTStaticResourceRef<zCTexture> zVhPlayerGradePicture;
 // The picto of a company by its index; the neutral pirate picto for no company (-1) and for an

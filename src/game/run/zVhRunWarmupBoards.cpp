@@ -90,15 +90,6 @@ zCVhButton* WuNewBoardButton(zCVhRunWarmup& warmup, zCVhGameUiManager& hud, zCUI
   return pButton;
 }
 
-// The five state backgrounds "<stem>_0Standard.png" to "<stem>_4Disabled.png", no icons.
-void WuSetStatePictures(zCVhButton& button, const char* const (&pictures)[5]) {
-  for (zUInt32 i = 0; i < 5; ++i) {
-    zCTResourceRef<zCTexture>& picture = button.m_arPictures[i];
-    picture = zCTResourceRef<zCTexture>("White"_zl, zCStringView::FromSz(pictures[i]));
-    picture.GetHandle() = zVhBoardPicture(zCStringView::FromSz(pictures[i]));
-  }
-}
-
 zCUIPicture* WuNewPicture(const zSVhHudUnits& u, const zCResourceHandle& texture, zCUIWindow* pParent, const zCInt2& position) {
   zCUIPicture* pPicture = zCreateUIPicture(texture, pParent);
   zVhFixSize(*pPicture, u.TextureSize(texture));
@@ -114,11 +105,6 @@ zCUILabel* WuNewLabel(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCInt2&
   return pLabel;
 }
 
-constexpr const char* kWuBackPictures[5] = {
-    "UI\\Buttons\\UI_BackSolidButton_0Standard.png", "UI\\Buttons\\UI_BackSolidButton_1Selected.png",
-    "UI\\Buttons\\UI_BackSolidButton_2Pressed.png",  "UI\\Buttons\\UI_BackSolidButton_3Active.png",
-    "UI\\Buttons\\UI_BackSolidButton_4Disabled.png",
-};
 constexpr const char* kWuResetPictures[5] = {
     "UI\\Buttons\\UI_ResetSolidButton_0Standard.png", "UI\\Buttons\\UI_ResetSolidButton_1Selected.png",
     "UI\\Buttons\\UI_ResetSolidButton_2Pressed.png",  "UI\\Buttons\\UI_ResetSolidButton_3Active.png",
@@ -167,7 +153,7 @@ void zVhBuildMissionDescBoard(zCVhRunWarmup& warmup) {
   if (!pBoard) return;
 
   warmup.m_pBackButton = WuNewBoardButton(warmup, hud, pBoard, u.At(327, 32), u.Size(96, 96));
-  WuSetStatePictures(*warmup.m_pBackButton, kWuBackPictures);
+  zVhSetButtonStatePictures(*warmup.m_pBackButton, kVhBackButtonPictures);
 
   const zCVhMissionDataGo* mission = WuMission(warmup);
   // The logo table has one picture per company; any other index (a damaged mission) shows none.
@@ -256,7 +242,7 @@ void zVhBuildSetupBoard(zCVhRunWarmup& warmup) {
   }
 
   warmup.m_pResetButton = WuNewBoardButton(warmup, hud, pBoard, u.At(1552, 80), u.Size(96, 96));
-  WuSetStatePictures(*warmup.m_pResetButton, kWuResetPictures);
+  zVhSetButtonStatePictures(*warmup.m_pResetButton, kWuResetPictures);
   warmup.m_pResetButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(
       zCEvent::Bind<&zCVhRunWarmup::OnReset>(&warmup));
   warmup.m_pResetButton->m_eState = zCVhButton::Standard;

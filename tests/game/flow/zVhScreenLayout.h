@@ -4,14 +4,20 @@
 // line naming the window by its path of titles and classes, so that a failure says where to look.
 
 #include "engine/render/zFont.h"
+#include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhScrollPanel.h"
+#include "tools/zSampleSentences.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +27,6 @@ struct zSScreenLayoutRules {
   // Windows allowed past the screen's edges (not what they hold): the centred backgrounds, masks and
   // layers drawn for the widest screen, which a narrower one shows the middle of.
   std::vector<const zCUIWindow*> m_apBackgrounds;
-  bool m_bTexts = true;  // texts checked against their boxes
 };
 
 inline std::string zLayoutName(const zCUIWindow* pWindow) {
@@ -29,6 +34,32 @@ inline std::string zLayoutName(const zCUIWindow* pWindow) {
   const zCString& title = const_cast<zCUIWindow*>(pWindow)->GetTitleRef();
   if (!title.IsEmpty()) name += " \"" + std::string(title.GetText(), title.GetLength()) + "\"";
   return name;
+}
+
+// A text a player should never read: a sentence id shown in place of its sentence, as it stands
+// ("Main_Play") or with its underscores drawn as spaces ("OPTION GRAPHICVSYNC"), or what the
+// localisation shows for a sentence it cannot find.
+inline bool zLayoutUnresolvedText(const std::string& text) {
+  static const std::regex id("[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+");
+  const auto spoken = [](std::string s) {
+    for (char& c : s) c = c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  static const std::set<std::string> keys = [&] {
+    std::set<std::string> out;
+    // A key of one word reads like a word: only keys of several show as an id.
+    for (const zSSampleSentence& row : zSampleSentences())
+      if (std::strchr(row.m_pszKey, '_')) out.insert(spoken(row.m_pszKey));
+    return out;
+  }();
+  const std::string upper = spoken(text);
+  return std::regex_match(text, id) || keys.count(upper) != 0 || upper.find("<LOCAL SENTENCE INDEX INVALID>") != std::string::npos;
+}
+
+// The windows that draw their title as text; others (layers, panels) keep a name there.
+inline bool zLayoutDrawsItsTitle(const zCUIWindow* pWindow) {
+  return dynamic_cast<const zCUILabel*>(pWindow) || dynamic_cast<const zCUIButton*>(pWindow) ||
+         dynamic_cast<const zCVhButton*>(pWindow) || dynamic_cast<const zCUIEdit*>(pWindow);
 }
 
 struct zSScreenRect {
@@ -41,6 +72,20 @@ inline zSScreenRect zLayoutRect(const zCUIWindow* pWindow) {
   return {at.m_iX, at.m_iY, at.m_iX + pWindow->GetWidth(), at.m_iY + pWindow->GetHeight()};
 }
 
+// What the letters of a title take beyond what a font's metrics say of it: the advance past the
+// last letter of a line and the leading below the last baseline are spacing, not ink, so a text
+// whose ink reaches its box's last pixel fits ("00:00" of five 4-dot advances in a box one dot
+// short of 20 dots).
+inline zCInt2 zLayoutTrailingSpace(const zCFont& font, const zCStringView& text, zFloat scale) {
+  const zSFontAttributes& metrics = font.m_oAttributes;
+  zFloat below = zFloat(metrics.m_uLineHeight) - zFloat(metrics.m_uBase);
+  zFloat after = 0.0f;
+  if (text.GetLength() > 0)
+    if (const zSFontGlyph* glyph = font.FindGlyph(zUInt8(text.GetText()[text.GetLength() - 1])))
+      after = glyph->m_fXAdvance - glyph->m_fXOffset - glyph->m_fWidth;
+  return zCInt2(zInt32(std::max(after, 0.0f) * scale), zInt32(std::max(below, 0.0f) * scale));
+}
+
 // The width and height the window's title takes in the font it draws with, at its text scale.
 inline bool zLayoutTextSize(const zCUIWindow* pWindow, zCInt2& size) {
   const zCString& title = const_cast<zCUIWindow*>(pWindow)->GetTitleRef();
@@ -48,14 +93,15 @@ inline bool zLayoutTextSize(const zCUIWindow* pWindow, zCInt2& size) {
   if (title.IsEmpty() || !pFont) return false;
   const auto* pLabel = dynamic_cast<const zCUILabel*>(pWindow);
   const zFloat scale = pLabel ? pLabel->m_fTextScale : 1.0f;
+  const zCInt2 trailing = zLayoutTrailingSpace(*pFont, title, scale);
   if (pLabel) {
     // A label breaks its title into lines for its box: only the height can run over.
-    size = zCInt2(0, pLabel->GetWrappedTextHeight());
+    size = zCInt2(0, pLabel->GetWrappedTextHeight() - trailing.m_iY);
     return true;
   }
   zCVec2 measured;
   zCFont::GetTextSize(title, *pFont, measured, scale, -1);
-  size = zCInt2(zInt32(measured.m_fX), zInt32(measured.m_fY));
+  size = zCInt2(zInt32(measured.m_fX) - trailing.m_iX, zInt32(measured.m_fY) - trailing.m_iY);
   return true;
 }
 
@@ -74,8 +120,12 @@ inline void zWalkScreenLayout(const zCUIWindow* pWindow, const zSScreenLayoutRul
       (r.x0 < 0 || r.y0 < 0 || r.x1 > rules.m_iWidth || r.y1 > rules.m_iHeight))
     faults.push_back(here + " lies at (" + std::to_string(r.x0) + ", " + std::to_string(r.y0) + ")-(" +
                      std::to_string(r.x1) + ", " + std::to_string(r.y1) + "), past the screen's edge");
+  const zCString& title = const_cast<zCUIWindow*>(pWindow)->GetTitleRef();
+  if (!bEmpty && !title.IsEmpty() && zLayoutDrawsItsTitle(pWindow) &&
+      zLayoutUnresolvedText(std::string(title.GetText(), title.GetLength())))
+    faults.push_back(here + " shows a sentence id or a missing sentence");
   zCInt2 text;
-  if (rules.m_bTexts && !bEmpty && zLayoutTextSize(pWindow, text)) {
+  if (!bEmpty && zLayoutTextSize(pWindow, text)) {
     const int w = pWindow->GetClientWidth(), h = pWindow->GetClientHeight();
     if (text.m_iX > w || text.m_iY > h)
       faults.push_back(here + ": its text needs " + std::to_string(text.m_iX) + " x " + std::to_string(text.m_iY) +

@@ -9,13 +9,22 @@
 #include "engine/render/zImage.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
+#include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"
+#include "game/run/zVhRunConsole.h"
+#include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunScore.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhRunWarmupBoards.h"
+#include "game/ship/zVhAbilitySettings.h"
+#include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -23,11 +32,14 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "tools/zSampleData.h"
+#include "tools/zSampleWriter.h"
 #include "zFlowTestSupport.h"
 #include "zProgramStartup.h"
 #include "zVhPicturesGlScene.h"
 #include "zVhScreenLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +86,11 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
     for (auto& font : m_arFonts) font.Release();
     zCVhPicturesGlScene::TearDown();
   }
+  // A sentence of the generated tables, bound as a level's load binds it.
+  static void Name(zCLocalSentence& sentence, const char* pszKey) {
+    zsample::SetListedSentence(sentence, pszKey);
+    sentence.Attach(zRESOURCE_DEFAULT_FLAGS);
+  }
   int Width() const { return GetParam().width; }
   int Height() const { return GetParam().height; }
   zCVhGameUiManager& Hud() { return m_oScene.GetRunManager().m_oHudManager; }
@@ -87,7 +104,7 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
     }
   }
   // Draws the screen, keeps its picture and checks it; the number of distinct colours.
-  size_t Check(const char* pszScreen, const std::vector<const zCUIWindow*>& backgrounds = {}, bool bTexts = true) {
+  size_t Check(const char* pszScreen, const std::vector<const zCUIWindow*>& backgrounds = {}) {
     DrawUiFrame();
     std::vector<zUInt8> rgba;
     const size_t colours = zScreenColourCount(Width(), Height(), &rgba);
@@ -96,7 +113,6 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
     rules.m_iWidth = Width();
     rules.m_iHeight = Height();
     rules.m_apBackgrounds = backgrounds;
-    rules.m_bTexts = bTexts;
     for (const std::string& fault : zScreenLayoutFaults(m_pLayers, rules)) ADD_FAILURE() << pszScreen << ": " << fault;
     return colours;
   }
@@ -148,6 +164,21 @@ TEST_P(zVhScreenLayoutGl, TheProfileNamePanel) {
   prompt.OnActivate(&kZeroTimePair);
   Frames(0.5f, [&](const zSTimePair&) {});
   Check("profile-name", {prompt.m_pPanel});
+  // The default name, selected, stands in the middle of its field: its highlight (the standard text
+  // colour) is centred in the field's rectangle both ways, give or take the field's inner margin.
+  std::vector<zUInt8> rgba;
+  zScreenColourCount(Width(), Height(), &rgba);
+  const zSScreenRect field = zLayoutRect(prompt.m_pNameField);
+  int x0 = Width(), x1 = -1, y0 = Height(), y1 = -1;
+  for (int y = field.y0; y < field.y1; ++y)
+    for (int x = field.x0; x < field.x1; ++x) {
+      const zUInt8* p = rgba.data() + (size_t(Height() - 1 - y) * size_t(Width()) + size_t(x)) * 4;
+      if (p[0] > 8 || p[1] < 247 || std::abs(int(p[2]) - 237) > 8) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  ASSERT_GE(x1, x0) << "no highlight in the name field";
+  EXPECT_NEAR(x0 + x1, field.x0 + field.x1 - 1, 6) << "across";
+  EXPECT_NEAR(y0 + y1, field.y0 + field.y1 - 1, 6) << "down";
   prompt.OnDeactivate(&kZeroTimePair);
 }
 
@@ -174,9 +205,7 @@ TEST_P(zVhScreenLayoutGl, ThePauseMenuItsOptionWindowHelpBookAndLogbook) {
   pause.OnEngineeringTabButton(nullptr);
   Frames(4.0f, [&](const zSTimePair& t) { pause.Update(&t); });
   ASSERT_TRUE(pause.m_pLogbookBoard->IsOpen());
-  // Its category headings are still their keys, wider than their boxes at 800 x 600: the texts wait
-  // for the tables' real sentences.
-  Check("logbook", {pause.m_pMask}, false);
+  Check("logbook", {pause.m_pMask});
   pause.OnDeactivate(&kZeroTimePair);
 }
 
@@ -204,7 +233,61 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   std::vector<const zCUIWindow*> backgrounds = {campaign.m_pCampaignLayer, campaign.m_pCrewBackground};
   backgrounds.insert(backgrounds.end(), std::begin(campaign.m_apCompanyBackgrounds), std::end(campaign.m_apCompanyBackgrounds));
   EXPECT_GT(Check("campaign", backgrounds), 200u) << "the campaign screen shows little more than flat colours";
+  // The panel's back button draws the back pictures, which show its arrow.
+  bool bBackArrow = false;
+  for (zCUIWindow* c = campaign.m_pCampaignPanel->GetFirstChild(); c && !zCUIWindow::IsEnd(c); c = c->m_pNextSibling)
+    if (auto* button = dynamic_cast<zCVhButton*>(c))
+      bBackArrow = bBackArrow || button->GetPictureRef(zCVhButton::Standard).m_sStream.Equals("UI\\Buttons\\UI_BackSolidButton_0Standard.png"_zl);
+  EXPECT_TRUE(bBackArrow);
   campaign.LeavePhase(&kZeroTimePair);
+  library.m_apMissionData.Clear();
+}
+
+// The dispatch's briefing as the generated campaign writes it, answered by a client on the right:
+// two bubbles, two portraits, the title and the Next button on the communication board.
+TEST_P(zVhScreenLayoutGl, TheCampaignsCommunicationBoard) {
+  zCVhLibraryGo library;
+  zCVhMissionDataGo mission;
+  mission.m_iMissionType = 1;
+  mission.m_iCompanyIndex = 0;
+  Name(mission.m_lsMissionName, "CAMP_RUN01_NAME");
+  library.m_apMissionData.Append(&mission);
+  zCVhCommunicationGo call;
+  Name(call.m_lsTitle, "CAMP_DISPATCH");
+  const char* lines[2][2] = {{"CAMP_DISPATCH", "CAMP_RUN02_BRIEF"}, {"LIB_CALL_WELCOME_SPEAKER2", "LIB_CALL_WELCOME_LINE2"}};
+  for (int i = 0; i < 2; ++i) {
+    // Owned items go through their meta class, as a load makes them.
+    auto* line = static_cast<zCVhDialogLine*>(zNewInstance(*zCVhDialogLine::GetStaticMetaClass()));
+    line->m_bSpeakerOnTheRight = i == 1;
+    line->m_rSpeakerTexture.Set("White"_zl, "UI\\Portrait\\Tip.png"_zl);
+    zsample::SetListedSentence(line->m_lsSpeaker, lines[i][0]);
+    zsample::SetListedSentence(line->m_lsMessage, lines[i][1]);
+    line->LoadResources();
+    call.m_apDialogLines.Append(line);
+  }
+  zCVhPlayer player;
+  player.m_uNewGameState = 2;
+  player.UnlockCompanyScreen(0);
+  zCVhCampaignGs campaign;
+  campaign.m_pGameScene = &m_oScene;
+  campaign.m_pLibrary = &library;
+  campaign.m_pPlayer = &player;
+  campaign.EnterFirstPhase(&zCVhCampaignGs::MainPhase, &kZeroTimePair);
+  Frames(4.0f, [&](const zSTimePair& t) { campaign.UpdatePhase(&t); });
+  campaign.m_pRequestedCommunication = &call;
+  campaign.SetPage(&zCVhCampaignGs::CommunicationPage, &kZeroTimePair);
+  // The speech timers are muted: the lines wait for Next.
+  campaign.m_oSpeech.m_bMuted = true;
+  Frames(4.0f, [&](const zSTimePair& t) { campaign.UpdatePhase(&t); });
+  ASSERT_TRUE(campaign.m_pCommunicationBoard->IsOpen());
+  campaign.NextDialogLine();
+  Frames(1.0f, [&](const zSTimePair& t) { campaign.UpdatePhase(&t); });
+  ASSERT_EQ(campaign.m_apBubbles.size(), 2u);
+  std::vector<const zCUIWindow*> backgrounds = {campaign.m_pCampaignLayer, campaign.m_pCrewBackground};
+  backgrounds.insert(backgrounds.end(), std::begin(campaign.m_apCompanyBackgrounds), std::end(campaign.m_apCompanyBackgrounds));
+  EXPECT_GT(Check("communication", backgrounds), 200u) << "the communication board shows little more than flat colours";
+  campaign.LeavePhase(&kZeroTimePair);
+  for (zCVhDialogLine* line : call.m_apDialogLines) line->ReleaseResources();
   library.m_apMissionData.Clear();
 }
 
@@ -231,6 +314,7 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
   zCVhShipHexSettings cargo;
   cargo.m_uCargoValue = 4;
   cargo.m_uSpaceCreditValue = 10;
+  Name(cargo.m_lsShipHexName, "LIB_HEX_CARGO");
   zSHeldCargo first(&cargo), second(&cargo);
   ship.AppendCargoHex(&first);
   ship.AppendCargoHex(&second);
@@ -256,9 +340,7 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
     for (int i = 0; i < 10; ++i) step(1.0f / 30.0f);
     ASSERT_NE(score.m_pScoreBoard, nullptr);
     ASSERT_TRUE(score.m_pScoreBoard->IsOpen());
-    // Its rows name a mission of no table and rank texts that are still their keys, longer than the
-    // boxes hold at 800 x 600: the texts wait for the tables' real sentences.
-    Check("score", {}, false);
+    Check("score");
     score.Release();
   }
   ship.RemoveCargoHex(&first);
@@ -266,6 +348,141 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
   run.m_pPlayerShip = nullptr;
   run.m_pLibrary = nullptr;
   run.m_pPlayer = nullptr;
+}
+
+// The warm-up of a mission granting two kinds of module: the mission board at the top, the setup
+// board with a button per kind, the start board, and the card of the first kind on the left.
+TEST_P(zVhScreenLayoutGl, TheWarmupBoards) {
+  zCVhRunManager& run = m_oScene.GetRunManager();
+  zCVhShipHexGo kinds[2];
+  zCVhMissionStartingAbility abilities[2];
+  zCVhMissionDataGo mission;
+  zCVhLibraryGo library;
+  zCVhPlayer player;
+  const char* names[2][2] = {{"LIB_HEX_THRUSTER", "LIB_HEX_THRUSTER_DESC"}, {"LIB_HEX_SHIELD1", "LIB_HEX_SHIELD1_DESC"}};
+  for (zInt32 i = 0; i < 2; ++i) {
+    kinds[i].GetShipHexSettings()->m_iLibraryIndex = 3 + i;
+    Name(kinds[i].GetShipHexSettings()->m_lsShipHexName, names[i][0]);
+    Name(kinds[i].GetShipHexSettings()->m_lsShipHexDesc, names[i][1]);
+    library.m_apShipHexes[3 + i].Bind(&kinds[i], 0);
+    abilities[i].m_iHexIndex = 3 + i;
+    abilities[i].m_uCount = 2 - zUInt32(i);
+    mission.m_vpStartingAbility.Append(&abilities[i]);
+  }
+  mission.m_iMissionType = 1;
+  mission.m_iCompanyIndex = 0;
+  Name(mission.m_lsMissionName, "CAMP_RUN01_NAME");
+  library.m_apMissionData.Append(&mission);
+  player.m_aoLevelScore.Append(zCVhLevelScore());
+  player.m_aoLevelScore[0].m_uReputation = 3;
+  run.m_pLibrary = &library;
+  run.m_pPlayer = &player;
+  run.m_iMissionIndex = 0;
+  {
+    zCVhRunWarmup warmup;
+    warmup.m_pRunManager = &run;
+    warmup.m_pLibrary = &library;
+    zVhBuildWarmupBoards(warmup);
+    warmup.Start(zCVhRunWarmup::zSCallback());
+    Frames(2.0f, [&](const zSTimePair& t) { warmup.Update(t); });
+    ASSERT_TRUE(warmup.m_pSetupBoard->IsOpen());
+    warmup.ShowComponentDesc(3);
+    Frames(1.0f, [&](const zSTimePair& t) { warmup.Update(t); });
+    // The top board is a strip across the screen, wider than a 5:4 one; what it holds is checked.
+    Check("warmup", {warmup.m_pFirstBoard});
+    zVhDestroyWarmupBoards(warmup);
+  }
+  // The abilities are this test's, not the mission's.
+  mission.m_vpStartingAbility.Clear();
+  library.m_apMissionData.Clear();
+  for (zInt32 i = 0; i < 2; ++i) library.m_apShipHexes[3 + i].Bind(nullptr, 0);
+  run.m_pLibrary = nullptr;
+  run.m_pPlayer = nullptr;
+}
+
+// The run console of a race once its boards have slid in: the top board, the corner borders, the
+// bottom board with its counters, the container grid, the category buttons and the ranking board
+// with its chrono.
+TEST_P(zVhScreenLayoutGl, TheRunConsole) {
+  zCVhRunManager& run = m_oScene.GetRunManager();
+  zCVhLibraryGo library;
+  zCVhMissionDataGo mission;
+  mission.m_iMissionType = 1;
+  Name(mission.m_lsMissionName, "CAMP_RUN01_NAME");
+  library.m_apMissionData.Append(&mission);
+  zCVhRunTrack track;
+  zCVhShipSettings design;
+  zCVhShip ship(&design);
+  ship.m_fSpeedRatio = 1.0f;
+  zCVhShipHexSettings cargo;
+  cargo.m_uCargoValue = 8;
+  zSHeldCargo hex(&cargo);
+  ship.AppendCargoHex(&hex);
+  run.m_pPlayerShip = &ship;
+  run.m_pLibrary = &library;
+  run.m_pTrack = &track;
+  run.m_iMissionIndex = 0;
+  {
+    zCVhRunPlay play;
+    play.m_pLibrary = &library;
+    play.m_pRunManager = &run;
+    play.m_pPlayerShip = &ship;
+    zVhBuildTopConsole(play);
+    zVhBuildBottomConsole(play);
+    zVhStartRunPlay(play);
+    Frames(1.0f, [&](const zSTimePair& t) { zVhRefreshRunConsole(play, t); });
+    ASSERT_TRUE(play.m_pBottomBoard->IsOpen());
+    // The bottom board is centred on the reference screen's 2560 units; what it holds is checked.
+    std::vector<const zCUIWindow*> wide = {play.m_pBottomBoard};
+    // What it holds spans 1920 units, from the first category button (320) to the mission panel's
+    // end (2240): a screen narrower than that in units (a 5:4 one has 1800) shows all but the two
+    // ends, each cut by half the difference and no more.
+    const zFloat scale = zFloat(Height()) / 1440.0f;
+    const int cut = int(std::ceil(std::max(0.0f, 1920.0f - zFloat(Width()) / scale) * 0.5f * scale));
+    if (cut > 0) {
+      const zSScreenRect first = zLayoutRect(play.m_apCategoryButtons[0]), last = zLayoutRect(play.m_pRankingBoard);
+      EXPECT_GE(first.x0, -cut);
+      EXPECT_LE(last.x1, Width() + cut);
+      wide.push_back(play.m_apCategoryButtons[0]);
+      wide.push_back(play.m_pRankingBoard);
+    }
+    Check("run-console", wide);
+    zVhStopRunPlay(play);
+    play.ReleaseFrame();
+    zVhReleaseConsole(play);
+  }
+  ship.RemoveCargoHex(&hex);
+  library.m_apMissionData.Clear();
+  run.m_pPlayerShip = nullptr;
+  run.m_pLibrary = nullptr;
+  run.m_pTrack = nullptr;
+}
+
+// The game over's two boards for each way a run is lost, every tip of each in turn.
+TEST_P(zVhScreenLayoutGl, TheGameOverBoards) {
+  zCVhRunGs state;
+  state.m_pGameScene = &m_oScene;
+  state.BuildGameOverPanel();
+  ASSERT_NE(state.m_pGameOverLower, nullptr);
+  zCVhGameUiManager& hud = Hud();
+  // The reasons' texts and their tips, three a reason, in the menu table's order.
+  constexpr zUInt32 kFirstReason = 194, kFirstTip = 197;
+  for (zInt32 reason = 0; reason < 3; ++reason) {
+    SCOPED_TRACE(reason);
+    state.m_iGameOverReason = reason;
+    state.EnterFirstPhase(&zCVhRunGs::GameOverPhase, &kZeroTimePair);
+    Frames(zCVhRunGs::kGameOverDelay + 3.0f, [&](const zSTimePair& t) { state.UpdatePhase(&t); });
+    ASSERT_TRUE(state.m_pGameOverLower->IsOpen());
+    EXPECT_EQ(state.m_pGameOverReason->GetTitleRef(), zCString(hud.GetMenuText(kFirstReason + zUInt32(reason))));
+    for (zUInt32 tip = 0; tip < 3; ++tip) {
+      state.m_pGameOverTip->SetTitle(hud.GetMenuText(kFirstTip + zUInt32(reason) * 3 + tip));
+      const std::string screen = "game-over-" + std::to_string(reason);
+      // Both boards are centred on the reference screen's 2560 units; what they hold is checked.
+      Check(screen.c_str(), {state.m_pGameOverUpper, state.m_pGameOverLower});
+    }
+    state.LeavePhase(&kZeroTimePair);
+  }
+  state.DestroyRunWindows();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, zVhScreenLayoutGl,

@@ -69,18 +69,18 @@ TEST_F(zVhRunConsoleGl, AfterTheSlideTheBottomBoardAndTheContainerGridShow) {
     play.m_pPlayerShip = &ship;
     zVhBuildTopConsole(play);
     zVhBuildBottomConsole(play);
-    ASSERT_EQ(play.m_pBottomBoard->GetWidth(), 640) << "the sample's 1280 x 160 at the scale 0.5";
+    ASSERT_EQ(play.m_pBottomBoard->GetWidth(), 1280) << "the sample's 2560 x 160 at the scale 0.5";
     ASSERT_EQ(play.m_pBottomBoard->GetHeight(), 80);
     EXPECT_GE(play.m_pBottomBoard->GetY(), kConsoleSceneHeight) << "below the screen before the play";
 
     zVhStartRunPlay(play);
     for (int i = 0; i < 27; ++i) zVhStepConsoleBoards(play, zSTimePair{1.0f / 60.0f, 0.0f});
     DrawUiFrame();
-    // The anchor: centred at the bottom, (320, 640).
-    EXPECT_TRUE(Near(UiPixel(330, 650), kBottomBoard));
-    // The grid at (r(1012), r(32)) of the board = (826, 656): cells 12 x 9, 16 apart; five held
+    // The anchor: centred at the bottom, (0, 640).
+    EXPECT_TRUE(Near(UiPixel(10, 650), kBottomBoard));
+    // The grid at (r(1012), r(32)) of the board = (506, 656): cells 12 x 9, 16 apart; five held
     // of eight places light cells 0 to 4 and darken 5 to 7 (six in the first row).
-    const int x0 = 320 + 506, y0 = 640 + 16;
+    const int x0 = 506, y0 = 640 + 16;
     const auto cell = [&](int i) { return UiPixel(x0 + 16 * (i % 6) + 6, y0 + 16 * (i / 6) + 4); };
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(cell(i), kLit)) << "cell " << i;
     for (int i = 5; i < 8; ++i) EXPECT_TRUE(Near(cell(i), kDark)) << "cell " << i;
@@ -130,10 +130,10 @@ TEST_F(zVhRunConsoleGl, ARacesRankingBoardShowsAtItsAnchorInTheBottomBoard) {
     for (int i = 0; i < 27; ++i) zVhRefreshRunConsole(play, zSTimePair{1.0f / 60.0f, 0.0f});
     EXPECT_EQ(play.m_pChronoLabel->m_sTitle, zCString("00:00"));
     DrawUiFrame();
-    // The bottom board at (320, 640); the ranking board at (r(1008), r(0)) of it = (824, 640), a
+    // The bottom board at (0, 640); the ranking board at (r(1008), r(0)) of it = (504, 640), a
     // corner clear of its stars, cursors and of the container grid below it.
-    EXPECT_TRUE(Near(UiPixel(830, 645), kRankingBoard));
-    EXPECT_TRUE(Near(UiPixel(810, 645), kBottomBoard)) << "left of its anchor the bottom board shows";
+    EXPECT_TRUE(Near(UiPixel(510, 645), kRankingBoard));
+    EXPECT_TRUE(Near(UiPixel(490, 645), kBottomBoard)) << "left of its anchor the bottom board shows";
 
     zVhStopRunPlay(play);
     play.ReleaseFrame();
