@@ -28,6 +28,7 @@
 #include "game/hud/zVhButton.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunWarmup.h"
@@ -47,9 +48,11 @@
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,18 +97,19 @@ zSPilotRun g_oPilotRun;
 // Only the intro, up to the campaign board it hands over to.
 bool g_bIntroOnly = false;
 
-// Whether the frame just drawn is one flat colour, from a 5 x 5 grid of its pixels.
+// Whether the frame is one flat colour: every channel within a few steps over the whole frame.
 bool FlatFrame(const zCGfxView& view) {
-  std::array<unsigned char, 3> first{};
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 5; ++i) {
-      std::array<unsigned char, 3> rgb{};
-      glReadPixels(int(view.m_uWidth) * (2 * i + 1) / 10, int(view.m_uHeight) * (2 * j + 1) / 10, 1, 1, GL_RGB,
-                   GL_UNSIGNED_BYTE, rgb.data());
-      if (i == 0 && j == 0) first = rgb;
-      else if (rgb != first) return false;
+  const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+  std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    for (std::size_t k = 0; k < 3; ++k) {
+      lo[k] = std::min<int>(lo[k], rgb[i + k]);
+      hi[k] = std::max<int>(hi[k], rgb[i + k]);
     }
-  return true;
+  return hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8;
 }
 
 // The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
@@ -189,23 +193,43 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
   }
 }
 
+// Whether the world point lies inside the run camera's view of the main window.
+bool OnScreen(const zCVhRunManager& run, const zCVec3& p) {
+  const zIEngine* pEngine = zGetEngine();
+  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
+  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
+  zCMatrix4 vp;
+  run.m_pCamera->m_oCamera.GetViewProjection(zUInt32(pWindow->m_iClientWidth), zUInt32(pWindow->m_iClientHeight), vp);
+  const zFloat* m = vp.value;
+  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+  return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
+}
+
+// The entities the run's groups hold, alive and inside the camera's view.
 void ProbeThePlay(zSPilotRun& run, zCVhRunManager& manager) {
-  for (zCVhRunEntity* e = manager.m_oEntities.Begin(); !manager.m_oEntities.AtEnd(e); manager.m_oEntities.NextOf(e)) {
-    run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
-    run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
-  }
+  for (zCVhRunEntityGroup* g = manager.m_oGroups.Begin(); !manager.m_oGroups.AtEnd(g); manager.m_oGroups.NextOf(g))
+    for (zCVhRunEntity* e : g->m_apEntities) {
+      if (!e->IsInState(&zCVhRunEntity::StateAlive) || !OnScreen(manager, e->m_v3Position)) continue;
+      run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
+      run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
+    }
 }
 
 void Fly(zCGfxView& view, zIGame& game) {
   zSPilotRun& run = g_oPilotRun;
+  // The last frame, still in the back buffer: the software driver presents by copying.
+  if (run.frames % 10 == 9 && run.stage >= 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ++run.probes;
+    if (FlatFrame(view)) ++run.flatFrames;
+  }
   zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  if (run.frames % 10 == 0 && run.stage >= 1) {
-    ++run.probes;
-    if (FlatFrame(view)) ++run.flatFrames;
-  }
   g_oPilot.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
@@ -243,8 +267,8 @@ void Fly(zCGfxView& view, zIGame& game) {
           run.scoreOpened = true;
           run.stars = score.m_uStarCount;
         }
-        // Continue once the stars are out.
-        if (run.scoreOpened && score.m_uStarsShown >= 5 && score.m_pContinueButton && !run.continueClicked &&
+        // Continue once the stars are out, clicked again until the board goes.
+        if (run.scoreOpened && score.m_uStarsShown >= 5 && score.m_pContinueButton &&
             g_oPilot.ClickStep(*score.m_pContinueButton))
           run.continueClicked = true;
       }
@@ -349,8 +373,6 @@ void FlyTheFirstDelivery() {
 
 TEST(zVhFirstDelivery, TheIntroEndsByItselfAndHandsOverToTheCampaignBoard) { zRunInAFreshProcess(&SitThroughTheIntro); }
 
-// Disabled: the pilot reaches the play through the campaign board and the warm-up by clicks, but
-// the first delivery is lost a few frames into its play (see the failure's reason and track).
-TEST(zVhFirstDelivery, DISABLED_APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn) {
+TEST(zVhFirstDelivery, APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn) {
   zRunInAFreshProcess(&FlyTheFirstDelivery);
 }

@@ -127,7 +127,8 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
   ASSERT_TRUE(zone->m_bPrepared);
   auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
   ASSERT_NE(groupGo, nullptr) << "the zone's group binds by name";
-  EXPECT_TRUE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "a group without a pattern stays where it came in";
+  ASSERT_FALSE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "the field drifts along its group's pattern";
+  EXPECT_LT(zone->m_oSpawnData.m_aPath.GetLast().m_v3Position.m_fZ, 0.0f) << "past the player's ship";
 
   // The zone's spawn, as the advance does it.
   zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
