@@ -78,6 +78,7 @@ struct zSPilotRun {
   bool played = false;
   bool asteroids = false, fighters = false;
   int probes = 0, flatFrames = 0;
+  int firstFlatFrame = -1, firstFlatStage = -1;
   bool scoreOpened = false;
   bool gameOver = false;
   zUInt32 stars = 0;
@@ -94,8 +95,12 @@ struct zSPilotRun {
   zUInt32 aimCell = 0;
 };
 zSPilotRun g_oPilotRun;
+zSPilotRun g_oSecondRun;
 // Only the intro, up to the campaign board it hands over to.
 bool g_bIntroOnly = false;
+// After the first delivery, the next one of the first company is flown too.
+bool g_bSecondDelivery = false;
+zInt32 g_iSecondMission = -1;
 
 // Whether the frame is one flat colour: every channel within a few steps over the whole frame.
 bool FlatFrame(const zCGfxView& view) {
@@ -224,7 +229,10 @@ void Fly(zCGfxView& view, zIGame& game) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     ++run.probes;
-    if (FlatFrame(view)) ++run.flatFrames;
+    if (FlatFrame(view) && ++run.flatFrames == 1) {
+      run.firstFlatFrame = run.frames;
+      run.firstFlatStage = run.stage;
+    }
   }
   zRenderGameViewLayers(view, game);
   ++run.frames;
@@ -236,7 +244,7 @@ void Fly(zCGfxView& view, zIGame& game) {
     g_oPilot.ClickStep(*pPrompt->m_pCreateButton);
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
              pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
-    if (run.stage >= 4) {
+    if (run.stage >= 4 && !g_bSecondDelivery) {
       pEngine->m_bQuit = 1;
       return;
     }
@@ -249,6 +257,28 @@ void Fly(zCGfxView& view, zIGame& game) {
       run.stage = 1;
       ++run.introFrames;
       run.introCinematic = run.introCinematic || (pRun->m_pIntroCinematic && pRun->m_pIntroCinematic->Sc_IsPlayingCinematic());
+    } else if (run.stage >= 5) {
+      run.stage = 6;
+      zSPilotRun& second = g_oSecondRun;
+      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
+        PlayTheWarmup(second, *pRun);
+      } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        second.played = true;
+        ProbeThePlay(second, manager);
+      } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
+        second.gameOver = true;
+        second.lostReason = pRun->m_iGameOverReason;
+        second.lostAt = manager.m_pTrack ? manager.m_pTrack->m_fTrackPos : -1.0f;
+        pEngine->m_bQuit = 1;
+      } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase)) {
+        zCVhRunScore& score = pRun->m_oScore;
+        if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) {
+          second.scoreOpened = true;
+          second.stars = score.m_uStarCount;
+          // The second delivery is won once its score board is out.
+          pEngine->m_bQuit = 1;
+        }
+      }
     } else {
       run.stage = 3;
       if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
@@ -294,8 +324,11 @@ void Fly(zCGfxView& view, zIGame& game) {
       for (const auto& button : pCampaign->m_aaoMissionButtons[0])
         if (button.m_iMission != 0 && button.m_pButton && button.m_pButton->IsVisible() && !button.m_pButton->IsDisabled())
           run.nextUnlocked = true;
-      g_oPilot.m_bEscape = true;
-      return;
+      if (!g_bSecondDelivery) {
+        g_oPilot.m_bEscape = true;
+        return;
+      }
+      run.stage = 5;
     }
     if (pCampaign->m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
       // Its Next button, clicked; a player who cannot reach it leaves with Escape and comes back
@@ -308,14 +341,23 @@ void Fly(zCGfxView& view, zIGame& game) {
       }
       return;
     }
-    if (pCampaign->m_iSelectedMission != 0) {
+    const zInt32 wanted = run.stage >= 5 ? g_iSecondMission : 0;
+    if (run.stage >= 5 && wanted < 0) {
       for (const auto& button : pCampaign->m_aaoMissionButtons[0])
-        if (button.m_iMission == 0 && button.m_pButton) g_oPilot.ClickStep(*button.m_pButton);
+        if (button.m_iMission != 0 && button.m_pButton && button.m_pButton->IsVisible() && !button.m_pButton->IsDisabled()) {
+          g_iSecondMission = button.m_iMission;
+          break;
+        }
+      return;
+    }
+    if (pCampaign->m_iSelectedMission != wanted) {
+      for (const auto& button : pCampaign->m_aaoMissionButtons[0])
+        if (button.m_iMission == wanted && button.m_pButton) g_oPilot.ClickStep(*button.m_pButton);
     } else if (pCampaign->m_pStartButton) {
       g_oPilot.ClickStep(*pCampaign->m_pStartButton);
     }
   }
-  if (run.frames > 1500) {
+  if (run.frames > (g_bSecondDelivery ? 3000 : 1500)) {
     run.forcedEnd = true;
     pEngine->m_bQuit = 1;
   }
@@ -366,7 +408,28 @@ void FlyTheFirstDelivery() {
   EXPECT_TRUE(run.continueClicked);
   EXPECT_TRUE(run.missionDone) << "the campaign board shows the delivery done";
   EXPECT_TRUE(run.nextUnlocked) << "and the next one open";
-  EXPECT_EQ(run.flatFrames, 0) << "of " << run.probes << " probed frames";
+  EXPECT_EQ(run.flatFrames, 0) << "of " << run.probes << " probed frames, the first at frame " << run.firstFlatFrame << " in stage " << run.firstFlatStage;
+}
+
+// The first delivery won as above, the pilot picks the delivery it opened on the campaign board and
+// flies it the same way: its free modules placed by clicks, its rocks and fighters on screen, its
+// track flown to the score.
+void FlyTheSecondDelivery() {
+  g_bSecondDelivery = true;
+  RunWithThePilot();
+  const zSPilotRun& first = g_oPilotRun;
+  const zSPilotRun& run = g_oSecondRun;
+  EXPECT_FALSE(first.forcedEnd) << "stage " << first.stage << " after " << first.frames << " frames";
+  ASSERT_TRUE(first.scoreOpened) << "the first delivery was won";
+  EXPECT_GT(g_iSecondMission, 0) << "a second delivery was open on the board";
+  EXPECT_GT(run.total, 0u);
+  EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
+  EXPECT_TRUE(run.played);
+  EXPECT_TRUE(run.asteroids) << "asteroids came during the run";
+  EXPECT_TRUE(run.fighters) << "starfighters came during the run";
+  EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
+  EXPECT_TRUE(run.scoreOpened) << "the second delivery was won";
+  EXPECT_GT(run.stars, 0u);
 }
 
 }  // namespace
@@ -376,3 +439,5 @@ TEST(zVhFirstDelivery, TheIntroEndsByItselfAndHandsOverToTheCampaignBoard) { zRu
 TEST(zVhFirstDelivery, APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn) {
   zRunInAFreshProcess(&FlyTheFirstDelivery);
 }
+
+TEST(zVhFirstDelivery, APilotThenWinsTheDeliveryTheFirstOpened) { zRunInAFreshProcess(&FlyTheSecondDelivery); }
