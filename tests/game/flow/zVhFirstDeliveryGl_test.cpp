@@ -33,6 +33,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunWarmup.h"
 #include "game/run/zVhStarfighterEntity.h"
+#include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -76,7 +77,7 @@ struct zSPilotRun {
   zUInt32 total = 0;
   bool startClicked = false;
   bool played = false;
-  bool asteroids = false, fighters = false;
+  bool asteroids = false, fighters = false, pirate = false;
   int probes = 0, flatFrames = 0;
   int firstFlatFrame = -1, firstFlatStage = -1;
   bool scoreOpened = false;
@@ -101,6 +102,8 @@ bool g_bIntroOnly = false;
 // After the first delivery, the next one of the first company is flown too.
 bool g_bSecondDelivery = false;
 zInt32 g_iSecondMission = -1;
+// The company whose first open delivery is flown second.
+zInt32 g_iSecondCompany = 0;
 
 // Whether the frame is one flat colour: every channel within a few steps over the whole frame.
 bool FlatFrame(const zCGfxView& view) {
@@ -220,6 +223,8 @@ void ProbeThePlay(zSPilotRun& run, zCVhRunManager& manager) {
       run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
       run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
     }
+  for (zCVhShip* ship : manager.m_apShips)
+    run.pirate = run.pirate || (dynamic_cast<zCVhAIShip*>(ship) && OnScreen(manager, ship->m_v3Position));
 }
 
 void Fly(zCGfxView& view, zIGame& game) {
@@ -342,6 +347,14 @@ void Fly(zCGfxView& view, zIGame& game) {
       return;
     }
     const zInt32 wanted = run.stage >= 5 ? g_iSecondMission : 0;
+    if (run.stage >= 5 && wanted < 0 && g_iSecondCompany > 0) {
+      // Another company's missions: its tab, clicked, picks its first open one.
+      for (const auto& button : pCampaign->m_aaoMissionButtons[g_iSecondCompany])
+        if (button.m_iMission == pCampaign->m_iSelectedMission) g_iSecondMission = button.m_iMission;
+      if (g_iSecondMission < 0 && pCampaign->m_apCompanyTabs[g_iSecondCompany])
+        g_oPilot.ClickStep(*pCampaign->m_apCompanyTabs[g_iSecondCompany]);
+      return;
+    }
     if (run.stage >= 5 && wanted < 0) {
       for (const auto& button : pCampaign->m_aaoMissionButtons[0])
         if (button.m_iMission != 0 && button.m_pButton && button.m_pButton->IsVisible() && !button.m_pButton->IsDisabled()) {
@@ -351,8 +364,13 @@ void Fly(zCGfxView& view, zIGame& game) {
       return;
     }
     if (pCampaign->m_iSelectedMission != wanted) {
-      for (const auto& button : pCampaign->m_aaoMissionButtons[0])
-        if (button.m_iMission == wanted && button.m_pButton) g_oPilot.ClickStep(*button.m_pButton);
+      // Its button, or its company's tab while another company's list shows.
+      for (std::size_t c = 0; c < std::size(pCampaign->m_aaoMissionButtons); ++c)
+        for (const auto& button : pCampaign->m_aaoMissionButtons[c])
+          if (button.m_iMission == wanted && button.m_pButton) {
+            if (button.m_pButton->IsVisibleInTree()) g_oPilot.ClickStep(*button.m_pButton);
+            else if (pCampaign->m_apCompanyTabs[c]) g_oPilot.ClickStep(*pCampaign->m_apCompanyTabs[c]);
+          }
     } else if (pCampaign->m_pStartButton) {
       g_oPilot.ClickStep(*pCampaign->m_pStartButton);
     }
@@ -411,11 +429,19 @@ void FlyTheFirstDelivery() {
   EXPECT_EQ(run.flatFrames, 0) << "of " << run.probes << " probed frames, the first at frame " << run.firstFlatFrame << " in stage " << run.firstFlatStage;
 }
 
-// The first delivery won as above, the pilot picks the delivery it opened on the campaign board and
-// flies it the same way: its free modules placed by clicks, its rocks and fighters on screen, its
-// track flown to the score.
+// The first delivery won as above, the pilot picks a delivery it opened on the campaign board, the
+// first company's next one or another company's first (through its tab), and flies it the same way:
+// its free modules placed by clicks, its rocks, fighters and pirate boarder on screen, its track flown
+// to the score.
+struct zSSecondDelivery {
+  zInt32 m_iCompany;
+  bool m_bPirate;
+};
+zSSecondDelivery g_oSecond;
+
 void FlyTheSecondDelivery() {
   g_bSecondDelivery = true;
+  g_iSecondCompany = g_oSecond.m_iCompany;
   RunWithThePilot();
   const zSPilotRun& first = g_oPilotRun;
   const zSPilotRun& run = g_oSecondRun;
@@ -427,6 +453,7 @@ void FlyTheSecondDelivery() {
   EXPECT_TRUE(run.played);
   EXPECT_TRUE(run.asteroids) << "asteroids came during the run";
   EXPECT_TRUE(run.fighters) << "starfighters came during the run";
+  EXPECT_EQ(run.pirate, g_oSecond.m_bPirate) << "the pirate boarder";
   EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
   EXPECT_TRUE(run.scoreOpened) << "the second delivery was won";
   EXPECT_GT(run.stars, 0u);
@@ -440,4 +467,17 @@ TEST(zVhFirstDelivery, APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn
   zRunInAFreshProcess(&FlyTheFirstDelivery);
 }
 
-TEST(zVhFirstDelivery, APilotThenWinsTheDeliveryTheFirstOpened) { zRunInAFreshProcess(&FlyTheSecondDelivery); }
+namespace {
+
+class zVhSecondDelivery : public ::testing::TestWithParam<zSSecondDelivery> {};
+
+TEST_P(zVhSecondDelivery, APilotThenWinsADeliveryTheFirstOpened) {
+  g_oSecond = GetParam();
+  zRunInAFreshProcess(&FlyTheSecondDelivery);
+}
+
+// The first company's second delivery, and the third company's first, which holds the pirate.
+INSTANTIATE_TEST_SUITE_P(Campaign, zVhSecondDelivery,
+                         ::testing::Values(zSSecondDelivery{0, false}, zSSecondDelivery{2, true}));
+
+}  // namespace
