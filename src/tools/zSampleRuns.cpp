@@ -6,6 +6,7 @@
 #include "engine/components/zStaticMeshGo.h"
 #include "engine/golibrary/zMultiGameObject.h"
 #include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhPattern.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectGo.h"
@@ -57,13 +58,30 @@ void AddRunTrackKeys(zCGameLevel& level, const zSDeliveryRunDesign& design) {
   SetSampleSentence(thrust->m_alsObjToolTip[0], kCampaignText, "CAMP_THRUST_TIP");
 }
 
+// How far ahead a zone's group comes in: well inside the track's unspawn distance (100), so that a
+// whole formation, rings and scatter included, is not released the moment it appears.
+constexpr zFloat kSpawnAhead = 50.0f;
+
+// A pattern of one straight line along the spawn direction, at the speed given, then a wait.
+void FlyStraight(zCVhPatternData& pattern, zFloat fDistance, zFloat fSpeed, zFloat fWait) {
+  pattern.UiAddWaypoint();
+  zCVhPatternWaypoint& line = *pattern.m_vpWaypoints.GetLast();
+  line.m_iWaypointType = zCVhPatternWaypoint::kLine;
+  line.m_iLineDir = 0;
+  line.m_fLineDist = fDistance;
+  line.m_fSpeed = fSpeed;
+  line.m_fWaitTime = fWait;
+}
+
 // A zone spawning the group of the name: the design's count of the group's entity kind, in the
-// faction given.
+// faction given, coming in from ahead with the sideways offset given.
 void AddGroupZone(zCGameLevel& level, const std::string& zoneName, const std::string& group, const zSRunZone& z,
-                  zInt32 iFaction) {
+                  zInt32 iFaction, zFloat fDecal) {
   auto* zone = NewLevelObject<zCVhTrackZoneGo>(level, zoneName.c_str());
   zone->SetPosition(zCVec3(0.0f, 0.0f, z.m_fTrackPos));
   zCVhRunTrackZone& track = zone->m_oTrackZone;
+  track.m_oSpawnData.m_fSpawnDist = kSpawnAhead;
+  track.m_oSpawnData.m_fSpawnDecal = fDecal;
   track.m_iTrackZoneSpawnId = zCVhRunTrackZone::kSpawnEntityGroup;
   track.m_iFactionId = iFaction;
   track.m_uRunEntityCount = z.m_uCount;
@@ -71,7 +89,8 @@ void AddGroupZone(zCGameLevel& level, const std::string& zoneName, const std::st
 }
 
 // A field of one of the library's four asteroid kinds (run-entity slots 5 to 8) in rings of three,
-// coming from ahead (the spawn data's default heading), each zone its own group.
+// coming from ahead (the spawn data's default heading) and drifting past the ship on one side or the
+// other, each zone its own group.
 void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   const std::string group = "Asteroid Field " + std::to_string(n);
   zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
@@ -80,7 +99,8 @@ void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 8.0f;
   settings.m_fRandRadius = 1.0f;
-  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0);
+  FlyStraight(settings.m_oPatternData, 3.0f * kSpawnAhead, 6.0f, 0.0f);
+  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0, n % 2 ? 14.0f : -14.0f);
 }
 
 // The library's pirate boarder, coming from ahead along its pattern.
@@ -115,7 +135,9 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
-  AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2);
+  // They close in to a stretch ahead of the ship and hold there, engaging it.
+  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, 60.0f);
+  AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 
 }  // namespace

@@ -533,6 +533,9 @@ void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair* pTime) {
     m_oScore.m_oExitCallback = zCMemberCallback::Make<zCVhRunGs, &zCVhRunGs::OnScoreExit>(this);
     m_oScore.Start();
   } else if (uEvent == kGamePhaseUpdate) {
+    // The play's console slides out under the score: left where the play stopped it, its bottom
+    // board would lie over the Continue button and take its clicks.
+    if (pTime) m_oPlay.Update(*pTime);
     if (pTime) m_oScore.Update(*pTime);
   } else if (uEvent == kGamePhaseLeave) {
     m_oScore.Hide();
@@ -586,6 +589,8 @@ void zCVhRunGs::GameOverPhase(zUInt32 uEvent, const zSTimePair* pTime) {
     }
   } else if (uEvent == kGamePhaseUpdate) {
     const zSTimePair time = pTime ? *pTime : kZeroTimePair;
+    // The console slides out behind the game-over boards, as it does under the score.
+    m_oPlay.Update(time);
     if (m_pGameScene && m_pGameScene->GetRunManager().m_pPlayerShip) AdvanceTrack(RunSpeed() * time.m_fDt);
     m_fGameOverTimer -= time.m_fDt;
     if (!m_pGameOverUpper || !m_pGameOverLower) return;

@@ -28,10 +28,12 @@
 #include "game/hud/zVhButton.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunWarmup.h"
 #include "game/run/zVhStarfighterEntity.h"
+#include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
@@ -47,9 +49,11 @@
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,8 +77,9 @@ struct zSPilotRun {
   zUInt32 total = 0;
   bool startClicked = false;
   bool played = false;
-  bool asteroids = false, fighters = false;
+  bool asteroids = false, fighters = false, pirate = false;
   int probes = 0, flatFrames = 0;
+  int firstFlatFrame = -1, firstFlatStage = -1;
   bool scoreOpened = false;
   bool gameOver = false;
   zUInt32 stars = 0;
@@ -91,21 +96,28 @@ struct zSPilotRun {
   zUInt32 aimCell = 0;
 };
 zSPilotRun g_oPilotRun;
+zSPilotRun g_oSecondRun;
 // Only the intro, up to the campaign board it hands over to.
 bool g_bIntroOnly = false;
+// After the first delivery, the next one of the first company is flown too.
+bool g_bSecondDelivery = false;
+zInt32 g_iSecondMission = -1;
+// The company whose first open delivery is flown second.
+zInt32 g_iSecondCompany = 0;
 
-// Whether the frame just drawn is one flat colour, from a 5 x 5 grid of its pixels.
+// Whether the frame is one flat colour: every channel within a few steps over the whole frame.
 bool FlatFrame(const zCGfxView& view) {
-  std::array<unsigned char, 3> first{};
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 5; ++i) {
-      std::array<unsigned char, 3> rgb{};
-      glReadPixels(int(view.m_uWidth) * (2 * i + 1) / 10, int(view.m_uHeight) * (2 * j + 1) / 10, 1, 1, GL_RGB,
-                   GL_UNSIGNED_BYTE, rgb.data());
-      if (i == 0 && j == 0) first = rgb;
-      else if (rgb != first) return false;
+  const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+  std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    for (std::size_t k = 0; k < 3; ++k) {
+      lo[k] = std::min<int>(lo[k], rgb[i + k]);
+      hi[k] = std::max<int>(hi[k], rgb[i + k]);
     }
-  return true;
+  return hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8;
 }
 
 // The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
@@ -189,30 +201,55 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
   }
 }
 
+// Whether the world point lies inside the run camera's view of the main window.
+bool OnScreen(const zCVhRunManager& run, const zCVec3& p) {
+  const zIEngine* pEngine = zGetEngine();
+  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
+  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
+  zCMatrix4 vp;
+  run.m_pCamera->m_oCamera.GetViewProjection(zUInt32(pWindow->m_iClientWidth), zUInt32(pWindow->m_iClientHeight), vp);
+  const zFloat* m = vp.value;
+  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+  return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
+}
+
+// The entities the run's groups hold, alive and inside the camera's view.
 void ProbeThePlay(zSPilotRun& run, zCVhRunManager& manager) {
-  for (zCVhRunEntity* e = manager.m_oEntities.Begin(); !manager.m_oEntities.AtEnd(e); manager.m_oEntities.NextOf(e)) {
-    run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
-    run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
-  }
+  for (zCVhRunEntityGroup* g = manager.m_oGroups.Begin(); !manager.m_oGroups.AtEnd(g); manager.m_oGroups.NextOf(g))
+    for (zCVhRunEntity* e : g->m_apEntities) {
+      if (!e->IsInState(&zCVhRunEntity::StateAlive) || !OnScreen(manager, e->m_v3Position)) continue;
+      run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
+      run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
+    }
+  for (zCVhShip* ship : manager.m_apShips)
+    run.pirate = run.pirate || (dynamic_cast<zCVhAIShip*>(ship) && OnScreen(manager, ship->m_v3Position));
 }
 
 void Fly(zCGfxView& view, zIGame& game) {
   zSPilotRun& run = g_oPilotRun;
+  // The last frame, still in the back buffer: the software driver presents by copying.
+  if (run.frames % 10 == 9 && run.stage >= 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ++run.probes;
+    if (FlatFrame(view) && ++run.flatFrames == 1) {
+      run.firstFlatFrame = run.frames;
+      run.firstFlatStage = run.stage;
+    }
+  }
   zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  if (run.frames % 10 == 0 && run.stage >= 1) {
-    ++run.probes;
-    if (FlatFrame(view)) ++run.flatFrames;
-  }
   g_oPilot.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPilot.ClickStep(*pPrompt->m_pCreateButton);
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
              pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
-    if (run.stage >= 4) {
+    if (run.stage >= 4 && !g_bSecondDelivery) {
       pEngine->m_bQuit = 1;
       return;
     }
@@ -225,6 +262,28 @@ void Fly(zCGfxView& view, zIGame& game) {
       run.stage = 1;
       ++run.introFrames;
       run.introCinematic = run.introCinematic || (pRun->m_pIntroCinematic && pRun->m_pIntroCinematic->Sc_IsPlayingCinematic());
+    } else if (run.stage >= 5) {
+      run.stage = 6;
+      zSPilotRun& second = g_oSecondRun;
+      if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
+        PlayTheWarmup(second, *pRun);
+      } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        second.played = true;
+        ProbeThePlay(second, manager);
+      } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
+        second.gameOver = true;
+        second.lostReason = pRun->m_iGameOverReason;
+        second.lostAt = manager.m_pTrack ? manager.m_pTrack->m_fTrackPos : -1.0f;
+        pEngine->m_bQuit = 1;
+      } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase)) {
+        zCVhRunScore& score = pRun->m_oScore;
+        if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) {
+          second.scoreOpened = true;
+          second.stars = score.m_uStarCount;
+          // The second delivery is won once its score board is out.
+          pEngine->m_bQuit = 1;
+        }
+      }
     } else {
       run.stage = 3;
       if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
@@ -243,8 +302,8 @@ void Fly(zCGfxView& view, zIGame& game) {
           run.scoreOpened = true;
           run.stars = score.m_uStarCount;
         }
-        // Continue once the stars are out.
-        if (run.scoreOpened && score.m_uStarsShown >= 5 && score.m_pContinueButton && !run.continueClicked &&
+        // Continue once the stars are out, clicked again until the board goes.
+        if (run.scoreOpened && score.m_uStarsShown >= 5 && score.m_pContinueButton &&
             g_oPilot.ClickStep(*score.m_pContinueButton))
           run.continueClicked = true;
       }
@@ -270,8 +329,11 @@ void Fly(zCGfxView& view, zIGame& game) {
       for (const auto& button : pCampaign->m_aaoMissionButtons[0])
         if (button.m_iMission != 0 && button.m_pButton && button.m_pButton->IsVisible() && !button.m_pButton->IsDisabled())
           run.nextUnlocked = true;
-      g_oPilot.m_bEscape = true;
-      return;
+      if (!g_bSecondDelivery) {
+        g_oPilot.m_bEscape = true;
+        return;
+      }
+      run.stage = 5;
     }
     if (pCampaign->m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
       // Its Next button, clicked; a player who cannot reach it leaves with Escape and comes back
@@ -284,14 +346,36 @@ void Fly(zCGfxView& view, zIGame& game) {
       }
       return;
     }
-    if (pCampaign->m_iSelectedMission != 0) {
+    const zInt32 wanted = run.stage >= 5 ? g_iSecondMission : 0;
+    if (run.stage >= 5 && wanted < 0 && g_iSecondCompany > 0) {
+      // Another company's missions: its tab, clicked, picks its first open one.
+      for (const auto& button : pCampaign->m_aaoMissionButtons[g_iSecondCompany])
+        if (button.m_iMission == pCampaign->m_iSelectedMission) g_iSecondMission = button.m_iMission;
+      if (g_iSecondMission < 0 && pCampaign->m_apCompanyTabs[g_iSecondCompany])
+        g_oPilot.ClickStep(*pCampaign->m_apCompanyTabs[g_iSecondCompany]);
+      return;
+    }
+    if (run.stage >= 5 && wanted < 0) {
       for (const auto& button : pCampaign->m_aaoMissionButtons[0])
-        if (button.m_iMission == 0 && button.m_pButton) g_oPilot.ClickStep(*button.m_pButton);
+        if (button.m_iMission != 0 && button.m_pButton && button.m_pButton->IsVisible() && !button.m_pButton->IsDisabled()) {
+          g_iSecondMission = button.m_iMission;
+          break;
+        }
+      return;
+    }
+    if (pCampaign->m_iSelectedMission != wanted) {
+      // Its button, or its company's tab while another company's list shows.
+      for (std::size_t c = 0; c < std::size(pCampaign->m_aaoMissionButtons); ++c)
+        for (const auto& button : pCampaign->m_aaoMissionButtons[c])
+          if (button.m_iMission == wanted && button.m_pButton) {
+            if (button.m_pButton->IsVisibleInTree()) g_oPilot.ClickStep(*button.m_pButton);
+            else if (pCampaign->m_apCompanyTabs[c]) g_oPilot.ClickStep(*pCampaign->m_apCompanyTabs[c]);
+          }
     } else if (pCampaign->m_pStartButton) {
       g_oPilot.ClickStep(*pCampaign->m_pStartButton);
     }
   }
-  if (run.frames > 1500) {
+  if (run.frames > (g_bSecondDelivery ? 3000 : 1500)) {
     run.forcedEnd = true;
     pEngine->m_bQuit = 1;
   }
@@ -342,15 +426,58 @@ void FlyTheFirstDelivery() {
   EXPECT_TRUE(run.continueClicked);
   EXPECT_TRUE(run.missionDone) << "the campaign board shows the delivery done";
   EXPECT_TRUE(run.nextUnlocked) << "and the next one open";
-  EXPECT_EQ(run.flatFrames, 0) << "of " << run.probes << " probed frames";
+  EXPECT_EQ(run.flatFrames, 0) << "of " << run.probes << " probed frames, the first at frame " << run.firstFlatFrame << " in stage " << run.firstFlatStage;
+}
+
+// The first delivery won as above, the pilot picks a delivery it opened on the campaign board, the
+// first company's next one or another company's first (through its tab), and flies it the same way:
+// its free modules placed by clicks, its rocks, fighters and pirate boarder on screen, its track flown
+// to the score.
+struct zSSecondDelivery {
+  zInt32 m_iCompany;
+  bool m_bPirate;
+};
+zSSecondDelivery g_oSecond;
+
+void FlyTheSecondDelivery() {
+  g_bSecondDelivery = true;
+  g_iSecondCompany = g_oSecond.m_iCompany;
+  RunWithThePilot();
+  const zSPilotRun& first = g_oPilotRun;
+  const zSPilotRun& run = g_oSecondRun;
+  EXPECT_FALSE(first.forcedEnd) << "stage " << first.stage << " after " << first.frames << " frames";
+  ASSERT_TRUE(first.scoreOpened) << "the first delivery was won";
+  EXPECT_GT(g_iSecondMission, 0) << "a second delivery was open on the board";
+  EXPECT_GT(run.total, 0u);
+  EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
+  EXPECT_TRUE(run.played);
+  EXPECT_TRUE(run.asteroids) << "asteroids came during the run";
+  EXPECT_TRUE(run.fighters) << "starfighters came during the run";
+  EXPECT_EQ(run.pirate, g_oSecond.m_bPirate) << "the pirate boarder";
+  EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
+  EXPECT_TRUE(run.scoreOpened) << "the second delivery was won";
+  EXPECT_GT(run.stars, 0u);
 }
 
 }  // namespace
 
 TEST(zVhFirstDelivery, TheIntroEndsByItselfAndHandsOverToTheCampaignBoard) { zRunInAFreshProcess(&SitThroughTheIntro); }
 
-// Disabled: the pilot reaches the play through the campaign board and the warm-up by clicks, but
-// the first delivery is lost a few frames into its play (see the failure's reason and track).
-TEST(zVhFirstDelivery, DISABLED_APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn) {
+TEST(zVhFirstDelivery, APilotWinsTheFirstDeliveryWithClicksAndTheCampaignMovesOn) {
   zRunInAFreshProcess(&FlyTheFirstDelivery);
 }
+
+namespace {
+
+class zVhSecondDelivery : public ::testing::TestWithParam<zSSecondDelivery> {};
+
+TEST_P(zVhSecondDelivery, APilotThenWinsADeliveryTheFirstOpened) {
+  g_oSecond = GetParam();
+  zRunInAFreshProcess(&FlyTheSecondDelivery);
+}
+
+// The first company's second delivery, and the third company's first, which holds the pirate.
+INSTANTIATE_TEST_SUITE_P(Campaign, zVhSecondDelivery,
+                         ::testing::Values(zSSecondDelivery{0, false}, zSSecondDelivery{2, true}));
+
+}  // namespace

@@ -39,12 +39,13 @@ constexpr const char* kRunFile = "Zt/Runs/Run04.level.zt";
 
 bool IsBackground(const std::array<int, 3>& pixel) { return pixel[0] < 16 && pixel[1] < 16 && pixel[2] < 16; }
 
-// The program's classes with their resource loaders, the two generated levels in a started game
-// scene, and a window looking straight down at a point of the run's plane.
-class zVhSampleRunGl : public ::testing::Test {
+// The program's classes with their resource loaders, the library and a generated run level in a
+// started game scene, and a window looking straight down at a point of the run's plane.
+class zVhSampleRunScene : public ::testing::Test {
  protected:
-  zVhSampleRunGl()
-      : m_oRoot({"Zt/Library.level.zt", kRunFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
+  explicit zVhSampleRunScene(const char* runFile)
+      : m_pszRunFile(runFile),
+        m_oRoot({"Zt/Library.level.zt", runFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
                  "Meshes/Starfighter.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
@@ -58,7 +59,7 @@ class zVhSampleRunGl : public ::testing::Test {
     ASSERT_TRUE(zTestOpenGlWindow(m_oEngine, m_oModule, &m_oUi, kViewWidth, kViewHeight, &m_pView));
     m_oScene.m_oSceneGraph.m_pUpdateList = &m_oScene.m_oSceneGraph.m_oUpdaters;
     zTestAddGlSceneLayer(*m_pView, m_oScene.m_oSceneGraph, m_oCamera)->AddTransparentPass();
-    const char* files[2] = {"Zt/Library.level.zt", kRunFile};
+    const char* files[2] = {"Zt/Library.level.zt", m_pszRunFile};
     for (int i = 0; i < 2; ++i) {
       m_apLevels[i] = new zCGameLevel();
       zCGameLevelIdentifier id;
@@ -109,6 +110,7 @@ class zVhSampleRunGl : public ::testing::Test {
   }
   std::array<int, 3> PixelAt(const zCVec3& p) const { return zTestGlPixelAt(m_oCamera, kViewWidth, kViewHeight, p); }
 
+  const char* m_pszRunFile;
   const zCTestSampleRoot m_oRoot;
   zIUIDesktop m_oUi;
   zCComponentGlModule m_oModule{true};
@@ -119,6 +121,11 @@ class zVhSampleRunGl : public ::testing::Test {
   zCGameLevel* m_apLevels[2] = {nullptr, nullptr};
 };
 
+class zVhSampleRunGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleRunGl() : zVhSampleRunScene(kRunFile) {}
+};
+
 // The run's asteroid zone, spawned as the track reaches it and its group made alive: each asteroid
 // of the ring formation covers its own projected place, and the middle of the ring stays empty.
 TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheBackgroundBetween) {
@@ -127,7 +134,8 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
   ASSERT_TRUE(zone->m_bPrepared);
   auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
   ASSERT_NE(groupGo, nullptr) << "the zone's group binds by name";
-  EXPECT_TRUE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "a group without a pattern stays where it came in";
+  ASSERT_FALSE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "the field drifts along its group's pattern";
+  EXPECT_LT(zone->m_oSpawnData.m_aPath.GetLast().m_v3Position.m_fZ, 0.0f) << "past the player's ship";
 
   // The zone's spawn, as the advance does it.
   zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
@@ -232,5 +240,55 @@ TEST_F(zVhSampleRunGl, TheAiShipZonesPirateShowsItsHexesAndThenItsChainToThePlay
   for (zFloat t : {0.35f, 0.5f, 0.65f}) EXPECT_FALSE(IsBackground(PixelAt(pirate * t))) << "along the chain at " << t;
   EXPECT_TRUE(IsBackground(PixelAt(pirate * 0.5f + zCVec3(6.0f, 0.0f, 0.0f)))) << "beside the chain";
 }
+
+// Each delivery after the first, flown along its whole track through the run's own spawn path at the
+// speed of a ship at full thrust: every zone spawns as the track reaches it, its rocks and fighters
+// come within sight of the player's ship, the pirate boarder of the runs that hold one comes out,
+// and the track's end is reached with no zone left waiting.
+struct zSFlownRun {
+  const char* m_pszFile;
+  bool m_bPirate;
+};
+
+class zVhSampleRunFlown : public zVhSampleRunScene, public ::testing::WithParamInterface<zSFlownRun> {
+ protected:
+  zVhSampleRunFlown() : zVhSampleRunScene(GetParam().m_pszFile) {}
+};
+
+TEST_P(zVhSampleRunFlown, EveryZoneSpawnsAndItsRocksAndFightersComeInSightBeforeTheTracksEnd) {
+  zCVhRunTrack* track = Run().m_pTrack;
+  ASSERT_NE(track, nullptr);
+  track->m_bSpawning = true;
+  // Within two fifths of the track's unspawn distance of the ship is in plain sight.
+  const zFloat sight = 0.4f * track->m_fUnspawnDist;
+  bool rocks = false, fighters = false, pirate = false;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 20000 && track->m_fTrackPos < track->m_fTrackLength; ++step) {
+    time += kStep;
+    track->Advance(track->m_fTrackPos + 1.5f * kStep, zSTimePair{kStep, time});
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+    for (zCVhRunEntityGroup* g = Run().m_oGroups.Begin(); !Run().m_oGroups.AtEnd(g); Run().m_oGroups.NextOf(g))
+      for (zCVhRunEntity* e : g->m_apEntities) {
+        if (!e->IsInState(&zCVhRunEntity::StateAlive) || e->m_v3Position.GetNorm() > sight) continue;
+        rocks = rocks || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
+        fighters = fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
+      }
+    for (zCVhShip* ship : Run().m_apShips) pirate = pirate || dynamic_cast<zCVhAIShip*>(ship) != nullptr;
+  }
+  EXPECT_GE(track->m_fTrackPos, track->m_fTrackLength) << "the track's end reached";
+  EXPECT_TRUE(track->m_oPendingZones.IsEmpty()) << "every zone spawned";
+  EXPECT_TRUE(rocks) << "asteroids came within " << sight;
+  EXPECT_TRUE(fighters) << "starfighters came within " << sight;
+  EXPECT_EQ(pirate, GetParam().m_bPirate) << "the pirate boarder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, zVhSampleRunFlown,
+                         ::testing::Values(zSFlownRun{"Zt/Runs/Run02.level.zt", false},
+                                           zSFlownRun{"Zt/Runs/Run03.level.zt", false},
+                                           zSFlownRun{"Zt/Runs/Run04.level.zt", true},
+                                           zSFlownRun{"Zt/Runs/Run05.level.zt", false},
+                                           zSFlownRun{"Zt/Runs/Run06.level.zt", true},
+                                           zSFlownRun{"Zt/Runs/Run07.level.zt", true}));
 
 }  // namespace
