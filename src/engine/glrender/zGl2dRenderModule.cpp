@@ -27,6 +27,26 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
   zglstate::SetDepthWrite(false);
   zglstate::SetCullMode(0);
   zglstate::SetBlend(blend ? 1 : 0);
+  // A texture of one colour samples as that colour anywhere inside it (a border would not): its
+  // quads are fills of the colour times theirs, with no texel fetched or filtered. On the software
+  // driver a screen-sized flat mask costs a fill instead of a trilinear read of every pixel.
+  zUInt8 texel[4];
+  if (m_bFlatFills && zGlUniformTextureColour(*texture, texel)) {
+    BeginFlat();
+    glBegin(GL_QUADS);
+    for (zUInt i = 0; i < count; ++i) {
+      const zS2dQuad& q = quads[i];
+      glColor4f(q.m_cColor.m_fR * zFloat(texel[0]) / 255.0f, q.m_cColor.m_fG * zFloat(texel[1]) / 255.0f,
+                q.m_cColor.m_fB * zFloat(texel[2]) / 255.0f, q.m_cColor.m_fA * zFloat(texel[3]) / 255.0f);
+      glVertex2f(q.m_fX0, q.m_fY0);
+      glVertex2f(q.m_fX0, q.m_fY1);
+      glVertex2f(q.m_fX1, q.m_fY1);
+      glVertex2f(q.m_fX1, q.m_fY0);
+    }
+    glEnd();
+    zglstate::SetTexture2d(true);
+    return;
+  }
   zglstate::SetTexture2d(true);
   // The unit and its binding are put back after the quads: a font's page left bound would texture
   // the next draw that binds nothing of its own.

@@ -10,7 +10,9 @@ class zCGl2dRenderModule : public zI2dRenderModule {
  public:
   zCString GetName() const override { return zCString("GL 2D graphics engine"_zl); }
 
-  // Leaves the active texture unit and its binding as it found them.
+  // Leaves the active texture unit and its binding as it found them. Quads of a texture of one
+  // colour (zGlUniformTextureColour) are filled with that colour times theirs, unless
+  // m_bFlatFills is 0, with the states a textured draw leaves.
   void DrawTexturedQuads(zCTexture* texture, const zS2dQuad* quads, zUInt count, bool blend) override;
   void DrawLine(const zCVec2& p0, const zCVec2& p1, zFloat width, const zCColor& colour) override;
   void FillRectGradient(const zCVec2& position, const zCVec2& size, const zCColor (&colours)[4]) override;
@@ -25,6 +27,8 @@ class zCGl2dRenderModule : public zI2dRenderModule {
                           const zCVec2& offset) override;
 
   zS2dTransform m_oTransform;
+  // 0 samples every texture, flat ones too: the picture to compare the fills with.
+  zUInt8 m_bFlatFills = 1;
   zFloat m_fReserved = 1.0f;
   zUInt8 m_bReserved = 1;
 };

@@ -9,7 +9,9 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------------
@@ -223,6 +225,17 @@ zUInt32 DxtBytes(zUInt32 width, zUInt32 height, zUInt32 blockBytes) {
   return ((width + 3) / 4) * ((height + 3) / 4) * blockBytes;
 }
 
+// The GL textures whose texels are all one colour, by name: a flat picture then draws as a plain
+// fill, which the software driver spares the filtering of every pixel.
+std::unordered_map<zUInt32, std::array<zUInt8, 4>> g_oUniformTextures;
+
+void NoteUniformPixels(zUInt32 name, const zUInt8* pixels, zUInt64 count) {
+  if (count == 0) return;
+  for (zUInt64 i = 1; i < count; ++i)
+    if (std::memcmp(pixels + 4 * i, pixels, 4) != 0) return;
+  g_oUniformTextures[name] = {pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
 }  // namespace
 
 bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
@@ -247,6 +260,9 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
     const GLsizei w = GLsizei(width), h = GLsizei(height);
     const void* pixels = texture->m_pLockedData;
     bool mipmapRule = false;
+    // New texels, or undefined ones, end what was known of the old; an upload of no pixels keeps it.
+    if (pixels || isNew || (dirty & (zTEXTURE_DIRTY_SIZE | zTEXTURE_DIRTY_FORMAT)))
+      g_oUniformTextures.erase(texture->m_uGlTexture);
     switch (texture->m_ePixelFormat) {
       case zTEXTURE_A8:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
@@ -278,6 +294,9 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
           glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         else
           glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        // The upload has just read these w x h pixels.
+        if (pixels && !texture->m_bRenderTarget)
+          NoteUniformPixels(texture->m_uGlTexture, static_cast<const zUInt8*>(pixels), zUInt64(width) * height);
         mipmapRule = true;
         break;
     }
@@ -333,9 +352,19 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
   if (!texture->m_uGlTexture) return true;
   const GLuint name = GLuint(texture->m_uGlTexture);
   glDeleteTextures(1, &name);
+  g_oUniformTextures.erase(name);
   texture->m_uGlTexture = 0;
   texture->m_uGlKind = 1;
   texture->m_bMipmapped = 0;
+  return true;
+}
+
+bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]) {
+  // A border colour reaches the samples near the edges.
+  if (!texture.m_uGlTexture || texture.m_eUvClampMode >= 2) return false;
+  const auto found = g_oUniformTextures.find(texture.m_uGlTexture);
+  if (found == g_oUniformTextures.end()) return false;
+  for (int k = 0; k < 4; ++k) rgba[k] = found->second[k];
   return true;
 }
 

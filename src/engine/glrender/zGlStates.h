@@ -36,6 +36,9 @@ void SetScissor(bool on);
 zUInt32 zGlTextureTarget(const zCTexture* texture);
 // Binds the texture's GL object at its target on the active unit; null unbinds GL_TEXTURE_2D.
 void zGlBindTexture(const zCTexture* texture);
+// Whether every texel of the texture's GL object, as last uploaded from RGBA8 pixels, is one colour
+// (written to rgba): any sample inside it, edge-clamped or repeated, at any level, gives that colour.
+bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]);
 // Attaches level 0 of the texture's GL object, at its target, to the attachment point of the bound
 // framebuffer; null detaches.
 void zGlAttachTexture(zUInt32 attachment, const zCTexture* texture);

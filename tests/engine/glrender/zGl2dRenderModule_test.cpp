@@ -386,4 +386,71 @@ TEST_F(zGl2d, AnUnresolvedTextureIsReportedOnceAndItsDrawIsSkipped) {
   EXPECT_EQ(Pixel2d(5, 5), kBlack);
 }
 
+// A texture of one colour is filled rather than sampled: its quad must show what sampling shows.
+// The reference is a texture of the same colour in the texels its quad reads and another colour in
+// a texel it never reads, so that it goes through the sampled path; both are drawn over the same
+// red ground, blended or not, with the quad's colour applied.
+TEST_F(zGl2d, AFlatTextureFillsWhatItsSampledPictureShows) {
+  struct Case {
+    zUInt32 texel;
+    zCColor colour;
+    bool blend;
+  } cases[] = {
+      {0x96000000u, zCColor(1, 1, 1, 1), true},          // a dark see-through mask
+      {0xC0336699u, zCColor(0.5f, 1, 0.25f, 0.5f), true},  // the quad's colour and opacity apply
+      {0x80FFFFFFu, zCColor(1, 1, 1, 1), false},         // unblended: the colour replaces the ground
+  };
+  for (const Case& c : cases) {
+    zCResourceHandle flat, reference;
+    zCTexture* pFlat = zTestMakeGlTexture(flat, 4, 4, std::vector<zUInt32>(16, c.texel));
+    std::vector<zUInt32> pixels(16, c.texel);
+    pixels[15] = kGreenPixel;
+    zCTexture* pReference = zTestMakeGlTexture(reference, 4, 4, pixels);
+    zUInt8 rgba[4] = {};
+    ASSERT_TRUE(zGlUniformTextureColour(*pFlat, rgba));
+    zUInt32 seen = 0;
+    std::memcpy(&seen, rgba, 4);
+    EXPECT_EQ(seen, c.texel);
+    ASSERT_FALSE(zGlUniformTextureColour(*pReference, rgba));
+    zS2dQuad q;
+    q.m_cColor = c.colour;
+    // The reference reads the top-left 2 x 2 texels only.
+    const zFloat uv[8] = {0, 0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f};
+    std::memcpy(q.m_afUv, uv, sizeof(uv));
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(64, 48), zCColor(1, 0, 0, 1));
+    q.m_fX0 = 4;
+    q.m_fX1 = 28;
+    q.m_fY0 = 4;
+    q.m_fY1 = 40;
+    m_2d.DrawTexturedQuads(pFlat, &q, 1, c.blend);
+    EXPECT_EQ(zGetCurrentGlStateCache()->m_bTexture2d, 1) << "left as a textured draw leaves it";
+    q.m_fX0 = 36;
+    q.m_fX1 = 60;
+    m_2d.DrawTexturedQuads(pReference, &q, 1, c.blend);
+    for (int y : {4, 20, 39})
+      for (int x : {4, 16, 27}) {
+        const zTRgba filled = Pixel2d(x, y), sampled = Pixel2d(x + 32, y);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(filled[k], sampled[k], 1) << std::hex << c.texel << " at " << x << "," << y;
+      }
+    EXPECT_EQ(Pixel2d(2, 20), kRed) << "nothing outside the quad";
+    EXPECT_EQ(Pixel2d(30, 20), kRed);
+  }
+}
+
+// Only a texture whose every texel agrees is filled: the last texel alone differing still shows.
+TEST_F(zGl2d, ATextureWithOneOtherTexelIsSampled) {
+  zCResourceHandle h;
+  std::vector<zUInt32> pixels(16, kBluePixel);
+  pixels[15] = kGreenPixel;
+  zCTexture* t = zTestMakeGlTexture(h, 4, 4, pixels);
+  zUInt8 rgba[4] = {};
+  EXPECT_FALSE(zGlUniformTextureColour(*t, rgba));
+  zS2dQuad q;
+  q.m_fX1 = 40;
+  q.m_fY1 = 40;
+  m_2d.DrawTexturedQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(5, 5), kBlue);
+  EXPECT_EQ(Pixel2d(35, 35), kGreen);
+}
+
 }  // namespace

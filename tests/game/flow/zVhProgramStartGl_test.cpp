@@ -25,6 +25,9 @@
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/glrender/zGl2dRenderModule.h"
+#include "engine/glrender/zGlStates.h"
+#include "engine/render/zTexture.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/ui/zUIInputWidgets.h"
@@ -478,8 +481,57 @@ void RunTheMenuBackdrop() {
   EXPECT_NE(run.turnBefore.m_fY, run.turnAfter.m_fY) << "the backdrop turns";
 }
 
+// The first start's menu with its name prompt over the darkening mask, windows and all, as the
+// program draws it (the flat mask filled), and the same frame drawn again with every picture
+// sampled: the two agree.
+struct zSFlatFillRun {
+  std::vector<unsigned char> filled, sampled;
+  bool bPrompt = false, bMaskFlat = false;
+};
+zSFlatFillRun g_oFlatFill;
+
+void RenderTheMenuFilledAndSampled(zCGfxView& view, zIGame& game) {
+  zRenderGameViewLayers(view, game);
+  zSFlatFillRun& run = g_oFlatFill;
+  if (g_oShotFrames.Next(game) != kMenuShotFrame) return;
+  run.bPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game)) != nullptr;
+  const zCResourceHandle mask = zVhLoadMenuPicture("UI\\pause-mask.png"_zl);
+  zUInt8 rgba[4] = {};
+  run.bMaskFlat = zTextureOf(mask) && zGlUniformTextureColour(*zTextureOf(mask), rgba);
+  DrawWindows(view);
+  run.filled = ReadViewPixels(view);
+  zCGl2dRenderModule& module = zGetGl2dRenderModule();
+  module.m_bFlatFills = 0;
+  zRenderGameViewLayers(view, game);
+  DrawWindows(view);
+  run.sampled = ReadViewPixels(view);
+  module.m_bFlatFills = 1;
+  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+}
+
+void RunTheMenuFilledAndSampled() {
+  zCTestSaveRoot saves;
+  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuFilledAndSampled), 0);
+  const zSFlatFillRun& run = g_oFlatFill;
+  ASSERT_TRUE(run.bPrompt) << "the name prompt is up over its mask";
+  EXPECT_TRUE(run.bMaskFlat) << "the mask is a picture of one colour, filled";
+  ASSERT_FALSE(run.sampled.empty());
+  ASSERT_EQ(run.filled.size(), run.sampled.size());
+  double difference[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < run.sampled.size(); ++i) difference[i % 3] += std::abs(int(run.sampled[i]) - int(run.filled[i]));
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LT(difference[channel] / double(run.sampled.size() / 3), 1.0) << "channel " << channel;
+}
+
 }  // namespace
 
 TEST(zVhProgramStart, TheMenuShowsItsBackgroundLevelWithTheSkyAndTheTurningBackdrop) {
   zRunInAFreshProcess(&RunTheMenuBackdrop);
+}
+
+TEST(zVhProgramStart, TheMenuWithItsFlatMaskFilledShowsWhatSamplingEveryPictureDraws) {
+  zRunInAFreshProcess(&RunTheMenuFilledAndSampled);
 }
