@@ -520,15 +520,21 @@ bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSp
   bool ok = PushStoredClassScopes();
   if (ok) {
     ok = CheckClassChain(*object, value.m_pText, value.m_uLength);
+    // Only the outermost record tells a silent failure: the routines of the records around a
+    // nested one may tell it in their own words first.
+    const bool outermost = outerFloor == INT32_MIN;
     if (ok) {
-      ForgetFailedMember();
-      m_pszValueName = nullptr;
+      if (outermost) {
+        ForgetFailedMember();
+        m_pszValueName = nullptr;
+      }
       ok = object->Serialize(*this) && !HasFailed();
-      if (!ok) ReportFailedRecord(*object, true);
+      if (!ok && outermost) ReportFailedRecord(*object, true);
     }
     if (ok && !ReadClosingBrace()) {
       ok = false;
-      ReportFailedRecord(*object, false);
+      // A text cut short before its last brace is the caller's to tell (it knows what stands in).
+      if (outermost && !AtInputEnd()) ReportFailedRecord(*object, false);
     }
     if (ok && object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
     PopStoredClassScopes();
