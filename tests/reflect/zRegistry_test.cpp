@@ -6,6 +6,7 @@
 
 #include "reflect/zProgramStartup.h"
 #include "zTestSerialize.h"
+#include "zTestText.h"
 
 #include "common/core/zHeapEngine.h"
 #include "common/files/zResource.h"
@@ -392,6 +393,87 @@ void PurgeUnusedDynamicResources() {
   const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
   for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
     manager->PurgeUnusedAll(false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every announced class loaded alone from a damaged text tells which class and member failed
+
+// The damaged forms of a class's saved text: its own record ("SingleObject0=" ... its "}") with
+// nothing between the braces, and with its last value missing. Empty where the record holds no
+// value, or ends in a nested record (the emptied form covers that class).
+struct zSDamage {
+  const char* m_szWhat;
+  std::string (*m_pfnDamage)(const std::string& text);
+};
+
+// Where the class's own record opens ("{" line) and closes ("}" line), or npos.
+std::pair<size_t, size_t> OwnRecord(const std::string& text) {
+  const size_t header = text.find("\nSingleObject0=");
+  const size_t open = header == std::string::npos ? header : text.find("\n{\n", header);
+  const size_t close = open == std::string::npos ? open : text.find("\n}\n", open + 2);
+  return {open, close};
+}
+
+const zSDamage kDamages[] = {
+    {"emptied", [](const std::string& text) {
+       const auto [open, close] = OwnRecord(text);
+       if (close == std::string::npos || close == open + 2) return std::string();
+       return text.substr(0, open + 3) + text.substr(close + 1);
+     }},
+    {"one value short", [](const std::string& text) {
+       const auto [open, close] = OwnRecord(text);
+       if (close == std::string::npos || close == open + 2) return std::string();
+       const size_t last = text.rfind('\n', close - 1);
+       const std::string line = text.substr(last + 1, close - last - 1);
+       const size_t first = line.find_first_not_of('\t');
+       if (line.find('=') == std::string::npos || first == std::string::npos || line[first] == '{' || line[first] == '}')
+         return std::string();
+       return text.substr(0, last) + text.substr(close);
+     }},
+};
+
+TEST(zRegistry, EveryAnnouncedClassLoadedAloneFromADamagedTextFailsWithOneLine) {
+  const zSProgramStartup& startup = zStartProgramRegistry();
+  zCMetaClass* serializable = zISerializable::GetCachedMetaClass();
+  int damaged = 0;
+  int named = 0;
+  for (zCMetaClass* meta : startup.m_vBuilt) {
+    if (!meta->IsKindOf(serializable) || meta->GetId() == kNeverSavedClassId || meta->HasFlags(zMETA_ABSTRACT) ||
+        dynamic_cast<const zCContainerMetaClass*>(meta) || dynamic_cast<const zCResourceRefMetaClass*>(meta) ||
+        IsMadeOnlyWithALength(*meta) || !meta->m_pfnConstruct)
+      continue;
+    auto* object = static_cast<zISerializable*>(zNewInstance(*meta));
+    if (!object) continue;
+    zCString saved;
+    const bool savedOk = zSaveSingleObjectToText(object, saved);
+    zDeleteInstance(*meta, object);
+    if (!savedOk) continue;
+    const std::string text(saved.GetText(), saved.GetLength());
+    for (const zSDamage& damage : kDamages) {
+      const std::string broken = damage.m_pfnDamage(text);
+      if (broken.empty()) continue;
+      SCOPED_TRACE(Name(*meta) + ", " + damage.m_szWhat);
+      ++damaged;
+      zISerializable* loaded = nullptr;
+      testing::internal::CaptureStderr();
+      const bool ok = zLoadSingleObjectFromText(zCStringView(broken.c_str(), zUInt32(broken.size())), loaded);
+      const std::string errors = testing::internal::GetCapturedStderr();
+      if (ok && loaded) zDeleteInstance(*loaded->GetMetaClass(), loaded);
+      EXPECT_FALSE(ok) << broken;
+      EXPECT_EQ(zTestErrorLines(errors), 1) << errors << broken;
+      // A record whose routine tells nothing itself is told by the loader, naming its class (or the
+      // nested record's that failed) and the member, where a member list or a named value says
+      // which; a routine's own line names the member when its list noted one.
+      bool namesTheClass = false;
+      for (const zCMetaClass* named = meta; named && !namesTheClass; named = named->GetParent())
+        namesTheClass = errors.find("\"" + Name(*named) + "\"") != std::string::npos;
+      const bool namesAMember = errors.find("member \"") != std::string::npos;
+      if (namesTheClass || namesAMember) ++named;
+    }
+  }
+  EXPECT_GT(damaged, 100);
+  // Most lines say where to look; the rest are routines' own lines about their whole record.
+  EXPECT_GT(named, damaged * 3 / 4) << named << " of " << damaged;
 }
 
 TEST(zRegistry, EveryAnnouncedClassIsFoundMadeCopiedSavedLoadedAndDestroyed) {

@@ -4,8 +4,9 @@
 #include <vector>
 
 bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow) {
-  const auto fail = [failedRow](const zSMemberRow& row) {
+  const auto fail = [failedRow, &serializer, &list](const zSMemberRow& row) {
     if (failedRow) *failedRow = row.pszName;
+    if (!serializer.IsSaving()) serializer.NoteFailedMember(list.uClassId, row.pszName);
     return false;
   };
   const bool saving = serializer.IsSaving();

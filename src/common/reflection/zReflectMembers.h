@@ -481,6 +481,15 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
   bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<false, T>(serializer, *this, ON_FAILED_LOAD); }
 #define Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(T, ON_FAILED_LOAD) \
   bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, ON_FAILED_LOAD); }
+// A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT; with WHOLE,
+// the load reads into a copy and one that fails leaves the object as it was. A class that cannot
+// be copied is read in place, as by Z_SERIALIZE_MEMBER_LIST_REPORTED.
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(T, WHAT)                                               \
+  bool T::Serialize(zISerializer& serializer) {                                                        \
+    return zTSerializeMembers<std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>, T>(    \
+        serializer, *this,                                                                             \
+                                       [](zISerializer& loader, T&) { zReportDamagedInput(loader, WHAT); }); \
+  }
 // A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.
 #define Z_SERIALIZE_MEMBER_LIST_REPORTED(T, WHAT)                                                      \
   bool T::Serialize(zISerializer& serializer) {                                                        \

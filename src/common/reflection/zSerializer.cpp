@@ -3,6 +3,8 @@
 #include "common/core/zLog.h"
 #include "common/core/zPathText.h"
 #include "common/reflection/zLoadReport.h"
+#include "common/reflection/zMetaClass.h"
+#include "common/reflection/zMetaClassLister.h"
 
 #include <cstdio>
 #include <string>
@@ -201,6 +203,7 @@ void zReportUnreadableStoredVersion(const zISerializer& loader, const zCMetaClas
 
 void zBeginLoadReports(const zISerializer& loader) {
   if (g_pReportedLoader == &loader) g_pReportedLoader = nullptr;
+  loader.ForgetFailedMember();
 }
 
 void zReportDamagedInput(const zISerializer& loader, zSz what) {
@@ -211,7 +214,15 @@ void zReportDamagedInput(const zISerializer& loader, zSz what) {
     zKeepMutedReport(what);
     return;
   }
-  EmitLoadReport(loader, what ? what : "");
+  std::string line = what ? what : "";
+  // The member at which the load stopped, with the class whose list holds it: where to look.
+  if (zSz member = loader.GetFailedMember(); member && *member) {
+    const zCMetaClass* meta = zCMetaClassLister::Get().FindById(loader.GetFailedMemberClass());
+    line += std::string(" (at the member \"") + member + "\"";
+    if (meta) line += std::string(" of \"") + std::string(meta->GetName().GetText(), meta->GetName().GetLength()) + "\"";
+    line += ")";
+  }
+  EmitLoadReport(loader, line);
 }
 
 void zReportDamagedLine(const zCStringView& file, zUInt32 line, zSz what) {

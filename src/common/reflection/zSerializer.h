@@ -149,6 +149,19 @@ class zISerializer {
   bool DropsDamagedRecords() const { return m_bDropDamagedRecords; }
   void SetDropsDamagedRecords(bool on) { m_bDropDamagedRecords = on; }
 
+  // The member at which a load stopped: the first member-list row that failed since the loader
+  // last forgot it (at the start of each record), so that the line about a record that fails
+  // without a word of its own can name the member.
+  // zReportDamagedInput names it after what it tells.
+  void NoteFailedMember(zUInt32 classId, zSz member) {
+    if (m_pszFailedMember) return;
+    m_pszFailedMember = member;
+    m_uFailedMemberClass = classId;
+  }
+  zSz GetFailedMember() const { return m_pszFailedMember; }
+  zUInt32 GetFailedMemberClass() const { return m_uFailedMemberClass; }
+  void ForgetFailedMember() const { m_pszFailedMember = nullptr; }
+
   zISerializable* GetRoot() const { return m_pRoot; }
   zCTArray<zISerializable*>& GetObjectTable() { return m_aObjectTable; }
   zCTArray<zISerializable*>& GetPostLoadList() { return m_aPostLoad; }
@@ -206,6 +219,9 @@ class zISerializer {
   bool m_bIgnoresIndent = false;
   bool m_bRestoring = false;
   bool m_bDropDamagedRecords = false;
+  // Forgotten by the report functions, which see the loader as const.
+  mutable zSz m_pszFailedMember = nullptr;
+  zUInt32 m_uFailedMemberClass = 0;
   zERawOutput m_eRawOutput = zERawOutput::None;
   zEFixedSaving m_eFixedSaving = zEFixedSaving::None;
 };
@@ -877,6 +893,15 @@ bool zSerializeOwnedLinks(zISerializer& serializer, zCTArray<T*>& items, const z
   });
 }
 
+// Owned links read aside by a load that then failed: the loader destroys those that go with its
+// table; the others would go with their owner, which never held them, so they are destroyed here.
+template <class T>
+void zLetGoOfClaimedRead(zISerializer& serializer, zCTArray<T*>& read) {
+  for (T* item : read)
+    if (item && !serializer.DestroysWithTable(item)) zDeleteInstance(*item->GetMetaClass(), item);
+  read.Clear();
+}
+
 // An owning array of links that a load replaces as a whole, so that a load that fails leaves the
 // owner holding exactly what it held. The links are read (zSerializeOwnedLinks) into a fresh array;
 // on success it takes the array's place and `replaced` gets the items held before, for the owner to
@@ -888,8 +913,7 @@ bool zLoadOwnedLinksReplacing(zISerializer& serializer, zCTArray<T*>& items, zCT
                               const zISerializable* owner, const zCMetaClass* itemClass = nullptr, bool keepEmpty = false) {
   zCTArray<T*> read;
   if (!zSerializeOwnedLinks(serializer, read, owner, itemClass, keepEmpty)) {
-    for (T* item : read)
-      if (item && !serializer.DestroysWithTable(item)) zDeleteInstance(*item->GetMetaClass(), item);
+    zLetGoOfClaimedRead(serializer, read);
     return false;
   }
   replaced = static_cast<zCTArray<T*>&&>(items);

@@ -520,8 +520,22 @@ bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSp
   bool ok = PushStoredClassScopes();
   if (ok) {
     ok = CheckClassChain(*object, value.m_pText, value.m_uLength);
-    ok = ok && object->Serialize(*this) && !HasFailed();
-    ok = ok && ReadClosingBrace();
+    // Only the outermost record tells a silent failure: the routines of the records around a
+    // nested one may tell it in their own words first.
+    const bool outermost = outerFloor == INT32_MIN;
+    if (ok) {
+      if (outermost) {
+        ForgetFailedMember();
+        m_pszValueName = nullptr;
+      }
+      ok = object->Serialize(*this) && !HasFailed();
+      if (!ok && outermost) ReportFailedRecord(*object, true);
+    }
+    if (ok && !ReadClosingBrace()) {
+      ok = false;
+      // A text cut short before its last brace is the caller's to tell (it knows what stands in).
+      if (outermost && !AtInputEnd()) ReportFailedRecord(*object, false);
+    }
     if (ok && object != m_pRoot && object->NeedsOnLoaded()) m_aPostLoad.Append(object);
     PopStoredClassScopes();
   }
@@ -530,6 +544,23 @@ bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSp
   m_iRecordFloor = outerFloor;
   m_bRecordClosed = false;
   return ok;
+}
+
+void zCTextLoader::ReportFailedRecord(const zISerializable& object, bool inMembers) {
+  // A record whose own routine told its damage, or whose nested record did, is not told again
+  // (zReportDamagedInput tells one line per input), and the report names the member-list row
+  // that failed; a routine without a list is named by the value it read last.
+  const zCString& className = object.GetMetaClass()->GetName();
+  const unsigned long long line = static_cast<unsigned long long>(m_uLineCount);
+  if (!inMembers) {
+    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" holds values after its last member", line,
+                                               className.GetText()).GetText());
+  } else if ((GetFailedMember() && *GetFailedMember()) || !m_pszValueName || !*m_pszValueName) {
+    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" cannot be read", line, className.GetText()).GetText());
+  } else {
+    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" cannot be read (at the member \"%s\")", line,
+                                               className.GetText(), m_pszValueName).GetText());
+  }
 }
 
 bool zCTextLoader::SkipRecordRest(const zSRecordSpan& span) {
@@ -654,6 +685,7 @@ bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
 // Values
 
 bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
+  if (name && *name) m_pszValueName = name;
   if (!data && size != 0) return false;
   const zUInt64 letters = zUInt64(size) * 2;
   zUInt64 maxLength = letters + 201;
@@ -678,6 +710,7 @@ bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
 }
 
 bool zCTextLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
+  if (name && *name) m_pszValueName = name;
   if (!buffer || length == 0) return false;
   zSValue value;
   if (!ReadValue(value)) return false;
@@ -694,6 +727,7 @@ bool zCTextLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
 }
 
 bool zCTextLoader::String(zCString& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   if (!std::memchr(line.m_pText, '\\', line.m_uLength)) {
@@ -723,6 +757,7 @@ bool zCTextLoader::String(zCString& value, zSz name) {
 }
 
 bool zCTextLoader::UChar(zUInt8& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   zUInt64 v = 0;
   if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 255) return false;
@@ -731,6 +766,7 @@ bool zCTextLoader::UChar(zUInt8& value, zSz name) {
 }
 
 bool zCTextLoader::Bool(bool& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   zUInt64 v = 0;
   if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 1) return false;
@@ -739,6 +775,7 @@ bool zCTextLoader::Bool(bool& value, zSz name) {
 }
 
 bool zCTextLoader::Float(zFloat& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   // What the savers write ("%f": a sign, digits and a point) reads the same without switching the
@@ -764,6 +801,7 @@ bool zCTextLoader::Float(zFloat& value, zSz name) {
 }
 
 bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
@@ -773,6 +811,7 @@ bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
 }
 
 bool zCTextLoader::Int64(zInt64& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
@@ -782,6 +821,7 @@ bool zCTextLoader::Int64(zInt64& value, zSz name) {
 }
 
 bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
@@ -791,6 +831,7 @@ bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
 }
 
 bool zCTextLoader::Int32(zInt32& value, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
@@ -800,6 +841,7 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {
+  if (name && *name) m_pszValueName = name;
   zSValue line;
   if (!ReadValue(line)) return false;
   // A value runs to its line's end: its length tells it from the two words.

@@ -125,6 +125,9 @@ class zCTextLoader : public zISerializer {
   bool ReadClosingBrace();
   bool CheckClassChain(zISerializable& object, const zCharA* entries, zUInt32 length);
   bool ReadObjectRecord(zISerializable* object, zSz name, zSRecordSpan* span = nullptr);
+  // One line for a record that failed without telling why: the member it stopped at (in its
+  // members), or the values left after them.
+  void ReportFailedRecord(const zISerializable& object, bool inMembers);
   bool ReadObjectTable();
   // One table object's record; in a load that drops damaged records, a record that fails is read
   // past and its object destroyed and left out of the table (its entry null). False when the
@@ -161,4 +164,6 @@ class zCTextLoader : public zISerializer {
   zInt32 m_iRecordFloor = INT32_MIN;
   bool m_bRecordClosed = false;
   std::unordered_map<const zCMetaClass*, std::string> m_oOwnEntries;
+  // The name of the value read last: the member named when no member-list row noted one.
+  zSz m_pszValueName = nullptr;
 };

@@ -196,16 +196,25 @@ zCAnimaticsGroup::~zCAnimaticsGroup() {
   DestroyAlternates();
 }
 
-// Not a plain member walk: a load empties the group first and mends its lists after the walk.
+// Not a plain member walk: a load reads into a fresh group, so that one that fails leaves this group
+// whole, and mends its lists after the walk.
 bool zCAnimaticsGroup::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
+  zCAnimaticsGroup read;
+  if (!zSerializeMemberList(serializer, &read, GetMemberList())) {
+    zLetGoOfClaimedRead(serializer, read.m_vpAlternates);
+    zReportDamagedInput(serializer, "an animatics group's alternatives or weights cannot be read");
+    return false;
+  }
   Clear();
-  const bool ok = zSerializeMemberList(serializer, this, GetMemberList());
+  m_sName = static_cast<zCString&&>(read.m_sName);
+  m_fBlendInDuration = read.m_fBlendInDuration;
+  m_vpAlternates = static_cast<zCTArray<zCAlternateAnimatic*>&&>(read.m_vpAlternates);
+  m_vfWeights = static_cast<zCTArray<zFloat>&&>(read.m_vfWeights);
   // A 1.0 file holds no weights and a damaged one may hold too few or too many: the draw reads one
   // weight per alternative.
   MendLists();
-  if (!ok) zReportDamagedInput(serializer, "an animatics group's alternatives or weights cannot be read");
-  return ok;
+  return true;
 }
 
 void zCAnimaticsGroup::MendLists() {
@@ -454,18 +463,24 @@ void zCAnimaticsSet::DestroyInternalGroups() {
   m_vpInternalGroups.Clear();
 }
 
-// Not a plain member walk: a load first destroys the groups the set owns and lets the others go.
+// Not a plain member walk: a load reads the groups aside, so that one that fails leaves the set
+// whole; one that works destroys the groups the set owns and lets the others go.
 bool zCAnimaticsSet::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
+  zCAnimaticsSet read;
+  if (!zSerializeMemberList(serializer, &read, GetMemberList())) {
+    zLetGoOfClaimedRead(serializer, read.m_vpInternalGroups);
+    zReportDamagedInput(serializer, "an animatics set's groups cannot be read");
+    return false;
+  }
   DestroyInternalGroups();
   for (zCAnimaticsGroup* group : m_vpExternalGroups) group->m_iSetId = -1;
   m_vpExternalGroups.Clear();
   m_viExternalIds.Clear();
   // The listed cinematics belonged to the groups just destroyed.
   m_vpCinematics.Clear();
-  const bool ok = zSerializeMemberList(serializer, this, GetMemberList());
-  if (!ok) zReportDamagedInput(serializer, "an animatics set's groups cannot be read");
-  return ok;
+  m_vpInternalGroups = static_cast<zCTArray<zCAnimaticsGroup*>&&>(read.m_vpInternalGroups);
+  return true;
 }
 
 void zCAnimaticsSet::SetGroupCount(zUInt count) {

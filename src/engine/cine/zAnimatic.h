@@ -97,7 +97,8 @@ class zCAnimaticsGroup : public zISerializable {
   zCAnimaticsGroup& operator=(const zCAnimaticsGroup& other);
   ~zCAnimaticsGroup() override;
 
-  // Not the member list alone: a load empties the group first and mends the three lists after.
+  // Not the member list alone: a load reads into a fresh group, replaces this one's contents only
+  // when it works, and mends the three lists after; one that fails leaves the group as it was.
   bool Serialize(zISerializer& serializer) override;
 
   zCAlternateAnimatic* AddAlternate();
@@ -187,7 +188,8 @@ class zCAnimaticsSet : public zISerializable {
   zCAnimaticsSet& operator=(const zCAnimaticsSet& other);
   ~zCAnimaticsSet() override;
 
-  // Not the member list alone: a load empties the set first.
+  // Not the member list alone: a load reads the groups aside and empties the set only when it
+  // works; one that fails leaves the set as it was.
   bool Serialize(zISerializer& serializer) override;
 
   void SetGroupCount(zUInt count);

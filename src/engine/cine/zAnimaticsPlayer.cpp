@@ -10,7 +10,18 @@ void OnNodeMarker(void* player, zCAnimation*, zFloat) { static_cast<zCAnimaticsP
 
 }  // namespace
 
-Z_MEMBER_LIST(zCAnimaticsPlayer, Z_FIELD(m_oAnimaticSet, 0x725761a, nullptr))
+namespace {
+
+// A load replaces the groups whose alternative may be playing: the player stops first.
+bool StopBeforeLoad(zISerializer& serializer, zCAnimaticsPlayer& player) {
+  if (!serializer.IsSaving()) player.Stop();
+  return true;
+}
+
+}  // namespace
+
+Z_MEMBER_LIST(zCAnimaticsPlayer, Z_STEP(StopBeforeLoad), Z_FIELD(m_oAnimaticSet, 0x725761a, nullptr))
+Z_SERIALIZE_MEMBER_LIST(zCAnimaticsPlayer)
 
 void zCAnimaticsPlayer::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 0);
@@ -30,11 +41,6 @@ zCAnimaticsPlayer::~zCAnimaticsPlayer() {
   while (!m_oAnimaticSet.m_vpExternalGroups.IsEmpty()) RemoveExternalGroup(m_oAnimaticSet.m_vpExternalGroups[0]);
 }
 
-// Not the member list alone: a load replaces the groups whose alternative may be playing.
-bool zCAnimaticsPlayer::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving()) Stop();
-  return zSerializeMemberList(serializer, this, GetMemberList());
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Playing

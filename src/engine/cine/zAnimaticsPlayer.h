@@ -43,7 +43,7 @@ class zCAnimaticsPlayer : public zISerializable {
   // Every external group leaves the set first.
   ~zCAnimaticsPlayer() override;
 
-  // "m_oAnimaticSet" as a nested object.
+  // "m_oAnimaticSet" as a nested object; a load stops the player first.
   bool Serialize(zISerializer& serializer) override;
 
   bool PlayGroupIndex(zInt32 index, zFloat blend, const zSAnimaticsRequest& request);

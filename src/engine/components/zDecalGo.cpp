@@ -234,7 +234,18 @@ void zCDecalGoState::StaticConstructor(zCMetaClass* meta) {
 // Decal
 
 // The rows up to the cooked mesh are level data, left out when the serializer carries none.
+namespace {
+
+// A load first forgets the cooked mesh, which files before 1.7 do not hold.
+bool ForgetCookedMesh(zISerializer& serializer, zCDecalGo& decal) {
+  if (!serializer.IsSaving()) decal.m_bHasCookedMesh = false;
+  return true;
+}
+
+}  // namespace
+
 Z_MEMBER_LIST(zCDecalGo,
+  Z_STEP(ForgetCookedMesh),
   zOnlyInDataPass(Z_SAVED(m_v3Position)),
   zOnlyInDataPass(Z_SAVED(m_fRadius)),
   zOnlyInDataPass(Z_SAVED(m_oTexture)),
@@ -255,11 +266,7 @@ Z_MEMBER_LIST(zCDecalGo,
   zSince(8, Z_SAVED(m_bForceQuad)),
   zSince(9, Z_SAVED(m_v2UvCenter)))
 
-// Not the generated one: a load first forgets the cooked mesh, which files before 1.7 do not hold.
-bool zCDecalGo::Serialize(zISerializer& serializer) {
-  if (!serializer.IsSaving()) m_bHasCookedMesh = false;
-  return zTSerializeMembers<false, zCDecalGo>(serializer, *this, ReportDamagedDecal);
-}
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCDecalGo, ReportDamagedDecal)
 
 void zCDecalGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Texture decal"_zl);

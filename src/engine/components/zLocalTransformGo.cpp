@@ -23,7 +23,8 @@ Z_MEMBER_LIST(zCLocalTransformGo,
   Z_FIELD(m_pLocalTransformedGo, 0x7283fd4, nullptr),
   zShownAs(nullptr, nullptr, &zUnitMeter, Z_FIELD(m_v3InitLocalTranslation, 0x7283fd5, nullptr)),
   Z_FIELD(m_qInitLocalRotation, 0x7283fd6, nullptr),
-  Z_FIELD(m_bActiveOnStart, 0x7283fd3, nullptr))
+  Z_FIELD(m_bActiveOnStart, 0x7283fd3, nullptr),
+  Z_STEP(PutOffsetInForce))
 
 void zCLocalTransformGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Local transform"_zl);
@@ -46,10 +47,11 @@ void zCLocalTransformGo::StaticConstructor(zCMetaClass* meta) {
 
 zCLocalTransformGo::zCLocalTransformGo() : m_pLocalTransformedGo(static_cast<zCGameObject*>(this), zGOPTR_SCOPE_SCENE) {}
 
-// The member walk, then a load measures the offset to the followed object again.
-bool zCLocalTransformGo::Serialize(zISerializer& serializer) {
-  if (!zTSerializeMembers<false, zCLocalTransformGo>(serializer, *this, &ReportDamagedObject)) return false;
-  if (!serializer.IsSaving()) ResetOffset();
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCLocalTransformGo, &ReportDamagedObject)
+
+// The last row: a load measures the offset to the followed object again.
+bool zCLocalTransformGo::PutOffsetInForce(zISerializer& serializer, zCLocalTransformGo& object) {
+  if (!serializer.IsSaving()) object.ResetOffset();
   return true;
 }
 

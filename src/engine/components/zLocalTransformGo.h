@@ -24,7 +24,7 @@ class zCLocalTransformGo : public zCDynPosRotGo {
   zCLocalTransformGo(const zCLocalTransformGo&) = delete;
   zCLocalTransformGo& operator=(const zCLocalTransformGo&) = delete;
 
-  // The member walk; a load then puts the saved offset in force, which no member row can say.
+  // The member walk; a load then puts the saved offset in force (the list's last row).
   bool Serialize(zISerializer& serializer) override;
 
   // The target binds at Register and is looked up again at PostRegister; Unregister lets it go.
@@ -78,6 +78,8 @@ class zCLocalTransformGo : public zCDynPosRotGo {
   // The angle in degrees replaces one of the offset's Euler angles; the other two are kept.
   void SetLocalRotationAxis(int axis, zFloat degrees);
   void ResetOffset();
+  // The list's last row, a step: a load puts the saved offset in force.
+  static bool PutOffsetInForce(zISerializer& serializer, zCLocalTransformGo& object);
   // Where the target goes: the offset taken from the object's current transform.
   zCVec3 TargetPosition() const;
   zCQuaternion TargetRotation() const;

@@ -134,19 +134,34 @@ bool zCGameLevel::Save(zISerializer& serializer) {
 
 bool zCGameLevel::Load(zISerializer& serializer) {
   const zUInt32 stored = serializer.GetStoredClassVersion(kClassId).m_uMinor;
-  // What the level held is replaced, not kept beside what is read.
+  // Read aside: a load that fails leaves the level whole and lets go of what it read; one that
+  // works replaces what the level held.
+  zCGoArray gos;
+  zCGoGraph* graph = nullptr;
+  zCTArray<zISerializable*> extras;
+  const auto read = [&] {
+    if (!zSerializeOwnedLinks(serializer, gos, this)) return false;
+    if (stored >= 2 && !SerializeLevelGraph(serializer, graph)) return false;
+    if ((stored == 1 || stored == 2) && !ReadDroppedBlocs(serializer)) return false;
+    if (stored >= 4 && !zSerializeOwnedLinks(serializer, extras, this)) return false;
+    if (stored == 5) {
+      // Paths that the level once kept; nothing reads them now.
+      zCTArray<zCResourceRef> paths;
+      if (!zSerialize(serializer, paths)) return false;
+    }
+    return true;
+  };
+  if (!read()) {
+    zLetGoOfClaimedRead(serializer, gos);
+    zLetGoOfClaimedRead(serializer, extras);
+    if (graph && !serializer.DestroysWithTable(graph)) zDeleteInstance(*graph->GetMetaClass(), graph);
+    return false;
+  }
   DestroyObjects();
   zDeleteHeapObject(m_pGoGraph);
-  m_pGoGraph = nullptr;
-  if (!zSerializeOwnedLinks(serializer, m_vpGos, this)) return false;
-  if (stored >= 2 && !SerializeLevelGraph(serializer, m_pGoGraph)) return false;
-  if ((stored == 1 || stored == 2) && !ReadDroppedBlocs(serializer)) return false;
-  if (stored >= 4 && !zSerializeOwnedLinks(serializer, m_vpExtraObjects, this)) return false;
-  if (stored == 5) {
-    // Paths that the level once kept; nothing reads them now.
-    zCTArray<zCResourceRef> paths;
-    if (!zSerialize(serializer, paths)) return false;
-  }
+  m_vpGos = static_cast<zCGoArray&&>(gos);
+  m_pGoGraph = graph;
+  m_vpExtraObjects = static_cast<zCTArray<zISerializable*>&&>(extras);
   return true;
 }
 

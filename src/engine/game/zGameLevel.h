@@ -57,7 +57,7 @@ class zCGameLevel : public zISerializable {
 
   // Version 6: the objects, "m_pGoGraph", the extra objects. Older versions load: the graph from
   // 1.2, a dropped bloc vector in 1.1 and 1.2, the extra objects from 1.4, a dropped vector of paths
-  // in 1.5 only. Loading replaces what the level held.
+  // in 1.5 only. A load that works replaces what the level held; one that fails leaves it whole.
   bool Serialize(zISerializer& serializer) override;
   // No stored class name stands for a level's classes.
   bool AcceptStoredClass(zSStoredClassInfo* info) override { return false; }

@@ -152,6 +152,8 @@ bool zCMaterial::SerializeTextureSlots(zISerializer& s, zCMaterial& material) {
   auto fail = [&](zSz member) {
     s.AddIndent(-1);
     material.m_szFailedMember = member;
+    // The loader's line names it too, before the list names this step.
+    s.NoteFailedMember(kMaterialClassId, member);
     return false;
   };
   if (saving) s.Comment("Textures");

@@ -122,7 +122,7 @@ class zI2dGraphNode : public zISerializable {
   ~zI2dGraphNode() override;
 
   // The plug lists, the position, the size and the name, each one level deeper. Data of version 1.0
-  // carries one more name after them, read and dropped.
+  // carries one more name after them, read and dropped. A load that fails leaves them as they were.
   bool Serialize(zISerializer& serializer) override;
 
   // Destroys the plugs of both sides.
@@ -208,7 +208,7 @@ class zC2dGraph : public zI2dShaderGraphNode {
   ~zC2dGraph() override;
 
   // The node part, "m_uTotalCreated" (read only from data of a minor version above 0), the node
-  // links and the connectors.
+  // links and the connectors. A load that fails leaves them as they were.
   bool Serialize(zISerializer& serializer) override;
 
   // The graph takes the node and counts it; a name given replaces the node's.

@@ -23,7 +23,7 @@ Z_MEMBER_LIST(zCVhAsteroidEntitySettings,
   zShownAs("Asteroid Big One", nullptr, nullptr, zSince(4, Z_FIELD(m_bSpawnBig, 0, "Spawn Big"))),
   zShownAs("Asteroid Big One", nullptr, nullptr, zSince(2, Z_FIELD(m_uSplitCount, 0, "Split in"))),
   zShownAs("Asteroid Big One", nullptr, &zUnitRadian, zSince(2, Z_FIELD(m_fRandSpreadAngle, 0, "Rand Spread Angle"))))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhAsteroidEntitySettings, "asteroid settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhAsteroidEntitySettings, "asteroid settings are damaged or cut short")
 
 void zCVhAsteroidEntitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Asteroid Entity Settings"_zl);

@@ -20,7 +20,7 @@ Z_MEMBER_LIST(zCVhBasicEntitySettings,
   Z_PROPERTY(UI_GetGeometryRef, UI_SetGeometryRef, 0, "Geometry"),
   zSince(2, Z_SAVED(m_rMaterialRef)),
   Z_PROPERTY(UI_GetMaterialRef, UI_SetMaterialRef, 0, "Material"))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhBasicEntitySettings, "basic entity settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhBasicEntitySettings, "basic entity settings are damaged or cut short")
 
 void zCVhBasicEntitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Run basic entities settings"_zl);
@@ -54,7 +54,7 @@ Z_MEMBER_LIST(zCVhSteeringEntitySettings,
   zShownAs(nullptr, nullptr, &zUnitKilogram, Z_FIELD(m_fMass, 0, "Mass")),
   Z_FIELD(m_fMaxForce, 0, "Max Force"),
   zShownAs(nullptr, nullptr, &zUnitMeterPerSecond, Z_FIELD(m_fMaxSpeed, 0, "Max Speed")))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhSteeringEntitySettings, "steering entity settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhSteeringEntitySettings, "steering entity settings are damaged or cut short")
 
 void zCVhSteeringEntitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Steering Entities Settings"_zl);

@@ -14,7 +14,7 @@ Z_MEMBER_LIST(zCVhDebugDrawSettings,
   Z_FIELD(m_bAttack, 0, "Attack"),
   zSince(3, Z_FIELD(m_bAttackData, 0, "Attack Data")),
   zSince(4, Z_FIELD(m_bDrawPath, 0, "DrawPath")))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhDebugDrawSettings, "debug draw settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhDebugDrawSettings, "debug draw settings are damaged or cut short")
 
 void zCVhDebugDrawSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Debug draw settings"_zl);

@@ -16,7 +16,7 @@ Z_MEMBER_LIST(zCVhCollisionSettings,
   Z_FIELD(m_bStatic, 0, "Static"),
   // Version 1.2 alone stored one more flag; it meant nothing later.
   zSince(2, zOnlyBefore(3, Z_DROPPED(bool, "bTemp"))))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhCollisionSettings, "run collision settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhCollisionSettings, "run collision settings are damaged or cut short")
 
 void zCVhCollisionSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Run collision settings"_zl);

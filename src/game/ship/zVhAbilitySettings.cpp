@@ -43,7 +43,7 @@ void zIVhAbilitySettings::Unregister() {
 
 Z_MEMBER_LIST(zCVhBuildHexAbilitySettings,
   Z_FIELD(m_iHexSettings, 0, "Hex Settings"))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhBuildHexAbilitySettings, "build hex ability settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhBuildHexAbilitySettings, "build hex ability settings are damaged or cut short")
 
 void zCVhBuildHexAbilitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Build Hex Ability Settings"_zl);
@@ -55,7 +55,7 @@ Z_MEMBER_LIST(zCVhRepairAbilitySettings,
   zOnlyBefore(1, Z_DROPPED(zFloat, "fTemp")),
   zOnlyBefore(1, Z_DROPPED(zFloat, "fTemp")),
   zSince(1, Z_FIELD(m_fRepair, 0, "Structure Point repaired")))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRepairAbilitySettings, "repair ability settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhRepairAbilitySettings, "repair ability settings are damaged or cut short")
 
 void zCVhRepairAbilitySettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Repair Ability Settings"_zl);
