@@ -2,9 +2,11 @@
 // the virtual display, driven only by the window system's pointer and keyboard (XTest, through
 // xdotool: short clicks, key taps, typed text), never by a call into the game. What the player sees
 // is read from the window tree (the shown windows and their texts) and from the pixels of the last
-// frame presented. At every screen the test fails on a shown text that is a sentence id or the
-// text of a missing sentence, and on a screen of one flat colour, and keeps a picture of the screen
-// in build/play-through/.
+// frame presented. At every frame the test fails on a shown text that is a sentence id or the
+// text of a missing sentence, on a text button left without its text, and on a picture drawn
+// without its file; at every screen on one flat colour; and it keeps a picture of each screen in
+// build/play-through/. It shows on copies of the root with a picture or a sentence taken out that
+// these walks then fail.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -12,13 +14,16 @@
 #include "engine/app/zGame.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/hud/zVhButton.h"
+#include "platform/process/zsysProcess.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -33,9 +38,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -55,16 +63,37 @@ bool DrawsItsTitle(zCUIWindow& window) {
          dynamic_cast<zCUIEdit*>(&window);
 }
 
-// Every window shown in the tree that draws its title, depth first in drawing order.
-void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out) {
+// What a shown picture window draws in place of its picture when the picture's file is missing:
+// nothing (no texture) or the missing-texture checker; empty when the picture is there.
+std::string MissingPicture(zCUIWindow& window) {
+  const auto* pPicture = dynamic_cast<zCUIPicture*>(&window);
+  if (!pPicture) return {};
+  const zCTexture* pTexture = zTextureOf(pPicture->GetTexture());
+  if (!pTexture) return "a picture without its texture";
+  // The plain white texture a backdrop tints is no file's picture.
+  const zIRenderModule* pModule = zGetRenderModule();
+  if (!pTexture->HoldsDefaultContent() || (pModule && pTexture == zTextureOf(pModule->m_hDefaultTexture))) return {};
+  const zCString name = pTexture->Ui_GetName();
+  return "the missing-texture checker for \"" + std::string(name.GetText(), name.GetLength()) + "\"";
+}
+
+// Every window shown in the tree that draws its title, depth first in drawing order; and every
+// shown picture window whose picture is missing, the text saying what it draws instead.
+void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out, std::vector<zSShownText>& missing) {
   if (!window.IsVisible()) return;
+  const zCInt2 at = window.ToScreen(0, 0);
   const zCString& title = window.GetTitleRef();
-  if (!title.IsEmpty() && DrawsItsTitle(window)) {
-    const zCInt2 at = window.ToScreen(0, 0);
+  if (!title.IsEmpty() && DrawsItsTitle(window))
     out.push_back({std::string(title.GetText(), title.GetLength()), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
-  }
+  // A missing sentence reads as an empty text: a button of a text's shape left without one. An
+  // icon's button (the close box) is about as high as wide.
+  if ((dynamic_cast<zCUIButton*>(&window) || dynamic_cast<zCVhButton*>(&window)) && title.IsEmpty() &&
+      window.GetWidth() > 2 * window.GetHeight())
+    missing.push_back({"a button without its text", at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+  if (std::string instead = MissingPicture(window); !instead.empty())
+    missing.push_back({std::move(instead), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
   for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
-    CollectShown(*child, out);
+    CollectShown(*child, out, missing);
 }
 
 // A text players should never read: a sentence id ("Main_Play", "INTRO_STORY") shown in place of
@@ -99,6 +128,8 @@ class zCPlayer {
   int m_iStepFrames = 0;
   int m_iFrames = 0;
   bool m_bTimedOut = false;
+  // The program is ended at the first fault seen (a walk that only has to show that it fails).
+  bool m_bStopAtFirstFault = false;
   std::vector<std::string> m_asFaults;
   std::vector<std::string> m_asScreens;  // the steps done, in order
   std::string m_sShotFolder;
@@ -179,10 +210,18 @@ class zCPlayer {
       Focus();
     }
     m_aShown.clear();
-    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown);
+    std::vector<zSShownText> missing;
+    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown, missing);
     // A board slid out of the screen is shown to nobody.
     const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::erase_if(m_aShown, [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; });
+    const auto offScreen = [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; };
+    std::erase_if(m_aShown, offScreen);
+    std::erase_if(missing, offScreen);
+    CheckWhatIsShown(missing);
+    if (m_bStopAtFirstFault && !m_asFaults.empty()) {
+      pEngine->m_bQuit = 1;
+      return;
+    }
     if (!m_aLater.empty()) {
       const std::function<void()> next = std::move(m_aLater.front());
       m_aLater.erase(m_aLater.begin());
@@ -210,10 +249,19 @@ class zCPlayer {
     }
   }
 
-  // The checks every screen passes, and its picture.
-  void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
+  // The checks every frame passes: no text is a sentence id or a missing sentence, no picture and
+  // no button's text is missing. Each fault is told once.
+  void CheckWhatIsShown(const std::vector<zSShownText>& missing) {
+    const auto fault = [this](const std::string& what) {
+      if (std::find(m_asFaults.begin(), m_asFaults.end(), what) == m_asFaults.end()) m_asFaults.push_back(what);
+    };
     for (const zSShownText& shown : m_aShown)
-      if (IsUnresolvedText(shown.text)) m_asFaults.push_back(name + " shows \"" + shown.text + "\"");
+      if (IsUnresolvedText(shown.text)) fault(StepName() + " shows \"" + shown.text + "\"");
+    for (const zSShownText& instead : missing) fault(StepName() + " shows " + instead.text);
+  }
+
+  // The check of a whole screen, and its picture.
+  void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
     const int w = int(view.m_uWidth), h = int(view.m_uHeight);
     std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -422,7 +470,114 @@ void PlayTheCampaignFromANewProfile() {
   EXPECT_EQ(RunTheProgram(saves, p, ShotFolder("campaign")), 0);
   ExpectAWalkWithoutFaults(p);
 }
+
+// ---- A damaged root -------------------------------------------------------------------------------
+
+// Set in the environment of this program started on a damaged copy of the root: the test then only
+// plays the first screens, up to the main menu, and ends at the first fault.
+constexpr const char* kFirstScreensOnly = "VOIDHAUL_PLAY_FIRST_SCREENS";
+
+void PlayTheFirstScreens() {
+  zTestFolder saves;
+  zCPlayer p;
+  p.m_bStopAtFirstFault = true;
+  AddTheWayIn(p);
+  p.m_aSteps.back().act = [&p] { p.Click("Quit"); };
+  RunTheProgram(saves, p, ShotFolder("first-screens"));
+  ExpectAWalkWithoutFaults(p);
+}
+
+namespace fs = std::filesystem;
+
+// A copy of the generated root beside a link to this test program, whose data-root search then
+// finds the copy; the copy damaged by the case.
+struct zSDamage {
+  const char* what;
+  void (*damage)(const fs::path& root);
+  const char* fault;  // what the walk's failure says
+};
+
+// A file of the root and the copies cooked from it ("_Cooking/<file>.<kind>...").
+void RemoveWithItsCookedCopies(const fs::path& root, const std::string& file) {
+  std::error_code ignored;
+  const bool bSource = fs::remove(root / file, ignored);
+  int copies = 0;
+  const fs::path cooked = root / "_Cooking" / fs::path(file).parent_path();
+  const std::string name = fs::path(file).filename().string() + ".";
+  if (fs::is_directory(cooked))
+    for (const fs::directory_entry& entry : fs::directory_iterator(cooked))
+      if (entry.path().filename().string().rfind(name, 0) == 0) copies += fs::remove(entry.path());
+  ASSERT_TRUE(bSource || copies > 0) << file << " is not in the root";
+}
+
+// The menus' sentence table, as the game reads it: the workbook the generator writes cooked.
+constexpr const char* kMenuTable = "White/Text/Menu~GAM.xls";
+
+// The table's row of the sentence id answers to another id of the same length: the table stays
+// whole and the sentence is gone from it.
+void RemoveTheRow(const fs::path& root, const std::string& id) {
+  const fs::path index = root / "_Cooking" / (std::string(kMenuTable) + ".LocalText.gen");
+  std::ifstream in(index, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  // The id whole, behind its length: not the start of a longer one.
+  const std::string length(1, char(id.size()));
+  const std::size_t at = bytes.find(length + std::string(3, '\0') + id);
+  ASSERT_NE(at, std::string::npos) << id << " in " << index;
+  bytes[at + 4 + id.size() - 1] = '~';
+  fs::remove(index);
+  std::ofstream(index, std::ios::binary) << bytes;
+}
+
+// The generator writes the splash picture twice (under "White/Ui" and "ui"), and the game finds
+// either: both go.
+const zSDamage kDamages[] = {
+    {"the splash picture removed",
+     [](const fs::path& root) {
+       RemoveWithItsCookedCopies(root, "White/Ui/splash-screen.png");
+       RemoveWithItsCookedCopies(root, "ui/splash-screen.png");
+     },
+     "splash shows a picture without its texture"},
+    {"the Create button's sentence removed", [](const fs::path& root) { RemoveTheRow(root, "Main_Create"); },
+     "new-profile shows a button without its text"},
+};
+
+// This program run on a damaged copy of the root, playing the first screens; its exit status and
+// what it printed.
+std::pair<int, std::string> PlayTheFirstScreensOn(const zSDamage& damage) {
+  zTestFolder folder;
+  const fs::path root = fs::path(folder.Path()) / "VoidResources";
+  fs::copy(fs::path(ZTEST_SOURCE_DIR) / "VoidResources", root, fs::copy_options::recursive);
+  damage.damage(root);
+  const fs::path program = fs::path(folder.Path()) / "flow_play_gl_tests";
+  std::error_code linked;
+  fs::create_hard_link(zsys::ExecutablePath(), program, linked);
+  if (linked) fs::copy_file(zsys::ExecutablePath(), program);
+  const std::string command = std::string(kFirstScreensOnly) + "=1 '" + program.string() +
+                              "' --gtest_filter=zVhPlayThrough.AWalkOnARootWithAPictureOrASentenceRemovedFails 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
 }  // namespace
+
+// The walk sees what a missing picture or sentence leaves on screen: each case runs the first
+// screens on a copy of the root with one file or one row taken out, and expects that walk to fail
+// for that reason.
+TEST(zVhPlayThrough, AWalkOnARootWithAPictureOrASentenceRemovedFails) {
+  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  if (std::getenv(kFirstScreensOnly)) return zRunInAFreshProcess(&PlayTheFirstScreens);
+  ASSERT_TRUE(fs::is_directory(fs::path(ZTEST_SOURCE_DIR) / "VoidResources")) << "make data writes the sample root";
+  for (const zSDamage& damage : kDamages) {
+    const auto [status, output] = PlayTheFirstScreensOn(damage);
+    EXPECT_NE(status, 0) << damage.what << ": the walk passed\n" << output;
+    EXPECT_NE(output.find(damage.fault), std::string::npos) << damage.what << ": no \"" << damage.fault << "\" in\n" << output;
+  }
+}
 
 TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChangesAnOptionAndQuits) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
