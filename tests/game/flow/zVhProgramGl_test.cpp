@@ -45,7 +45,6 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
-#include "zTestHook.h"
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
 
@@ -72,11 +71,11 @@ struct zSProgramRun {
 zSProgramRun g_oRun;
 zCVhTestPointer g_oPointer;
 
-// The program on the sample data root, its saves in the test's folder and its keys from the test's
-// pointer, each frame handed to the test's callback; its exit code.
+// The program on the sample data root, its saves in the test's folder, each frame handed to the
+// test's callback, whose pointer clicks and taps Escape through SDL's event queue and the input
+// module's own key source; its exit code.
 int RunTheProgram(const zTestFolder& saves, zFnRenderViewLayers pfnFrame) {
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   const int iExit = zVhRunProgram(1, apszArgs, pfnFrame);
@@ -219,8 +218,6 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetRootState());
   if (!pEngine || !pRoot) return;
-  // Escape is held for one poll.
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -253,7 +250,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
                        (pCampaign->m_pMissionBoard->IsOpen() || pCampaign->m_pCommunicationBoard->IsOpen());
     run.campaignOpenFrames = bOpen ? run.campaignOpenFrames + 1 : 0;
     if (run.campaignScreen && !run.escapeSent) {
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
       run.escapeSent = true;
     }
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
@@ -265,7 +262,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
     }
     // Without its cinematic the intro goes straight to the start, whose play opens the pause on
     // Escape.
-    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.m_bEscape = true;
+    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.TapEscape();
   } else if (pPauseTop) {
     run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
     run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
@@ -396,7 +393,7 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
     run.stage = 1;
     if (run.storyFrames == 3 && !run.introEscapeSent) {
       run.cinematicPlayingAtEscape = state.m_pIntroCinematic && state.m_pIntroCinematic->Sc_IsPlayingCinematic();
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
       run.introEscapeSent = true;
       run.escapeFrame = run.frames;
     }
@@ -426,7 +423,6 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -505,7 +501,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
       pCampaign->SelectMission(0);
       pCampaign->StartMission();
     } else if (run.stage == 4 && pCampaign->m_pCampaignPanel->IsOpen()) {
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
     }
   }
   if (run.frames > 3000) {
@@ -585,7 +581,6 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -595,7 +590,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
     if (pRun->m_bIntroRun) {
       // The intro skipped, then its end scripted.
-      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.m_bEscape = true;
+      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.TapEscape();
       if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
     } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
       if (run.restartClicked) {

@@ -34,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
-#include "zTestHook.h"
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
 
@@ -218,7 +217,6 @@ double ChangedShare(const zSFirstStartRun& run, const zCIntRect& rect) {
 
 TEST(zVhProgramStart, AFirstStartAsksForANameCreatesItAndPlays) {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderFirstStart), 0);
@@ -320,10 +318,6 @@ struct zSEscapeRun {
 };
 zSEscapeRun g_oEscapeRun;
 
-void FocusMainWindow() {
-  if (zCGlWindow* pMain = zCVhTestPointer::MainWindow()) zCVhTestPointer::Focus(*pMain);
-}
-
 void RenderEscape(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
   zSEscapeRun& run = g_oEscapeRun;
@@ -335,11 +329,10 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
     if (run.escapeFrame >= 0 && pMenu && TopOf(game) == pMenu) {
       run.bMenuUncovered = true;
       run.uncoveredFrame = run.frames;
-      g_oKeys.m_bEscape = false;
     } else if (dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game))) {
       if (run.escapeFrame < 0) run.escapeFrame = run.frames;
-      g_oKeys.m_bEscape = !g_oKeys.m_bEscape;
-      if (g_oKeys.m_bEscape) FocusMainWindow();
+      // Tapped every other frame until the prompt goes.
+      if ((run.frames - run.escapeFrame) % 2 == 0) g_oKeys.TapEscape();
     }
   }
   zIEngine* pEngine = zGetEngine();
@@ -350,7 +343,6 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
 
 void RunEscapeOnThePrompt() {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderEscape), 0);
@@ -395,7 +387,6 @@ void RenderTheMenuBothWays(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuBothWays() {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBothWays), 0);
