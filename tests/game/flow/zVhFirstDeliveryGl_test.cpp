@@ -45,6 +45,7 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
 #include <array>
@@ -108,42 +109,6 @@ bool FlatFrame(const zCGfxView& view) {
   return true;
 }
 
-// The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
-// Newton steps on the input record's own ray, from the screen's centre.
-bool PixelOfGroundPoint(const zCVhRunManager& run, const zCVec3& target, int& x, int& y) {
-  const zIEngine* pEngine = zGetEngine();
-  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
-  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
-  const zUInt32 w = zUInt32(pWindow->m_iClientWidth), h = zUInt32(pWindow->m_iClientHeight);
-  const auto ground = [&](zFloat px, zFloat py) {
-    zCVec3 a, b;
-    run.m_pCamera->m_oCamera.ScreenToRay(zCVec2(px, py), w, h, a, b);
-    return zVhGroundPointOnRay(a, b);
-  };
-  zFloat px = zFloat(w) / 2.0f, py = zFloat(h) / 2.0f;
-  for (int step = 0; step < 12; ++step) {
-    const zCVec3 g = ground(px, py), gx = ground(px + 1.0f, py), gy = ground(px, py + 1.0f);
-    const zFloat a = gx.m_fX - g.m_fX, b = gy.m_fX - g.m_fX, c = gx.m_fZ - g.m_fZ, d = gy.m_fZ - g.m_fZ;
-    const zFloat det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return false;
-    const zFloat ex = target.m_fX - g.m_fX, ez = target.m_fZ - g.m_fZ;
-    px += (d * ex - b * ez) / det;
-    py += (-c * ex + a * ez) / det;
-  }
-  x = int(std::lround(px));
-  y = int(std::lround(py));
-  return x >= 0 && y >= 0 && x < int(w) && y < int(h);
-}
-
-// The build spots of the player's ship: its empty hexes (library slot 0), where the pilot looks
-// for a cell the preview shows green.
-std::vector<zCVhShipHex*> MarkedSpots(zCVhShip& ship) {
-  std::vector<zCVhShipHex*> spots;
-  for (zCVhShipHex* hex = ship.m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
-    if (hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == 0) spots.push_back(hex);
-  return spots;
-}
-
 // The warm-up: the first entry with something left is picked by its button; the pointer then goes
 // from one marked spot to the next and clicks where the preview shows green; then Start.
 void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
@@ -169,7 +134,7 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
     return;
   }
   zCVhShip* ship = manager.m_pPlayerShip;
-  const std::vector<zCVhShipHex*> spots = ship ? MarkedSpots(*ship) : std::vector<zCVhShipHex*>();
+  const std::vector<zCVhShipHex*> spots = ship ? zVhMarkedSpots(*ship) : std::vector<zCVhShipHex*>();
   if (spots.empty()) return;
   // A spot that stays red for a while is left for the next one.
   if (++run.aimFrames > 6) {
@@ -178,7 +143,7 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
   }
   zCVhShipHex* spot = spots[run.aimCell % spots.size()];
   int x = 0, y = 0;
-  if (!PixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
+  if (!zVhPixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
   if (build->m_pPreviewHex->m_bPlacementValid && build->m_pPreviewHex->GetCell() == spot->GetCell()) {
     if (g_oPilot.ClickStepAt(x, y)) {
       ++run.greenClicks;

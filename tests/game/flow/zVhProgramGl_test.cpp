@@ -6,9 +6,11 @@
 // library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
 // to the campaign, which closes back to the menu for a profile still in its intro. A third run plays
 // the sample library's intro: its cinematic's story line shows over the intro's backdrop, Escape
-// skips it, and its end is scripted; then it starts the sample library's delivery mission from the
-// campaign: its warm-up's start button is clicked, a scripted delivery shows the score screen, whose
-// button is clicked, and the campaign it returns to closes on Escape before the menu's Quit.
+// skips it, and its end is scripted; then the sample library's delivery mission is picked on the
+// campaign board and started with clicks: its free factories are clicked onto cells where the
+// preview shows green, its warm-up's start button is clicked, a scripted delivery (the sample's
+// first delivery cannot yet be won by flying it) shows the score screen, whose button is clicked,
+// and the campaign it returns to closes on Escape before the menu's Quit.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -46,6 +48,7 @@
 
 #include "zTestFolder.h"
 #include "zTestProcess.h"
+#include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
 #include <algorithm>
@@ -341,6 +344,7 @@ struct zSDeliveryRun {
   std::string totalText;
   std::vector<std::array<int, 3>> disabledRow, enabledRow;
   zInt32 stateBefore = -1, stateAfter = -1;
+  zSVhWarmupHand hand;
   bool played = false;      // the start button led to the play
   bool scoreOpened = false;  // the score board of the delivery came fully open
   bool scoreShown = false;   // its Continue was clicked and the board set to close
@@ -350,17 +354,6 @@ struct zSDeliveryRun {
 };
 zSDeliveryRun g_oDelivery;
 zCVhPlayer* RunPlayer(zCVhGameScene* pScene) { return pScene ? pScene->GetRunManager().m_pPlayer : nullptr; }
-
-// The delivery's two free factories placed, as the free builds report a placement; each build is
-// then let go.
-void PlaceTheFreeFactories(zCVhRunWarmup& warmup) {
-  warmup.SelectEntry(0);
-  for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
-    zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-    build->GetOnConfirmed()->Invoke(build);
-    build->RequestCancel();
-  }
-}
 
 // The story line the intro's cinematic shows, while it is shown at full opacity; else null.
 const zCVhMessageBox* ShownStoryBox(const zCVhRunManager& run) {
@@ -464,10 +457,14 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
           run.disabledRow = row();
           run.stateBefore = picture.m_eState;
           run.entries = warmup.m_apEntries.GetCount();
-          PlaceTheFreeFactories(warmup);
+        } else if (run.warmupFrames == 4 && warmup.GetRemainingCount() > 0) {
+          // The free factories are clicked onto the ship's cells, as long as it takes.
+          --run.warmupFrames;
+          run.hand.Step(g_oPointer, warmup, pRun->m_pGameScene->GetRunManager());
+        } else if (run.warmupFrames == 5) {
           run.stateAfter = picture.m_eState;
           run.totalText = warmup.m_pTotalText ? warmup.m_pTotalText->GetTitleRef().GetText() : "";
-        } else if (run.warmupFrames == 6) {
+        } else if (run.warmupFrames == 7) {
           run.enabledRow = row();
         }
       } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
@@ -498,8 +495,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
     }
     if (run.stage == 2 && pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
       // The sample library's delivery mission.
-      pCampaign->SelectMission(0);
-      pCampaign->StartMission();
+      zVhStartMissionStep(g_oPointer, *pCampaign, 0);
     } else if (run.stage == 4 && pCampaign->m_pCampaignPanel->IsOpen()) {
       g_oPointer.TapEscape();
     }
@@ -555,6 +551,7 @@ struct zSLossRun {
   int boardsOpenFrames = 0;   // frames with both game-over boards fully open
   std::array<int, 3> upper{}, lower{};
   std::string reason;
+  zSVhWarmupHand hand;
   bool restartClicked = false;
   bool backInWarmup = false;  // the restart returned to the warm-up
   bool forcedEnd = false;
@@ -596,8 +593,8 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       if (run.restartClicked) {
         run.backInWarmup = true;
         pEngine->m_bQuit = 1;
-      } else if (pRun->m_oWarmup.m_pStartButtonPicture && pRun->m_oWarmup.m_pStartButtonPicture->m_eState == zCVhButton::Disabled) {
-        PlaceTheFreeFactories(pRun->m_oWarmup);
+      } else if (pRun->m_oWarmup.m_pSetupBoard && pRun->m_oWarmup.m_pSetupBoard->IsOpen() && pRun->m_oWarmup.GetRemainingCount() > 0) {
+        run.hand.Step(g_oPointer, pRun->m_oWarmup, pRun->m_pGameScene->GetRunManager());
       } else if (pRun->m_pWarmupButton) {
         g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
       }
@@ -608,10 +605,8 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       if (g_oPointer.ClickStep(*pRun->m_pGameOverRestart)) run.restartClicked = true;
     }
   } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
-    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
-      pCampaign->SelectMission(0);
-      pCampaign->StartMission();
-    }
+    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase))
+      zVhStartMissionStep(g_oPointer, *pCampaign, 0);
   }
   if (run.frames > 3000) {
     run.forcedEnd = true;
