@@ -11,7 +11,6 @@
 #include "game/flow/zVhProgramStart.h"
 
 #include "engine/app/zEngine.h"
-#include "engine/app/zFrameStep.h"
 #include "engine/app/zGame.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/glengine/zGlEngine.h"
@@ -45,6 +44,7 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
 #include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
@@ -53,12 +53,6 @@
 #include <string>
 
 namespace {
-
-// A tenth of a second a frame: the longest step the loop takes.
-constexpr zUInt64 kStepMicroseconds = 100000;
-zUInt64 g_uClock = 0;
-zUInt64 SteppedClock() { return g_uClock += kStepMicroseconds; }
-void NoSleep(zUInt32) {}
 
 zCVhTestPointer g_oPilot;
 
@@ -267,8 +261,7 @@ void RunWithThePilot() {
   zTestFolder saves;
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
   const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPilot);
-  const zCTestHook<zFnFrameClock> clock(&zSetFrameClock, &SteppedClock);
-  const zCTestHook<zFnFrameSleep> sleep(&zSetFrameSleep, &NoSleep);
+  const zCVhSteppedClock clock;
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &Fly), 0);

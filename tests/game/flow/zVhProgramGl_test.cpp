@@ -6,7 +6,8 @@
 // library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
 // to the campaign, which closes back to the menu for a profile still in its intro. A third run plays
 // the sample library's intro: its cinematic's story line shows over the intro's backdrop, Escape
-// skips it, and its end is scripted; then the sample library's delivery mission is picked on the
+// skips it, and its ship flies the intro's track to its end (the game's clock stepped a tenth of a
+// second a frame); then the sample library's delivery mission is picked on the
 // campaign board and started with clicks: its free factories are clicked onto cells where the
 // preview shows green, its warm-up's start button is clicked, a scripted delivery (the sample's
 // first delivery cannot yet be won by flying it) shows the score screen, whose button is clicked,
@@ -48,6 +49,7 @@
 
 #include "zTestFolder.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
 #include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
@@ -402,8 +404,7 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
       run.introHeld = manager.m_bHold && manager.m_bSecondHold;
       run.introBoxesCleared = manager.m_oMessageBoxManager.GetBoxes().GetCount() == 0;
     }
-    // The intro's scripted end.
-    state.m_oPlay.ReportIntroRunDone();
+    // The ship then flies the intro's track to its end, where the intro ends by itself.
   }
 }
 
@@ -507,6 +508,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
 }
 
 void RunTheProgramThroughTheIntroAndADelivery() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   EXPECT_EQ(RunTheProgram(saves, &PlayTheDelivery), 0);
 
@@ -586,9 +588,8 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
     g_oPointer.ClickStep(*pMenu->m_pPlayButton);
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
     if (pRun->m_bIntroRun) {
-      // The intro skipped, then its end scripted.
+      // The intro skipped; its run then ends by itself.
       if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.TapEscape();
-      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
     } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
       if (run.restartClicked) {
         run.backInWarmup = true;
@@ -615,6 +616,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
 }
 
 void RunTheProgramThroughALostDelivery() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   EXPECT_EQ(RunTheProgram(saves, &LoseTheDelivery), 0);
 
