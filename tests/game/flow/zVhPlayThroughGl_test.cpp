@@ -3,8 +3,8 @@
 // xdotool: short clicks, key taps, typed text), never by a call into the game. What the player sees
 // is read from the window tree (the shown windows and their texts) and from the pixels of the last
 // frame presented. At every frame the test fails on a shown text that is a sentence id or the
-// text of a missing sentence, on a text button left without its text, and on a picture drawn
-// without its file; at every screen on one flat colour; and it keeps a picture of each screen in
+// text of a missing sentence, on a text button left without its text, on the missing-texture
+// checker drawn for a picture, and on a resource the game reports missing; at every screen on one flat colour; and it keeps a picture of each screen in
 // build/play-through/. It shows on copies of the root with a picture or a sentence taken out that
 // these walks then fail.
 
@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -63,13 +65,13 @@ bool DrawsItsTitle(zCUIWindow& window) {
          dynamic_cast<zCUIEdit*>(&window);
 }
 
-// What a shown picture window draws in place of its picture when the picture's file is missing:
-// nothing (no texture) or the missing-texture checker; empty when the picture is there.
+// The missing-texture checker where a shown picture window's picture should be; empty when the
+// picture is there. (A picture whose file the game could not find at all draws nothing: the
+// resource system's report of it is read instead.)
 std::string MissingPicture(zCUIWindow& window) {
   const auto* pPicture = dynamic_cast<zCUIPicture*>(&window);
-  if (!pPicture) return {};
-  const zCTexture* pTexture = zTextureOf(pPicture->GetTexture());
-  if (!pTexture) return "a picture without its texture";
+  const zCTexture* pTexture = pPicture ? zTextureOf(pPicture->GetTexture()) : nullptr;
+  if (!pTexture) return {};
   // The plain white texture a backdrop tints is no file's picture.
   const zIRenderModule* pModule = zGetRenderModule();
   if (!pTexture->HoldsDefaultContent() || (pModule && pTexture == zTextureOf(pModule->m_hDefaultTexture))) return {};
@@ -128,6 +130,8 @@ class zCPlayer {
   int m_iStepFrames = 0;
   int m_iFrames = 0;
   bool m_bTimedOut = false;
+  // The resources the game looked for and did not find since the last frame, as it reports them.
+  std::vector<std::string> m_asUnresolved;
   // The program is ended at the first fault seen (a walk that only has to show that it fails).
   bool m_bStopAtFirstFault = false;
   std::vector<std::string> m_asFaults;
@@ -218,6 +222,8 @@ class zCPlayer {
     std::erase_if(m_aShown, offScreen);
     std::erase_if(missing, offScreen);
     CheckWhatIsShown(missing);
+    for (const std::string& path : m_asUnresolved) Fault(StepName() + ": \"" + path + "\" is missing");
+    m_asUnresolved.clear();
     if (m_bStopAtFirstFault && !m_asFaults.empty()) {
       pEngine->m_bQuit = 1;
       return;
@@ -251,13 +257,15 @@ class zCPlayer {
 
   // The checks every frame passes: no text is a sentence id or a missing sentence, no picture and
   // no button's text is missing. Each fault is told once.
+  void Fault(const std::string& what) {
+    if (std::find(m_asFaults.begin(), m_asFaults.end(), what) == m_asFaults.end()) m_asFaults.push_back(what);
+  }
   void CheckWhatIsShown(const std::vector<zSShownText>& missing) {
-    const auto fault = [this](const std::string& what) {
-      if (std::find(m_asFaults.begin(), m_asFaults.end(), what) == m_asFaults.end()) m_asFaults.push_back(what);
-    };
     for (const zSShownText& shown : m_aShown)
-      if (IsUnresolvedText(shown.text)) fault(StepName() + " shows \"" + shown.text + "\"");
-    for (const zSShownText& instead : missing) fault(StepName() + " shows " + instead.text);
+      if (IsUnresolvedText(shown.text)) Fault(StepName() + " shows \"" + shown.text + "\"");
+    for (const zSShownText& instead : missing)
+      Fault(StepName() + " shows " + instead.text + " at " + std::to_string(instead.x) + "," + std::to_string(instead.y) + " (" +
+            std::to_string(instead.width) + " x " + std::to_string(instead.height) + ")");
   }
 
   // The check of a whole screen, and its picture.
@@ -310,6 +318,10 @@ class zCPlayer {
 
 zCPlayer* g_pPlayer = nullptr;
 
+void ReportUnresolved(const zCString& path) {
+  if (g_pPlayer) g_pPlayer->m_asUnresolved.emplace_back(path.GetText(), path.GetLength());
+}
+
 void PlayFrame(zCGfxView& view, zIGame& game) {
   if (g_pPlayer) g_pPlayer->Look(view, game);
   zRenderGameViewLayers(view, game);
@@ -322,6 +334,7 @@ int RunTheProgram(const zTestFolder& saves, zCPlayer& player, const std::string&
   std::filesystem::create_directories(shots);
   player.m_sShotFolder = shots;
   g_pPlayer = &player;
+  const zCTestHook<zFnUnresolvedResourceHook> unresolved(&zSetUnresolvedResourceHook, &ReportUnresolved);
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
@@ -442,14 +455,19 @@ void AddAMission(zCPlayer& p, const std::string& name, std::size_t index) {
 }
 
 void PlayTheCampaignFromANewProfile() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   zCPlayer p;
   AddTheWayIn(p);
   // The intro plays to its own end and hands the new profile to the campaign.
   p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, nullptr, 5});
   std::size_t missionsAtFirst = 0;
+  // The dispatch's first word comes before the board: read with Next, then closed.
+  int dispatchFrames = 0;
   p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); },
-                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4});
+                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, [&p, &dispatchFrames] {
+                          if (++dispatchFrames % 10 == 0 && (p.Shows("Next") || p.Shows("Close"))) p.Click(p.Shows("Next") ? "Next" : "Close");
+                        }});
   AddAMission(p, "first-delivery", 0);
   int frame = 0;
   const char* const keys[] = {"space", "e", "d", "Up", "Down"};
@@ -537,7 +555,7 @@ const zSDamage kDamages[] = {
        RemoveWithItsCookedCopies(root, "White/Ui/splash-screen.png");
        RemoveWithItsCookedCopies(root, "ui/splash-screen.png");
      },
-     "splash shows a picture without its texture"},
+     "splash-screen.png\" is missing"},
     {"the Create button's sentence removed", [](const fs::path& root) { RemoveTheRow(root, "Main_Create"); },
      "new-profile shows a button without its text"},
 };
@@ -586,7 +604,8 @@ TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChanges
 
 TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
-  GTEST_SKIP() << "the sample intro does not yet end by itself and the sample first delivery cannot yet be won by a "
-                  "player: the walk past the intro waits for that content";
+  if (!std::getenv("VOIDHAUL_PLAY_LONG_WALK"))
+    GTEST_SKIP() << "the sample first delivery cannot yet be won by a player (its ship is lost a few seconds into the "
+                    "run): the walk past the warm-up waits for that content (VOIDHAUL_PLAY_LONG_WALK=1 runs it anyway)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }
