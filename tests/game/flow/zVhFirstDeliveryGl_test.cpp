@@ -63,7 +63,6 @@ struct zSPilotRun {
   bool introCinematic = false;
   int introFrames = 0;
   zUInt32 stateAfterIntro = 0;
-  int greenClicks = 0;       // clicks given on a cell the preview showed green
   zUInt32 placed = 0;        // free modules the warm-up counts as placed when Start was clicked
   zUInt32 total = 0;
   bool startClicked = false;
@@ -81,9 +80,8 @@ struct zSPilotRun {
   zInt32 lostReason = -1;
   zFloat lostAt = 0.0f;
   bool campaignBoard = false;
-  // The cell being aimed at in the warm-up, and the frames spent on it.
-  int aimFrames = 0;
-  zUInt32 aimCell = 0;
+  // The warm-up's free modules clicked onto cells the preview shows green.
+  zSVhWarmupHand hand;
 };
 zSPilotRun g_oPilotRun;
 // Only the intro, up to the campaign board it hands over to.
@@ -118,34 +116,7 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
     }
     return;
   }
-  zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-  if (!build || !build->m_pPreviewHex) {
-    for (zUInt32 i = 0; i < warmup.m_apEntries.GetCount(); ++i)
-      if (warmup.m_apEntries[i]->m_uRemaining > 0 && i < warmup.m_apEntryButtons.GetCount()) {
-        g_oPilot.ClickStep(*warmup.m_apEntryButtons[i]);
-        break;
-      }
-    return;
-  }
-  zCVhShip* ship = manager.m_pPlayerShip;
-  const std::vector<zCVhShipHex*> spots = ship ? zVhMarkedSpots(*ship) : std::vector<zCVhShipHex*>();
-  if (spots.empty()) return;
-  // A spot that stays red for a while is left for the next one.
-  if (++run.aimFrames > 6) {
-    run.aimFrames = 0;
-    ++run.aimCell;
-  }
-  zCVhShipHex* spot = spots[run.aimCell % spots.size()];
-  int x = 0, y = 0;
-  if (!zVhPixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
-  if (build->m_pPreviewHex->m_bPlacementValid && build->m_pPreviewHex->GetCell() == spot->GetCell()) {
-    if (g_oPilot.ClickStepAt(x, y)) {
-      ++run.greenClicks;
-      run.aimFrames = 0;
-    }
-  } else {
-    zCVhTestPointer::PointAt(x, y);
-  }
+  run.hand.Step(g_oPilot, warmup, manager);
 }
 
 void ProbeThePlay(zSPilotRun& run, zCVhRunManager& manager) {
@@ -287,7 +258,7 @@ void FlyTheFirstDelivery() {
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage << " after " << run.frames << " frames";
   EXPECT_TRUE(run.introCinematic) << "the intro played its cinematic";
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro ended by itself and the campaign board came";
-  EXPECT_GE(run.greenClicks, 1);
+  EXPECT_GE(run.hand.greenClicks, 1);
   EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
   EXPECT_GT(run.total, 0u);
   EXPECT_TRUE(run.startClicked);
