@@ -107,6 +107,14 @@ bool IsUnresolvedText(const std::string& text) {
   return std::regex_match(text, id) || upper.find("<LOCAL SENTENCE INDEX INVALID>") != std::string::npos;
 }
 
+// The last frame presented, bottom row first, three bytes a pixel.
+std::vector<unsigned char> LastFrame(const zCGfxView& view) {
+  std::vector<unsigned char> rgb(std::size_t(view.m_uWidth) * std::size_t(view.m_uHeight) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
 // ---- The player ---------------------------------------------------------------------------------
 
 // One screen of the path: what shows that it is up, then what the player does there.
@@ -248,11 +256,18 @@ class zCPlayer {
       m_iStepFrames = 0;
       if (step.act) step.act();
     } else if (m_iStepFrames > kFramesPerScreen * step.patience) {
-      m_asFaults.push_back("the screen \"" + step.name + "\" did not come");
-      m_bTimedOut = true;
-      ShootTheScreen(step.name + "-not-reached");
-      pEngine->m_bQuit = 1;
+      GiveUp("the screen \"" + step.name + "\" did not come");
     }
+  }
+
+  // Ends the walk where it stands: what was shown, and a picture of it.
+  void GiveUp(const std::string& why) {
+    std::string shown;
+    for (const zSShownText& text : m_aShown) shown += " \"" + text.text + "\"";
+    m_asFaults.push_back(why + "; shown:" + shown);
+    m_bTimedOut = true;
+    ShootTheScreen(StepName() + "-not-reached");
+    if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
   }
 
   // The checks every frame passes: no text is a sentence id or a missing sentence, no picture and
@@ -270,10 +285,7 @@ class zCPlayer {
 
   // The check of a whole screen, and its picture.
   void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const std::vector<unsigned char> rgb = LastFrame(view);
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     for (std::size_t i = 0; i < rgb.size(); i += 3)
       for (int k = 0; k < 3; ++k) {
@@ -288,28 +300,6 @@ class zCPlayer {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02zu-", m_asScreens.size());
     Run("import -window " + std::to_string(m_uWindow) + " '" + m_sShotFolder + prefix + name + ".png'");
-  }
-
-  // The centres of the warm-up's free cells as the last frame showed them: runs of the cells'
-  // green, one point per cell, a cell's width apart at least, top to bottom.
-  std::vector<std::pair<int, int>> GreenCells(const zCGfxView& view) const {
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    std::vector<std::pair<int, int>> cells;
-    const int spacing = std::max(8, h / 40);
-    for (int y = h - 1; y >= 0; y -= 4)
-      for (int x = 0; x < w; x += 4) {
-        const unsigned char* px = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
-        if (!(px[1] > 140 && px[0] < 90 && px[2] < 90)) continue;
-        const int top = h - 1 - y;
-        const bool known = std::any_of(cells.begin(), cells.end(), [&](const std::pair<int, int>& c) {
-          return std::abs(c.first - x) < spacing && std::abs(c.second - top) < spacing;
-        });
-        if (!known) cells.emplace_back(x, top);
-      }
-    return cells;
   }
 
   // A screen that does not come within this many frames fails the walk.
@@ -436,22 +426,119 @@ std::vector<zSShownText> MissionList(const zCPlayer& p) {
   return list;
 }
 
-// The warm-up: each free module goes on a green cell, then its start button begins the run; the
-// run is flown with the default keys (the camera centred, the abilities used) until the cargo is
-// delivered and the score shows.
-void AddAMission(zCPlayer& p, const std::string& name, std::size_t index) {
+// The warm-up's free modules placed as a player places them, one frame at a time: the module
+// picked by its button (the one with the count "x<n>" on its corner), the pointer moved from point
+// to point over the ship's grid until the preview hex under it shows green, a click there.
+class zCModulePlacer {
+ public:
+  void Frame(zCPlayer& p) {
+    if (m_iWait > 0 && m_iWait--) return;
+    if (!p.m_pView) return;
+    const zCGfxView& view = *p.m_pView;
+    const std::vector<unsigned char> rgb = LastFrame(view);
+    if (m_aPoints.empty()) m_aPoints = GridPoints(view, rgb);
+    if (m_aPoints.empty()) return;
+    if (m_bAimed) {
+      m_bAimed = false;
+      const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
+      const int preview = PreviewAt(view, rgb, x, y);
+      if (preview > 0) {
+        p.ClickAt(x, y);
+        m_iWait = 4;
+        return;
+      }
+      ++m_uNext;
+      return;
+    }
+    // A picked module shows its description, with its building costs.
+    if (!p.Shows("Building")) {
+      PickTheModule(p);
+      return;
+    }
+    const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
+    p.MoveTo(x, y);
+    m_bAimed = true;
+    m_iWait = 2;
+  }
+
+ private:
+  void PickTheModule(zCPlayer& p) {
+    static const std::regex count("x[1-9][0-9]*");
+    for (const zSShownText& s : p.m_aShown)
+      if (std::regex_match(s.text, count)) {
+        // The count sits on the button's top right corner.
+        p.ClickAt(s.x - s.width, s.y + 2 * s.height);
+        m_iWait = 4;
+        return;
+      }
+  }
+
+  // Points a few pixels apart over the ship's light grey grid in the middle of the screen, where
+  // no board lies.
+  static std::vector<std::pair<int, int>> GridPoints(const zCGfxView& view, const std::vector<unsigned char>& rgb) {
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+    std::vector<std::pair<int, int>> points;
+    const int spacing = std::max(6, h / 80);
+    for (int top = h / 5; top < h * 3 / 4; top += spacing)
+      for (int x = w * 3 / 10; x < w * 7 / 10; x += spacing) {
+        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(x)) * 3];
+        const int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
+        if (lo > 140 && hi - lo < 50) points.emplace_back(x, top);
+      }
+    return points;
+  }
+
+  // The preview hex near the point, as the last frame showed it: 1 green, -1 red, 0 none.
+  static int PreviewAt(const zCGfxView& view, const std::vector<unsigned char>& rgb, int x, int y) {
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight), r = std::max(8, h / 40);
+    int green = 0, red = 0;
+    for (int top = std::max(0, y - r); top < std::min(h, y + r); top += 2)
+      for (int left = std::max(0, x - r); left < std::min(w, x + r); left += 2) {
+        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(left)) * 3];
+        // The preview's green and red are dark: the hex's shading over the placement colour.
+        green += px[1] > 70 && px[1] > px[0] + 40 && px[1] > px[2] + 40;
+        red += px[0] > 70 && px[0] > px[1] + 40 && px[0] > px[2] + 40;
+      }
+    return green > 4 ? 1 : red > 4 ? -1 : 0;
+  }
+
+  std::vector<std::pair<int, int>> m_aPoints;
+  std::size_t m_uNext = 0;
+  bool m_bAimed = false;
+  int m_iWait = 0;
+};
+
+// The warm-up's count of free modules placed, "<placed>/<total>" as its two texts show it; -1 when
+// not shown.
+std::pair<int, int> FreeModuleCount(const zCPlayer& p) {
+  static const std::regex total("/([0-9]+)");
+  for (const zSShownText& s : p.m_aShown) {
+    std::smatch m;
+    if (!std::regex_match(s.text, m, total)) continue;
+    // The placed count stands just left of the total.
+    for (const zSShownText& placed : p.m_aShown)
+      if (placed.y == s.y && placed.x < s.x && !placed.text.empty() && std::isdigit(static_cast<unsigned char>(placed.text[0])))
+        return {std::atoi(placed.text.c_str()), std::atoi(m[1].str().c_str())};
+    return {0, std::atoi(m[1].str().c_str())};
+  }
+  return {-1, -1};
+}
+
+// A mission from the campaign board: picked in the list, started from its briefing; in the warm-up
+// each free module goes on a green cell, then the launch button begins the run.
+void AddAMission(zCPlayer& p, const std::string& name, std::size_t index, zCModulePlacer& placer) {
   p.m_aSteps.push_back({name + "-board", [&p, index] { return p.Shows("Start") && MissionList(p).size() > index; }, [&p, index] {
                           const zSShownText mission = MissionList(p)[index];
                           p.ClickAt(mission.CentreX(), mission.CentreY());
                         }, 20});
   p.m_aSteps.push_back({name + "-briefing", [&p] { return p.Shows("Start"); }, [&p] { p.Click("Start"); }, 10});
-  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.m_pView && !p.GreenCells(*p.m_pView).empty(); }, [&p] {
-                          for (const auto& [x, y] : p.GreenCells(*p.m_pView)) p.ClickAt(x, y);
-                        }, 20});
-  p.m_aSteps.push_back({name + "-modules-placed", [&p] { return p.ShowsPart("Start"); }, [&p] {
-                          for (auto it = p.m_aShown.rbegin(); it != p.m_aShown.rend(); ++it)
-                            if (it->text.find("Start") != std::string::npos) return p.ClickAt(it->CentreX(), it->CentreY());
-                        }, 10});
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch") && FreeModuleCount(p).second > 0; }, nullptr, 20});
+  p.m_aSteps.push_back({name + "-modules-placed",
+                        [&p] {
+                          const auto [placed, total] = FreeModuleCount(p);
+                          return total > 0 && placed == total;
+                        },
+                        [&p] { p.Click("Launch"); }, 10, 4, [&p, &placer] { placer.Frame(p); }});
 }
 
 void PlayTheCampaignFromANewProfile() {
@@ -468,16 +555,18 @@ void PlayTheCampaignFromANewProfile() {
                         [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, [&p, &dispatchFrames] {
                           if (++dispatchFrames % 10 == 0 && (p.Shows("Next") || p.Shows("Close"))) p.Click(p.Shows("Next") ? "Next" : "Close");
                         }});
-  AddAMission(p, "first-delivery", 0);
+  zCModulePlacer firstPlacer, secondPlacer;
+  AddAMission(p, "first-delivery", 0, firstPlacer);
   int frame = 0;
   const char* const keys[] = {"space", "e", "d", "Up", "Down"};
   p.m_aSteps.push_back({"score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
                         10, [&p, &frame, &keys] {
+                          if (p.Shows("Delivery failed")) return p.GiveUp("the first delivery was lost");
                           if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
                         }});
   p.m_aSteps.push_back({"campaign-mission-done", [&p, &missionsAtFirst] { return p.Shows("Start") && MissionList(p).size() > missionsAtFirst; },
                         nullptr, 20});
-  AddAMission(p, "second-delivery", missionsAtFirst);
+  AddAMission(p, "second-delivery", missionsAtFirst, secondPlacer);
   p.m_aSteps.push_back({"second-run", [&p] { return !p.Shows("Start") && !p.Shows("Continue"); }, [&p] { p.Tap("Escape"); }, 60});
   p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Options"); }, [&p] { p.Click("Options"); }, 20});
   std::string musicBefore;
