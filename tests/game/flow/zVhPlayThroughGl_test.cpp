@@ -524,6 +524,13 @@ std::pair<int, int> FreeModuleCount(const zCPlayer& p) {
   return {-1, -1};
 }
 
+// While a screen is awaited: the dispatch's words read with Next, then closed.
+std::function<void()> ReadTheDispatch(zCPlayer& p) {
+  return [&p, frames = 0]() mutable {
+    if (++frames % 10 == 0 && (p.Shows("Next") || p.Shows("Close"))) p.Click(p.Shows("Next") ? "Next" : "Close");
+  };
+}
+
 // A mission from the campaign board: picked in the list, started from its briefing; in the warm-up
 // each free module goes on a green cell, then the launch button begins the run.
 void AddAMission(zCPlayer& p, const std::string& name, std::size_t index, zCModulePlacer& placer) {
@@ -532,11 +539,12 @@ void AddAMission(zCPlayer& p, const std::string& name, std::size_t index, zCModu
                           p.ClickAt(mission.CentreX(), mission.CentreY());
                         }, 20});
   p.m_aSteps.push_back({name + "-briefing", [&p] { return p.Shows("Start"); }, [&p] { p.Click("Start"); }, 10});
-  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch") && FreeModuleCount(p).second > 0; }, nullptr, 20});
+  // A mission may open on a word of the dispatch, read with Next and closed.
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch"); }, nullptr, 20, 2, ReadTheDispatch(p)});
   p.m_aSteps.push_back({name + "-modules-placed",
                         [&p] {
                           const auto [placed, total] = FreeModuleCount(p);
-                          return total > 0 && placed == total;
+                          return placed == total;
                         },
                         [&p] { p.Click("Launch"); }, 10, 4, [&p, &placer] { placer.Frame(p); }});
 }
@@ -549,12 +557,9 @@ void PlayTheCampaignFromANewProfile() {
   // The intro plays to its own end and hands the new profile to the campaign.
   p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, nullptr, 5});
   std::size_t missionsAtFirst = 0;
-  // The dispatch's first word comes before the board: read with Next, then closed.
-  int dispatchFrames = 0;
+  // The dispatch's first word comes before the board.
   p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); },
-                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, [&p, &dispatchFrames] {
-                          if (++dispatchFrames % 10 == 0 && (p.Shows("Next") || p.Shows("Close"))) p.Click(p.Shows("Next") ? "Next" : "Close");
-                        }});
+                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, ReadTheDispatch(p)});
   zCModulePlacer firstPlacer, secondPlacer;
   AddAMission(p, "first-delivery", 0, firstPlacer);
   int frame = 0;
@@ -564,8 +569,18 @@ void PlayTheCampaignFromANewProfile() {
                           if (p.Shows("Delivery failed")) return p.GiveUp("the first delivery was lost");
                           if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
                         }});
+  // The score board takes Continue once it has counted its stars: a click before is clicked again.
+  // The dispatch may have a word on the board.
+  int scoreFrames = 0;
+  const std::function<void()> dispatch = ReadTheDispatch(p);
   p.m_aSteps.push_back({"campaign-mission-done", [&p, &missionsAtFirst] { return p.Shows("Start") && MissionList(p).size() > missionsAtFirst; },
-                        nullptr, 20});
+                        nullptr, 20, 1, [&p, &scoreFrames, dispatch] {
+                          if (p.Shows("Continue")) {
+                            if (++scoreFrames % 20 == 0) p.Click("Continue");
+                          } else {
+                            dispatch();
+                          }
+                        }});
   AddAMission(p, "second-delivery", missionsAtFirst, secondPlacer);
   p.m_aSteps.push_back({"second-run", [&p] { return !p.Shows("Start") && !p.Shows("Continue"); }, [&p] { p.Tap("Escape"); }, 60});
   p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Options"); }, [&p] { p.Click("Options"); }, 20});
@@ -694,7 +709,9 @@ TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChanges
 TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
   if (!std::getenv("VOIDHAUL_PLAY_LONG_WALK"))
-    GTEST_SKIP() << "the sample first delivery cannot yet be won by a player (its ship is lost a few seconds into the "
-                    "run): the walk past the warm-up waits for that content (VOIDHAUL_PLAY_LONG_WALK=1 runs it anyway)";
+    GTEST_SKIP() << "the walk reaches the first delivery's score screen (modules placed by clicks, the run won with the "
+                    "default keys), but the score board's Continue, shown in the window tree, cannot be seen or clicked at "
+                    "1280x1024 (the run's bottom bar lies over it): the walk past the score waits for that "
+                    "(VOIDHAUL_PLAY_LONG_WALK=1 runs it anyway)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }
