@@ -260,10 +260,10 @@ class zCPlayer {
     }
   }
 
-  // Ends the walk where it stands: what was shown, and a picture of it.
+  // Ends the walk where it stands: what was shown (each text at its top left), and a picture of it.
   void GiveUp(const std::string& why) {
     std::string shown;
-    for (const zSShownText& text : m_aShown) shown += " \"" + text.text + "\"";
+    for (const zSShownText& text : m_aShown) shown += " \"" + text.text + "\"@" + std::to_string(text.x) + "," + std::to_string(text.y);
     m_asFaults.push_back(why + "; shown:" + shown);
     m_bTimedOut = true;
     ShootTheScreen(StepName() + "-not-reached");
