@@ -11,7 +11,6 @@
 #include "game/flow/zVhProgramStart.h"
 
 #include "engine/app/zEngine.h"
-#include "engine/app/zFrameStep.h"
 #include "engine/app/zGame.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/glengine/zGlEngine.h"
@@ -47,6 +46,8 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
+#include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
 #include <algorithm>
@@ -57,12 +58,6 @@
 
 namespace {
 
-// A tenth of a second a frame: the longest step the loop takes.
-constexpr zUInt64 kStepMicroseconds = 100000;
-zUInt64 g_uClock = 0;
-zUInt64 SteppedClock() { return g_uClock += kStepMicroseconds; }
-void NoSleep(zUInt32) {}
-
 zCVhTestPointer g_oPilot;
 
 struct zSPilotRun {
@@ -72,7 +67,6 @@ struct zSPilotRun {
   bool introCinematic = false;
   int introFrames = 0;
   zUInt32 stateAfterIntro = 0;
-  int greenClicks = 0;       // clicks given on a cell the preview showed green
   zUInt32 placed = 0;        // free modules the warm-up counts as placed when Start was clicked
   zUInt32 total = 0;
   bool startClicked = false;
@@ -91,9 +85,8 @@ struct zSPilotRun {
   zInt32 lostReason = -1;
   zFloat lostAt = 0.0f;
   bool campaignBoard = false;
-  // The cell being aimed at in the warm-up, and the frames spent on it.
-  int aimFrames = 0;
-  zUInt32 aimCell = 0;
+  // The warm-up's free modules clicked onto cells the preview shows green.
+  zSVhWarmupHand hand;
 };
 zSPilotRun g_oPilotRun;
 zSPilotRun g_oSecondRun;
@@ -120,42 +113,6 @@ bool FlatFrame(const zCGfxView& view) {
   return hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8;
 }
 
-// The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
-// Newton steps on the input record's own ray, from the screen's centre.
-bool PixelOfGroundPoint(const zCVhRunManager& run, const zCVec3& target, int& x, int& y) {
-  const zIEngine* pEngine = zGetEngine();
-  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
-  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
-  const zUInt32 w = zUInt32(pWindow->m_iClientWidth), h = zUInt32(pWindow->m_iClientHeight);
-  const auto ground = [&](zFloat px, zFloat py) {
-    zCVec3 a, b;
-    run.m_pCamera->m_oCamera.ScreenToRay(zCVec2(px, py), w, h, a, b);
-    return zVhGroundPointOnRay(a, b);
-  };
-  zFloat px = zFloat(w) / 2.0f, py = zFloat(h) / 2.0f;
-  for (int step = 0; step < 12; ++step) {
-    const zCVec3 g = ground(px, py), gx = ground(px + 1.0f, py), gy = ground(px, py + 1.0f);
-    const zFloat a = gx.m_fX - g.m_fX, b = gy.m_fX - g.m_fX, c = gx.m_fZ - g.m_fZ, d = gy.m_fZ - g.m_fZ;
-    const zFloat det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return false;
-    const zFloat ex = target.m_fX - g.m_fX, ez = target.m_fZ - g.m_fZ;
-    px += (d * ex - b * ez) / det;
-    py += (-c * ex + a * ez) / det;
-  }
-  x = int(std::lround(px));
-  y = int(std::lround(py));
-  return x >= 0 && y >= 0 && x < int(w) && y < int(h);
-}
-
-// The build spots of the player's ship: its empty hexes (library slot 0), where the pilot looks
-// for a cell the preview shows green.
-std::vector<zCVhShipHex*> MarkedSpots(zCVhShip& ship) {
-  std::vector<zCVhShipHex*> spots;
-  for (zCVhShipHex* hex = ship.m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
-    if (hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == 0) spots.push_back(hex);
-  return spots;
-}
-
 // The warm-up: the first entry with something left is picked by its button; the pointer then goes
 // from one marked spot to the next and clicks where the preview shows green; then Start.
 void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
@@ -171,34 +128,7 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
     }
     return;
   }
-  zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-  if (!build || !build->m_pPreviewHex) {
-    for (zUInt32 i = 0; i < warmup.m_apEntries.GetCount(); ++i)
-      if (warmup.m_apEntries[i]->m_uRemaining > 0 && i < warmup.m_apEntryButtons.GetCount()) {
-        g_oPilot.ClickStep(*warmup.m_apEntryButtons[i]);
-        break;
-      }
-    return;
-  }
-  zCVhShip* ship = manager.m_pPlayerShip;
-  const std::vector<zCVhShipHex*> spots = ship ? MarkedSpots(*ship) : std::vector<zCVhShipHex*>();
-  if (spots.empty()) return;
-  // A spot that stays red for a while is left for the next one.
-  if (++run.aimFrames > 6) {
-    run.aimFrames = 0;
-    ++run.aimCell;
-  }
-  zCVhShipHex* spot = spots[run.aimCell % spots.size()];
-  int x = 0, y = 0;
-  if (!PixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
-  if (build->m_pPreviewHex->m_bPlacementValid && build->m_pPreviewHex->GetCell() == spot->GetCell()) {
-    if (g_oPilot.ClickStepAt(x, y)) {
-      ++run.greenClicks;
-      run.aimFrames = 0;
-    }
-  } else {
-    zCVhTestPointer::PointAt(x, y);
-  }
+  run.hand.Step(g_oPilot, warmup, manager);
 }
 
 // Whether the world point lies inside the run camera's view of the main window.
@@ -386,8 +316,7 @@ void RunWithThePilot() {
   zTestFolder saves;
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
   const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPilot);
-  const zCTestHook<zFnFrameClock> clock(&zSetFrameClock, &SteppedClock);
-  const zCTestHook<zFnFrameSleep> sleep(&zSetFrameSleep, &NoSleep);
+  const zCVhSteppedClock clock;
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &Fly), 0);
@@ -413,7 +342,7 @@ void FlyTheFirstDelivery() {
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage << " after " << run.frames << " frames";
   EXPECT_TRUE(run.introCinematic) << "the intro played its cinematic";
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro ended by itself and the campaign board came";
-  EXPECT_GE(run.greenClicks, 1);
+  EXPECT_GE(run.hand.greenClicks, 1);
   EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
   EXPECT_GT(run.total, 0u);
   EXPECT_TRUE(run.startClicked);

@@ -2,9 +2,11 @@
 // the virtual display, driven only by the window system's pointer and keyboard (XTest, through
 // xdotool: short clicks, key taps, typed text), never by a call into the game. What the player sees
 // is read from the window tree (the shown windows and their texts) and from the pixels of the last
-// frame presented. At every screen the test fails on a shown text that is a sentence id or the
-// text of a missing sentence, and on a screen of one flat colour, and keeps a picture of the screen
-// in build/play-through/.
+// frame presented. At every frame the test fails on a shown text that is a sentence id or the
+// text of a missing sentence, on a text button left without its text, on the missing-texture
+// checker drawn for a picture, and on a resource the game reports missing; at every screen on one flat colour; and it keeps a picture of each screen in
+// build/play-through/. It shows on copies of the root with a picture or a sentence taken out that
+// these walks then fail.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -12,13 +14,16 @@
 #include "engine/app/zGame.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/render/zTexture.h"
 #include "engine/ui/zUIInputWidgets.h"
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zSaveFolder.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/hud/zVhButton.h"
+#include "platform/process/zsysProcess.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -26,16 +31,21 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
+#include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -55,16 +65,37 @@ bool DrawsItsTitle(zCUIWindow& window) {
          dynamic_cast<zCUIEdit*>(&window);
 }
 
-// Every window shown in the tree that draws its title, depth first in drawing order.
-void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out) {
+// The missing-texture checker where a shown picture window's picture should be; empty when the
+// picture is there. (A picture whose file the game could not find at all draws nothing: the
+// resource system's report of it is read instead.)
+std::string MissingPicture(zCUIWindow& window) {
+  const auto* pPicture = dynamic_cast<zCUIPicture*>(&window);
+  const zCTexture* pTexture = pPicture ? zTextureOf(pPicture->GetTexture()) : nullptr;
+  if (!pTexture) return {};
+  // The plain white texture a backdrop tints is no file's picture.
+  const zIRenderModule* pModule = zGetRenderModule();
+  if (!pTexture->HoldsDefaultContent() || (pModule && pTexture == zTextureOf(pModule->m_hDefaultTexture))) return {};
+  const zCString name = pTexture->Ui_GetName();
+  return "the missing-texture checker for \"" + std::string(name.GetText(), name.GetLength()) + "\"";
+}
+
+// Every window shown in the tree that draws its title, depth first in drawing order; and every
+// shown picture window whose picture is missing, the text saying what it draws instead.
+void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out, std::vector<zSShownText>& missing) {
   if (!window.IsVisible()) return;
+  const zCInt2 at = window.ToScreen(0, 0);
   const zCString& title = window.GetTitleRef();
-  if (!title.IsEmpty() && DrawsItsTitle(window)) {
-    const zCInt2 at = window.ToScreen(0, 0);
+  if (!title.IsEmpty() && DrawsItsTitle(window))
     out.push_back({std::string(title.GetText(), title.GetLength()), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
-  }
+  // A missing sentence reads as an empty text: a button of a text's shape left without one. An
+  // icon's button (the close box) is about as high as wide.
+  if ((dynamic_cast<zCUIButton*>(&window) || dynamic_cast<zCVhButton*>(&window)) && title.IsEmpty() &&
+      window.GetWidth() > 2 * window.GetHeight())
+    missing.push_back({"a button without its text", at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+  if (std::string instead = MissingPicture(window); !instead.empty())
+    missing.push_back({std::move(instead), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
   for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
-    CollectShown(*child, out);
+    CollectShown(*child, out, missing);
 }
 
 // A text players should never read: a sentence id ("Main_Play", "INTRO_STORY") shown in place of
@@ -74,6 +105,14 @@ bool IsUnresolvedText(const std::string& text) {
   std::string upper = text;
   for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
   return std::regex_match(text, id) || upper.find("<LOCAL SENTENCE INDEX INVALID>") != std::string::npos;
+}
+
+// The last frame presented, bottom row first, three bytes a pixel.
+std::vector<unsigned char> LastFrame(const zCGfxView& view) {
+  std::vector<unsigned char> rgb(std::size_t(view.m_uWidth) * std::size_t(view.m_uHeight) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, GLsizei(view.m_uWidth), GLsizei(view.m_uHeight), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
 }
 
 // ---- The player ---------------------------------------------------------------------------------
@@ -99,6 +138,10 @@ class zCPlayer {
   int m_iStepFrames = 0;
   int m_iFrames = 0;
   bool m_bTimedOut = false;
+  // The resources the game looked for and did not find since the last frame, as it reports them.
+  std::vector<std::string> m_asUnresolved;
+  // The program is ended at the first fault seen (a walk that only has to show that it fails).
+  bool m_bStopAtFirstFault = false;
   std::vector<std::string> m_asFaults;
   std::vector<std::string> m_asScreens;  // the steps done, in order
   std::string m_sShotFolder;
@@ -179,10 +222,20 @@ class zCPlayer {
       Focus();
     }
     m_aShown.clear();
-    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown);
+    std::vector<zSShownText> missing;
+    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown, missing);
     // A board slid out of the screen is shown to nobody.
     const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::erase_if(m_aShown, [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; });
+    const auto offScreen = [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; };
+    std::erase_if(m_aShown, offScreen);
+    std::erase_if(missing, offScreen);
+    CheckWhatIsShown(missing);
+    for (const std::string& path : m_asUnresolved) Fault(StepName() + ": \"" + path + "\" is missing");
+    m_asUnresolved.clear();
+    if (m_bStopAtFirstFault && !m_asFaults.empty()) {
+      pEngine->m_bQuit = 1;
+      return;
+    }
     if (!m_aLater.empty()) {
       const std::function<void()> next = std::move(m_aLater.front());
       m_aLater.erase(m_aLater.begin());
@@ -203,21 +256,36 @@ class zCPlayer {
       m_iStepFrames = 0;
       if (step.act) step.act();
     } else if (m_iStepFrames > kFramesPerScreen * step.patience) {
-      m_asFaults.push_back("the screen \"" + step.name + "\" did not come");
-      m_bTimedOut = true;
-      ShootTheScreen(step.name + "-not-reached");
-      pEngine->m_bQuit = 1;
+      GiveUp("the screen \"" + step.name + "\" did not come");
     }
   }
 
-  // The checks every screen passes, and its picture.
-  void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
+  // Ends the walk where it stands: what was shown (each text at its top left), and a picture of it.
+  void GiveUp(const std::string& why) {
+    std::string shown;
+    for (const zSShownText& text : m_aShown) shown += " \"" + text.text + "\"@" + std::to_string(text.x) + "," + std::to_string(text.y);
+    m_asFaults.push_back(why + "; shown:" + shown);
+    m_bTimedOut = true;
+    ShootTheScreen(StepName() + "-not-reached");
+    if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  }
+
+  // The checks every frame passes: no text is a sentence id or a missing sentence, no picture and
+  // no button's text is missing. Each fault is told once.
+  void Fault(const std::string& what) {
+    if (std::find(m_asFaults.begin(), m_asFaults.end(), what) == m_asFaults.end()) m_asFaults.push_back(what);
+  }
+  void CheckWhatIsShown(const std::vector<zSShownText>& missing) {
     for (const zSShownText& shown : m_aShown)
-      if (IsUnresolvedText(shown.text)) m_asFaults.push_back(name + " shows \"" + shown.text + "\"");
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+      if (IsUnresolvedText(shown.text)) Fault(StepName() + " shows \"" + shown.text + "\"");
+    for (const zSShownText& instead : missing)
+      Fault(StepName() + " shows " + instead.text + " at " + std::to_string(instead.x) + "," + std::to_string(instead.y) + " (" +
+            std::to_string(instead.width) + " x " + std::to_string(instead.height) + ")");
+  }
+
+  // The check of a whole screen, and its picture.
+  void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
+    const std::vector<unsigned char> rgb = LastFrame(view);
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
     for (std::size_t i = 0; i < rgb.size(); i += 3)
       for (int k = 0; k < 3; ++k) {
@@ -234,33 +302,15 @@ class zCPlayer {
     Run("import -window " + std::to_string(m_uWindow) + " '" + m_sShotFolder + prefix + name + ".png'");
   }
 
-  // The centres of the warm-up's free cells as the last frame showed them: runs of the cells'
-  // green, one point per cell, a cell's width apart at least, top to bottom.
-  std::vector<std::pair<int, int>> GreenCells(const zCGfxView& view) const {
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    std::vector<std::pair<int, int>> cells;
-    const int spacing = std::max(8, h / 40);
-    for (int y = h - 1; y >= 0; y -= 4)
-      for (int x = 0; x < w; x += 4) {
-        const unsigned char* px = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
-        if (!(px[1] > 140 && px[0] < 90 && px[2] < 90)) continue;
-        const int top = h - 1 - y;
-        const bool known = std::any_of(cells.begin(), cells.end(), [&](const std::pair<int, int>& c) {
-          return std::abs(c.first - x) < spacing && std::abs(c.second - top) < spacing;
-        });
-        if (!known) cells.emplace_back(x, top);
-      }
-    return cells;
-  }
-
   // A screen that does not come within this many frames fails the walk.
   static constexpr int kFramesPerScreen = 300;
 };
 
 zCPlayer* g_pPlayer = nullptr;
+
+void ReportUnresolved(const zCString& path) {
+  if (g_pPlayer) g_pPlayer->m_asUnresolved.emplace_back(path.GetText(), path.GetLength());
+}
 
 void PlayFrame(zCGfxView& view, zIGame& game) {
   if (g_pPlayer) g_pPlayer->Look(view, game);
@@ -274,6 +324,7 @@ int RunTheProgram(const zTestFolder& saves, zCPlayer& player, const std::string&
   std::filesystem::create_directories(shots);
   player.m_sShotFolder = shots;
   g_pPlayer = &player;
+  const zCTestHook<zFnUnresolvedResourceHook> unresolved(&zSetUnresolvedResourceHook, &ReportUnresolved);
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
@@ -375,43 +426,162 @@ std::vector<zSShownText> MissionList(const zCPlayer& p) {
   return list;
 }
 
-// The warm-up: each free module goes on a green cell, then its start button begins the run; the
-// run is flown with the default keys (the camera centred, the abilities used) until the cargo is
-// delivered and the score shows.
-void AddAMission(zCPlayer& p, const std::string& name, std::size_t index) {
+// The warm-up's free modules placed as a player places them, one frame at a time: the module
+// picked by its button (the one with the count "x<n>" on its corner), the pointer moved from point
+// to point over the ship's grid until the preview hex under it shows green, a click there.
+class zCModulePlacer {
+ public:
+  void Frame(zCPlayer& p) {
+    if (m_iWait > 0 && m_iWait--) return;
+    if (!p.m_pView) return;
+    const zCGfxView& view = *p.m_pView;
+    const std::vector<unsigned char> rgb = LastFrame(view);
+    if (m_aPoints.empty()) m_aPoints = GridPoints(view, rgb);
+    if (m_aPoints.empty()) return;
+    if (m_bAimed) {
+      m_bAimed = false;
+      const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
+      const int preview = PreviewAt(view, rgb, x, y);
+      if (preview > 0) {
+        p.ClickAt(x, y);
+        m_iWait = 4;
+        return;
+      }
+      ++m_uNext;
+      return;
+    }
+    // A picked module shows its description, with its building costs.
+    if (!p.Shows("Building")) {
+      PickTheModule(p);
+      return;
+    }
+    const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
+    p.MoveTo(x, y);
+    m_bAimed = true;
+    m_iWait = 2;
+  }
+
+ private:
+  void PickTheModule(zCPlayer& p) {
+    static const std::regex count("x[1-9][0-9]*");
+    for (const zSShownText& s : p.m_aShown)
+      if (std::regex_match(s.text, count)) {
+        // The count sits on the button's top right corner.
+        p.ClickAt(s.x - s.width, s.y + 2 * s.height);
+        m_iWait = 4;
+        return;
+      }
+  }
+
+  // Points a few pixels apart over the ship's light grey grid in the middle of the screen, where
+  // no board lies.
+  static std::vector<std::pair<int, int>> GridPoints(const zCGfxView& view, const std::vector<unsigned char>& rgb) {
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+    std::vector<std::pair<int, int>> points;
+    const int spacing = std::max(6, h / 80);
+    for (int top = h / 5; top < h * 3 / 4; top += spacing)
+      for (int x = w * 3 / 10; x < w * 7 / 10; x += spacing) {
+        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(x)) * 3];
+        const int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
+        if (lo > 140 && hi - lo < 50) points.emplace_back(x, top);
+      }
+    return points;
+  }
+
+  // The preview hex near the point, as the last frame showed it: 1 green, -1 red, 0 none.
+  static int PreviewAt(const zCGfxView& view, const std::vector<unsigned char>& rgb, int x, int y) {
+    const int w = int(view.m_uWidth), h = int(view.m_uHeight), r = std::max(8, h / 40);
+    int green = 0, red = 0;
+    for (int top = std::max(0, y - r); top < std::min(h, y + r); top += 2)
+      for (int left = std::max(0, x - r); left < std::min(w, x + r); left += 2) {
+        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(left)) * 3];
+        // The preview's green and red are dark: the hex's shading over the placement colour.
+        green += px[1] > 70 && px[1] > px[0] + 40 && px[1] > px[2] + 40;
+        red += px[0] > 70 && px[0] > px[1] + 40 && px[0] > px[2] + 40;
+      }
+    return green > 4 ? 1 : red > 4 ? -1 : 0;
+  }
+
+  std::vector<std::pair<int, int>> m_aPoints;
+  std::size_t m_uNext = 0;
+  bool m_bAimed = false;
+  int m_iWait = 0;
+};
+
+// The warm-up's count of free modules placed, "<placed>/<total>" as its two texts show it; -1 when
+// not shown.
+std::pair<int, int> FreeModuleCount(const zCPlayer& p) {
+  static const std::regex total("/([0-9]+)");
+  for (const zSShownText& s : p.m_aShown) {
+    std::smatch m;
+    if (!std::regex_match(s.text, m, total)) continue;
+    // The placed count stands just left of the total.
+    for (const zSShownText& placed : p.m_aShown)
+      if (placed.y == s.y && placed.x < s.x && !placed.text.empty() && std::isdigit(static_cast<unsigned char>(placed.text[0])))
+        return {std::atoi(placed.text.c_str()), std::atoi(m[1].str().c_str())};
+    return {0, std::atoi(m[1].str().c_str())};
+  }
+  return {-1, -1};
+}
+
+// While a screen is awaited: the dispatch's words read with Next, then closed.
+std::function<void()> ReadTheDispatch(zCPlayer& p) {
+  return [&p, frames = 0]() mutable {
+    if (++frames % 10 == 0 && (p.Shows("Next") || p.Shows("Close"))) p.Click(p.Shows("Next") ? "Next" : "Close");
+  };
+}
+
+// A mission from the campaign board: picked in the list, started from its briefing; in the warm-up
+// each free module goes on a green cell, then the launch button begins the run.
+void AddAMission(zCPlayer& p, const std::string& name, std::size_t index, zCModulePlacer& placer) {
   p.m_aSteps.push_back({name + "-board", [&p, index] { return p.Shows("Start") && MissionList(p).size() > index; }, [&p, index] {
                           const zSShownText mission = MissionList(p)[index];
                           p.ClickAt(mission.CentreX(), mission.CentreY());
                         }, 20});
   p.m_aSteps.push_back({name + "-briefing", [&p] { return p.Shows("Start"); }, [&p] { p.Click("Start"); }, 10});
-  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.m_pView && !p.GreenCells(*p.m_pView).empty(); }, [&p] {
-                          for (const auto& [x, y] : p.GreenCells(*p.m_pView)) p.ClickAt(x, y);
-                        }, 20});
-  p.m_aSteps.push_back({name + "-modules-placed", [&p] { return p.ShowsPart("Start"); }, [&p] {
-                          for (auto it = p.m_aShown.rbegin(); it != p.m_aShown.rend(); ++it)
-                            if (it->text.find("Start") != std::string::npos) return p.ClickAt(it->CentreX(), it->CentreY());
-                        }, 10});
+  // A mission may open on a word of the dispatch, read with Next and closed.
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch"); }, nullptr, 20, 2, ReadTheDispatch(p)});
+  p.m_aSteps.push_back({name + "-modules-placed",
+                        [&p] {
+                          const auto [placed, total] = FreeModuleCount(p);
+                          return placed == total;
+                        },
+                        [&p] { p.Click("Launch"); }, 10, 4, [&p, &placer] { placer.Frame(p); }});
 }
 
 void PlayTheCampaignFromANewProfile() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   zCPlayer p;
   AddTheWayIn(p);
   // The intro plays to its own end and hands the new profile to the campaign.
   p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, nullptr, 5});
   std::size_t missionsAtFirst = 0;
+  // The dispatch's first word comes before the board.
   p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); },
-                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4});
-  AddAMission(p, "first-delivery", 0);
+                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, ReadTheDispatch(p)});
+  zCModulePlacer firstPlacer, secondPlacer;
+  AddAMission(p, "first-delivery", 0, firstPlacer);
   int frame = 0;
   const char* const keys[] = {"space", "e", "d", "Up", "Down"};
   p.m_aSteps.push_back({"score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
                         10, [&p, &frame, &keys] {
+                          if (p.Shows("Delivery failed")) return p.GiveUp("the first delivery was lost");
                           if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
                         }});
+  // The score board takes Continue once it has counted its stars: a click before is clicked again.
+  // The dispatch may have a word on the board.
+  int scoreFrames = 0;
+  const std::function<void()> dispatch = ReadTheDispatch(p);
   p.m_aSteps.push_back({"campaign-mission-done", [&p, &missionsAtFirst] { return p.Shows("Start") && MissionList(p).size() > missionsAtFirst; },
-                        nullptr, 20});
-  AddAMission(p, "second-delivery", missionsAtFirst);
+                        nullptr, 20, 1, [&p, &scoreFrames, dispatch] {
+                          if (p.Shows("Continue")) {
+                            if (++scoreFrames % 20 == 0) p.Click("Continue");
+                          } else {
+                            dispatch();
+                          }
+                        }});
+  AddAMission(p, "second-delivery", missionsAtFirst, secondPlacer);
   p.m_aSteps.push_back({"second-run", [&p] { return !p.Shows("Start") && !p.Shows("Continue"); }, [&p] { p.Tap("Escape"); }, 60});
   p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Options"); }, [&p] { p.Click("Options"); }, 20});
   std::string musicBefore;
@@ -422,7 +592,114 @@ void PlayTheCampaignFromANewProfile() {
   EXPECT_EQ(RunTheProgram(saves, p, ShotFolder("campaign")), 0);
   ExpectAWalkWithoutFaults(p);
 }
+
+// ---- A damaged root -------------------------------------------------------------------------------
+
+// Set in the environment of this program started on a damaged copy of the root: the test then only
+// plays the first screens, up to the main menu, and ends at the first fault.
+constexpr const char* kFirstScreensOnly = "VOIDHAUL_PLAY_FIRST_SCREENS";
+
+void PlayTheFirstScreens() {
+  zTestFolder saves;
+  zCPlayer p;
+  p.m_bStopAtFirstFault = true;
+  AddTheWayIn(p);
+  p.m_aSteps.back().act = [&p] { p.Click("Quit"); };
+  RunTheProgram(saves, p, ShotFolder("first-screens"));
+  ExpectAWalkWithoutFaults(p);
+}
+
+namespace fs = std::filesystem;
+
+// A copy of the generated root beside a link to this test program, whose data-root search then
+// finds the copy; the copy damaged by the case.
+struct zSDamage {
+  const char* what;
+  void (*damage)(const fs::path& root);
+  const char* fault;  // what the walk's failure says
+};
+
+// A file of the root and the copies cooked from it ("_Cooking/<file>.<kind>...").
+void RemoveWithItsCookedCopies(const fs::path& root, const std::string& file) {
+  std::error_code ignored;
+  const bool bSource = fs::remove(root / file, ignored);
+  int copies = 0;
+  const fs::path cooked = root / "_Cooking" / fs::path(file).parent_path();
+  const std::string name = fs::path(file).filename().string() + ".";
+  if (fs::is_directory(cooked))
+    for (const fs::directory_entry& entry : fs::directory_iterator(cooked))
+      if (entry.path().filename().string().rfind(name, 0) == 0) copies += fs::remove(entry.path());
+  ASSERT_TRUE(bSource || copies > 0) << file << " is not in the root";
+}
+
+// The menus' sentence table, as the game reads it: the workbook the generator writes cooked.
+constexpr const char* kMenuTable = "White/Text/Menu~GAM.xls";
+
+// The table's row of the sentence id answers to another id of the same length: the table stays
+// whole and the sentence is gone from it.
+void RemoveTheRow(const fs::path& root, const std::string& id) {
+  const fs::path index = root / "_Cooking" / (std::string(kMenuTable) + ".LocalText.gen");
+  std::ifstream in(index, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  // The id whole, behind its length: not the start of a longer one.
+  const std::string length(1, char(id.size()));
+  const std::size_t at = bytes.find(length + std::string(3, '\0') + id);
+  ASSERT_NE(at, std::string::npos) << id << " in " << index;
+  bytes[at + 4 + id.size() - 1] = '~';
+  fs::remove(index);
+  std::ofstream(index, std::ios::binary) << bytes;
+}
+
+// The generator writes the splash picture twice (under "White/Ui" and "ui"), and the game finds
+// either: both go.
+const zSDamage kDamages[] = {
+    {"the splash picture removed",
+     [](const fs::path& root) {
+       RemoveWithItsCookedCopies(root, "White/Ui/splash-screen.png");
+       RemoveWithItsCookedCopies(root, "ui/splash-screen.png");
+     },
+     "splash-screen.png\" is missing"},
+    {"the Create button's sentence removed", [](const fs::path& root) { RemoveTheRow(root, "Main_Create"); },
+     "new-profile shows a button without its text"},
+};
+
+// This program run on a damaged copy of the root, playing the first screens; its exit status and
+// what it printed.
+std::pair<int, std::string> PlayTheFirstScreensOn(const zSDamage& damage) {
+  zTestFolder folder;
+  const fs::path root = fs::path(folder.Path()) / "VoidResources";
+  fs::copy(fs::path(ZTEST_SOURCE_DIR) / "VoidResources", root, fs::copy_options::recursive);
+  damage.damage(root);
+  const fs::path program = fs::path(folder.Path()) / "flow_play_gl_tests";
+  std::error_code linked;
+  fs::create_hard_link(zsys::ExecutablePath(), program, linked);
+  if (linked) fs::copy_file(zsys::ExecutablePath(), program);
+  const std::string command = std::string(kFirstScreensOnly) + "=1 '" + program.string() +
+                              "' --gtest_filter=zVhPlayThrough.AWalkOnARootWithAPictureOrASentenceRemovedFails 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
 }  // namespace
+
+// The walk sees what a missing picture or sentence leaves on screen: each case runs the first
+// screens on a copy of the root with one file or one row taken out, and expects that walk to fail
+// for that reason.
+TEST(zVhPlayThrough, AWalkOnARootWithAPictureOrASentenceRemovedFails) {
+  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  if (std::getenv(kFirstScreensOnly)) return zRunInAFreshProcess(&PlayTheFirstScreens);
+  ASSERT_TRUE(fs::is_directory(fs::path(ZTEST_SOURCE_DIR) / "VoidResources")) << "make data writes the sample root";
+  for (const zSDamage& damage : kDamages) {
+    const auto [status, output] = PlayTheFirstScreensOn(damage);
+    EXPECT_NE(status, 0) << damage.what << ": the walk passed\n" << output;
+    EXPECT_NE(output.find(damage.fault), std::string::npos) << damage.what << ": no \"" << damage.fault << "\" in\n" << output;
+  }
+}
 
 TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChangesAnOptionAndQuits) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
@@ -431,7 +708,10 @@ TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChanges
 
 TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
-  GTEST_SKIP() << "the sample intro does not yet end by itself and the sample first delivery cannot yet be won by a "
-                  "player: the walk past the intro waits for that content";
+  if (!std::getenv("VOIDHAUL_PLAY_LONG_WALK"))
+    GTEST_SKIP() << "the walk reaches the first delivery's score screen (modules placed by clicks, the run won with the "
+                    "default keys), but the score board's Continue, shown in the window tree, cannot be seen or clicked at "
+                    "1280x1024 (the run's bottom bar lies over it): the walk past the score waits for that "
+                    "(VOIDHAUL_PLAY_LONG_WALK=1 runs it anyway)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }

@@ -6,9 +6,12 @@
 // library, into the intro run and its pause, whose "Main_Quit" tab, clicked with the pointer, returns
 // to the campaign, which closes back to the menu for a profile still in its intro. A third run plays
 // the sample library's intro: its cinematic's story line shows over the intro's backdrop, Escape
-// skips it, and its end is scripted; then it starts the sample library's delivery mission from the
-// campaign: its warm-up's start button is clicked, a scripted delivery shows the score screen, whose
-// button is clicked, and the campaign it returns to closes on Escape before the menu's Quit.
+// skips it, and its ship flies the intro's track to its end (the game's clock stepped a tenth of a
+// second a frame); then the sample library's delivery mission is picked on the
+// campaign board and started with clicks: its free factories are clicked onto cells where the
+// preview shows green, its warm-up's start button is clicked, a scripted delivery (the sample's
+// first delivery cannot yet be won by flying it) shows the score screen, whose button is clicked,
+// and the campaign it returns to closes on Escape before the menu's Quit.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -45,8 +48,9 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
-#include "zTestHook.h"
 #include "zTestProcess.h"
+#include "zVhTestClock.h"
+#include "zVhTestPilot.h"
 #include "zVhTestPointer.h"
 
 #include <algorithm>
@@ -72,11 +76,11 @@ struct zSProgramRun {
 zSProgramRun g_oRun;
 zCVhTestPointer g_oPointer;
 
-// The program on the sample data root, its saves in the test's folder and its keys from the test's
-// pointer, each frame handed to the test's callback; its exit code.
+// The program on the sample data root, its saves in the test's folder, each frame handed to the
+// test's callback, whose pointer clicks and taps Escape through SDL's event queue and the input
+// module's own key source; its exit code.
 int RunTheProgram(const zTestFolder& saves, zFnRenderViewLayers pfnFrame) {
   zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oPointer);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   const int iExit = zVhRunProgram(1, apszArgs, pfnFrame);
@@ -219,8 +223,6 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetRootState());
   if (!pEngine || !pRoot) return;
-  // Escape is held for one poll.
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -253,7 +255,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
                        (pCampaign->m_pMissionBoard->IsOpen() || pCampaign->m_pCommunicationBoard->IsOpen());
     run.campaignOpenFrames = bOpen ? run.campaignOpenFrames + 1 : 0;
     if (run.campaignScreen && !run.escapeSent) {
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
       run.escapeSent = true;
     }
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
@@ -265,7 +267,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
     }
     // Without its cinematic the intro goes straight to the start, whose play opens the pause on
     // Escape.
-    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.m_bEscape = true;
+    if (pRun->IsPhase(&zCVhRunGs::StartPhase)) g_oPointer.TapEscape();
   } else if (pPauseTop) {
     run.paused = run.paused || (pPauseTop->m_pGameScene && pPauseTop->m_pGameScene->IsPaused());
     run.pauseOpenFrames = pPauseTop->m_pPanel && pPauseTop->m_pPanel->IsOpen() ? run.pauseOpenFrames + 1 : 0;
@@ -344,6 +346,7 @@ struct zSDeliveryRun {
   std::string totalText;
   std::vector<std::array<int, 3>> disabledRow, enabledRow;
   zInt32 stateBefore = -1, stateAfter = -1;
+  zSVhWarmupHand hand;
   bool played = false;      // the start button led to the play
   bool scoreOpened = false;  // the score board of the delivery came fully open
   bool scoreShown = false;   // its Continue was clicked and the board set to close
@@ -353,17 +356,6 @@ struct zSDeliveryRun {
 };
 zSDeliveryRun g_oDelivery;
 zCVhPlayer* RunPlayer(zCVhGameScene* pScene) { return pScene ? pScene->GetRunManager().m_pPlayer : nullptr; }
-
-// The delivery's two free factories placed, as the free builds report a placement; each build is
-// then let go.
-void PlaceTheFreeFactories(zCVhRunWarmup& warmup) {
-  warmup.SelectEntry(0);
-  for (int i = 0; i < 2 && warmup.m_pBuildAbility; ++i) {
-    zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
-    build->GetOnConfirmed()->Invoke(build);
-    build->RequestCancel();
-  }
-}
 
 // The story line the intro's cinematic shows, while it is shown at full opacity; else null.
 const zCVhMessageBox* ShownStoryBox(const zCVhRunManager& run) {
@@ -396,7 +388,7 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
     run.stage = 1;
     if (run.storyFrames == 3 && !run.introEscapeSent) {
       run.cinematicPlayingAtEscape = state.m_pIntroCinematic && state.m_pIntroCinematic->Sc_IsPlayingCinematic();
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
       run.introEscapeSent = true;
       run.escapeFrame = run.frames;
     }
@@ -412,8 +404,7 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
       run.introHeld = manager.m_bHold && manager.m_bSecondHold;
       run.introBoxesCleared = manager.m_oMessageBoxManager.GetBoxes().GetCount() == 0;
     }
-    // The intro's scripted end.
-    state.m_oPlay.ReportIntroRunDone();
+    // The ship then flies the intro's track to its end, where the intro ends by itself.
   }
 }
 
@@ -426,7 +417,6 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -468,10 +458,14 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
           run.disabledRow = row();
           run.stateBefore = picture.m_eState;
           run.entries = warmup.m_apEntries.GetCount();
-          PlaceTheFreeFactories(warmup);
+        } else if (run.warmupFrames == 4 && warmup.GetRemainingCount() > 0) {
+          // The free factories are clicked onto the ship's cells, as long as it takes.
+          --run.warmupFrames;
+          run.hand.Step(g_oPointer, warmup, pRun->m_pGameScene->GetRunManager());
+        } else if (run.warmupFrames == 5) {
           run.stateAfter = picture.m_eState;
           run.totalText = warmup.m_pTotalText ? warmup.m_pTotalText->GetTitleRef().GetText() : "";
-        } else if (run.warmupFrames == 6) {
+        } else if (run.warmupFrames == 7) {
           run.enabledRow = row();
         }
       } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
@@ -502,10 +496,9 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
     }
     if (run.stage == 2 && pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
       // The sample library's delivery mission.
-      pCampaign->SelectMission(0);
-      pCampaign->StartMission();
+      zVhStartMissionStep(g_oPointer, *pCampaign, 0);
     } else if (run.stage == 4 && pCampaign->m_pCampaignPanel->IsOpen()) {
-      g_oPointer.m_bEscape = true;
+      g_oPointer.TapEscape();
     }
   }
   if (run.frames > 3000) {
@@ -515,6 +508,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
 }
 
 void RunTheProgramThroughTheIntroAndADelivery() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   EXPECT_EQ(RunTheProgram(saves, &PlayTheDelivery), 0);
 
@@ -559,6 +553,7 @@ struct zSLossRun {
   int boardsOpenFrames = 0;   // frames with both game-over boards fully open
   std::array<int, 3> upper{}, lower{};
   std::string reason;
+  zSVhWarmupHand hand;
   bool restartClicked = false;
   bool backInWarmup = false;  // the restart returned to the warm-up
   bool forcedEnd = false;
@@ -585,7 +580,6 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
-  g_oPointer.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -594,15 +588,14 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
     g_oPointer.ClickStep(*pMenu->m_pPlayButton);
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
     if (pRun->m_bIntroRun) {
-      // The intro skipped, then its end scripted.
-      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.m_bEscape = true;
-      if (pRun->IsPhase(&zCVhRunGs::StartPhase)) pRun->m_oPlay.ReportIntroRunDone();
+      // The intro skipped; its run then ends by itself.
+      if (pRun->IsPhase(&zCVhRunGs::IntroPhase)) g_oPointer.TapEscape();
     } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
       if (run.restartClicked) {
         run.backInWarmup = true;
         pEngine->m_bQuit = 1;
-      } else if (pRun->m_oWarmup.m_pStartButtonPicture && pRun->m_oWarmup.m_pStartButtonPicture->m_eState == zCVhButton::Disabled) {
-        PlaceTheFreeFactories(pRun->m_oWarmup);
+      } else if (pRun->m_oWarmup.m_pSetupBoard && pRun->m_oWarmup.m_pSetupBoard->IsOpen() && pRun->m_oWarmup.GetRemainingCount() > 0) {
+        run.hand.Step(g_oPointer, pRun->m_oWarmup, pRun->m_pGameScene->GetRunManager());
       } else if (pRun->m_pWarmupButton) {
         g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
       }
@@ -613,10 +606,8 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       if (g_oPointer.ClickStep(*pRun->m_pGameOverRestart)) run.restartClicked = true;
     }
   } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
-    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase)) {
-      pCampaign->SelectMission(0);
-      pCampaign->StartMission();
-    }
+    if (pCampaign->m_pCampaignPanel->IsOpen() && pCampaign->IsPhase(&zCVhCampaignGs::MainPhase))
+      zVhStartMissionStep(g_oPointer, *pCampaign, 0);
   }
   if (run.frames > 3000) {
     run.forcedEnd = true;
@@ -625,6 +616,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
 }
 
 void RunTheProgramThroughALostDelivery() {
+  const zCVhSteppedClock clock;
   zTestFolder saves;
   EXPECT_EQ(RunTheProgram(saves, &LoseTheDelivery), 0);
 

@@ -38,7 +38,6 @@
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
-#include "zTestHook.h"
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
 
@@ -222,7 +221,6 @@ double ChangedShare(const zSFirstStartRun& run, const zCIntRect& rect) {
 
 TEST(zVhProgramStart, AFirstStartAsksForANameCreatesItAndPlays) {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderFirstStart), 0);
@@ -324,10 +322,6 @@ struct zSEscapeRun {
 };
 zSEscapeRun g_oEscapeRun;
 
-void FocusMainWindow() {
-  if (zCGlWindow* pMain = zCVhTestPointer::MainWindow()) zCVhTestPointer::Focus(*pMain);
-}
-
 void RenderEscape(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
   zSEscapeRun& run = g_oEscapeRun;
@@ -339,11 +333,10 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
     if (run.escapeFrame >= 0 && pMenu && TopOf(game) == pMenu) {
       run.bMenuUncovered = true;
       run.uncoveredFrame = run.frames;
-      g_oKeys.m_bEscape = false;
     } else if (dynamic_cast<zCVhGetPlayerNameGs*>(TopOf(game))) {
       if (run.escapeFrame < 0) run.escapeFrame = run.frames;
-      g_oKeys.m_bEscape = !g_oKeys.m_bEscape;
-      if (g_oKeys.m_bEscape) FocusMainWindow();
+      // Tapped every other frame until the prompt goes.
+      if ((run.frames - run.escapeFrame) % 2 == 0) g_oKeys.TapEscape();
     }
   }
   zIEngine* pEngine = zGetEngine();
@@ -354,7 +347,6 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
 
 void RunEscapeOnThePrompt() {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderEscape), 0);
@@ -399,7 +391,6 @@ void RenderTheMenuBothWays(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuBothWays() {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBothWays), 0);

@@ -1,9 +1,10 @@
 #pragma once
 // Clicks on the running program's windows through its real input path: the cursor arrives as SDL's
-// motion event through the main window's messages, the left button as the key source reports it
-// to the input poll (SDL's own button state follows only the display's events, which a pushed
-// event does not change), and the UI toolkit hit-tests and presses the window under the cursor.
-// Escape goes through the same key source.
+// motion event through the main window's messages, the left button and Escape as SDL's button and
+// key events, which the input module's own key source sees as they are queued and reports to the
+// next poll (a press and release between two polls goes down at the first and up at the next), and
+// the UI toolkit hit-tests and presses the window under the cursor. A test that installs the
+// pointer as the key source instead has the button and Escape answered by its flags.
 
 #include "engine/app/zEngine.h"
 #include "engine/glengine/zGlEngine.h"
@@ -53,6 +54,7 @@ class zCVhTestPointer : public zinput::IKeySource {
       case 1:
         if (pMain->HasFocus() && pMain->m_iCursorX == x && pMain->m_iCursorY == y) {
           m_bLeft = true;
+          PushButton(*pMain, SDL_MOUSEBUTTONDOWN, x, y);
           m_iStep = 2;
         } else {
           m_iStep = 0;
@@ -60,6 +62,7 @@ class zCVhTestPointer : public zinput::IKeySource {
         return false;
       default:
         m_bLeft = false;
+        PushButton(*pMain, SDL_MOUSEBUTTONUP, x, y);
         m_iStep = 0;
         ++m_iClicks;
         return true;
@@ -78,6 +81,23 @@ class zCVhTestPointer : public zinput::IKeySource {
     if (zCGlWindow* pMain = MainWindow()) {
       if (!pMain->HasFocus()) Focus(*pMain);
       MoveTo(*pMain, x, y);
+    }
+  }
+
+  // Escape pressed and let go before the next poll: it goes down there and up at the one after.
+  void TapEscape() {
+    m_bEscape = true;
+    zCGlWindow* pMain = MainWindow();
+    if (!pMain) return;
+    if (!pMain->HasFocus()) Focus(*pMain);
+    for (const Uint32 uType : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event key{};
+      key.type = uType;
+      key.key.windowID = pMain->GetHandle().Id();
+      key.key.state = uType == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      key.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&key);
     }
   }
 
@@ -101,6 +121,19 @@ class zCVhTestPointer : public zinput::IKeySource {
     motion.motion.x = x;
     motion.motion.y = y;
     SDL_PushEvent(&motion);
+  }
+
+  // A single click's half: never part of a double click.
+  static void PushButton(zCGlWindow& main, Uint32 uType, int x, int y) {
+    SDL_Event button{};
+    button.type = uType;
+    button.button.windowID = main.GetHandle().Id();
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = uType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    SDL_PushEvent(&button);
   }
 
   int m_iStep = 0;

@@ -1,0 +1,111 @@
+#pragma once
+// What a pilot does on the campaign board and in a warm-up, one frame at a time, with the test
+// pointer's clicks (zVhTestPointer.h): where to click is read from the window tree and the scene,
+// never asked of the game's own calls.
+
+#include "engine/app/zEngine.h"
+#include "game/flow/zVhCampaignGs.h"
+#include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunWarmup.h"
+#include "game/ship/zVhAbility.h"
+#include "game/ship/zVhShip.h"
+#include "game/ship/zVhShipHex.h"
+#include "game/ship/zVhShipHexSettings.h"
+
+#include "zVhTestPointer.h"
+
+#include <cmath>
+#include <vector>
+
+// The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
+// Newton steps on the input record's own ray, from the screen's centre.
+inline bool zVhPixelOfGroundPoint(const zCVhRunManager& run, const zCVec3& target, int& x, int& y) {
+  const zIEngine* pEngine = zGetEngine();
+  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
+  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
+  const zUInt32 w = zUInt32(pWindow->m_iClientWidth), h = zUInt32(pWindow->m_iClientHeight);
+  const auto ground = [&](zFloat px, zFloat py) {
+    zCVec3 a, b;
+    run.m_pCamera->m_oCamera.ScreenToRay(zCVec2(px, py), w, h, a, b);
+    return zVhGroundPointOnRay(a, b);
+  };
+  zFloat px = zFloat(w) / 2.0f, py = zFloat(h) / 2.0f;
+  for (int step = 0; step < 12; ++step) {
+    const zCVec3 g = ground(px, py), gx = ground(px + 1.0f, py), gy = ground(px, py + 1.0f);
+    const zFloat a = gx.m_fX - g.m_fX, b = gy.m_fX - g.m_fX, c = gx.m_fZ - g.m_fZ, d = gy.m_fZ - g.m_fZ;
+    const zFloat det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;
+    const zFloat ex = target.m_fX - g.m_fX, ez = target.m_fZ - g.m_fZ;
+    px += (d * ex - b * ez) / det;
+    py += (-c * ex + a * ez) / det;
+  }
+  x = int(std::lround(px));
+  y = int(std::lround(py));
+  return x >= 0 && y >= 0 && x < int(w) && y < int(h);
+}
+
+// The build spots of the player's ship: its empty hexes (library slot 0), where the pilot looks
+// for a cell the preview shows green.
+inline std::vector<zCVhShipHex*> zVhMarkedSpots(zCVhShip& ship) {
+  std::vector<zCVhShipHex*> spots;
+  for (zCVhShipHex* hex = ship.m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    if (hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == 0) spots.push_back(hex);
+  return spots;
+}
+
+// The warm-up's free modules placed by clicks: the first entry with something left is picked by
+// its button, then the pointer goes from one build spot to the next and clicks where the preview
+// shows green. One frame of it; the caller goes on while the warm-up counts modules left.
+struct zSVhWarmupHand {
+  int aimFrames = 0;     // on the spot aimed at
+  zUInt32 aimCell = 0;   // the spot aimed at, among the ship's build spots
+  int greenClicks = 0;   // clicks given on a cell the preview showed green
+
+  void Step(zCVhTestPointer& pointer, zCVhRunWarmup& warmup, zCVhRunManager& manager) {
+    zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
+    if (!build || !build->m_pPreviewHex) {
+      for (zUInt32 i = 0; i < warmup.m_apEntries.GetCount(); ++i)
+        if (warmup.m_apEntries[i]->m_uRemaining > 0 && i < warmup.m_apEntryButtons.GetCount()) {
+          pointer.ClickStep(*warmup.m_apEntryButtons[i]);
+          break;
+        }
+      return;
+    }
+    zCVhShip* ship = manager.m_pPlayerShip;
+    const std::vector<zCVhShipHex*> spots = ship ? zVhMarkedSpots(*ship) : std::vector<zCVhShipHex*>();
+    if (spots.empty()) return;
+    // A spot that stays red for a while is left for the next one.
+    if (++aimFrames > 6) {
+      aimFrames = 0;
+      ++aimCell;
+    }
+    zCVhShipHex* spot = spots[aimCell % spots.size()];
+    int x = 0, y = 0;
+    if (!zVhPixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
+    if (build->m_pPreviewHex->m_bPlacementValid && build->m_pPreviewHex->GetCell() == spot->GetCell()) {
+      if (pointer.ClickStepAt(x, y)) {
+        ++greenClicks;
+        aimFrames = 0;
+      }
+    } else {
+      zCVhTestPointer::PointAt(x, y);
+    }
+  }
+};
+
+// The campaign board's way to the first company's mission of the index, one frame of it: its
+// button on the mission board, then the board's start; a communication shown on the way is read
+// to its end with its Next button. True once the start was clicked on the selected mission.
+inline bool zVhStartMissionStep(zCVhTestPointer& pointer, zCVhCampaignGs& campaign, zInt32 iMission) {
+  if (campaign.m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
+    if (campaign.m_pNextButton && !campaign.m_pNextButton->IsDisabled()) pointer.ClickStep(*campaign.m_pNextButton);
+    return false;
+  }
+  if (campaign.m_iSelectedMission != iMission) {
+    for (const auto& button : campaign.m_aaoMissionButtons[0])
+      if (button.m_iMission == iMission && button.m_pButton) pointer.ClickStep(*button.m_pButton);
+    return false;
+  }
+  return campaign.m_pStartButton && pointer.ClickStep(*campaign.m_pStartButton);
+}
