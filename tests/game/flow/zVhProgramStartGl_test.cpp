@@ -502,7 +502,6 @@ void RenderTheMenuFilledAndSampled(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuFilledAndSampled() {
   zCTestSaveRoot saves;
-  const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oKeys);
   char szProgram[] = "voidhaul";
   char* apszArgs[] = {szProgram, nullptr};
   EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuFilledAndSampled), 0);
