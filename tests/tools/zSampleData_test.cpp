@@ -718,7 +718,7 @@ TEST(zSampleData, ADamagedFileGivesOneLineNamingItTheFaultAndTheStandIn) {
   };
   const zSCase cases[] = {
       {"Zt/MenuBg.level.zt", 300, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), true,
-       "Error: Zt/MenuBg.level.zt: line 13: the level's records cannot be read from here on; the level stays empty "
+       "Error: Zt/MenuBg.level.zt: line 13: a \"zCGameLevelIdentifier\" cannot be read; the level stays empty "
        "(running the data generator again restores it)\n"},
       {"Zt/MenuBg.level.zt", kEmpty, "Zt/MenuBg.level.zt", zCGameStream::GetStaticMetaClass(), true,
        "Error: Zt/MenuBg.level.zt: is empty; the level stays empty (running the data generator again restores it)\n"},

@@ -69,7 +69,8 @@ bool ConvertLevelFile(const zCString& path, zCMemoryStream& out) {
   zCGameLevelLinks links;
   zUInt64 line = 0;
   if (!zReadLevelStreamFromText(path.GetText(), &id, &links, &level, &line)) {
-    // The text loader tells nothing of its own: the line it stopped at is where to look.
+    // Said once, at the line the text loader stopped at; the record it could not read names itself
+    // in the line when the loader noted it.
     zReportDamagedLine(path, zUInt32(line), "the level's records cannot be read from here on");
     return false;
   }
