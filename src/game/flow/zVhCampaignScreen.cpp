@@ -256,8 +256,11 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
   m_pCommunicationMarker = zCVhBlinkPicture::New();
   zCUIWindow::SetParent(m_pCommunicationMarker, m_pMissionBoard);
   m_pCommunicationMarker->AttachToHud(&hud);
-  const zCTResourceRef<zCTexture> pirate("White"_zl, "UI\\Mission&Crew\\picto_pirate.png"_zl);
+  // Bound here: the marker only borrows the picture, and an unbound one reads as missing.
+  zCTResourceRef<zCTexture> pirate("White"_zl, "UI\\Mission&Crew\\picto_pirate.png"_zl);
+  pirate.Bind(zTEXTURE_UI_FLAGS);
   m_pCommunicationMarker->SetPicture(zCVhBlinkPicture::Lit, pirate);
+  pirate.Release();
   m_pCommunicationMarker->SetPosition(zVhUiPosition(hud, 1264, 624));
   m_pCommunicationMarker->SetSize(zVhUiSize(hud, 80, 80));
   m_pCommunicationMarker->HideNow();

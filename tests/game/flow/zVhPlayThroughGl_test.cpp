@@ -708,10 +708,5 @@ TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChanges
 
 TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
   if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
-  if (!std::getenv("VOIDHAUL_PLAY_LONG_WALK"))
-    GTEST_SKIP() << "the walk reaches the first delivery's score screen (modules placed by clicks, the run won with the "
-                    "default keys), but the score board's Continue, shown in the window tree, cannot be seen or clicked at "
-                    "1280x1024 (the run's bottom bar lies over it): the walk past the score waits for that "
-                    "(VOIDHAUL_PLAY_LONG_WALK=1 runs it anyway)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }
