@@ -525,12 +525,19 @@ void zCVhRunGs::PlayPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   }
 }
 
+// The run's floating messages time out only while the play runs: once it has ended they would
+// stand over the score screen or the game-over boards for good.
+void zCVhRunGs::ClearRunMessages() {
+  if (m_pGameScene) m_pGameScene->GetRunManager().m_oMessageBoxManager.Clear();
+}
+
 void zCVhRunGs::ScorePhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     m_oScore.m_pRunManager = m_pGameScene ? &m_pGameScene->GetRunManager() : nullptr;
     m_oScore.m_pLibrary = Library();
     m_oScore.m_pMusic = Library() ? Library()->GetMusicCpt(kScoreScreenMusic) : nullptr;
     m_oScore.m_oExitCallback = zCMemberCallback::Make<zCVhRunGs, &zCVhRunGs::OnScoreExit>(this);
+    ClearRunMessages();
     m_oScore.Start();
   } else if (uEvent == kGamePhaseUpdate) {
     // The play's console slides out under the score: left where the play stopped it, its bottom
@@ -577,6 +584,7 @@ void zCVhRunGs::GameOverPhase(zUInt32 uEvent, const zSTimePair* pTime) {
   if (uEvent == kGamePhaseEnter) {
     m_bSecondDoorSoundPlayed = false;
     m_fGameOverTimer = kGameOverDelay;
+    ClearRunMessages();
     for (zCVhBoard* pBoard : {m_pGameOverUpper, m_pGameOverLower})
       if (pBoard) pBoard->SetVisibleNow(true);
     zCVhGameUiManager* pHud = m_pGameScene ? &m_pGameScene->GetRunManager().m_oHudManager : nullptr;

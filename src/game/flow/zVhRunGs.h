@@ -194,6 +194,7 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void Restart(const zSTimePair* pTime);
   // The game scene's frame updaters once, with a zero time.
   void RunSceneUpdatersOnce();
+  void ClearRunMessages();
   // Plays a library music by id, or stops it (nothing without the library or the music).
   void PlayLibraryMusic(zInt32 iId, bool bPlay);
   void PlayDoorSound();

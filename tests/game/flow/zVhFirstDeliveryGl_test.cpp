@@ -75,6 +75,7 @@ struct zSPilotRun {
   int probes = 0, flatFrames = 0;
   int firstFlatFrame = -1, firstFlatStage = -1;
   bool scoreOpened = false;
+  zUInt32 messagesOverScore = 0;
   bool gameOver = false;
   zUInt32 stars = 0;
   bool continueClicked = false;
@@ -231,6 +232,7 @@ void Fly(zCGfxView& view, zIGame& game) {
         if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) {
           run.scoreOpened = true;
           run.stars = score.m_uStarCount;
+          run.messagesOverScore = std::max(run.messagesOverScore, manager.m_oMessageBoxManager.GetShownCount());
         }
         // Continue once the stars are out, clicked again until the board goes.
         if (run.scoreOpened && score.m_uStarsShown >= 5 && score.m_pContinueButton &&
@@ -352,6 +354,7 @@ void FlyTheFirstDelivery() {
   EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
   EXPECT_TRUE(run.scoreOpened) << "the delivery was won";
   EXPECT_GT(run.stars, 0u);
+  EXPECT_EQ(run.messagesOverScore, 0u) << "no message of the run stands over the score screen";
   EXPECT_TRUE(run.continueClicked);
   EXPECT_TRUE(run.missionDone) << "the campaign board shows the delivery done";
   EXPECT_TRUE(run.nextUnlocked) << "and the next one open";
