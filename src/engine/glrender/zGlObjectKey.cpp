@@ -33,7 +33,7 @@ zSObjectKeyInputs zObjectKeyInputsOf(const zCMaterial& material, const zSRenderI
   in.m_bViewFog = view.m_bFog;
   in.m_uUserFlags = state.m_uUserFlags;
   in.m_fLightFactor = state.m_fLightFactor;
-  if (const zCMaterialOverride* pOverride = item.m_pMaterialOverride) in.m_uOverrideVariantFlag = pOverride->m_uVariantFlag;
+  if (const zCMaterialOverride* pOverride = item.m_pMaterialOverride) in.m_uOverrideUserFlags = pOverride->m_uUserFlags;
   return in;
 }
 
@@ -69,7 +69,7 @@ zUInt64 zBuildObjectVariantKey(const zSObjectKeyInputs& in, zSSelectedLights* pS
 
   // c
   key &= ~(Bit(15) | Bit(16) | Bit(17) | Bit(18));
-  if (in.m_uUserFlags != 0 || in.m_uOverrideVariantFlag != 0) key |= Bit(15);
+  if (in.m_uUserFlags != 0 || in.m_uOverrideUserFlags != 0) key |= Bit(15);
 
   if (material) {
     // d

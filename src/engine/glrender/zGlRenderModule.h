@@ -238,7 +238,7 @@ struct zSObjectKeyInputs {
   zUInt8 m_bSkinned = 0;               // the item has skinning inputs
   zUInt8 m_bViewFog = 0;               // the view has fog settings with fog enabled
   zUInt32 m_uUserFlags = 0;            // the draw state's user-flag value
-  zUInt32 m_uOverrideVariantFlag = 0;  // the variant flag of the item's material override
+  zUInt32 m_uOverrideUserFlags = 0;   // the user-flags word of the item's material override
   zFloat m_fLightFactor = 1.0f;        // the draw state's: scales the lights taken
 };
 

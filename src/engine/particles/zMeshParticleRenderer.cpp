@@ -151,7 +151,7 @@ void zI3dMeshParticleRenderer::FitOverrides(const zI3dMeshParticleRendererSettin
   const zUInt32 mask = settings.GetUserFlagMask();
   for (zUInt i = first; i < count; ++i) {
     auto* instance = new zSMeshParticleOverride();
-    instance->m_uUserFlags = mask;
+    instance->m_oOverride.m_uUserFlags = mask;
     instance->m_oOverride.m_uInUse = 1;
     zCShaderParamSet& params = instance->m_oOverride.m_oPxParams;
     if (settings.m_oColorParam.m_uId != 0) m_apColorParams[i] = params.AddVec4Param(settings.m_oColorParam);

@@ -76,12 +76,11 @@ class zI3dMeshParticleRendererSettings : public zI3dParticleRendererSetting {
   void SetMapping(zCString& mapping, const zCString& name);
 };
 
-// One particle's material override and the user-flags word that goes with it.
+// One particle's material override; its user-flags word holds the settings' true flags.
 struct zSMeshParticleOverride {
   Z_HEAP_OPERATORS
 
   zCMaterialOverride m_oOverride;
-  zUInt32 m_uUserFlags = 0;
 };
 
 class zI3dMeshParticleRenderer : public zI3dParticleRenderer {

@@ -29,7 +29,9 @@ class zCMaterialOverride {
   virtual ~zCMaterialOverride() = default;
 
   zUInt32 m_uInUse = 0;            // owners set it when they fill the override
-  zUInt32 m_uVariantFlag = 0;      // not 0: the object's variant keys get bit 15
+  // The user-flags word: bit i asks for shader user flag i. The render module's keys carry user
+  // flag 1 alone, so any bit set gives the object's variant keys bit 15.
+  zUInt32 m_uUserFlags = 0;
   zCRenderPass* m_pForcedPass = nullptr;  // the only pass that takes the object's draws
   zCShaderParamSet m_oVxParams;
   zCShaderParamSet m_oPxParams;

@@ -129,7 +129,7 @@ TEST_F(zObjectKey, EachStepSetsItsBitsFromMaterialItemViewAndSettings) {
       {"user flags", [](zSObjectKeyInputs& in, zCMaterial&, const zCResourceHandle&) { in.m_uUserFlags = 4; },
        KeyBit(15)},
       {"override flag",
-       [](zSObjectKeyInputs& in, zCMaterial&, const zCResourceHandle&) { in.m_uOverrideVariantFlag = 1; }, KeyBit(15)},
+       [](zSObjectKeyInputs& in, zCMaterial&, const zCResourceHandle&) { in.m_uOverrideUserFlags = 1; }, KeyBit(15)},
       {"screen UVs", [](zSObjectKeyInputs&, zCMaterial& m, const zCResourceHandle&) { m.m_aTexCoordMode[1] = 2; },
        KeyBit(40)},
       {"lit blend", [](zSObjectKeyInputs&, zCMaterial& m, const zCResourceHandle&) { m.m_eAlphaMode = zMATERIAL_ALPHA_BLEND; },
@@ -239,17 +239,17 @@ TEST_F(zObjectKey, TheInputsComeFromTheItemTheViewAndTheDrawState) {
   EXPECT_EQ(in.m_pItem, &item);
   EXPECT_EQ(in.m_bParticles, 1);
   EXPECT_EQ(in.m_uUserFlags, 9u);
-  EXPECT_EQ(in.m_uOverrideVariantFlag, 0u) << "no override";
+  EXPECT_EQ(in.m_uOverrideUserFlags, 0u) << "no override";
 
-  // The override's variant flag reaches bit 15 of the key; a default override leaves it clear.
+  // The override's user-flags word reaches bit 15 of the key; a default override leaves it clear.
   zCMaterialOverride materialOverride;
   zSRenderItem overridden;
   overridden.m_pMaterialOverride = &materialOverride;
-  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideVariantFlag, 0u);
+  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideUserFlags, 0u);
   EXPECT_FALSE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState())) &
                KeyBit(15));
-  materialOverride.m_uVariantFlag = 3;
-  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideVariantFlag, 3u);
+  materialOverride.m_uUserFlags = 3;
+  EXPECT_EQ(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState()).m_uOverrideUserFlags, 3u);
   EXPECT_TRUE(zBuildObjectVariantKey(zObjectKeyInputsOf(m_material, overridden, view, zSRenderObjectState())) &
               KeyBit(15));
 

@@ -844,12 +844,29 @@ TEST_F(MeshRenderer, ChangingASettingDropsEveryOverrideAndTheNextDrawBuildsThemA
   effect.m_oRenderers.Clear();
 }
 
-TEST_F(MeshRenderer, AUserFlagAloneMakesOverridesWhoseWordHasTheTrueFlagsBits) {
-  m_oSettings.m_aShaderUserFlag[1].m_iValue = zCTriBool::kTrue;
-  m_oSettings.m_aShaderUserFlag[2].m_iValue = zCTriBool::kFalse;
-  m_oSettings.m_aShaderUserFlag[3].m_iValue = zCTriBool::kTrue;
+TEST_F(MeshRenderer, AUserFlagAloneMakesOverridesWhoseWordHasTheTrueFlagsBitsAndEachItemCarriesIt) {
+  // The word is the one the render module reads from the item's override for its variant key.
+  const struct {
+    zInt32 flags[4];
+    zUInt32 word;
+  } cases[] = {
+      {{zCTriBool::kNeither, zCTriBool::kTrue, zCTriBool::kFalse, zCTriBool::kTrue}, 0xAu},
+      {{zCTriBool::kTrue, zCTriBool::kNeither, zCTriBool::kNeither, zCTriBool::kNeither}, 0x1u},
+      {{zCTriBool::kFalse, zCTriBool::kFalse, zCTriBool::kFalse, zCTriBool::kFalse}, 0u},
+  };
   AddParticle(zCVec3());
-  Render(m_oRenderer);
-  ASSERT_EQ(m_oRenderer.m_apOverrides.GetCount(), 1u);
-  EXPECT_EQ(m_oRenderer.m_apOverrides[0]->m_uUserFlags, 0xAu);
+  AddParticle(zCVec3(1.0f, 0.0f, 0.0f));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    for (int i = 0; i < 4; ++i) m_oSettings.m_aShaderUserFlag[i].m_iValue = c.flags[i];
+    m_oRenderer.SyncSettings();
+    m_oLayer.m_vItems.clear();
+    Render(m_oRenderer);
+    ASSERT_EQ(m_oRenderer.m_apOverrides.GetCount(), 2u) << "a flag other than neither makes overrides";
+    ASSERT_EQ(m_oLayer.m_vItems.size(), 2u);
+    for (const zSRenderItem& item : m_oLayer.m_vItems) {
+      ASSERT_NE(item.m_pMaterialOverride, nullptr);
+      EXPECT_EQ(item.m_pMaterialOverride->m_uUserFlags, c.word);
+    }
+  }
 }
