@@ -36,19 +36,14 @@ void StartParticle(zCGoComponent& part, const zSFxPlace& place) {
   particles.SetEmissionPosition(place.m_v3Position);
   particles.SetEmissionRotation(place.m_qRotation);
   // An impulse of the part's whole duration; emitting only once the part has its emitter.
-  particles.Trigger();
+  particles.Trigger(place.m_v3AddedVelocity);
 }
-
-void AddVelocity(void* velocity, zSParticle& particle) { particle.m_v3Velocity += *static_cast<const zCVec3*>(velocity); }
 
 void StartParticleEffect(zCGoComponent& part, const zSFxPlace& place) {
   auto& effect = static_cast<zCGoCptParticleEffectDelay&>(part);
   effect.SetWorldMatrix(PlaceMatrix(place.m_qRotation, place.m_v3Position));
   // The burst is emitted within the call: the place outlives every use of the callback.
-  zSParticleCallback callback;
-  if (place.m_v3AddedVelocity != zCVec3::Zero)
-    callback = zSParticleCallback{&AddVelocity, const_cast<zCVec3*>(&place.m_v3AddedVelocity)};
-  effect.Play(callback);
+  effect.Play(zAddedVelocityCallback(place.m_v3AddedVelocity));
 }
 
 }  // namespace

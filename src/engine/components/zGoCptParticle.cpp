@@ -230,6 +230,10 @@ void zCGoCptParticle::StepImpulse(const zSTimePair* time) {
 void zCGoCptParticle::SetEmittingFlag(bool emitting) {
   if (!m_pEmitter) return;
   m_pRecord->m_bEnabled = emitting;
+  // Only the impulse that was given a velocity adds it: a stop forgets it, and the stopped emitter
+  // keeps no callback into the part.
+  if (!emitting) m_v3AddedVelocity = zCVec3::Zero;
+  m_pEmitter->m_oEmitCallback = zAddedVelocityCallback(m_v3AddedVelocity);
   // The object leaves the scene's emitters once it has no particles and does not emit; the flag
   // brings it back.
   m_pEmitter->SetEmitting(emitting);
@@ -305,8 +309,9 @@ void zCGoCptParticle::EmitAt(const zCVec3& position, const zCQuaternion& rotatio
   m_pRecord->m_bEnabled = wasEmitting;
 }
 
-void zCGoCptParticle::Trigger() {
+void zCGoCptParticle::Trigger(const zCVec3& addedVelocity) {
   m_fImpulseLeft = m_fTotalDuration;
+  m_v3AddedVelocity = addedVelocity;
   if (IsRegistered()) SetEmittingFlag(true);
 }
 

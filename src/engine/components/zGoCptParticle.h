@@ -66,8 +66,8 @@ class zCGoCptParticle : public zCGoComponent {
   // each particle emitted in the step goes through the callback when it has one.
   void EmitAt(const zCVec3& position, const zCQuaternion& rotation, const zSTimePair& time,
               const zSParticleCallback& callback = {});
-  // An impulse of m_fTotalDuration seconds.
-  void Trigger();
+  // An impulse of m_fTotalDuration seconds; every particle it emits gets the added velocity.
+  void Trigger(const zCVec3& addedVelocity = zCVec3::Zero);
   void StopEmitting();
   // Stops emitting and kills every particle at once.
   void StopAndClear();
@@ -185,6 +185,7 @@ class zCGoCptParticle : public zCGoComponent {
   zCVec3 m_v3EmissionPos;
   zCQuaternion m_qEmissionRot;
   zFloat m_fImpulseLeft = 0.0f;
+  zCVec3 m_v3AddedVelocity;  // the impulse's, read by the emitter's callback while it emits
   zCBasic3dGraphNode* m_pEffectNode = nullptr;   // owned; owns the emitter while it holds it
   zCBasic3dGraphNode* m_pEmitterNode = nullptr;  // owned
   zCParticlesEmitterLegacy3dObject* m_pEmitter = nullptr;

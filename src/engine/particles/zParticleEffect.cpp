@@ -124,6 +124,17 @@ void zC3dParticleEffect::EmitAuto(const zSParticleEmitRequest& request, zCPartic
   });
 }
 
+namespace {
+
+void AddVelocity(void* velocity, zSParticle& particle) { particle.m_v3Velocity += *static_cast<const zCVec3*>(velocity); }
+
+}  // namespace
+
+zSParticleCallback zAddedVelocityCallback(const zCVec3& velocity) {
+  if (velocity == zCVec3::Zero) return {};
+  return zSParticleCallback{&AddVelocity, const_cast<zCVec3*>(&velocity)};
+}
+
 void zC3dParticleEffect::EmitBurst(zCParticlesEmitter3dObject& object, const zSParticleCallback& callback) {
   if (!m_bActive) return;
   ForEachActive<zI3dParticleEmitter>(m_oEmitters, [&](zI3dParticleEmitter& e) { e.EmitBurst(object, callback); });

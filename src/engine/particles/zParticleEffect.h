@@ -38,6 +38,10 @@ struct zSParticleCallback {
   void* m_pTarget = nullptr;
 };
 
+// The callback that adds the velocity to every particle; unset for a zero velocity. The velocity
+// is read at each particle, so it must outlive every emission the callback is used for.
+zSParticleCallback zAddedVelocityCallback(const zCVec3& velocity);
+
 // One frame of continuous emission: the frame's time pair and the callback.
 struct zSParticleEmitRequest {
   const zSTimePair* m_pTime = nullptr;

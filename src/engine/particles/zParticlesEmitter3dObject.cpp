@@ -142,7 +142,7 @@ void zCParticlesEmitter3dObject::Update(const zSTimePair* time) {
 }
 
 void zStepParticlesEmitter(zCParticlesEmitter3dObject& object, const zSTimePair* time) {
-  object.EmitAuto(zSParticleEmitRequest{time, {}});
+  object.EmitAuto(zSParticleEmitRequest{time, object.m_oEmitCallback});
   object.Update(time);
 }
 

@@ -92,6 +92,9 @@ class zCParticlesEmitter3dObject : public zCPartHolder3dObject {
   // The particle of another tank the effect hangs on (sub-effects), or null.
   const zSParticle* m_pParentParticle = nullptr;
   zCGameObject* m_pOwner = nullptr;
+  // Given every particle the object's own steps emit (zStepParticlesEmitter); set by the owner
+  // that asked for the emission.
+  zSParticleCallback m_oEmitCallback;
 
  protected:
   // Joins the updater of its scene's list; nothing without a scene, and nothing when already in.

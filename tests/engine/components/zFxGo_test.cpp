@@ -9,6 +9,7 @@
 #include "common/reflection/zValueHolder.h"
 #include "engine/game/zTestCalls.h"
 #include "engine/golibrary/zGoListUpdater.h"
+#include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "zComponentLoadCheck.h"
 #include "zEffectCptTestData.h"
 #include "zSoundTestModule.h"
@@ -256,6 +257,36 @@ TEST_F(FxObjects, EveryParticleOfAStartBurstGetsThePlaysAddedVelocityAlsoAfterAD
   m_oFx.StopAndKill();
   m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
   EXPECT_EQ(velocities(now), std::vector<zCVec3>(4, zCVec3(0.0f, 1.0f, 0.0f))) << "nothing added without a velocity";
+}
+
+// A legacy particle part emits over its whole impulse: every particle of it, in every frame, gets
+// the play's velocity; a later play without one adds nothing.
+TEST_F(FxObjects, EveryParticleOfALegacyPartsImpulseGetsThePlaysAddedVelocity) {
+  zCGoCptParticleDelay* part = m_oFx.AddParticle();
+  part->m_fParticlePerSecond = 4.0f;
+  part->m_fLifeMean = 10.0f;
+  part->m_fLifeBias = 0.0f;
+  part->m_fTotalDuration = 5.0f;
+  m_oFx.Register();
+  ASSERT_NE(part->GetEmitter(), nullptr);
+  // The scene's emitter step, two frames of it.
+  const auto velocitiesAfterTwoFrames = [part]() {
+    const zSTimePair time{1.0f, 0.0f};
+    zCParticlesEmitterLegacy3dObject& emitter = *part->GetEmitter();
+    zStepParticlesEmitter(emitter, &time);
+    zStepParticlesEmitter(emitter, &time);
+    std::vector<zCVec3> out;
+    for (zUInt32 i = 0; i < emitter.GetLivingCount(); ++i) out.push_back(emitter.GetParticle(i).m_v3Velocity);
+    return out;
+  };
+
+  m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity, zCVec3(3.0f, 0.0f, -2.0f));
+  const std::vector<zCVec3> moved = velocitiesAfterTwoFrames();
+  EXPECT_EQ(moved, std::vector<zCVec3>(8, zCVec3(3.0f, 5.0f, -2.0f))) << "four a second over two frames";
+
+  m_oFx.StopAndKill();
+  m_oFx.PlayAt(zCVec3::Zero, zCQuaternion::Identity);
+  EXPECT_EQ(velocitiesAfterTwoFrames(), std::vector<zCVec3>(8, zCVec3(0.0f, 5.0f, 0.0f))) << "nothing added without a velocity";
 }
 
 TEST_F(FxObjects, PartsThatFireInOneFrameStartNewestFirst) {
