@@ -11,11 +11,16 @@ zBool zSPickVolume::HasVolume() const {
   return true;
 }
 
-zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name) {
+zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name, zCMetaAspect::zFnElementCount pfnElementCount) {
+  zCMetaAspect* found = nullptr;
   for (zCMetaAspect* aspect : meta->GetAspects()) {
-    if (aspect->GetName() == name) return aspect;
+    if (aspect->GetName() != name) continue;
+    found = aspect;
+    break;
   }
-  return meta->AddAspect(new zCMetaAspect(), name, 0);
+  if (!found) found = meta->AddAspect(new zCMetaAspect(), name, 0);
+  if (pfnElementCount) found->m_pfnElementCount = pfnElementCount;
+  return found;
 }
 
 zCOBox3 zSPickVolume::ToOBox() const {

@@ -189,8 +189,10 @@ using zCDeleteAccessAdapter = zCTAccessAdapter<zIDeleteAccess>;
 using zCDuplicateAccessAdapter = zCTAccessAdapter<zIDuplicateAccess>;
 
 // The class's own aspect of that name, made the first time it is asked for: the aspect that groups
-// adapters of one kind of element (points, segments, vertices).
-zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name);
+// adapters of one kind of element (points, segments, vertices). A count callback given, the aspect
+// answers its element count through it.
+zCMetaAspect* zGetNamedAspect(zCMetaClass* meta, const zCStringView& name,
+                              zCMetaAspect::zFnElementCount pfnElementCount = nullptr);
 
 // Attaches one new adapter of each class A, in order, to the meta class under the aspect (null: the
 // class's root aspect), each named as its class and with an automatic id.

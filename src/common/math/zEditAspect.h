@@ -67,7 +67,7 @@ public:
 
   // Keeps the class the aspect is attached to.
   virtual void Attach(zCMetaClass* meta) { m_pMetaClass = meta; }
-  virtual zInt GetElementCount() const { return 1; }
+  zInt GetElementCount(const void*) const override { return 1; }
   virtual void Notify(void* first, void* second) {}
   // True when the member is one the aspect reads or writes: those in the used-member list, and in
   // the kinds, the members of their own bindings.
@@ -104,7 +104,7 @@ public:
   // Creates and attaches the draw, pick and move adapters ("RadiusDraw3d", "RadiusPick3d",
   // "RadiusMove3d") under this aspect.
   void Attach(zCMetaClass* meta) override;
-  zInt GetElementCount() const override { return 2; }
+  zInt GetElementCount(const void*) const override { return 2; }
   zBool UsesMember(const zCMetaMember* member) const override;
 
   // The arc of the element's value: the direction normalised (the cosine axis), the sine axis

@@ -241,8 +241,15 @@ class zCMetaAspect : public zCMetaAttachable {
   virtual bool TestValue(void* value) const { return true; }
   virtual void ApplyToValue(void* value) const {}
   virtual bool Query() const { return false; }
+  // How many elements of the aspect an instance offers the editor's pick and draw adapters: the
+  // count callback's answer for the instance, else 1 (the object itself).
+  virtual zInt GetElementCount(const void* instance) const {
+    return m_pfnElementCount ? m_pfnElementCount(instance) : 1;
+  }
 
+  using zFnElementCount = zInt (*)(const void* instance);
   bool m_bDefault = false;
+  zFnElementCount m_pfnElementCount = nullptr;
 };
 
 // An aspect whose test and action are functions.

@@ -120,7 +120,10 @@ void zIVhShipGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 2);
   zSetClassCategory(meta, zGetVhGameCategory());
   zDeclareMemberList(meta, GetMemberList());
-  zAttachAdapters<zCShipHexCellPick3dAdapter, zCShipHexCellDraw3dAdapter>(meta, zGetNamedAspect(meta, "HexCell"_zl));
+  const auto cellCount = [](const void* instance) -> zInt {
+    return instance ? zInt(static_cast<const zIVhShipGo*>(instance)->GetHexCellCount()) : 0;
+  };
+  zAttachAdapters<zCShipHexCellPick3dAdapter, zCShipHexCellDraw3dAdapter>(meta, zGetNamedAspect(meta, "HexCell"_zl, cellCount));
 }
 
 zIVhShipGo::~zIVhShipGo() { ReleaseNode(); }

@@ -86,7 +86,7 @@ TEST(zEditAspect, BindingsReadTheirGetterThenTheirMemberThenTheDefault) {
   arc.m_apUsedMembers.Append(on);
   EXPECT_TRUE(arc.UsesMember(on));
   EXPECT_FALSE(arc.UsesMember(nullptr));
-  EXPECT_EQ(arc.GetElementCount(), 2);
+  EXPECT_EQ(arc.GetElementCount(nullptr), 2);
   EXPECT_TRUE(arc.GetName().Equals("Angle"_zl));
 }
 
@@ -516,7 +516,7 @@ TEST(zEditAspect, ThePositionRotationAspectIsNamedAndUsesTheMembersItEdits) {
   zCPosRotAspect* aspect = PosRotAspect();
   EXPECT_TRUE(zCPosRotAspect().GetName().Equals("PosRot"_zl));
   EXPECT_TRUE(zCRadiusAspect().GetName().IsEmpty());
-  EXPECT_EQ(aspect->GetElementCount(), 1);
+  EXPECT_EQ(aspect->GetElementCount(nullptr), 1);
   EXPECT_TRUE(aspect->UsesMember(aspect->m_oSetPosition.m_pMember));
   EXPECT_TRUE(aspect->UsesMember(aspect->m_oLocalRotation.m_pMember));
   EXPECT_TRUE(aspect->UsesMember(aspect->m_oHalfExtent.m_pMember));

@@ -335,6 +335,15 @@ TEST(zVhShipGo, TheHexCellAspectCountsTheDesignsCellsAndTheCopyIsRefused) {
   EXPECT_EQ(ship.Ui_GetSettings(), &ship.m_oShipSettings);
   zIVhShipGo bare;
   EXPECT_EQ(bare.GetHexCellCount(), 0u);
+  // The editor asks the aspect, not the object: its count is the design's width x height.
+  zCMetaAspect* cells = nullptr;
+  for (zCMetaAspect* aspect : zIVhShipGo::GetStaticMetaClass()->GetAspects())
+    if (aspect->GetName() == "HexCell"_zl) cells = aspect;
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->GetElementCount(static_cast<const zIVhShipGo*>(&ship)), 6);
+  EXPECT_EQ(cells->GetElementCount(&bare), 0) << "no design";
+  ship.m_oShipSettings.m_oShipShape.m_oGrid.SetSize(zCUInt2(4, 5));
+  EXPECT_EQ(cells->GetElementCount(static_cast<const zIVhShipGo*>(&ship)), 20) << "a resized design is counted anew";
   for (zCMetaClass* meta : {zCVhAIShipGo::GetStaticMetaClass(), zCVhPlayerShipGo::GetStaticMetaClass(),
                             zCVhStationShipGo::GetStaticMetaClass()}) {
     SCOPED_TRACE(meta->GetName().GetText());
