@@ -642,6 +642,11 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
     PaintPanel(canvas, colour);
     Symbol(canvas, "icon-profil-star", 950.0f, 132.0f, 32.0f, ink);
     Symbol(canvas, "icon-profil-sc", 950.0f, 188.0f, 32.0f, ink);
+  } else if (Has(name, "id_card")) {
+    // The score screen's identity card: the star and the coin left of the reputation and credits it
+    // writes at (302, 112) and (302, 168).
+    Symbol(canvas, "icon-profil-star", 282.0f, 132.0f, 32.0f, ink);
+    Symbol(canvas, "icon-profil-sc", 282.0f, 188.0f, 32.0f, ink);
   } else if (Has(name, "menuprofilmain")) {
     // The selected profile's frame (at (54, 112) of the main panel): a line round it, and the star
     // and the credit coin left of the reputation and credit figures the panel writes at (412, 174)

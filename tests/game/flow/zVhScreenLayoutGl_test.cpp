@@ -395,6 +395,14 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
     ASSERT_NE(score.m_pScoreBoard, nullptr);
     ASSERT_TRUE(score.m_pScoreBoard->IsOpen());
     Check("score");
+    // The identity card's reputation and credits, each with its star or coin left of it.
+    std::vector<zUInt8> rgba;
+    zScreenColourCount(Width(), Height(), &rgba);
+    for (const zCUILabel* pFigure : {score.m_pReputationLabel, score.m_pCreditLabel}) {
+      const zSScreenRect figure = zLayoutRect(pFigure);
+      EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
+          << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
+    }
     score.Release();
   }
   ship.RemoveCargoHex(&first);
