@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,16 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
       }
     return gold;
   }
+  // A reputation and a credit figure, each marked by its gold star or coin just left of it (40 units).
+  void ExpectMarkedFigures(std::initializer_list<const zCUILabel*> figures) {
+    std::vector<zUInt8> rgba;
+    zScreenColourCount(Width(), Height(), &rgba);
+    for (const zCUILabel* pFigure : figures) {
+      const zSScreenRect figure = zLayoutRect(pFigure);
+      EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
+          << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
+    }
+  }
   int Width() const { return GetParam().width; }
   int Height() const { return GetParam().height; }
   zCVhGameUiManager& Hud() { return m_oScene.GetRunManager().m_oHudManager; }
@@ -171,13 +182,7 @@ TEST_P(zVhScreenLayoutGl, TheMainMenuAndItsProfilePanel) {
   Check("main-menu");
   // The selected profile's two figures are told apart by the star and the credit coin just left of
   // each, gold as on the profile buttons.
-  std::vector<zUInt8> rgba;
-  zScreenColourCount(Width(), Height(), &rgba);
-  for (const zCUILabel* pFigure : {menu.m_pReputationLabel, menu.m_pCreditLabel}) {
-    const zSScreenRect figure = zLayoutRect(pFigure);
-    EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
-        << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
-  }
+  ExpectMarkedFigures({menu.m_pReputationLabel, menu.m_pCreditLabel});
   // The profile panel slid in over the screen's right side.
   menu.m_pMainPanel->Close(true);
   menu.m_pProfilePanel->Open(true);
@@ -271,14 +276,10 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
     if (auto* button = dynamic_cast<zCVhButton*>(c))
       bBackArrow = bBackArrow || button->GetPictureRef(zCVhButton::Standard).m_sStream.Equals("UI\\Buttons\\UI_BackSolidButton_0Standard.png"_zl);
   EXPECT_TRUE(bBackArrow);
+  // The panel's reputation and credits are told apart by the star and the coin left of each.
+  ExpectMarkedFigures({campaign.m_pReputationLabel, campaign.m_pCreditsLabel});
   std::vector<zUInt8> rgba;
   zScreenColourCount(Width(), Height(), &rgba);
-  // The panel's reputation and credits are told apart by the star and the coin left of each.
-  for (const zCUILabel* pFigure : {campaign.m_pReputationLabel, campaign.m_pCreditsLabel}) {
-    const zSScreenRect figure = zLayoutRect(pFigure);
-    EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
-        << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
-  }
   // Beside the delivery's name a player sees the three stars earned, gold, and two left to earn.
   ASSERT_EQ(campaign.m_aaoMissionButtons[0].size(), 1u);
   const zCVhButton* pButton = campaign.m_aaoMissionButtons[0][0].m_pButton;
@@ -396,13 +397,7 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
     ASSERT_TRUE(score.m_pScoreBoard->IsOpen());
     Check("score");
     // The identity card's reputation and credits, each with its star or coin left of it.
-    std::vector<zUInt8> rgba;
-    zScreenColourCount(Width(), Height(), &rgba);
-    for (const zCUILabel* pFigure : {score.m_pReputationLabel, score.m_pCreditLabel}) {
-      const zSScreenRect figure = zLayoutRect(pFigure);
-      EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
-          << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
-    }
+    ExpectMarkedFigures({score.m_pReputationLabel, score.m_pCreditLabel});
     score.Release();
   }
   ship.RemoveCargoHex(&first);
