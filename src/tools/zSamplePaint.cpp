@@ -339,14 +339,14 @@ void PaintPanel(const zSSampleCanvas& c, const zUInt8 (&colour)[4]) {
     }
 }
 
-// The run console's boards: a lit line along the edge that faces the screen's middle, darker away
-// from it. The two mission panels leave their first 200 units clear, where the
+// The run console's boards and the warm-up's top board: a lit line along the edge that faces the
+// screen's middle, darker away from it. The two mission panels leave their first 200 units clear, where the
 // bottom board's container grid shows through; the ranking panel draws the track its cursors run
 // along (472 to 1176 units) with the finish at its end.
 void PaintConsole(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&colour)[4]) {
   const zInt32 w = zInt32(c.m_uWidth), h = zInt32(c.m_uHeight);
   const bool bMission = Has(name, "ranking") || Has(name, "objective");
-  const bool bTop = Has(name, "haut");
+  const bool bTop = Has(name, "haut") || Has(name, "top");
   for (zInt32 y = 0; y < h; ++y) {
     // 0 at the lit edge, 1 at the far one: the board's colour, darkening over the far half.
     const float f = float(bTop ? h - 1 - y : y) / float(std::max(1, h - 1));
@@ -634,7 +634,7 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
   } else if (Has(path, "indicators\\") || Has(path, "pictos") || Has(name, "icon-profil") || Has(path, "newpanel\\cursor") ||
              Has(path, "newpanel\\fleche")) {
     Symbol(canvas, Has(name, "fleche") ? "arrow" : name, cx, cy, float(side) * 0.7f, ink);
-  } else if (Has(path, "newpanel\\pupitre-") || Has(path, "newpanel\\bord-")) {
+  } else if (Has(path, "newpanel\\pupitre-") || Has(path, "newpanel\\bord-") || Has(name, "warmup-top-panel")) {
     PaintConsole(canvas, name, colour);
   } else if (Has(name, "mission&crew_mainpanel")) {
     // The campaign panel: the star and the credit coin left of the reputation and credit figures it

@@ -574,9 +574,10 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"ScoreScreen\\id_card.png", {90, 60, 30, 255}, 720, 240, zESamplePictureLook::Framed},
     {"icon-profil-star-big-off.png", {70, 70, 80, 255}, 64, 64},
     {"icon-profil-star-big.png", {250, 210, 40, 255}, 64, 64},
-    // The small stars: five stand in a row on a delivery's button, 32 units each.
-    {"icon-profil-star-off.png", {70, 70, 80, 255}, 32, 32, zESamplePictureLook::Flat, true},
-    {"icon-profil-star.png", {250, 210, 40, 255}, 32, 32, zESamplePictureLook::Flat, true},
+    // The small stars: five stand in a row on a delivery's button, 32 units each; only the star
+    // shows, in the family's colour.
+    {"icon-profil-star-off.png", {90, 90, 100, 255}, 32, 32, zESamplePictureLook::Flat, true},
+    {"icon-profil-star.png", {242, 209, 66, 255}, 32, 32, zESamplePictureLook::Flat, true},
     {"icon-profil-", {40, 60, 100, 255}, 48, 48},
     // The credits' mask holds the scrolling column (736 x 800 at (80, 448)).
     {"credit_mask.png", {12, 18, 40, 255}, 832, 1264, zESamplePictureLook::Framed},
