@@ -150,7 +150,7 @@ void Symbol(const zSSampleCanvas& c, const std::string& name, float cx, float cy
     c.Disc(cx, cy, 0.42f * s, kGold);
     c.Text("SC", cx, cy, std::max(1u, zUInt32(s / 16.0f)), kInk);
   } else if (Has(name, "star")) {
-    Star(c, cx, cy, 0.48f * s, Has(name, "off") ? kDim : ink);
+    Star(c, cx, cy, 0.48f * s, Has(name, "off") ? kDim : kGold);
   } else if (Has(name, "life") || Has(name, "hexalife")) {
     c.FillRect(zInt32(cx - 0.1f * s), zInt32(cy - 0.34f * s), zInt32(cx + 0.1f * s), zInt32(cy + 0.34f * s), kGreen);
     c.FillRect(zInt32(cx - 0.34f * s), zInt32(cy - 0.1f * s), zInt32(cx + 0.34f * s), zInt32(cy + 0.1f * s), kGreen);
@@ -339,6 +339,43 @@ void PaintPanel(const zSSampleCanvas& c, const zUInt8 (&colour)[4]) {
     }
 }
 
+// The run console's boards and the warm-up's top board: a lit line along the edge that faces the
+// screen's middle, darker away from it. The two mission panels leave their first 200 units clear, where the
+// bottom board's container grid shows through; the ranking panel draws the track its cursors run
+// along (472 to 1176 units) with the finish at its end.
+void PaintConsole(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&colour)[4]) {
+  const zInt32 w = zInt32(c.m_uWidth), h = zInt32(c.m_uHeight);
+  const bool bMission = Has(name, "ranking") || Has(name, "objective");
+  const bool bTop = Has(name, "haut") || Has(name, "top");
+  for (zInt32 y = 0; y < h; ++y) {
+    // 0 at the lit edge, 1 at the far one: the board's colour, darkening over the far half.
+    const float f = float(bTop ? h - 1 - y : y) / float(std::max(1, h - 1));
+    if (f <= 0.5f) continue;
+    zUInt8 row[4];
+    Shade(colour, -0.4f * (f - 0.5f), row);
+    c.FillRect(0, y, w, y + 1, row);
+  }
+  const zInt32 edge = bTop ? h - 3 : 0;
+  c.FillRect(0, edge, w, edge + 3, kText);
+  const zInt32 x0 = bMission ? w * 200 / 1232 : 0;
+  if (bMission) {
+    for (zInt32 y = 0; y < h; ++y) std::memset(c.m_pRgba + (std::size_t(y) * c.m_uWidth) * 4, 0, std::size_t(x0) * 4);
+    c.FillRect(x0, 0, x0 + 3, h, kText);
+  }
+  if (Has(name, "ranking")) {
+    const zInt32 x1 = w * 472 / 1232, x2 = w * 1176 / 1232, y = h * 60 / 144;
+    c.FillRect(x1, y - 2, x2, y + 2, kText);
+    for (zInt32 k = 0; k <= 8; ++k) {
+      const zInt32 x = x1 + (x2 - x1) * k / 8;
+      c.FillRect(x - 1, y - 8, x + 1, y + 8, kText);
+    }
+    // A chequered finish.
+    for (zInt32 j = 0; j < 4; ++j)
+      for (zInt32 i = 0; i < 2; ++i)
+        c.FillRect(x2 + 4 + 8 * i, y - 16 + 8 * j, x2 + 12 + 8 * i, y - 8 + 8 * j, (i + j) % 2 ? kInk : kWhite);
+  }
+}
+
 void PaintBackdrop(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&colour)[4]) {
   const zInt32 w = zInt32(c.m_uWidth), h = zInt32(c.m_uHeight);
   // Stars, placed by a fixed sequence so that every run paints the same picture, faint and bright.
@@ -386,6 +423,13 @@ void PaintLogo(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&
   const float r = float(std::min(c.m_uWidth, c.m_uHeight)) * 0.46f;
   zUInt8 dark[4];
   Shade(colour, -0.5f, dark);
+  if (Has(name, "lock")) {
+    // A closed company: a padlock.
+    c.Ring(cx, cy - 0.2f * r, 0.3f * r, 0.1f * r, dark);
+    c.FillRect(zInt32(cx - 0.42f * r), zInt32(cy - 0.1f * r), zInt32(cx + 0.42f * r), zInt32(cy + 0.5f * r), dark);
+    c.Disc(cx, cy + 0.15f * r, 0.09f * r, kGold);
+    return;
+  }
   c.Disc(cx, cy, r * 0.56f, dark);
   c.Ring(cx, cy, r * 0.52f, r * 0.08f, kGold);
   std::string letters = name;
@@ -590,6 +634,40 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
   } else if (Has(path, "indicators\\") || Has(path, "pictos") || Has(name, "icon-profil") || Has(path, "newpanel\\cursor") ||
              Has(path, "newpanel\\fleche")) {
     Symbol(canvas, Has(name, "fleche") ? "arrow" : name, cx, cy, float(side) * 0.7f, ink);
+  } else if (Has(path, "newpanel\\pupitre-") || Has(path, "newpanel\\bord-") || Has(name, "warmup-top-panel")) {
+    PaintConsole(canvas, name, colour);
+  } else if (Has(name, "mission&crew_mainpanel")) {
+    // The campaign panel: the star and the credit coin left of the reputation and credit figures it
+    // writes at (974, 112) and (974, 168).
+    PaintPanel(canvas, colour);
+    Symbol(canvas, "icon-profil-star", 950.0f, 132.0f, 32.0f, ink);
+    Symbol(canvas, "icon-profil-sc", 950.0f, 188.0f, 32.0f, ink);
+  } else if (Has(path, "mission&crew\\company_") && Has(name, "_panel")) {
+    // A company's panel on the mission board: its logo in the upper left, clear of the description
+    // the board writes over the lower part, and a band of the company's colour across the top.
+    std::string letters = name.substr(std::string("company_").size());
+    letters = letters.substr(0, letters.find('_'));
+    if (letters.size() > 3) letters = letters.substr(0, 3);
+    const float cx = 80.0f, cy = 75.0f, r = 42.0f;
+    zUInt8 dark[4], band[4];
+    Shade(colour, -0.5f, dark);
+    Shade(colour, 0.3f, band);
+    canvas.FillRect(140, 28, zInt32(canvas.m_uWidth) - 28, 44, band);
+    canvas.Disc(cx, cy, r, dark);
+    canvas.Ring(cx, cy, r * 0.92f, r * 0.14f, kGold);
+    canvas.Text(letters, cx, cy, std::max(1u, zUInt32(r * 1.1f / (float(letters.size()) * 4.0f))), kWhite);
+  } else if (Has(name, "id_card")) {
+    // The score screen's identity card: the star and the coin left of the reputation and credits it
+    // writes at (302, 112) and (302, 168).
+    Symbol(canvas, "icon-profil-star", 282.0f, 132.0f, 32.0f, ink);
+    Symbol(canvas, "icon-profil-sc", 282.0f, 188.0f, 32.0f, ink);
+  } else if (Has(name, "menuprofilmain")) {
+    // The selected profile's frame (at (54, 112) of the main panel): a line round it, and the star
+    // and the credit coin left of the reputation and credit figures the panel writes at (412, 174)
+    // and (412, 222), as a profile's button shows them.
+    Outline(canvas, 4, 3, kText);
+    Symbol(canvas, "icon-profil-star", 338.0f, 83.0f, 32.0f, ink);
+    Symbol(canvas, "icon-profil-sc", 338.0f, 131.0f, 32.0f, ink);
   } else if (Has(name, "menuprofilcreate")) {
     // The name prompt's frame: the slot the name field stands in (304 x 48 units at (168, 352) of a
     // panel that puts this picture at (64, 128)), dark behind a line of the text colour.

@@ -514,7 +514,11 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
       std::memset(rgba, 0, std::size_t(w) * h * 4);
       canvas.Hexagon(float(w) * 0.5f, float(h) * 0.5f, float(std::min(w, h)) * 0.48f, 0.0f, family.m_aColour);
       zPaintSampleLook(canvas, stream, family.m_aColour);
-    } else if (!family.m_bBlend) {
+    } else if (family.m_bBlend && stream.find("icon-profil-star") != std::string::npos) {
+      // A small star stands on whatever holds it: only the star shows.
+      std::memset(rgba, 0, std::size_t(w) * h * 4);
+      zPaintSampleLook(canvas, stream, family.m_aColour);
+    } else if (!family.m_bBlend || stream.find("pupitre-") != std::string::npos) {
       zPaintSampleLook(canvas, stream, family.m_aColour);
     }
     return;
@@ -543,7 +547,7 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // windows their screens place in them).
     {"titre.png", {14, 22, 48, 255}, 640, 128, zESamplePictureLook::Title},
     {"UI_MenuPanelx4.png", {22, 34, 62, 255}, 640, 576, zESamplePictureLook::Framed},
-    {"UI_MenuProfilMain_Panel.png", {34, 58, 96, 255}, 520, 160, zESamplePictureLook::Framed},
+    {"UI_MenuProfilMain_Panel.png", {34, 58, 96, 255}, 520, 160, zESamplePictureLook::Flat},
     {"UI_MenuProfil.png", {22, 34, 62, 255}, 688, 956, zESamplePictureLook::Framed},
     {"UI_MenuProfilCreate_Panel.png", {34, 58, 96, 255}, 512, 288, zESamplePictureLook::Framed},
     // The pause mask covers the whole UI canvas of a 4:3 or 5:4 screen (1440 units high), so that
@@ -570,6 +574,10 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"ScoreScreen\\id_card.png", {90, 60, 30, 255}, 720, 240, zESamplePictureLook::Framed},
     {"icon-profil-star-big-off.png", {70, 70, 80, 255}, 64, 64},
     {"icon-profil-star-big.png", {250, 210, 40, 255}, 64, 64},
+    // The small stars: five stand in a row on a delivery's button, 32 units each; only the star
+    // shows, in the family's colour.
+    {"icon-profil-star-off.png", {90, 90, 100, 255}, 32, 32, zESamplePictureLook::Flat, true},
+    {"icon-profil-star.png", {242, 209, 66, 255}, 32, 32, zESamplePictureLook::Flat, true},
     {"icon-profil-", {40, 60, 100, 255}, 48, 48},
     // The credits' mask holds the scrolling column (736 x 800 at (80, 448)).
     {"credit_mask.png", {12, 18, 40, 255}, 832, 1264, zESamplePictureLook::Framed},
@@ -619,8 +627,9 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 2560, 160},
     {"NewPanel\\bord-", {60, 50, 80, 255}, 160, 320},
     // The mission panels, a colour each, so that a test finds the one shown; the cursors on them.
-    {"NewPanel\\pupitre-ranking", {120, 40, 140, 255}, 64, 16},
-    {"NewPanel\\pupitre-objective", {140, 90, 30, 255}, 64, 16},
+    // Drawn at their window's size, their first 200 units clear over the container grid.
+    {"NewPanel\\pupitre-ranking", {120, 40, 140, 255}, 1232, 144, zESamplePictureLook::Flat, true},
+    {"NewPanel\\pupitre-objective", {140, 90, 30, 255}, 1232, 144, zESamplePictureLook::Flat, true},
     {"NewPanel\\Cursor-", {240, 240, 120, 255}, 32, 32},
     {"NewPanel\\container-light", {250, 220, 40, 255}, 24, 18},
     {"NewPanel\\container", {60, 70, 90, 255}, 24, 18},

@@ -18,6 +18,7 @@
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"
@@ -230,9 +231,13 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     const zInt32 c = pMission->m_iCompanyIndex;
     if (pMission->m_iMissionType != kCsMissionTypeDelivery || c < 0 || c >= kCompanyCount) continue;
     const zInt32 k = zInt32(m_aaoMissionButtons[c].size());
-    zCVhButton* pButton = zVhCreateMenuButton(hud, zVhMenuSounds(m_pGameScene), m_apMissionLists[c]->GetContent(), zVhMissionButtonPictures, zCInt2(0, 64 * k),
-                                              zCInt2(656, 64), pMission->GetMissionName().GetText(), kVhWhite,
-                                              zAction::Bind<&zCVhCampaignGs::OnMissionClicked>(this));
+    // The button draws its title and the stars the player earned on the mission.
+    zCVhMissionButton* pMissionButton = zCVhMissionButton::New();
+    for (zUInt32 j = 0; j < 2; ++j) pMissionButton->SetStarPicture(j, zVhMissionStarPictures[j]);
+    zCVhButton* pButton = zVhSetUpMenuButton(pMissionButton, hud, zVhMenuSounds(m_pGameScene), m_apMissionLists[c]->GetContent(),
+                                             zVhMissionButtonPictures, zCInt2(0, 64 * k), zCInt2(656, 64),
+                                             pMission->GetMissionName().GetText(), kVhWhite,
+                                             zAction::Bind<&zCVhCampaignGs::OnMissionClicked>(this));
     m_aaoMissionButtons[c].push_back(zSMissionButton{pButton, zInt32(i)});
   }
   for (zInt32 c = 0; c < kCompanyCount; ++c) {
@@ -376,6 +381,12 @@ void zCVhCampaignGs::RefreshMissionLocks() {
       zSLockTip& tip = m_aoLockTips[zUInt32(b.m_iMission)];
       const zUInt32 uRequirement = entries[zUInt32(b.m_iMission)].m_uRequirement;
       const zEVhMissionLock eLock = zVhMissionLockOf(tiers, uRequirement, uReputation);
+      if (auto* pMissionButton = dynamic_cast<zCVhMissionButton*>(b.m_pButton)) {
+        // Its stars are the best the player earned on the mission; a locked one shows what it asks.
+        pMissionButton->m_uStarsEarned = m_pPlayer->GetLevelReputation(zUInt32(b.m_iMission));
+        pMissionButton->m_bShowRequirement = eLock != zEVhMissionLock::kOpen;
+        pMissionButton->m_iRequirement = zInt32(uRequirement);
+      }
       if (eLock == zEVhMissionLock::kOpen) {
         b.m_pButton->Enable();
         b.m_pButton->SetVisible(true);

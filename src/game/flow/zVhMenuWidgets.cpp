@@ -81,7 +81,13 @@ zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zIVhSoundLibrary* pSound
                                 const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
                                 const zCInt2& position, const zCInt2& size, const zCStringView& title,
                                 const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick) {
-  zCVhButton* pButton = zCVhButton::New();
+  return zVhSetUpMenuButton(zCVhButton::New(), hud, pSounds, pParent, pictures, position, size, title, colour, onClick);
+}
+
+zCVhButton* zVhSetUpMenuButton(zCVhButton* pButton, zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCUIWindow* pParent,
+                               const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
+                               const zCInt2& position, const zCInt2& size, const zCStringView& title,
+                               const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick) {
   pButton->m_pHudManager = &hud;
   pButton->m_pSounds = pSounds;
   pButton->m_eMode = zCVhButton::Push;

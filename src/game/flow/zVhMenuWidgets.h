@@ -74,6 +74,11 @@ zCVhButton* zVhCreateMenuButton(zCVhGameUiManager& hud, zIVhSoundLibrary* pSound
                                 const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
                                 const zCInt2& position, const zCInt2& size, const zCStringView& title,
                                 const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick);
+// The same for a button of a kind of its own, made by its caller; returns it.
+zCVhButton* zVhSetUpMenuButton(zCVhButton* pButton, zCVhGameUiManager& hud, zIVhSoundLibrary* pSounds, zCUIWindow* pParent,
+                               const zCTStaticResourceRef<zCTexture> (&pictures)[zCVhButton::kPictureCount],
+                               const zCInt2& position, const zCInt2& size, const zCStringView& title,
+                               const zCColor& colour, const zSTCallback<void(zSUIEvent*)>& onClick);
 
 // The darkening mask of the modal menu panels: "UI\\pause-mask.png" centred in "FrontLayer", drawn
 // above its siblings and fading in over 0.2 s. Null without the layer.

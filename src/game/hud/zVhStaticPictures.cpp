@@ -228,6 +228,10 @@ zCTStaticResourceRef<zCTexture> zVhDefaultButtonPictures[3] = {
     {kWhiteArchive, "UI\\DefaultButtonOver.png"_zl, kVhStaticResourceTag},
     {kWhiteArchive, "UI\\DefaultButtonSelected.png"_zl, kVhStaticResourceTag},
 };
+zCTStaticResourceRef<zCTexture> zVhMissionStarPictures[2] = {
+    {kWhiteArchive, "UI\\icon-profil-star.png"_zl, kVhStaticResourceTag},
+    {kWhiteArchive, "UI\\icon-profil-star-off.png"_zl, kVhStaticResourceTag},
+};
 zCTStaticResourceRef<zCTexture> zVhListIconPictures[19] = {
     {kWhiteArchive, "UI\\icon-profil-star.png"_zl, kVhStaticResourceTag},
     {kWhiteArchive, "UI\\icon-profil-sc.png"_zl, kVhStaticResourceTag},

@@ -36,6 +36,9 @@ extern zCTStaticResourceRef<zCTexture> zVhSettingsButton80Pictures[10];
 // Disabled, over, selected.
 extern zCTStaticResourceRef<zCTexture> zVhDefaultButtonPictures[3];
 
+// A mission button's stars: earned, not earned.
+extern zCTStaticResourceRef<zCTexture> zVhMissionStarPictures[2];
+
 // Logbook list button icons, 19 each: 7 to 10 are the rank pictures of the category (empty for
 // cargo).
 extern zCTStaticResourceRef<zCTexture> zVhListIconPictures[19];

@@ -51,6 +51,18 @@ constexpr zUInt32 kHudKeyFont = 3;
 
 zCVhGameUiManager& Hud(zCVhRunPlay& play) { return play.m_pRunManager->m_oHudManager; }
 
+// What the bottom board holds spans 1920 units, from the first category button (320) to the mission
+// panels' end (2240). On a screen narrower than that at the HUD's scale (a 5:4 one is 1800 units
+// wide) the bottom console, its panels and the build panels it opens are drawn at the smaller scale
+// that makes the span the screen's width, so that no button of it lies off the screen.
+constexpr zInt32 kConsoleSpan = 1920;
+
+zSVhHudUnits ConsoleUnits(const zCVhGameUiManager& hud) {
+  const zFloat s = hud.GetUIScale();
+  if (!hud.m_pRoot) return zSVhHudUnits(hud);
+  return zSVhHudUnits(hud, std::min(s, zFloat(double(hud.m_pRoot->GetWidth()) / double(kConsoleSpan))));
+}
+
 
 zCInt2 TexturePixels(const zCResourceHandle& texture) {
   const zCTexture* pTexture = zTextureOf(texture);
@@ -68,9 +80,8 @@ void HideAndRelease(zCUIWindow& window) {
 
 // A console board: the picture as background, the picture's size at the scale, resting at the
 // anchor and closed one board size away in the direction, then attached.
-zCVhBoard* NewConsoleBoard(zCVhGameUiManager& hud, zCUIWindow* pParent, const zCStringView& picture, zInt32 iDirection,
-                           zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size)) {
-  const zSVhHudUnits u{hud};
+zCVhBoard* NewConsoleBoard(zCVhGameUiManager& hud, const zSVhHudUnits& u, zCUIWindow* pParent, const zCStringView& picture,
+                           zInt32 iDirection, zCInt2 (*pfnAnchor)(const zCInt2& parent, const zCInt2& size)) {
   zCVhBoard* pBoard = zCVhBoard::New();
   const zCResourceHandle texture = zVhBoardPicture(picture);
   pBoard->SetBackground(texture);
@@ -102,7 +113,7 @@ zCUIPicture* NewHudPicture(const zSVhHudUnits& u, const zCResourceHandle& textur
 // The key picture in the corner of its button with the short name of the key as its label.
 zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyTexture, zCUIWindow* pButton,
                          const zCInt2& buttonUnits, const zCStringView& keyName, zCUIPicture** ppPicture) {
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   const zCInt2 pixels = TexturePixels(keyTexture);
   zCUIPicture* pPicture =
       NewHudPicture(u, keyTexture, pButton, u.At(buttonUnits.m_iX - pixels.m_iX, buttonUnits.m_iY - pixels.m_iY));
@@ -166,18 +177,18 @@ void DeleteWindow(T*& pWindow) {
 void zVhBuildTopConsole(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
   zCUIWindow* pMid = hud.GetLayer("MidLayer"_zl);
-  play.m_pTopBoard = NewConsoleBoard(hud, pMid, "UI\\NewPanel\\pupitre-haut.png"_zl, zCVhPanelAnim::kUp,
+  play.m_pTopBoard = NewConsoleBoard(hud, hud, pMid, "UI\\NewPanel\\pupitre-haut.png"_zl, zCVhPanelAnim::kUp,
                                      [](const zCInt2& p, const zCInt2& s) { return zCInt2(Centred(p.m_iX, s.m_iX), 0); });
-  play.m_pLeftBorderBoard = NewConsoleBoard(hud, pMid, "UI\\NewPanel\\bord-gauche.png"_zl, zCVhPanelAnim::kLeft,
+  play.m_pLeftBorderBoard = NewConsoleBoard(hud, hud, pMid, "UI\\NewPanel\\bord-gauche.png"_zl, zCVhPanelAnim::kLeft,
                                             [](const zCInt2& p, const zCInt2& s) { return zCInt2(0, p.m_iY - s.m_iY); });
   play.m_pRightBorderBoard =
-      NewConsoleBoard(hud, pMid, "UI\\NewPanel\\bord-droit.png"_zl, zCVhPanelAnim::kRight,
+      NewConsoleBoard(hud, hud, pMid, "UI\\NewPanel\\bord-droit.png"_zl, zCVhPanelAnim::kRight,
                       [](const zCInt2& p, const zCInt2& s) { return zCInt2(p.m_iX - s.m_iX, p.m_iY - s.m_iY); });
 }
 
 void zVhBuildBottomConsole(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   // The arrows are held while the console is built, so that they stay resident for its panels.
   const zCResourceHandle held[] = {zVhBoardPicture("UI\\NewPanel\\fleche-position.png"_zl),
                                    zVhBoardPicture("UI\\NewPanel\\fleche-mission.png"_zl),
@@ -185,7 +196,7 @@ void zVhBuildBottomConsole(zCVhRunPlay& play) {
                                    zVhBoardPicture("UI\\NewPanel\\fleche-mission-rouge.png"_zl)};
   (void)held;
   play.m_pBottomBoard =
-      NewConsoleBoard(hud, hud.GetLayer("MidLayer"_zl), "UI\\NewPanel\\pupitre-bas.png"_zl, zCVhPanelAnim::kDown,
+      NewConsoleBoard(hud, u, hud.GetLayer("MidLayer"_zl), "UI\\NewPanel\\pupitre-bas.png"_zl, zCVhPanelAnim::kDown,
                       [](const zCInt2& p, const zCInt2& s) { return zCInt2(Centred(p.m_iX, s.m_iX), p.m_iY - s.m_iY); });
 
   auto* pCounters = new zCVhWindowLayer();
@@ -207,7 +218,7 @@ void zVhBuildBottomConsole(zCVhRunPlay& play) {
 }
 
 void zVhBuildContainerPanel(zCVhRunPlay& play) {
-  const zSVhHudUnits u{Hud(play)};
+  const zSVhHudUnits u = ConsoleUnits(Hud(play));
   play.m_hContainerLit = zVhBoardPicture("UI\\NewPanel\\container-light.png"_zl);
   play.m_hContainerEmpty = zVhBoardPicture("UI\\NewPanel\\container.png"_zl);
   zCUIWindow* pWindow = zNewUIWindow();
@@ -220,7 +231,7 @@ void zVhBuildContainerPanel(zCVhRunPlay& play) {
 
 void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   zCUIWindow* pFront = hud.GetLayer("FrontLayer"_zl);
   const zInt32 fw = pFront ? pFront->GetWidth() : 0;
   const zInt32 fh = pFront ? pFront->GetHeight() : 0;
@@ -335,7 +346,7 @@ constexpr const char* kStarCursorPictures[zCVhRunPlay::kCursorPictureCount] = {
 // bottom board and closed below it, hidden.
 zCVhBoard* NewMissionBoard(zCVhRunPlay& play, const zCStringView& picture) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   zCVhBoard* pBoard = zCVhBoard::New();
   zCUIWindow::SetParent(pBoard, play.m_pBottomBoard);
   pBoard->SetHudManager(&hud);
@@ -418,7 +429,7 @@ zFloat RankThrust(const zCVhRunPlay& play, zUInt32 uRank) {
 
 void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   play.m_pRankingBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-ranking&track.png"_zl);
   zCVhBoard* pBoard = play.m_pRankingBoard;
 
@@ -487,7 +498,7 @@ void zVhBuildRankingTrackPanel(zCVhRunPlay& play) {
 
 void zVhBuildObjectivePanel(zCVhRunPlay& play) {
   zCVhGameUiManager& hud = Hud(play);
-  const zSVhHudUnits u{hud};
+  const zSVhHudUnits u = ConsoleUnits(hud);
   play.m_pObjectiveBoard = NewMissionBoard(play, "UI\\NewPanel\\pupitre-objective.png"_zl);
   // Nothing under it: the warning is only its own pulse, from transparent to opaque.
   zCVhBlinkPicture* pWarning = NewBlinkPicture(hud, play.m_pObjectiveBoard, "UI\\Pictos80x80\\warning.png"_zl,
@@ -790,8 +801,8 @@ void PlaceAt(zCUIWindow* pWindow, zInt32 iX, zInt32 iY) {
 // ranks' stars and thrust margins.
 void RefreshRanking(zCVhRunPlay& play, const zCVhShip& ship, const zCVhRunTrack& track) {
   const zCVhRunManager& run = *play.m_pRunManager;
-  const zSVhHudUnits u{run.m_oHudManager};
-  const zFloat scale = run.m_oHudManager.GetUIScale();
+  const zSVhHudUnits u = ConsoleUnits(run.m_oHudManager);
+  const zFloat scale = u.m_fScale;
   const zFloat k0 = play.m_pLibrary ? play.m_pLibrary->m_fZeroThrustSpeed : 0.0f;
   const zFloat k2 = play.m_pLibrary ? play.m_pLibrary->m_fTwiceSpeedThrust : 0.0f;
   if (play.m_pChronoLabel) play.m_pChronoLabel->SetTitle(zVhFormatTime(play.m_fChrono));
@@ -964,7 +975,7 @@ void zCVhRunPlay::DrawContainerGrid(zSUIDrawEvent* pEvent) {
   zCUIWindow* pWindow = pEvent->m_pWindow;
   zSUIRenderContext* pContext = pEvent->m_pContext;
   if (!pWindow || !pContext || !m_pRunManager) return;
-  const zSVhHudUnits u{m_pRunManager->m_oHudManager};
+  const zSVhHudUnits u = ConsoleUnits(m_pRunManager->m_oHudManager);
   const zCColor colour(1.0f, 1.0f, 1.0f, pWindow->GetEffectiveOpacity());
   const zCInt2 cell = u.TextureSize(m_hContainerEmpty);
   // The run's ship of the moment: a restart may have made a new one since the console was built.

@@ -6,6 +6,7 @@
 // a person to look at.
 
 #include "common/files/zLocalText.h"
+#include "engine/app/zLanguage.h"
 #include "engine/render/zImage.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
@@ -41,20 +42,26 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The screen and the language it is read in: English, as a player here sees it, and French, whose
+// longer sentences are the harder fit, on the smallest screen.
 struct zSScreenSize {
   int width, height;
+  const char* pszLanguage;
 };
 
 class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithParamInterface<zSScreenSize> {
  protected:
   zVhScreenLayoutGl() : zCVhPicturesGlScene(GetParam().width, GetParam().height) {}
   void SetUp() override {
+    m_uLanguageBefore = zGetCurrentLanguage();
+    zSetCurrentLanguage(zFindLanguageByCode(GetParam().pszLanguage));
     zStartProgramRegistry();
     OpenUiScene();
     zAddResourceManagerAttribute(zGetTextureManager());
@@ -85,11 +92,32 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
     delete m_pLayers;
     for (auto& font : m_arFonts) font.Release();
     zCVhPicturesGlScene::TearDown();
+    zSetCurrentLanguage(m_uLanguageBefore);
   }
   // A sentence of the generated tables, bound as a level's load binds it.
   static void Name(zCLocalSentence& sentence, const char* pszKey) {
     zsample::SetListedSentence(sentence, pszKey);
     sentence.Attach(zRESOURCE_DEFAULT_FLAGS);
+  }
+  // The gold of the stars and coins within the rectangle of the read-back screen.
+  int GoldPixels(const std::vector<zUInt8>& rgba, const zSScreenRect& r) const {
+    int gold = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, Height()); ++y)
+      for (int x = std::max(r.x0, 0); x < std::min(r.x1, Width()); ++x) {
+        const zUInt8* p = rgba.data() + (size_t(Height() - 1 - y) * size_t(Width()) + size_t(x)) * 4;
+        gold += p[0] > 200 && p[1] > 160 && p[2] < 140;
+      }
+    return gold;
+  }
+  // A reputation and a credit figure, each marked by its gold star or coin just left of it (40 units).
+  void ExpectMarkedFigures(std::initializer_list<const zCUILabel*> figures) {
+    std::vector<zUInt8> rgba;
+    zScreenColourCount(Width(), Height(), &rgba);
+    for (const zCUILabel* pFigure : figures) {
+      const zSScreenRect figure = zLayoutRect(pFigure);
+      EXPECT_GT(GoldPixels(rgba, {figure.x0 - int(40.0f * Hud().GetUIScale()), figure.y0, figure.x0, figure.y1}), 0)
+          << "nothing marks the figure at " << figure.x0 << ", " << figure.y0;
+    }
   }
   int Width() const { return GetParam().width; }
   int Height() const { return GetParam().height; }
@@ -125,11 +153,14 @@ class zVhScreenLayoutGl : public zCVhPicturesGlScene, public ::testing::WithPara
     const size_t row = size_t(Width()) * 4;
     for (int y = 0; y < Height(); ++y)
       std::copy_n(rgba.data() + size_t(Height() - 1 - y) * row, row, image.m_pData + size_t(y) * row);
-    const std::string path = folder + "/" + pszScreen + "-" + std::to_string(Width()) + "x" + std::to_string(Height()) + ".png";
+    const std::string language = std::string(GetParam().pszLanguage) == "EN" ? "" : std::string("-") + GetParam().pszLanguage;
+    const std::string path =
+        folder + "/" + pszScreen + "-" + std::to_string(Width()) + "x" + std::to_string(Height()) + language + ".png";
     EXPECT_TRUE(zSaveImageFile(image, zCStringView::FromSz(path.c_str()))) << path;
   }
 
   zCTResourceRef<zCFont> m_arFonts[kVhHudFontCount];
+  zUInt32 m_uLanguageBefore = 0;
   zCUIWindow* m_pLayers = nullptr;
   zCVhGameScene m_oScene;
 };
@@ -149,6 +180,9 @@ TEST_P(zVhScreenLayoutGl, TheMainMenuAndItsProfilePanel) {
   menu.SelectProfile(0);
   Frames(1.0f, [&](const zSTimePair&) {});
   Check("main-menu");
+  // The selected profile's two figures are told apart by the star and the credit coin just left of
+  // each, gold as on the profile buttons.
+  ExpectMarkedFigures({menu.m_pReputationLabel, menu.m_pCreditLabel});
   // The profile panel slid in over the screen's right side.
   menu.m_pMainPanel->Close(true);
   menu.m_pProfilePanel->Open(true);
@@ -222,6 +256,9 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   zCVhPlayer player;
   player.m_uNewGameState = 2;
   player.UnlockCompanyScreen(0);
+  // The delivery is done with three stars.
+  player.m_aoLevelScore.Append(zCVhLevelScore());
+  player.SetLevelReputation(0, 3);
   zCVhCampaignGs campaign;
   campaign.m_pGameScene = &m_oScene;
   campaign.m_pLibrary = &library;
@@ -239,6 +276,24 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
     if (auto* button = dynamic_cast<zCVhButton*>(c))
       bBackArrow = bBackArrow || button->GetPictureRef(zCVhButton::Standard).m_sStream.Equals("UI\\Buttons\\UI_BackSolidButton_0Standard.png"_zl);
   EXPECT_TRUE(bBackArrow);
+  // The panel's reputation and credits are told apart by the star and the coin left of each.
+  ExpectMarkedFigures({campaign.m_pReputationLabel, campaign.m_pCreditsLabel});
+  std::vector<zUInt8> rgba;
+  zScreenColourCount(Width(), Height(), &rgba);
+  // Beside the delivery's name a player sees the three stars earned, gold, and two left to earn.
+  ASSERT_EQ(campaign.m_aaoMissionButtons[0].size(), 1u);
+  const zCVhButton* pButton = campaign.m_aaoMissionButtons[0][0].m_pButton;
+  const zSScreenRect at = zLayoutRect(pButton);
+  const int x0 = at.x0 + pButton->GetLeftMargin() + Hud().ScaleRounded(490.0f), y0 = at.y0 + pButton->GetTopMargin() + Hud().ScaleRounded(28.0f);
+  const int star = int(32.0f * Hud().GetUIScale());
+  for (int i = 0; i < 5; ++i) {
+    const int x = x0 + i * star;
+    const int gold = GoldPixels(rgba, {x, y0, x + star, y0 + star});
+    if (i < 3)
+      EXPECT_GT(gold, 0) << "star " << i << " is not lit";
+    else
+      EXPECT_EQ(gold, 0) << "star " << i << " is lit";
+  }
   campaign.LeavePhase(&kZeroTimePair);
   library.m_apMissionData.Clear();
 }
@@ -341,6 +396,8 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
     ASSERT_NE(score.m_pScoreBoard, nullptr);
     ASSERT_TRUE(score.m_pScoreBoard->IsOpen());
     Check("score");
+    // The identity card's reputation and credits, each with its star or coin left of it.
+    ExpectMarkedFigures({score.m_pReputationLabel, score.m_pCreditLabel});
     score.Release();
   }
   ship.RemoveCargoHex(&first);
@@ -432,20 +489,14 @@ TEST_P(zVhScreenLayoutGl, TheRunConsole) {
     zVhStartRunPlay(play);
     Frames(1.0f, [&](const zSTimePair& t) { zVhRefreshRunConsole(play, t); });
     ASSERT_TRUE(play.m_pBottomBoard->IsOpen());
-    // The bottom board is centred on the reference screen's 2560 units; what it holds is checked.
+    // The bottom board is centred on the reference screen's 2560 units; what it holds is checked,
+    // from the first category button to the ranking board's end, on every screen.
+    const zSScreenRect first = zLayoutRect(play.m_apCategoryButtons[0]), last = zLayoutRect(play.m_pRankingBoard);
+    EXPECT_GE(first.x0, 0);
+    EXPECT_LE(last.x1, Width());
+    // The console fills a narrow screen from edge to edge rather than shrinking to a strip.
+    EXPECT_GE(last.x1 - first.x0, std::min(Width(), int(1920.0f * zFloat(Height()) / 1440.0f)) - 2);
     std::vector<const zCUIWindow*> wide = {play.m_pBottomBoard};
-    // What it holds spans 1920 units, from the first category button (320) to the mission panel's
-    // end (2240): a screen narrower than that in units (a 5:4 one has 1800) shows all but the two
-    // ends, each cut by half the difference and no more.
-    const zFloat scale = zFloat(Height()) / 1440.0f;
-    const int cut = int(std::ceil(std::max(0.0f, 1920.0f - zFloat(Width()) / scale) * 0.5f * scale));
-    if (cut > 0) {
-      const zSScreenRect first = zLayoutRect(play.m_apCategoryButtons[0]), last = zLayoutRect(play.m_pRankingBoard);
-      EXPECT_GE(first.x0, -cut);
-      EXPECT_LE(last.x1, Width() + cut);
-      wide.push_back(play.m_apCategoryButtons[0]);
-      wide.push_back(play.m_pRankingBoard);
-    }
     Check("run-console", wide);
     zVhStopRunPlay(play);
     play.ReleaseFrame();
@@ -486,9 +537,12 @@ TEST_P(zVhScreenLayoutGl, TheGameOverBoards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, zVhScreenLayoutGl,
-                         ::testing::Values(zSScreenSize{1280, 1024}, zSScreenSize{1920, 1080}, zSScreenSize{800, 600}),
+                         ::testing::Values(zSScreenSize{1280, 1024, "EN"}, zSScreenSize{1920, 1080, "EN"}, zSScreenSize{800, 600, "EN"},
+                                           zSScreenSize{800, 600, "FR"}),
                          [](const ::testing::TestParamInfo<zSScreenSize>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           const std::string language = info.param.pszLanguage;
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (language == "EN" ? "" : "_" + language);
                          });
 
 }  // namespace

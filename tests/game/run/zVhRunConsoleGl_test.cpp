@@ -115,6 +115,10 @@ TEST_F(zVhRunConsoleGl, ARacesRankingBoardShowsAtItsAnchorInTheBottomBoard) {
     zCVhShipSettings design;
     zCVhShip ship(&design);
     ship.m_fSpeedRatio = 1.0f;
+    zCVhShipHexSettings cargo;
+    cargo.m_uCargoValue = 2;
+    zSHeldCargo hex(&cargo);
+    ship.AppendCargoHex(&hex);
     run.m_pPlayerShip = &ship;
     run.m_pLibrary = &library;
     run.m_pTrack = &track;
@@ -130,14 +134,17 @@ TEST_F(zVhRunConsoleGl, ARacesRankingBoardShowsAtItsAnchorInTheBottomBoard) {
     for (int i = 0; i < 27; ++i) zVhRefreshRunConsole(play, zSTimePair{1.0f / 60.0f, 0.0f});
     EXPECT_EQ(play.m_pChronoLabel->m_sTitle, zCString("00:00"));
     DrawUiFrame();
-    // The bottom board at (0, 640); the ranking board at (r(1008), r(0)) of it = (504, 640), a
-    // corner clear of its stars, cursors and of the container grid below it.
-    EXPECT_TRUE(Near(UiPixel(510, 645), kRankingBoard));
+    // The bottom board at (0, 640); the ranking board at (r(1008), r(0)) of it = (504, 640). Its
+    // picture shows past its first 200 units, clear of its stars, cursors and track.
+    EXPECT_TRUE(Near(UiPixel(614, 655), kRankingBoard));
     EXPECT_TRUE(Near(UiPixel(490, 645), kBottomBoard)) << "left of its anchor the bottom board shows";
+    // Over the container grid (506, 656) it is clear: the held containers show through it.
+    EXPECT_TRUE(Near(UiPixel(506 + 6, 656 + 4), kLit)) << "the ranking board hides the container grid";
 
     zVhStopRunPlay(play);
     play.ReleaseFrame();
     zVhReleaseConsole(play);
+    ship.RemoveCargoHex(&hex);
     run.m_pPlayerShip = nullptr;
     run.m_pLibrary = nullptr;
     run.m_pTrack = nullptr;
