@@ -358,16 +358,24 @@ void zCVhGameUiManager::SetHoveredHex(zCVhShipHex* pHex) {
 
 void zCVhGameUiManager::SelectHex(zCVhShipHex* pHex) {
   if (pHex == m_pSelectedHex) return;
-  if (m_pSelectedHex) m_pSelectedHex->OnDeselected(pHex);
+  if (m_pSelectedHex) LeaveSelectedHex(pHex);
   m_pSelectedHex = pHex;
   if (pHex) pHex->BuildActionPictos();
   if (m_pHexMenu) m_pHexMenu->SetVisible(pHex != nullptr, false);
 }
 
 void zCVhGameUiManager::CloseHexMenu() {
-  if (m_pSelectedHex) m_pSelectedHex->OnDeselected(nullptr);
+  if (m_pSelectedHex) LeaveSelectedHex(nullptr);
   m_pSelectedHex = nullptr;
   if (m_pHexMenu) m_pHexMenu->SetVisible(false, false);
+}
+
+void zCVhGameUiManager::LeaveSelectedHex(zCVhShipHex* pNext) {
+  // The menu's buttons are shared by every hex: one the menu left that kept them would go on
+  // setting their states from its own work (a recycling hex holds its recycle button pressed), and
+  // the next hex's button would take no click.
+  if (m_pSelectedHex->m_bPopupOpen) m_pSelectedHex->ClosePopup();
+  m_pSelectedHex->OnDeselected(pNext);
 }
 
 void zCVhGameUiManager::ClearDebugText() {

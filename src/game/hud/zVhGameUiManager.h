@@ -195,6 +195,8 @@ class zCVhGameUiManager {
   static void OnWindowRegained(void* pManager, zCGlWindow& window);
   static void OnWindowLeft(void* pManager, zCGlWindow& window);
   void DeleteLabels();
+  // The selected hex, as the menu leaves it for the next (or none): its pop-up closed, then told.
+  void LeaveSelectedHex(zCVhShipHex* pNext);
   // Load's step of the menu: unless the run's scene is marked without run.
   void BuildHexMenu();
   void DeleteHexMenu();

@@ -9,9 +9,10 @@
 // skips it, and its ship flies the intro's track to its end (the game's clock stepped a tenth of a
 // second a frame); then the sample library's delivery mission is picked on the
 // campaign board and started with clicks: its free factories are clicked onto cells where the
-// preview shows green, its warm-up's start button is clicked, a scripted delivery (the sample's
-// first delivery cannot yet be won by flying it) shows the score screen, whose button is clicked,
-// and the campaign it returns to closes on Escape before the menu's Quit.
+// preview shows green, its warm-up's start button is clicked, the ship flies the track to its end
+// and on for the score's wait, the score screen's button is clicked, and the campaign it returns
+// to closes on Escape before the menu's Quit. A fourth run loses that delivery by recycling its
+// cargo bays through their menus, and restarts it from the game-over boards.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -348,6 +349,8 @@ struct zSDeliveryRun {
   zInt32 stateBefore = -1, stateAfter = -1;
   zSVhWarmupHand hand;
   bool played = false;      // the start button led to the play
+  bool gameOver = false;
+  int scoreWaitFrames = 0;   // frames the score waited before its board
   bool scoreOpened = false;  // the score board of the delivery came fully open
   bool scoreShown = false;   // its Continue was clicked and the board set to close
   zUInt32 stateAfterScore = 0;
@@ -471,12 +474,15 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
       } else if (pRun->IsPhase(&zCVhRunGs::WarmupPhase) && pRun->m_pWarmupButton) {
         g_oPointer.ClickStep(*static_cast<zCVhButton*>(pRun->m_pWarmupButton));
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        // The ship flies the track to its end untouched: the first delivery's free modules win it.
         run.played = true;
-        pRun->m_oPlay.ReportDelivered();
+      } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
+        run.gameOver = true;
+        pEngine->m_bQuit = 1;
       } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase)) {
         zCVhRunScore& score = pRun->m_oScore;
-        // The eight seconds the ship flies on are not what this test looks at.
-        if (score.m_pfnState == &zCVhRunScore::WaitBeforeScore) score.m_fStateTime = zCVhRunScore::kWaitBeforeScore;
+        // The board comes after the seconds the ship flies on past the end, on the stepped clock.
+        if (score.m_pfnState == &zCVhRunScore::WaitBeforeScore) ++run.scoreWaitFrames;
         if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) run.scoreOpened = true;
         if (run.scoreOpened && score.m_pContinueButton && !run.scoreShown) {
           g_oPointer.ClickStep(*score.m_pContinueButton);
@@ -537,6 +543,9 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   ASSERT_EQ(run.disabledRow.size(), 7u);
   EXPECT_NE(run.disabledRow, run.enabledRow) << "the start picture shows the change";
   EXPECT_TRUE(run.played) << "the warm-up's start button led to the play";
+  EXPECT_FALSE(run.gameOver);
+  // Eight seconds at a tenth of a second a frame, give or take the frame the wait starts in.
+  EXPECT_GE(run.scoreWaitFrames, 79) << "the ship flew on past the end before the score";
   EXPECT_TRUE(run.scoreOpened) << "the win slid the score board in";
   EXPECT_TRUE(run.scoreShown) << "its Continue set it to slide out";
   EXPECT_EQ(run.stateAfterScore, 3u) << "the score's close moves the profile on and the campaign comes back";
@@ -549,11 +558,14 @@ void RunTheProgramThroughTheIntroAndADelivery() {
 
 struct zSLossRun {
   int frames = 0;
-  bool played = false;        // the delivery reached its play, where the loss is scripted
+  bool played = false;        // the delivery reached its play, where the cargo is recycled
   int boardsOpenFrames = 0;   // frames with both game-over boards fully open
   std::array<int, 3> upper{}, lower{};
   std::string reason;
+  zInt32 reasonId = -1;
   zSVhWarmupHand hand;
+  zSVhRecycleHand recycler;
+  bool won = false;
   bool restartClicked = false;
   bool backInWarmup = false;  // the restart returned to the warm-up
   bool forcedEnd = false;
@@ -574,6 +586,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       run.upper = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverUpper));
       run.lower = LastFramePixel(view, BoardProbe(*pOver->m_pGameOverLower));
       run.reason = pOver->m_pGameOverReason ? pOver->m_pGameOverReason->GetTitleRef().GetText() : "";
+      run.reasonId = pOver->m_iGameOverReason;
     }
   }
   zRenderGameViewLayers(view, game);
@@ -601,7 +614,11 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       }
     } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
       run.played = true;
-      pRun->m_oPlay.ReportLost(zCVhRunPlay::kLostDestroyed);
+      run.recycler.Step(g_oPointer, pRun->m_pGameScene->GetRunManager());
+    } else if (pRun->IsPhase(&zCVhRunGs::ScorePhase)) {
+      // Won after all: nothing more to see.
+      run.won = true;
+      pEngine->m_bQuit = 1;
     } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase) && run.boardsOpenFrames > 3 && pRun->m_pGameOverRestart) {
       if (g_oPointer.ClickStep(*pRun->m_pGameOverRestart)) run.restartClicked = true;
     }
@@ -623,6 +640,7 @@ void RunTheProgramThroughALostDelivery() {
   const zSLossRun& run = g_oLoss;
   EXPECT_FALSE(run.forcedEnd);
   EXPECT_TRUE(run.played);
+  EXPECT_FALSE(run.won) << "the delivery was won with " << run.recycler.recycleClicks << " recycle clicks";
   ASSERT_GE(run.boardsOpenFrames, 3) << "both game-over boards came and opened";
   const zSSamplePictureFamily& upper = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_up.png");
   const zSSamplePictureFamily& lower = zSamplePictureFamilyOf("UI\\UI_GameOver_panel_down.png");
@@ -630,7 +648,9 @@ void RunTheProgramThroughALostDelivery() {
     EXPECT_NEAR(run.upper[k], upper.m_aColour[k], 3) << "upper board channel " << k;
     EXPECT_NEAR(run.lower[k], lower.m_aColour[k], 3) << "lower board channel " << k;
   }
-  EXPECT_FALSE(run.reason.empty()) << "the destroyed ship's reason";
+  EXPECT_GE(run.recycler.recycleClicks, 2) << "both cargo bays recycled from their menus";
+  EXPECT_EQ(run.reasonId, zCVhRunPlay::kLostCargo);
+  EXPECT_EQ(run.reason, "The cargo is lost");
   EXPECT_TRUE(run.restartClicked);
   EXPECT_TRUE(run.backInWarmup) << "the restart of a warm-up mission returns to its warm-up";
 }

@@ -5,6 +5,8 @@
 
 #include "engine/app/zEngine.h"
 #include "game/flow/zVhCampaignGs.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHexMenu.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunWarmup.h"
@@ -90,6 +92,40 @@ struct zSVhWarmupHand {
       }
     } else {
       zCVhTestPointer::PointAt(x, y);
+    }
+  }
+};
+
+// The cargo thrown away, one bay after another, as a player can: the pointer goes to a cargo bay
+// of the player's ship and clicks once the game hovers that bay, which opens its menu, then clicks
+// the menu's recycle button. One frame of it. A race whose ship holds no cargo any more is lost.
+struct zSVhRecycleHand {
+  int recycleClicks = 0;  // clicks given on a cargo bay's recycle button
+
+  void Step(zCVhTestPointer& pointer, zCVhRunManager& manager) {
+    zCVhShip* ship = manager.m_pPlayerShip;
+    if (!ship) return;
+    const auto isCargo = [&](const zCVhShipHex* hex) {
+      for (const zCVhShipHex* cargo : ship->m_apCargoHexes)
+        if (cargo == hex) return true;
+      return false;
+    };
+    zCVhGameUiManager& hud = manager.m_oHudManager;
+    // Only a cargo bay's menu is used; the pointer aims at nothing else.
+    if (zCVhShipHex* selected = hud.GetSelectedHex(); selected && isCargo(selected)) {
+      zCVhHexButton* recycle = selected->m_pRecycleButton;
+      if (recycle && recycle->IsVisibleInTree() && recycle->m_eState != zCVhButton::Disabled && pointer.ClickStep(*recycle))
+        ++recycleClicks;
+      return;
+    }
+    for (zCVhShipHex* cargo : ship->m_apCargoHexes) {
+      // A bay already being recycled is left to its end.
+      if (!cargo->IsWork(&zCVhShipHex::StatePowered) && !cargo->IsWork(&zCVhShipHex::StateUnpowered)) continue;
+      int x = 0, y = 0;
+      if (!zVhPixelOfGroundPoint(manager, cargo->GetWorldCentre(), x, y)) return;
+      if (hud.GetHoveredHex() == cargo) pointer.ClickStepAt(x, y);
+      else zCVhTestPointer::PointAt(x, y);
+      return;
     }
   }
 };

@@ -221,3 +221,43 @@ TEST(zVhShipHexActions, ClosingTheMenuForgetsTheActionsButtonsAndToolTipsAndReop
   EXPECT_EQ(third.m_pToolTip, nullptr);
   third.m_pAbilitySettings = pThird;
 }
+
+// The menu's buttons serve every hex: a hex its recycle button sent recycling lets them go with
+// the menu, so the next hex's recycle button shows that hex's own state and takes a click (the
+// recycling hex held it pressed, and a player could recycle one module at a time only).
+TEST(zVhShipHexActions, AHexSentRecyclingByItsButtonLeavesTheButtonsToTheNextHex) {
+  MenuRun run;
+  // Where the buttons' clicks are queued.
+  run.Hud().m_pRunManager = &run.m_oRun.manager;
+  run.Open();
+  zCVhShipHex& first = *run.m_pHex;
+  zCVhShipHex* second = run.m_oRun.Add<zCVhShipHex>(*run.m_pShip, kKind, 1, 0);
+  run.m_oRun.Frame(*run.m_pShip, 0.1f);
+  zCVhHexButton& recycle = run.Button(5);
+  ASSERT_EQ(recycle.m_eState, zCVhButton::Standard);
+  recycle.OnActivated();
+  EXPECT_EQ(run.Hud().GetSelectedHex(), nullptr) << "the click closed the menu";
+  EXPECT_FALSE(first.m_bPopupOpen);
+  EXPECT_EQ(first.m_pRecycleButton, nullptr);
+  run.m_oRun.Frame(*run.m_pShip, 0.1f);
+  ASSERT_TRUE(first.IsWork(&zCVhShipHex::StateRecycling));
+
+  run.Hud().SelectHex(second);
+  run.m_oRun.Frame(*run.m_pShip, 0.1f);
+  ASSERT_TRUE(first.IsWork(&zCVhShipHex::StateRecycling));
+  EXPECT_EQ(second->m_pRecycleButton, &recycle);
+  EXPECT_EQ(recycle.m_eState, zCVhButton::Standard);
+  recycle.OnActivated();
+  run.m_oRun.Frame(*run.m_pShip, 0.1f);
+  EXPECT_TRUE(second->IsWork(&zCVhShipHex::StateRecycling)) << "both recycle at once";
+
+  // Another hex picked while one's menu is open: the one left lets the buttons go as well.
+  zCVhShipHex* third = run.m_oRun.Add<zCVhShipHex>(*run.m_pShip, kKind, -1, 0);
+  zCVhShipHex* fourth = run.m_oRun.Add<zCVhShipHex>(*run.m_pShip, kKind, 0, 1);
+  run.m_oRun.Frame(*run.m_pShip, 0.1f);
+  run.Hud().SelectHex(third);
+  run.Hud().SelectHex(fourth);
+  EXPECT_FALSE(third->m_bPopupOpen);
+  EXPECT_EQ(third->m_pRecycleButton, nullptr);
+  EXPECT_TRUE(fourth->m_bPopupOpen);
+}
