@@ -92,6 +92,7 @@ namespace {
 
 const char* RunMaterialTexture(const std::string& name) {
   if (name.find("DotLine") != std::string::npos || name.find("Chain") != std::string::npos) return "RunDots.png";
+  if (name.find("RadarCircle") != std::string::npos) return "RunVeil.png";
   if (name.find("arrow") != std::string::npos || name.find("Orientation") != std::string::npos) return "RunArrow.png";
   return "RunBand.png";
 }

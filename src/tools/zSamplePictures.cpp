@@ -274,6 +274,17 @@ void PaintRunBand(zUInt8* rgba) {
     }
   }
 }
+// The veil of the radar's band, beyond the view distance out to where the run lets things go: a dark
+// blue that dims what lies out there, the sky included, without hiding it.
+void PaintRunVeil(zUInt8* rgba) {
+  for (zUInt32 i = 0; i < kRunTextureSize * kRunTextureSize; ++i) {
+    zUInt8* p = rgba + i * 4;
+    p[0] = 6;
+    p[1] = 14;
+    p[2] = 30;
+    p[3] = 120;
+  }
+}
 // Dots along u: four round dots across the texture's width.
 void PaintRunDots(zUInt8* rgba) {
   const zFloat cell = zFloat(kRunTextureSize) / 4.0f;
@@ -352,6 +363,8 @@ const zSSampleTexture kTextures[] = {
     {"ui", "splash-screen.png", kScreenPictureWidth, kScreenPictureHeight, &PaintSplashScreen, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"Textures", "RunBand.png", kRunTextureSize, kRunTextureSize, &PaintRunBand, zTEXTURE_ALPHA_BLEND,
+     zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
+    {"Textures", "RunVeil.png", kRunTextureSize, kRunTextureSize, &PaintRunVeil, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},

@@ -26,10 +26,12 @@ namespace {
 constexpr const char* kRunLevel = "Runs\\Run01.level.zt";
 constexpr const char* kRunBackLevel = "BackScene\\Run01Bkg.level.zt";
 
-// The run's view: the camera settings with the run camera's defaults, and a run light above and
-// behind the player's ship, pointing down at it.
+// The run's view: the camera settings with the run camera's defaults, a run light above and
+// behind the player's ship, pointing down at it, and the sun, without which whatever comes in beyond
+// the run light's reach, rocks and fighters alike, shows black on the black of space.
 void AddRunView(zCGameLevel& level) {
   NewLevelObject<zCVhCameraSettingsGo>(level, "Camera Settings");
+  AddSun(level);
   auto* light = NewLevelObject<zCVhRunLightGo>(level, "Run Light");
   light->SetPosition(zCVec3(0.0f, 30.0f, -10.0f));
   zCVec3 down(0.0f, -30.0f, 10.0f);

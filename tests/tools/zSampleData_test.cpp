@@ -384,7 +384,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       // The library level has its own test: it registers in a game scene.
       if (file.m_sPath == "Zt/Library.level.zt") break;
       // The run levels, each under its short id: the runs' own (started by their tests), without
-      // light or mesh; the backgrounds of the run (with its planet), the intro and the main menu,
+      // mesh, the deliveries with the sun that lights what comes in beyond the run light; the backgrounds of the run (with its planet), the intro and the main menu,
       // each with a light, its sky and the sky's planet and a mesh; the run's foreground, with only a light; the track's scenery
       // prefab, one mesh.
       const struct {
@@ -392,13 +392,13 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         const char* shortId;
         int meshes;
         int lights;
-      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0, 0},
-                       {"Zt/Runs/Run02.level.zt", "Run02", 0, 0},
-                       {"Zt/Runs/Run03.level.zt", "Run03", 0, 0},
-                       {"Zt/Runs/Run04.level.zt", "Run04", 0, 0},
-                       {"Zt/Runs/Run05.level.zt", "Run05", 0, 0},
-                       {"Zt/Runs/Run06.level.zt", "Run06", 0, 0},
-                       {"Zt/Runs/Run07.level.zt", "Run07", 0, 0},
+      } runLevels[] = {{"Zt/Runs/Run01.level.zt", "Run01", 0, 1},
+                       {"Zt/Runs/Run02.level.zt", "Run02", 0, 1},
+                       {"Zt/Runs/Run03.level.zt", "Run03", 0, 1},
+                       {"Zt/Runs/Run04.level.zt", "Run04", 0, 1},
+                       {"Zt/Runs/Run05.level.zt", "Run05", 0, 1},
+                       {"Zt/Runs/Run06.level.zt", "Run06", 0, 1},
+                       {"Zt/Runs/Run07.level.zt", "Run07", 0, 1},
                        {"Zt/Runs/Intro.level.zt", "Intro", 0, 0},
                        {"Zt/BackScene/Run01Bkg.level.zt", "Run01Bkg", 4, 1},
                        {"Zt/BackScene/Run02Bkg.level.zt", "Run02Bkg", 4, 1},

@@ -76,9 +76,10 @@ void zCVhRootGs::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Vh Root 
 
 zCVhRootGs::zCVhRootGs() {
   m_oLoadingScreen.SetLoadCallback(zSTCallback<void(const zSTimePair*)>::Bind<&zCVhRootGs::LoadLibraryLevel>(this));
-  zCCamera& camera = m_oScene.m_pCameraContext->m_oCamera;
-  camera.m_fNear = 0.1f;
-  camera.m_fFar = 100.0f;
+  // The far plane stays the camera's own (5000): the run camera looks down from up to its zoom-out
+  // height, 200 above the track, and a nearer far plane cut the ship and everything of the run from
+  // the picture as soon as the play raised the view past it.
+  m_oScene.m_pCameraContext->m_oCamera.m_fNear = 0.1f;
 }
 
 zCVhRootGs::~zCVhRootGs() {

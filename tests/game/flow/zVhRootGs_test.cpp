@@ -1,10 +1,14 @@
-// The root state's language choice.
+// The root state's language choice, and the view its scene's camera gives of a run.
 
 #include "game/flow/zVhRootGs.h"
 
 #include "engine/app/zLanguage.h"
+#include "engine/golibrary/zCameraSceneContext.h"
+#include "game/run/zVhRunCamera.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +34,45 @@ TEST(zVhRootGs, OnlyTheSixExactNamesChangeTheLanguage) {
     EXPECT_EQ(zGetCurrentLanguage(), c.language == kUnchanged ? 7u : c.language) << c.name;
   }
   zSetCurrentLanguage(uBefore);
+}
+
+// Through a run the run camera climbs from the warm-up's height to the play's and may zoom in or
+// out; at each, the root scene's camera, which draws the run, takes the run camera's view and still
+// holds the player's ship (at the origin, its hull about 3 across) and the track around it between
+// its near and far planes, not only within the screen's edges.
+TEST(zVhRootGs, TheScenesCameraHoldsTheShipAtEveryHeightOfTheRunCamera) {
+  zCVhRootGs root;
+  zCCamera& scene = root.GetScene().m_pCameraContext->m_oCamera;
+  zCVhRunCamera run;
+  const struct {
+    const char* name;
+    bool warmup;
+    zFloat height;
+  } heights[] = {{"warm-up", true, run.m_fWarmupHeight},
+                 {"play", false, run.m_fRunHeight},
+                 {"zoomed in", false, run.m_fZoomInHeight},
+                 {"zoomed out", false, run.m_fZoomOutHeight}};
+  for (const auto& h : heights) {
+    run.Reset(h.warmup);
+    run.m_fHeight = run.m_fTargetHeight = h.height;
+    // A second of frames, so that the playable area has placed the view.
+    for (int i = 0; i < 10; ++i) run.Update(zSTimePair{0.1f, 0.1f * zFloat(i)});
+    run.m_oTarget.Apply(nullptr, &scene);
+    zCMatrix4 vp;
+    scene.GetViewProjection(1280, 1024, vp);
+    const zFloat* m = vp.value;
+    for (const zCVec3& p : {zCVec3(0.0f, 0.0f, 0.0f), zCVec3(1.5f, 0.0f, 1.5f), zCVec3(-1.5f, 0.0f, -1.5f),
+                            zCVec3(0.0f, 0.0f, 20.0f), zCVec3(0.0f, 0.0f, -20.0f)}) {
+      const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+      const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+      const zFloat z = p.m_fX * m[2] + p.m_fY * m[6] + p.m_fZ * m[10] + m[14];
+      const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+      ASSERT_GT(w, 0.0f) << h.name;
+      EXPECT_LE(std::fabs(x), w) << h.name << " at z " << p.m_fZ;
+      EXPECT_LE(std::fabs(y), w) << h.name << " at z " << p.m_fZ;
+      EXPECT_LE(std::fabs(z), w) << h.name << " at z " << p.m_fZ << ": beyond the near or far plane";
+    }
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhTrackZoneGo.h"
+#include "game/run/zVhRunCamera.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "reflect/zProgramStartup.h"
 #include "zComponentGlScene.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -46,7 +49,8 @@ class zVhSampleRunScene : public ::testing::Test {
   explicit zVhSampleRunScene(const char* runFile)
       : m_pszRunFile(runFile),
         m_oRoot({"Zt/Library.level.zt", runFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
-                 "Meshes/Starfighter.zgeo",
+                 "Meshes/Starfighter.zgeo", "Meshes/HexPlate.zgeo", "Meshes/HexBridge.zgeo", "Meshes/HexCargo.zgeo",
+                 "Meshes/HexDome.zgeo", "Meshes/HexGenerator.zgeo", "Meshes/HexFactory.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
 
@@ -239,6 +243,62 @@ TEST_F(zVhSampleRunGl, TheAiShipZonesPirateShowsItsHexesAndThenItsChainToThePlay
   // seen from straight above it covers the segment.
   for (zFloat t : {0.35f, 0.5f, 0.65f}) EXPECT_FALSE(IsBackground(PixelAt(pirate * t))) << "along the chain at " << t;
   EXPECT_TRUE(IsBackground(PixelAt(pirate * 0.5f + zCVec3(6.0f, 0.0f, 0.0f)))) << "beside the chain";
+}
+
+// The relay station every delivery passes halfway, spawned by its zone as the track's advance does
+// it, and seen through the run camera at its play height as the scene's camera takes it: it waits
+// unseen until the track reaches its place, then comes into the view, and where it stands its hexes
+// are drawn over the empty space around.
+class zVhSampleStationGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleStationGl() : zVhSampleRunScene("Zt/Runs/Run02.level.zt") {}
+};
+
+TEST_F(zVhSampleStationGl, TheStationComesIntoTheRunCamerasViewAndShowsThere) {
+  zCVhRunTrack* track = Run().m_pTrack;
+  ASSERT_NE(track, nullptr);
+  zCVhRunCamera* camera = Run().m_pCamera;
+  ASSERT_NE(camera, nullptr) << "the run level's camera settings gave the run its camera";
+  zCVhRunTrackZone* zone = Zone("Zone Station");
+  ASSERT_NE(zone, nullptr);
+  zone->Spawn();
+  ASSERT_EQ(zone->m_oSpawn.m_apShips.GetCount(), 1u);
+  // Spawned, as every ship, through its design's CreateShip: a plain ship of the station's design.
+  const zCVhShip* station = zone->m_oSpawn.m_apShips[0];
+  ASSERT_NE(dynamic_cast<const zCVhStationShipSettings*>(station->m_pSettings), nullptr);
+  EXPECT_EQ(station->m_oHexes.GetCount(), 15u) << "its core, bays, shields, generator, workshop and build spots";
+
+  camera->Reset(false);
+  zFloat time = 0.0f;
+  const zFloat arrival = station->m_fTrackDistance;
+  for (int step = 0; step < 40; ++step) {
+    time += kStep;
+    // The track reaches the station's place halfway through.
+    track->m_fTrackPos = arrival + zFloat(step - 20) * 0.1f;
+    Run().UpdateShips(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+    camera->Update(zSTimePair{kStep, time});
+    m_oCamera = camera->m_oCamera;
+    Draw();
+    const bool shown = !IsBackground(PixelAt(station->m_v3Position));
+    if (step < 20) EXPECT_FALSE(shown) << "waiting for the track, at step " << step;
+  }
+  zCMatrix4 vp;
+  m_oCamera.GetViewProjection(kViewWidth, kViewHeight, vp);
+  const zFloat* m = vp.value;
+  const zCVec3& p = station->m_v3Position;
+  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+  const zFloat z = p.m_fX * m[2] + p.m_fY * m[6] + p.m_fZ * m[10] + m[14];
+  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+  // Well inside the edges, so that its hexes around the centre show too, and between the planes.
+  ASSERT_GT(w, 0.0f);
+  EXPECT_LE(std::fabs(x), 0.8f * w) << "at " << p.m_fX << ", " << p.m_fZ;
+  EXPECT_LE(std::fabs(y), 0.8f * w) << "at " << p.m_fX << ", " << p.m_fZ;
+  EXPECT_LE(std::fabs(z), w);
+  EXPECT_FALSE(IsBackground(PixelAt(station->m_v3Position))) << "the station's core hex on screen";
+  // Its hull is 5 hexes across: 12 beside it along the track is empty space.
+  EXPECT_TRUE(IsBackground(PixelAt(station->m_v3Position + zCVec3(0.0f, 0.0f, 12.0f)))) << "ahead of the station";
 }
 
 // Each delivery after the first, flown along its whole track through the run's own spawn path at the
