@@ -436,7 +436,6 @@ TEST(zRegistry, EveryAnnouncedClassLoadedAloneFromADamagedTextFailsWithOneLine) 
   const zSProgramStartup& startup = zStartProgramRegistry();
   zCMetaClass* serializable = zISerializable::GetCachedMetaClass();
   int damaged = 0;
-  int named = 0;
   for (zCMetaClass* meta : startup.m_vBuilt) {
     if (!meta->IsKindOf(serializable) || meta->GetId() == kNeverSavedClassId || meta->HasFlags(zMETA_ABSTRACT) ||
         dynamic_cast<const zCContainerMetaClass*>(meta) || dynamic_cast<const zCResourceRefMetaClass*>(meta) ||
@@ -461,19 +460,13 @@ TEST(zRegistry, EveryAnnouncedClassLoadedAloneFromADamagedTextFailsWithOneLine) 
       if (ok && loaded) zDeleteInstance(*loaded->GetMetaClass(), loaded);
       EXPECT_FALSE(ok) << broken;
       EXPECT_EQ(zTestErrorLines(errors), 1) << errors << broken;
-      // A record whose routine tells nothing itself is told by the loader, naming its class (or the
-      // nested record's that failed) and the member, where a member list or a named value says
-      // which; a routine's own line names the member when its list noted one.
-      bool namesTheClass = false;
-      for (const zCMetaClass* named = meta; named && !namesTheClass; named = named->GetParent())
-        namesTheClass = errors.find("\"" + Name(*named) + "\"") != std::string::npos;
-      const bool namesAMember = errors.find("member \"") != std::string::npos;
-      if (namesTheClass || namesAMember) ++named;
+      // Whoever tells it (the loader, or the routine in its own words), the line says where to
+      // look: the member that failed, with the class whose list or record holds it.
+      EXPECT_NE(errors.find(" (at the member \""), std::string::npos) << errors;
+      EXPECT_NE(errors.find("\" of \""), std::string::npos) << errors;
     }
   }
   EXPECT_GT(damaged, 100);
-  // Most lines say where to look; the rest are routines' own lines about their whole record.
-  EXPECT_GT(named, damaged * 3 / 4) << named << " of " << damaged;
 }
 
 TEST(zRegistry, EveryAnnouncedClassIsFoundMadeCopiedSavedLoadedAndDestroyed) {

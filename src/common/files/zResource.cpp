@@ -3,6 +3,7 @@
 #include "common/core/zLog.h"
 #include "common/core/zPathText.h"
 #include "common/files/zArchive.h"
+#include "common/files/zCookedOnly.h"
 #include "common/files/zFiles.h"
 #include "common/streams/zMemoryStream.h"
 #include "common/files/zResourceImporter.h"
@@ -218,7 +219,25 @@ bool CookingFolderIsUsable() {
   return false;
 }
 
+// The ids of the classes read only from cooked copies (ids: a test's registry may make its
+// classes anew at other addresses).
+std::set<zUInt32>& CookedOnlyClasses() {
+  static std::set<zUInt32> s_oIds;
+  return s_oIds;
+}
+
 }  // namespace
+
+void zSetReadOnlyFromCookedCopies(const zCMetaClass& meta, bool on) {
+  if (on) CookedOnlyClasses().insert(meta.GetId());
+  else CookedOnlyClasses().erase(meta.GetId());
+}
+
+bool zIsReadOnlyFromCookedCopies(const zCMetaClass& meta) {
+  for (const zCMetaClass* kind = &meta; kind; kind = kind->GetParent())
+    if (CookedOnlyClasses().count(kind->GetId())) return true;
+  return false;
+}
 
 void zLogErrorOnce(zSz format, ...) {
   std::va_list args;
@@ -596,6 +615,14 @@ bool zIResource::LoadFromFile(bool cookedCopyAllowed) {
     return false;
   };
   if (!cookedCopyAllowed || !m_pStream || !CookingFolderIsUsable()) {
+    if (cookedCopyAllowed && m_pStream && zIsReadOnlyFromCookedCopies(*GetMetaClass()) && zIsFile(source)) {
+      // Every resource of the class would fail alike: one line for them all.
+      const zCString& kind = GetMetaClass()->GetName();
+      zLogErrorOnce("_Cooking: is no folder, and a %s is read only from its cooked copy (the data generator writes "
+                    "them); %s for each",
+                    kind.GetText(), GetStandInText());
+      return false;
+    }
     zCLoadReportsMuted muted;
     if (!LoadFromSource()) {
       if (m_pStream && !zIsFile(source)) return missing();

@@ -116,7 +116,10 @@ bool zIMapStorage::Serialize(zISerializer& serializer) {
   zAddIndent(serializer, 1);
   bool ok = serializer.UInt32(count, "");
   zAddIndent(serializer, -1);
-  if (!ok) return false;
+  if (!ok) {
+    serializer.NoteFailedMember(GetMetaClass()->GetId(), "uPairCount");
+    return false;
+  }
   // Pairs are made one at a time as they are read, so a stored count larger than the input
   // costs nothing before the read fails.
   for (zUInt32 i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaClassLister.h"
+#include "common/reflection/zTextLoader.h"
 
 #include <cstdio>
 #include <string>
@@ -215,9 +216,18 @@ void zReportDamagedInput(const zISerializer& loader, zSz what) {
     return;
   }
   std::string line = what ? what : "";
-  // The member at which the load stopped, with the class whose list holds it: where to look.
-  if (zSz member = loader.GetFailedMember(); member && *member) {
-    const zCMetaClass* meta = zCMetaClassLister::Get().FindById(loader.GetFailedMemberClass());
+  // The member at which the load stopped, with the class whose list holds it: where to look. A
+  // routine without a list stopped at the value it read last, in the record being read (only the
+  // text form names its values).
+  zSz member = loader.GetFailedMember();
+  const zCMetaClass* meta = nullptr;
+  if (member && *member) {
+    meta = zCMetaClassLister::Get().FindById(loader.GetFailedMemberClass());
+  } else if (const auto* text = dynamic_cast<const zCTextLoader*>(&loader)) {
+    member = text->GetLastValueName();
+    meta = text->GetLastValueClass();
+  }
+  if (member && *member) {
     line += std::string(" (at the member \"") + member + "\"";
     if (meta) line += std::string(" of \"") + std::string(meta->GetName().GetText(), meta->GetName().GetLength()) + "\"";
     line += ")";

@@ -516,6 +516,8 @@ bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSp
     span->m_uOpenBraces = m_uOpenBraces;
     span->m_uLine = m_uLineCount;
   }
+  const zCMetaClass* const outerClass = m_pRecordClass;
+  m_pRecordClass = object->GetMetaClass();
   // Objects nest only as deep as the scope records reach.
   bool ok = PushStoredClassScopes();
   if (ok) {
@@ -542,6 +544,7 @@ bool zCTextLoader::ReadObjectRecord(zISerializable* object, zSz name, zSRecordSp
   if (span) span->m_bClosed = m_bRecordClosed;
   // Whatever this record met of its own closing brace, the record around it goes on.
   m_iRecordFloor = outerFloor;
+  m_pRecordClass = outerClass;
   m_bRecordClosed = false;
   return ok;
 }
@@ -553,13 +556,12 @@ void zCTextLoader::ReportFailedRecord(const zISerializable& object, bool inMembe
   const zCString& className = object.GetMetaClass()->GetName();
   const unsigned long long line = static_cast<unsigned long long>(m_uLineCount);
   if (!inMembers) {
+    // Every member was read: no member is where it stopped.
+    m_pszValueName = nullptr;
     zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" holds values after its last member", line,
                                                className.GetText()).GetText());
-  } else if ((GetFailedMember() && *GetFailedMember()) || !m_pszValueName || !*m_pszValueName) {
-    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" cannot be read", line, className.GetText()).GetText());
   } else {
-    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" cannot be read (at the member \"%s\")", line,
-                                               className.GetText(), m_pszValueName).GetText());
+    zReportDamagedInput(*this, zCFormattedText("line %llu: a \"%s\" cannot be read", line, className.GetText()).GetText());
   }
 }
 
@@ -685,7 +687,7 @@ bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
 // Values
 
 bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   if (!data && size != 0) return false;
   const zUInt64 letters = zUInt64(size) * 2;
   zUInt64 maxLength = letters + 201;
@@ -710,7 +712,7 @@ bool zCTextLoader::Bytes(void* data, zUInt32 size, zSz name) {
 }
 
 bool zCTextLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   if (!buffer || length == 0) return false;
   zSValue value;
   if (!ReadValue(value)) return false;
@@ -727,7 +729,7 @@ bool zCTextLoader::Text(zCharA* buffer, zUInt32 length, zSz name) {
 }
 
 bool zCTextLoader::String(zCString& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   if (!std::memchr(line.m_pText, '\\', line.m_uLength)) {
@@ -757,7 +759,7 @@ bool zCTextLoader::String(zCString& value, zSz name) {
 }
 
 bool zCTextLoader::UChar(zUInt8& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   zUInt64 v = 0;
   if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 255) return false;
@@ -766,7 +768,7 @@ bool zCTextLoader::UChar(zUInt8& value, zSz name) {
 }
 
 bool zCTextLoader::Bool(bool& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   zUInt64 v = 0;
   if (!ReadValue(line) || line.StartsWith('-') || !ScanUnsigned(line.m_pText, line.End(), v) || v > 1) return false;
@@ -775,7 +777,7 @@ bool zCTextLoader::Bool(bool& value, zSz name) {
 }
 
 bool zCTextLoader::Float(zFloat& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   // What the savers write ("%f": a sign, digits and a point) reads the same without switching the
@@ -801,7 +803,7 @@ bool zCTextLoader::Float(zFloat& value, zSz name) {
 }
 
 bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
@@ -811,7 +813,7 @@ bool zCTextLoader::UInt64(zUInt64& value, zSz name) {
 }
 
 bool zCTextLoader::Int64(zInt64& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
@@ -821,7 +823,7 @@ bool zCTextLoader::Int64(zInt64& value, zSz name) {
 }
 
 bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   zUInt64 v = 0;
@@ -831,7 +833,7 @@ bool zCTextLoader::UInt32(zUInt32& value, zSz name) {
 }
 
 bool zCTextLoader::Int32(zInt32& value, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   zInt64 v = 0;
@@ -841,7 +843,7 @@ bool zCTextLoader::Int32(zInt32& value, zSz name) {
 }
 
 bool zCTextLoader::Link(zISerializable*& object, zSz name) {
-  if (name && *name) m_pszValueName = name;
+  NoteValueName(name);
   zSValue line;
   if (!ReadValue(line)) return false;
   // A value runs to its line's end: its length tells it from the two words.

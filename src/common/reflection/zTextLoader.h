@@ -62,6 +62,10 @@ class zCTextLoader : public zISerializer {
   // --- zISerializer
   bool IsSaving() const final { return false; }
   bool SerializeRoot(zISerializable* root, zSz name) override;
+  // Where a routine without a member list stopped: the name of the value read last and the class
+  // of the record it was read in (zReportDamagedInput names them when no member-list row failed).
+  zSz GetLastValueName() const { return m_pszValueName; }
+  const zCMetaClass* GetLastValueClass() const { return m_pValueClass; }
   bool Bytes(void* data, zUInt32 size, zSz name) override;
   bool WideText(zCharW* buffer, zUInt32 length, zSz name) override { return false; }
   // Fails when the text and its terminator do not fit the buffer (length characters).
@@ -164,6 +168,14 @@ class zCTextLoader : public zISerializer {
   zInt32 m_iRecordFloor = INT32_MIN;
   bool m_bRecordClosed = false;
   std::unordered_map<const zCMetaClass*, std::string> m_oOwnEntries;
-  // The name of the value read last: the member named when no member-list row noted one.
+  // The name of the value read last and the class of the innermost record being read: the member
+  // named when no member-list row noted one.
   zSz m_pszValueName = nullptr;
+  const zCMetaClass* m_pRecordClass = nullptr;
+  const zCMetaClass* m_pValueClass = nullptr;
+  void NoteValueName(zSz name) {
+    if (!name || !*name) return;
+    m_pszValueName = name;
+    m_pValueClass = m_pRecordClass;
+  }
 };

@@ -139,15 +139,20 @@ bool zCGameLevel::Load(zISerializer& serializer) {
   zCGoArray gos;
   zCGoGraph* graph = nullptr;
   zCTArray<zISerializable*> extras;
+  // The part that failed is named in the load's line.
+  const auto fail = [&](zSz member) {
+    serializer.NoteFailedMember(kClassId, member);
+    return false;
+  };
   const auto read = [&] {
-    if (!zSerializeOwnedLinks(serializer, gos, this)) return false;
-    if (stored >= 2 && !SerializeLevelGraph(serializer, graph)) return false;
-    if ((stored == 1 || stored == 2) && !ReadDroppedBlocs(serializer)) return false;
-    if (stored >= 4 && !zSerializeOwnedLinks(serializer, extras, this)) return false;
+    if (!zSerializeOwnedLinks(serializer, gos, this)) return fail("m_vpGos");
+    if (stored >= 2 && !SerializeLevelGraph(serializer, graph)) return fail("m_pGoGraph");
+    if ((stored == 1 || stored == 2) && !ReadDroppedBlocs(serializer)) return fail("aoBlocs");
+    if (stored >= 4 && !zSerializeOwnedLinks(serializer, extras, this)) return fail("m_vpExtraObjects");
     if (stored == 5) {
       // Paths that the level once kept; nothing reads them now.
       zCTArray<zCResourceRef> paths;
-      if (!zSerialize(serializer, paths)) return false;
+      if (!zSerialize(serializer, paths)) return fail("aPaths");
     }
     return true;
   };

@@ -52,8 +52,9 @@ bool zCMultiGameObjectState::Serialize(zISerializer& serializer) {
   // The names are read aside: a load cut short in them keeps the names the states were saved with.
   zCTArray<zCString> names;
   // One name per state: a count that differs is damage, whatever the vectors say of themselves.
-  if (!zSerializeOwnedItems(serializer, m_vpStates, this) || !zSerialize(serializer, names) ||
-      names.GetCount() != m_vpStates.GetCount()) {
+  const bool states = zSerializeOwnedItems(serializer, m_vpStates, this);
+  if (!states || !zSerialize(serializer, names) || names.GetCount() != m_vpStates.GetCount()) {
+    serializer.NoteFailedMember(GetStaticClassId(), states ? "m_vNames" : "m_vpStates");
     zReportDamagedInput(serializer, "a prefab's saved state is damaged or cut short");
     return false;
   }

@@ -44,7 +44,10 @@ void zIRsSettingsGroup::DestroyItems() {
 bool zIRsSettingsGroup::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) {
     zCTArray<zIRsSettings*> replaced;
-    if (!zLoadOwnedLinksReplacing(serializer, m_vpSettings, replaced, this, GetItemMetaClass())) return false;
+    if (!zLoadOwnedLinksReplacing(serializer, m_vpSettings, replaced, this, GetItemMetaClass())) {
+      serializer.NoteFailedMember(GetMetaClass()->GetId(), "m_vpSettings");
+      return false;
+    }
     for (zIRsSettings* item : m_vpSettings) item->m_pOwner = this;
     // The lists let go of the runtimes over the replaced items before those go.
     SyncLists();

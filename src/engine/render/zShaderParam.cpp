@@ -99,7 +99,10 @@ zIShaderParam* zCShaderParamSet::FindParam(zUInt32 id) {
 bool zCShaderParamSet::Serialize(zISerializer& serializer) {
   if (!serializer.IsSaving()) {
     zCTArray<zIShaderParam*> replaced;
-    if (!zLoadOwnedLinksReplacing(serializer, m_apParams, replaced, this)) return false;
+    if (!zLoadOwnedLinksReplacing(serializer, m_apParams, replaced, this)) {
+      serializer.NoteFailedMember(GetMetaClass()->GetId(), "m_apParams");
+      return false;
+    }
     m_aIndex.Clear();
     for (zIShaderParam* param : replaced) zDeleteInstance(*param->GetMetaClass(), param);
     return true;

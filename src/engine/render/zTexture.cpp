@@ -5,6 +5,7 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "common/core/zCrc32.h"
+#include "common/files/zCookedOnly.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/render/zRenderModule.h"
 
@@ -48,6 +49,7 @@ void zCTexture::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\texture-16.png"_zl);
   meta->SetVersion(1, 7);
   zRegisterResourceFilePattern("*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"_zl, meta);
+  zSetReadOnlyFromCookedCopies(*meta);
   Z_META_READ_ONLY_PROPERTY(meta, zCTexture, GetWidth, 0x15d512a)->SetLabel("Width"_zl);
   Z_META_READ_ONLY_PROPERTY(meta, zCTexture, GetHeight, 0x15d5134)->SetLabel("Height"_zl);
 }

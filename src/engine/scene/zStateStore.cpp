@@ -47,7 +47,10 @@ bool zCGoStateBuffer::AssignFrom(const zCGoStateBuffer& other) { return zAssignO
 bool zCGoStateBuffer::Serialize(zISerializer& serializer) {
   if (serializer.IsSaving()) return zSerializeOwnedLinks(serializer, m_vpGoStates, this, nullptr, true);
   zCTArray<zIGoState*> replaced;
-  if (!zLoadOwnedLinksReplacing(serializer, m_vpGoStates, replaced, this, nullptr, true)) return false;
+  if (!zLoadOwnedLinksReplacing(serializer, m_vpGoStates, replaced, this, nullptr, true)) {
+    serializer.NoteFailedMember(GetStaticClassId(), "m_vpGoStates");
+    return false;
+  }
   for (zIGoState*& state : replaced) zDestroyGoState(state);
   return true;
 }

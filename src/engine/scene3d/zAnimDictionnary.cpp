@@ -38,6 +38,7 @@ bool zCAnimDictionnary::Serialize(zISerializer& serializer) {
   const zCTArray<zCAnimDictionnaryEntry> previous(std::move(m_vEntries));
   const zCResourceRef previousSet(m_rAnimSet);
   const bool ok = zSerialize(serializer, m_vEntries) && zSerialize(serializer, m_rAnimSet, "m_rAnimSet");
+  if (!ok) serializer.NoteFailedMember(GetStaticClassId(), m_vEntries.IsEmpty() ? "m_vEntries" : "m_rAnimSet");
   // A set held for the old reference is not the one the loaded reference names.
   if (!(m_rAnimSet == previousSet)) m_rAnimSet.Release();
   return ok;

@@ -181,7 +181,10 @@ bool zCEventTrack::Serialize(zISerializer& serializer) {
     // destroys them there. A key that another object owns would be destroyed twice.
     if (!ok) m_vpKeys.Clear();
     else ok = zClaimLinkedObjects(serializer, m_vpKeys);
-    if (!ok) zReportDamagedInput(serializer, "the event track's keys cannot be read");
+    if (!ok) {
+      serializer.NoteFailedMember(GetStaticClassId(), "m_vpKeys");
+      zReportDamagedInput(serializer, "the event track's keys cannot be read");
+    }
   }
   serializer.AddIndent(-1);
   return ok;

@@ -94,7 +94,11 @@ bool zCGeometry::Serialize(zISerializer& serializer) {
     DropContent();
     return false;
   };
-  if (!zSerialize(serializer, m_vLocators)) return saving ? false : fail("the geometry's locators cannot be read");
+  if (!zSerialize(serializer, m_vLocators)) {
+    if (saving) return false;
+    serializer.NoteFailedMember(GetStaticClassId(), "m_vLocators");
+    return fail("the geometry's locators cannot be read");
+  }
 
   zUInt32 meshCount = m_vMeshes.GetCount();
   zCSkeleton* skeleton = static_cast<zCSkeleton*>(m_hSkeleton.Peek());

@@ -82,12 +82,14 @@ bool zCSkeleton::Serialize(zISerializer& serializer) {
     return zSerialize(serializer, m_vBones) && zSerializeRecordMember(serializer, m_oBindBox);
   }
   if (!zSerialize(serializer, m_vBones)) {
+    serializer.NoteFailedMember(GetStaticClassId(), "m_vBones");
     zReportDamagedInput(serializer, "the skeleton's bones cannot be read");
     m_vBones.Clear();
     return false;
   }
   if (serializer.GetStoredClassVersion(GetStaticClassId()).m_uMinor >= 1) {
     if (!zSerializeRecordMember(serializer, m_oBindBox)) {
+      serializer.NoteFailedMember(GetStaticClassId(), "m_oBindBox");
       zReportDamagedInput(serializer, "the skeleton's bind box cannot be read");
       m_vBones.Clear();
       return false;

@@ -94,6 +94,15 @@ zInt32 zVhLoadProfiles(zCVhLocalSettings& settings, zCTArray<zCVhPlayer*>& out) 
     pProfile->ResetProgress();
     const bool bLoaded = pProfile->Load(file, bBinary);
     if (!bBinary && bLoaded && !pProfile->Save()) bAllRewritten = false;
+    // A damaged file was set aside: what was read of it is saved under its name at once, or a
+    // start that ends before the next save would find the profile gone. A file that could not be
+    // set aside is still in place, and is left to the next save to try again (Save never writes
+    // over it).
+    if (!bLoaded) {
+      zCString path;
+      zVhGetPlayerFilePath(pProfile->GetName(), path);
+      if (!zIsFile(path)) pProfile->Save();
+    }
     out.Append(pProfile);
     const zCString& name = pProfile->GetName();
     if (iSelected < 0 && name.GetLength() == settings.m_sLastPlayer.GetLength() &&

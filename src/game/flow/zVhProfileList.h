@@ -30,8 +30,8 @@ bool zVhIsPlayerNameTaken(const zCVhPlayer* const* apProfiles, zUInt32 uCount, c
 void zVhListProfileFiles(zCTArray<zCString>& out);
 
 // Loads every listed profile into a new zCVhPlayer appended to out (the caller owns them). A file
-// that does not load still gives a reset profile, which keeps the file's bytes aside on its first
-// save. While the settings read player files as text, each profile that loaded is saved again in
+// that does not load still gives a profile, with what was read of it (zCVhPlayer::Load), saved at
+// once under its name once the damaged bytes are set aside. While the settings read player files as text, each profile that loaded is saved again in
 // the binary format, and the settings switch to binary (and are saved) only when every one of
 // those saves succeeded: a file left as text still loads, as the loader follows a file's first
 // bytes. Answers the index of the last player (same length, same bytes), else 0, or -1 for none.

@@ -27,7 +27,7 @@
 // Files of the current version 1.3 hold the two values as well, so a record written today is read
 // back as it is written: an empty array and a zero.
 Z_MEMBER_LIST(zCVhRunWarmup,
-  zSince(1, Z_DROPPED(zCTArray<zISerializable*>, "")),
+  zSince(1, Z_DROPPED(zCTArray<zISerializable*>, "aoTemp")),
   zSince(2, Z_DROPPED(zUInt32, "uTemp")))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunWarmup, "a run's warm-up record is damaged or cut short")
 

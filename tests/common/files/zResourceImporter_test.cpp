@@ -1,6 +1,7 @@
 #include "common/files/zResourceImporter.h"
 
 #include "common/files/zArchive.h"
+#include "common/files/zCookedOnly.h"
 #include "common/files/zFiles.h"
 #include "common/files/zResource.h"
 #include "common/files/zTextStream.h"
@@ -107,6 +108,7 @@ class CookedCopies : public ::testing::Test {
     BuildRegistry();
     CookedResource::s_iSourceReads = 0;
     CookedResource::s_bUsesCookedCopy = true;
+    zSetReadOnlyFromCookedCopies(*CookedResource::GetStaticMetaClass(), false);
     TestImporter::s_iImports = 0;
     Make("Art/a.txt", "source");
     Make("Art/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
@@ -135,10 +137,10 @@ class CookedCopies : public ::testing::Test {
     return content;
   }
   // A fresh resource each time: the earlier one is destroyed first.
-  std::string Fetch(zUInt32 flags = 0) {
+  std::string Fetch(zUInt32 flags = 0, const zCStringView& stream = "a.txt"_zl) {
     g_oManager.DestroyAll();
     zCResourceHandle handle;
-    zGetResource(zCResourceRef("Art"_zl, "a.txt"_zl, CookedResource::GetStaticMetaClass()), g_oManager, flags, handle);
+    zGetResource(zCResourceRef("Art"_zl, stream, CookedResource::GetStaticMetaClass()), g_oManager, flags, handle);
     return static_cast<CookedResource*>(handle.Get())->m_sContent.GetText();
   }
 
@@ -296,7 +298,6 @@ TEST_F(CookedCopies, ACopyThatCannotBeWrittenIsToldTrulyAndTheSourceStillServes)
   EXPECT_TRUE(std::filesystem::exists(Cooked())) << "written once it can be";
 }
 
-// A FIFO in place of a source would have held the load for ever; it is refused unread.
 TEST_F(CookedCopies, ACookingFileInPlaceOfTheFolderIsToldOnceAndTheSourcesServe) {
   Make("_Cooking", "x");
   std::string told;
@@ -308,6 +309,24 @@ TEST_F(CookedCopies, ACookingFileInPlaceOfTheFolderIsToldOnceAndTheSourcesServe)
   EXPECT_EQ(zTestFolder::Read(m_root / "_Cooking"), "x");
 }
 
+// Pictures load from cooked copies alone: without the folder, every one of them fails alike, and
+// one line says so for them all.
+TEST_F(CookedCopies, ResourcesReadOnlyFromCopiesFailAsOneWithoutACookingFolder) {
+  zSetReadOnlyFromCookedCopies(*CookedResource::GetStaticMetaClass());
+  Make("Art/b.txt", "source b");
+  zScanArchiveFolders(zEmptyViewA);
+  Make("_Cooking", "x");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Fetch(), "default");
+  EXPECT_EQ(Fetch(0, "b.txt"_zl), "default");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: _Cooking: is no folder; nothing is cooked, and every resource is read from its source\n"
+            "Error: _Cooking: is no folder, and a CookedResource is read only from its cooked copy (the data generator "
+            "writes them); the default content stands in for each\n");
+  EXPECT_EQ(CookedResource::s_iSourceReads, 0);
+}
+
+// A FIFO in place of a source would have held the load for ever; it is refused unread.
 TEST_F(CookedCopies, AFifoInPlaceOfASourceIsRefusedWithoutWaiting) {
   std::filesystem::remove(m_root / "Art/a.txt");
   ASSERT_EQ(mkfifo((m_root / "Art/a.txt").c_str(), 0600), 0);

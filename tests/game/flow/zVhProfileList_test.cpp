@@ -178,8 +178,14 @@ TEST(zVhProfileList, AnUnreadableProfileIsListedResetAndItsFileSetAside) {
   EXPECT_EQ(loaded.m_aProfiles[1]->m_uSpaceCredit, 0u);
   EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Ann.sav")), kBinaryFirstWord);
   EXPECT_EQ(ReadBytes(root.PlayerFolder() + "Bob.sav.damaged"), kJunk);
-  EXPECT_FALSE(std::filesystem::exists(root.PlayerFolder() + "Bob.sav"));
+  // Saved under its name at once: a start that ends now still finds the profile at the next.
+  EXPECT_EQ(FirstWord(ReadBytes(root.PlayerFolder() + "Bob.sav")), kBinaryFirstWord);
   EXPECT_TRUE(settings.m_bPlayerSaveBinary);
+  {
+    zSLoadedProfiles again;
+    again.Load(settings);
+    EXPECT_EQ(Names(again.m_aProfiles), (std::vector<std::string>{"Ann", "Bob"}));
+  }
 
   // Saves write the profile; the bytes set aside stay as they were.
   zCVhPlayer& bob = *loaded.m_aProfiles[1];

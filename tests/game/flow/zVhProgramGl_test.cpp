@@ -55,6 +55,7 @@
 #include "zVhTestPointer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -655,7 +656,99 @@ void RunTheProgramThroughALostDelivery() {
   EXPECT_TRUE(run.backInWarmup) << "the restart of a warm-up mission returns to its warm-up";
 }
 
+// ---- A damaged profile through Play ----------------------------------------------------------------
+
+struct zSDamagedProfileRun {
+  int frames = 0;
+  int stage = 0;  // 0 to Play, 1 in the campaign (then back to the menu's Quit)
+  int campaignOpenFrames = 0;
+  bool escapeSent = false;
+  bool quitClicked = false;
+  bool forcedEnd = false;
+  // Read back in the menu after the campaign, while the program's classes are there to read it.
+  bool fileRead = false;
+  zUInt32 listedCredit = 0, savedCredit = 0;
+  bool listedDefaultKeys = false, savedDefaultKeys = false;
+};
+zSDamagedProfileRun g_oDamaged;
+
+bool HasDefaultKeys(const zCVhPlayer& player) {
+  const zCVhControlSettings defaults;
+  return std::memcmp(player.m_oControlSettings.m_auKeybinding, defaults.m_auKeybinding, sizeof(defaults.m_auKeybinding)) == 0;
+}
+
+// Play on the menu, Escape on the campaign once it is open, Quit on the menu it closes back to.
+void PlayADamagedProfile(zCGfxView& view, zIGame& game) {
+  zSDamagedProfileRun& run = g_oDamaged;
+  zRenderGameViewLayers(view, game);
+  ++run.frames;
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  if (!pEngine) return;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+      pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+    if (run.stage == 0) {
+      g_oPointer.ClickStep(*pMenu->m_pPlayButton);
+    } else {
+      if (!run.fileRead && pMenu->GetProfile(0)) {
+        run.listedCredit = pMenu->GetProfile(0)->m_uSpaceCredit;
+        run.listedDefaultKeys = HasDefaultKeys(*pMenu->GetProfile(0));
+        zCVhPlayer saved;
+        run.fileRead = saved.Load("Ann.sav"_zl, true);
+        run.savedCredit = saved.m_uSpaceCredit;
+        run.savedDefaultKeys = HasDefaultKeys(saved);
+      }
+      if (g_oPointer.ClickStep(*pMenu->m_pQuitButton)) run.quitClicked = true;
+    }
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    run.stage = 1;
+    const bool bOpen = pCampaign->m_pCampaignPanel->IsOpen() &&
+                       (pCampaign->m_pMissionBoard->IsOpen() || pCampaign->m_pCommunicationBoard->IsOpen());
+    run.campaignOpenFrames = bOpen ? run.campaignOpenFrames + 1 : 0;
+    if (run.campaignOpenFrames > 2 && !run.escapeSent) {
+      g_oPointer.TapEscape();
+      run.escapeSent = true;
+    }
+  }
+  if (run.frames > 2000) {
+    run.forcedEnd = true;
+    pEngine->m_bQuit = 1;
+  }
+}
+
+// A profile whose key bindings are damaged (one of them negative) loses nothing but those: the
+// start sets the damaged bytes aside and keeps the profile under its name with its progress and the
+// default keys; going through Play and the campaign saves nothing over the bytes set aside.
+void RunTheProgramWithADamagedProfile() {
+  zTestFolder saves;
+  std::string text = zTestFolder::Read(std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/player_file/full-text");
+  const size_t at = text.find("m_auKeybinding[3]=");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at) - at, "m_auKeybinding[3]=-5");
+  ASSERT_NE(text.find("m_uSpaceCredit=1234"), std::string::npos);
+  std::filesystem::create_directories(saves / "Save/Player");
+  zTestFolder::Write(saves / "Save/Player/Ann.sav", text);
+
+  EXPECT_EQ(RunTheProgram(saves, &PlayADamagedProfile), 0);
+  const zSDamagedProfileRun& run = g_oDamaged;
+  EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage;
+  EXPECT_EQ(run.stage, 1) << "Play reached the campaign";
+  EXPECT_TRUE(run.quitClicked);
+
+  EXPECT_EQ(zTestFolder::Read(saves / "Save/Player/Ann.sav.damaged"), text) << "the damaged bytes stay whole";
+  EXPECT_EQ(run.listedCredit, 1234u) << "the menu's profile kept its progress";
+  EXPECT_TRUE(run.listedDefaultKeys) << "the damaged bindings fell back to the defaults";
+  EXPECT_TRUE(run.fileRead) << "the profile was saved whole under its name";
+  EXPECT_EQ(run.savedCredit, 1234u);
+  EXPECT_TRUE(run.savedDefaultKeys);
+  EXPECT_FALSE(std::filesystem::exists(saves / "Save/Player/Ann.sav.damaged2")) << "nothing else was set aside";
+}
+
 }  // namespace
+
+TEST(zVhProgram, ADamagedProfileKeepsItsProgressThroughPlayAndItsBytesAreNeverSavedOver) {
+  zRunInAFreshProcess(&RunTheProgramWithADamagedProfile);
+}
 
 TEST(zVhProgram, TheSplashThenTheMenuWhoseQuitButtonEndsTheProgram) { zRunInAFreshProcess(&RunTheProgramAndQuitFromTheMenu); }
 
