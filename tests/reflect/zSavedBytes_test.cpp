@@ -18,7 +18,8 @@
 
 namespace {
 
-const char* const kClasses[] = {"zCAnimaticsPlayer", "zCLocalTransformGo", "zCDecalGo"};
+const char* const kClasses[] = {"zCAnimaticsPlayer", "zCLocalTransformGo", "zCDecalGo", "zCVhSlideCineBloc", "zCVhMessageCineBloc",
+                                "zCVhTargetShipCineBloc"};
 
 std::string Hex(const std::string& bytes) {
   std::string out;

@@ -1,13 +1,15 @@
 // A load that fails part-way leaves the object it reads into as it was, whatever it had read by
 // then: each class is fed its own saved values, each changed, and made to fail at every value in
 // turn; what the object saves afterwards is what it saved before. The objects hold what a load
-// replaces (a level's objects, a group's alternatives, a node's plugs, a graph's nodes).
+// replaces (a level's objects, a group's alternatives, a node's plugs, a graph's nodes, the fields
+// a cine bloc keeps in its base).
 
 #include "reflect/zProgramStartup.h"
 
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/cine/zAnimatic.h"
+#include "engine/cine/zCineBloc.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoGraph.h"
@@ -103,6 +105,15 @@ void AddNode(zISerializable& object) {
 
 void NamePlug(zISerializable& object) { static_cast<zI2dGraphPlug&>(object).m_sName = "Kept"_zl; }
 
+// The fields a bloc keeps in its cine bloc base, which a failed load must put back too.
+void PlaceBloc(zISerializable& object) {
+  auto& bloc = static_cast<zICineBloc&>(object);
+  bloc.m_sBlocName = "Kept"_zl;
+  bloc.m_fStartTime = 2.0f;
+  bloc.m_uLine = 7;
+  bloc.SetDuration(3.0f);
+}
+
 struct zSWholeLoadCase {
   const char* m_szClass;
   void (*m_pfnFill)(zISerializable&);  // what a load would replace; null for the class's defaults
@@ -133,6 +144,9 @@ const zSWholeLoadCase kCases[] = {
     // Nodes whose own part follows the node's plugs, which a failure there must give back too.
     {"zCFile2dGraphNode", &AddPlug},
     {"zCPixelShaderFxGraph", &AddNode},
+    {"zCVhSlideCineBloc", &PlaceBloc},
+    {"zCVhMessageCineBloc", &PlaceBloc},
+    {"zCVhTargetShipCineBloc", &PlaceBloc},
 };
 
 TEST(zWholeLoads, ALoadThatFailsAtAnyValueLeavesTheObjectAsItWas) {

@@ -366,7 +366,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
       // Found where the game's reference points, however the letters of its names are cased.
       zCString path;
       zVhCursorFile().m_oRef.GetFilePath(path);
-      const zHCursor cursor = zLoadCursorFile(path.GetText());
+      const zHCursor cursor = zLoadCursorFromFile(path.GetText());
       const zwin::MemoryColorCursor* shape = zwin::FindMemoryColorCursor(cursor);
       ASSERT_NE(shape, nullptr) << path.GetText();
       EXPECT_EQ(shape->width, 32);

@@ -10,7 +10,6 @@ zHCursor g_hCustomCursor = nullptr;
 zHCursor g_ahSystemCursors[zSYSTEM_CURSOR_COUNT] = {};
 bool g_bSystemCursorsLoaded = false;
 zUInt32 g_uSystemCursorIndex = zSYSTEM_CURSOR_COUNT;
-zFnCursorFileLoader g_pfnCursorFileLoader = nullptr;
 
 }  // namespace
 
@@ -50,16 +49,6 @@ void zDestroyCustomCursor(zHCursor hCursor) {
     zSetSystemCursor(zSYSTEM_CURSOR_ARROW);
   }
   zwin::FreeCursor(hCursor);
-}
-
-zHCursor zLoadCursorFromFile(const zCharA* pszPath) {
-  return (g_pfnCursorFileLoader && pszPath) ? g_pfnCursorFileLoader(pszPath) : nullptr;
-}
-
-zFnCursorFileLoader zSetCursorFileLoader(zFnCursorFileLoader pfnLoader) {
-  const zFnCursorFileLoader pfnOld = g_pfnCursorFileLoader;
-  g_pfnCursorFileLoader = pfnLoader;
-  return pfnOld;
 }
 
 void zClipCursor(zInt32 iLeft, zInt32 iTop, zInt32 iRight, zInt32 iBottom) {

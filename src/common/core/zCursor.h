@@ -18,7 +18,8 @@ enum zESystemCursor : zUInt32 {
   zSYSTEM_CURSOR_COUNT,  // also "none of them", the recorded index before the first call
 };
 
-// A pointer shape made by the window system or by a cursor loader.
+// A pointer shape made by the window system or from a cursor file (zLoadCursorFromFile, on the
+// render floor with the picture reader its PNG images need).
 using zHCursor = void*;
 
 // Whether the pointer is shown, as last passed to the window system (initially shown). The game
@@ -40,12 +41,6 @@ void zSetCustomCursor(zHCursor hCursor);
 zHCursor zGetCustomCursor();
 // When the shape is the custom one, clears it and returns to the arrow; then frees the shape.
 void zDestroyCustomCursor(zHCursor hCursor);
-
-// Loads a cursor file through the installed loader; null when there is no loader or it fails.
-zHCursor zLoadCursorFromFile(const zCharA* pszPath);
-using zFnCursorFileLoader = zHCursor (*)(const zCharA* pszPath);
-// Installs the cursor-file reader (null removes it); returns the previous one.
-zFnCursorFileLoader zSetCursorFileLoader(zFnCursorFileLoader pfnLoader);
 
 // Confines the pointer to a rectangle in screen coordinates / sets it free.
 void zClipCursor(zInt32 iLeft, zInt32 iTop, zInt32 iRight, zInt32 iBottom);

@@ -31,7 +31,7 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
         knowsStoredMinor = true;
       }
       if (storedMinor < row.u16SinceMinor) {
-        if (row.bClearedWhenOlder && row.pfnReset) row.pfnReset(object, row);
+        if (row.bClearedWhenOlder && row.pfnReset) row.pfnReset(object, nullptr, row);
         continue;
       }
       if (row.u16BeforeMinor != 0 && storedMinor >= row.u16BeforeMinor) continue;
@@ -40,6 +40,16 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
     if (!row.pfnSave(serializer, object, row)) return fail(row);
   }
   return true;
+}
+
+bool zRestoreMemberList(void* object, const void* source, const zSMemberList& list) {
+  bool ok = true;
+  for (zUInt32 i = 0; i < list.uCount; ++i) {
+    const zSMemberRow& row = list.pRows[i];
+    if (!row.pfnSave || row.u16BeforeMinor != 0) continue;
+    if (!row.pfnReset || !row.pfnReset(object, source, row)) ok = false;
+  }
+  return ok;
 }
 
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list) {

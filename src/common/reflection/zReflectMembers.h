@@ -78,8 +78,9 @@ struct zSMemberRow;
 using zFnMemberSave = bool (*)(zISerializer& serializer, void* object, const zSMemberRow& row);
 // Declares the row's member record to the meta class.
 using zFnMemberDeclare = zCMetaMember* (*)(zCMetaClass* meta, const zSMemberRow& row);
-// Puts a field back to its type's default value.
-using zFnMemberReset = void (*)(void* object, const zSMemberRow& row);
+// Puts a field back: to its value in source (another object of the class), or without a source to
+// its type's default value. False when the type cannot be assigned so.
+using zFnMemberReset = bool (*)(void* object, const void* source, const zSMemberRow& row);
 // Saves or loads a version word stored in the record: the value to write in, the value read out.
 using zFnVersionWord = bool (*)(zISerializer& serializer, zUInt32& version, zSz name);
 
@@ -90,7 +91,7 @@ struct zSMemberRow {
   zUInt32 uOffset;              // fields: place of the value in the object, in bytes
   zFnMemberSave pfnSave;        // null: not saved
   zFnMemberDeclare pfnDeclare;  // null: no meta record
-  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value
+  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value or another object's
   zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
   zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
   const zSPhysicalUnit* pUnit = nullptr;  // the value unit the editor shows, or none
@@ -114,6 +115,9 @@ struct zSMemberList {
 bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow = nullptr);
 // Declares the fields and properties of the list, in list order.
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
+// Puts every saved field of the list back to its value in source, another object of the class;
+// false when a saved row is not a field that can be put back (a step, a member saved in place).
+bool zRestoreMemberList(void* object, const void* source, const zSMemberList& list);
 
 inline zSMemberRow zSince(zUInt16 minor, zSMemberRow row) {
   row.u16SinceMinor = minor;
@@ -236,8 +240,17 @@ bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
 }
 
 template <class M>
-void zTResetField(void* object, const zSMemberRow& row) {
-  if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) zMemberAt<M>(object, row) = M{};
+bool zTResetField(void* object, const void* source, const zSMemberRow& row) {
+  if (source) {
+    if constexpr (std::is_copy_assignable_v<M>) {
+      zMemberAt<M>(object, row) = zMemberAt<M>(const_cast<void*>(source), row);
+      return true;
+    }
+  } else if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) {
+    zMemberAt<M>(object, row) = M{};
+    return true;
+  }
+  return false;
 }
 
 template <class M, auto FRoutine>
@@ -447,14 +460,27 @@ bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
   }
 }
 
+// Every saved field of the class's list and of its reflected parents' lists put back to its value
+// in source (zRestoreMemberList).
+template <class T>
+bool zTRestoreMembers(T& object, const T& source) {
+  using Parent = typename T::zTReflectParent;
+  bool ok = true;
+  if constexpr (!std::is_same_v<Parent, zCNullClass> && requires { Parent::GetMemberList(); })
+    ok = zTRestoreMembers<Parent>(object, source);
+  return zRestoreMemberList(&object, &source, T::GetMemberList()) && ok;
+}
+
 #define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
   bool T::Serialize(zISerializer& serializer) {                                                \
     return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
   }
 
 // The parent's members and the list, as Z_SERIALIZE_MEMBER_LIST; with whole, a load reads into a
-// copy and a failure leaves the object as it was; a load that fails then calls onFailedLoad
-// (zISerializer&, T&) when it is not null.
+// copy and a failure leaves the object as it was (a class that can be copied but not assigned,
+// such as one that holds its place in an owner, reads in place and a failure puts its saved fields
+// back from a copy made first); a load that fails then calls onFailedLoad (zISerializer&, T&) when
+// it is not null.
 template <bool Whole, class T>
 bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad)(zISerializer&, T&)) {
   const auto walk = [&serializer](T& target) {
@@ -462,10 +488,14 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
   };
   if (zIsSaving(serializer)) return walk(object);
   bool ok = false;
-  if constexpr (Whole) {
+  if constexpr (Whole && std::is_copy_assignable_v<T>) {
     T copy = object;
     ok = walk(copy);
     if (ok) object = copy;
+  } else if constexpr (Whole) {
+    const T saved(object);
+    ok = walk(object);
+    if (!ok) zTRestoreMembers(object, saved);
   } else {
     ok = walk(object);
   }
@@ -482,11 +512,11 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
 #define Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(T, ON_FAILED_LOAD) \
   bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, ON_FAILED_LOAD); }
 // A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT; with WHOLE,
-// the load reads into a copy and one that fails leaves the object as it was. A class that cannot
-// be copied is read in place, as by Z_SERIALIZE_MEMBER_LIST_REPORTED.
+// a load that fails leaves the object as it was (zTSerializeMembers). A class that cannot be copied
+// is read in place, as by Z_SERIALIZE_MEMBER_LIST_REPORTED.
 #define Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(T, WHAT)                                               \
   bool T::Serialize(zISerializer& serializer) {                                                        \
-    return zTSerializeMembers<std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>, T>(    \
+    return zTSerializeMembers<std::is_copy_constructible_v<T>, T>(                                     \
         serializer, *this,                                                                             \
                                        [](zISerializer& loader, T&) { zReportDamagedInput(loader, WHAT); }); \
   }

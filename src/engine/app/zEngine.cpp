@@ -26,7 +26,6 @@ namespace {
 
 zIEngine* g_pEngine = nullptr;
 zIEngine* g_pEngineRoot = nullptr;
-zFnMakeUIDesktop g_pfnMakeUIDesktop = nullptr;
 
 // The settings file and its handle (see GetSettingsIni).
 struct zSSettingsFileState {
@@ -62,12 +61,6 @@ void CloseAllButMain(zIEngine& engine) {
 }
 
 }  // namespace
-
-zFnMakeUIDesktop zSetUIDesktopMaker(zFnMakeUIDesktop pfnMaker) {
-  zFnMakeUIDesktop pfnOld = g_pfnMakeUIDesktop;
-  g_pfnMakeUIDesktop = pfnMaker;
-  return pfnOld;
-}
 
 zIEngine* zGetEngine() { return g_pEngine; }
 zIEngine* zGetEngineRoot() { return g_pEngineRoot; }
@@ -127,7 +120,7 @@ void zIEngine::Start() {
   zSetArchiveScanFlag(true);
   zScanArchiveFolders(zCStringView());
 
-  if (g_pfnMakeUIDesktop) m_pUIDesktop = g_pfnMakeUIDesktop(*this);
+  if (m_pfnMakeUIDesktop) m_pUIDesktop = m_pfnMakeUIDesktop(*this);
   CreateMainWindow();
   if (m_pUIDesktop) m_pUIDesktop->PostCreate();
 

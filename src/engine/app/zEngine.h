@@ -111,6 +111,8 @@ class zIEngine : public zIInfoFeed {
 
   zSMainWindowRequest m_oMainWindowRequest;
   zIUIDesktop* m_pUIDesktop = nullptr;
+  // Makes the desktop at start-up, before the main window; without one the engine runs without.
+  zFnMakeUIDesktop m_pfnMakeUIDesktop = nullptr;
   zUInt8 m_bQuit = 0;
   zCFolderWatch* m_pDataRootWatch = nullptr;
   zCTArray<zIGame*> m_apGames;

@@ -71,6 +71,6 @@ class zIUIDesktop {
   virtual zCMetaClass* GetDesktopClass() const { return nullptr; }
 };
 
-// The UI toolkit installs the maker of its desktop; without one the engine runs without a desktop.
+// The maker of an engine's desktop, which the program's start gives the engine
+// (zIEngine::m_pfnMakeUIDesktop): the UI toolkit that defines it stands above this floor.
 using zFnMakeUIDesktop = zIUIDesktop* (*)(zIEngine& engine);
-zFnMakeUIDesktop zSetUIDesktopMaker(zFnMakeUIDesktop pfnMaker);

@@ -8,6 +8,7 @@
 
 #include "common/core/zTypes.h"
 #include "engine/app/zAppContext.h"
+#include "engine/app/zEngineWindow.h"
 
 class zCCommandLine;
 
@@ -29,10 +30,12 @@ bool zInstallCrashReport();
 int zRunGameEntry(zSAppContext& context, int iArgCount, zCharA** apszArguments, zFnAppMain pfnAppMain);
 
 // The game entry on an engine class: the engine is built first and destroyed last, after the
-// context has stopped being current, also when an exception passes.
+// context has stopped being current, also when an exception passes. The engine makes its desktop
+// with pfnMakeUIDesktop (none: no desktop).
 template <class TEngine>
-int zTGameEntry(int iArgCount, zCharA** apszArguments, zFnAppMain pfnAppMain) {
+int zTGameEntry(int iArgCount, zCharA** apszArguments, zFnAppMain pfnAppMain, zFnMakeUIDesktop pfnMakeUIDesktop = nullptr) {
   TEngine engine;
+  engine.m_pfnMakeUIDesktop = pfnMakeUIDesktop;
   zSAppContext context(&engine, zVH_RESOURCE_FOLDER);
   return zRunGameEntry(context, iArgCount, apszArguments, pfnAppMain);
 }

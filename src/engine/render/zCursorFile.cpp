@@ -168,7 +168,7 @@ zHCursor zCreateCursorFromMemory(const zUInt8* pData, zSize uSize, const zCStrin
   return zwin::CreateColorCursor(shape);
 }
 
-zHCursor zLoadCursorFile(const zCharA* pszPath) {
+zHCursor zLoadCursorFromFile(const zCharA* pszPath) {
   const zCStringView path = zCStringView::FromSz(pszPath ? pszPath : "");
   zCString bytes;
   if (!pszPath || !zReadWholeFile(path, bytes)) {

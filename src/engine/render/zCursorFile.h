@@ -7,9 +7,9 @@
 #include "common/core/zCursor.h"
 #include "common/core/zString.h"
 
-// The installed cursor-file loader (zSetCursorFileLoader): the file's shape, or null, with one
-// error line naming the file, when it is missing or not a cursor the reader knows.
-zHCursor zLoadCursorFile(const zCharA* pszPath);
+// The file's shape, or null, with one error line naming the file, when it is missing or not a
+// cursor the reader knows.
+zHCursor zLoadCursorFromFile(const zCharA* pszPath);
 // The same from bytes in memory; the name goes into the error line.
 zHCursor zCreateCursorFromMemory(const zUInt8* pData, zSize uSize, const zCStringView& name);
 

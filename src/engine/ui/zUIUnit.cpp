@@ -73,5 +73,4 @@ void zConstructUIUnit() {
   zUITranslucentBlack();
   zOpenCloseStates();
   zSetInitTermBody(zEInitTerm::_zCleanOpenCloseMap, &zCleanOpenCloseMap);
-  zSetUIDesktopMaker(&zMakeUIManager);
 }

@@ -28,41 +28,6 @@ void BindNamed(zCTResourceRef<T>& ref) {
   if (!ref.IsNull()) zVhBindUnlessBound(ref);
 }
 
-// The fields every bloc saves through the cine bloc base, kept aside while a load runs: a load that
-// fails puts them back, with the bloc's own (the caller's copy), so that a damaged bloc stays as it
-// was. The base cannot be assigned whole: it also holds the bloc's place in its cinematic.
-struct zSBlocBaseFields {
-  zFloat m_fStartTime;
-  bool m_bEnabled;
-  zCString m_sBlocName;
-  zUInt32 m_uLine;
-
-  explicit zSBlocBaseFields(const zICineBloc& bloc)
-      : m_fStartTime(bloc.m_fStartTime), m_bEnabled(bloc.m_bEnabled), m_sBlocName(bloc.m_sBlocName), m_uLine(bloc.m_uLine) {}
-  void Restore(zICineBloc& bloc) const {
-    bloc.m_fStartTime = m_fStartTime;
-    bloc.m_bEnabled = m_bEnabled;
-    bloc.m_sBlocName = m_sBlocName;
-    bloc.m_uLine = m_uLine;
-  }
-};
-
-// A load of the bloc (the base's fields, then its own list) that, when it fails, reports the bloc
-// once and leaves it as it was; assign puts the saved copy's own fields back.
-template <class T, class Assign>
-bool SerializeWhole(zISerializer& serializer, T& bloc, zSz what, Assign assign) {
-  const auto walk = [&] { return bloc.zICineBloc::Serialize(serializer) && zSerializeMemberList(serializer, &bloc, T::GetMemberList()); };
-  if (serializer.IsSaving()) return walk();
-  const zSBlocBaseFields base(bloc);
-  const T saved(bloc);
-  if (walk()) return true;
-  base.Restore(bloc);
-  bloc.m_fDuration = saved.m_fDuration;
-  assign(bloc, saved);
-  zReportDamagedInput(serializer, what);
-  return false;
-}
-
 }  // namespace
 
 zCVhGameScene* zVhCineGameScene(const zICineBloc& bloc) { return dynamic_cast<zCVhGameScene*>(bloc.GetContextScene()); }
@@ -100,18 +65,9 @@ zCVhSlideCineBloc::zCVhSlideCineBloc(const zCVhSlideCineBloc& other)
 
 zCVhSlideCineBloc::~zCVhSlideCineBloc() { delete m_pPicture; }
 
-// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
-bool zCVhSlideCineBloc::Serialize(zISerializer& serializer) {
-  return SerializeWhole(serializer, *this, kDamagedSlide,
-      [](zCVhSlideCineBloc& bloc, const zCVhSlideCineBloc& saved) {
-        bloc.m_rPicture = saved.m_rPicture;
-        bloc.m_i2Position = saved.m_i2Position;
-        bloc.m_i2Size = saved.m_i2Size;
-        bloc.m_v2Slide = saved.m_v2Slide;
-        bloc.m_fSlideSpeed = saved.m_fSlideSpeed;
-        bloc.m_fSoftShowHideTime = saved.m_fSoftShowHideTime;
-      });
-}
+// A failed load puts the base's and the bloc's saved fields back: the base holds its place in the
+// cinematic, so the bloc is read in place rather than through an assigned copy.
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhSlideCineBloc, kDamagedSlide)
 
 void zCVhSlideCineBloc::GetDebugName(zCString& out) const { out = m_rPicture.m_sStream; }
 
@@ -210,17 +166,7 @@ zCVhMessageCineBloc::zCVhMessageCineBloc(const zCVhMessageCineBloc& other)
   m_rVoice = other.m_rVoice;
 }
 
-// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
-bool zCVhMessageCineBloc::Serialize(zISerializer& serializer) {
-  return SerializeWhole(serializer, *this, kDamagedMessage,
-      [](zCVhMessageCineBloc& bloc, const zCVhMessageCineBloc& saved) {
-        bloc.m_bSubtitle = saved.m_bSubtitle;
-        bloc.m_rPicture = saved.m_rPicture;
-        bloc.m_lsTitle = saved.m_lsTitle;
-        bloc.m_lsText = saved.m_lsText;
-        bloc.m_rVoice = saved.m_rVoice;
-      });
-}
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhMessageCineBloc, kDamagedMessage)
 
 void zCVhMessageCineBloc::GetDebugName(zCString& out) const { out = m_lsText.GetSentenceId(); }
 
@@ -279,11 +225,7 @@ zCVhTargetShipCineBloc::zCVhTargetShipCineBloc(const zCVhTargetShipCineBloc& oth
     : zICineBloc(other),
       m_fDuration(other.m_fDuration), m_bDontFollow(other.m_bDontFollow) {}
 
-// A failed load puts the base's and the bloc's fields back: the base holds its place in the cinematic.
-bool zCVhTargetShipCineBloc::Serialize(zISerializer& serializer) {
-  return SerializeWhole(serializer, *this, kDamagedTargetShip,
-      [](zCVhTargetShipCineBloc& bloc, const zCVhTargetShipCineBloc& saved) { bloc.m_bDontFollow = saved.m_bDontFollow; });
-}
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhTargetShipCineBloc, kDamagedTargetShip)
 
 void zCVhTargetShipCineBloc::Prepare() {
   zICineBloc::Prepare();

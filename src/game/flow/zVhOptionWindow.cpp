@@ -217,8 +217,8 @@ void EndRowButton(zCVhOption* pOption, zInt32 iRow) {
 // ---------------------------------------------------------------------------------------------------
 // Frame and tabs
 
-void zCVhOption::OnRowActivated(zSUIEvent* pEvent) { zVhControlListOnRowOn(this, pEvent); }
-void zCVhOption::OnRowDeactivated(zSUIEvent* pEvent) { zVhControlListOnRowOff(this, pEvent); }
+void zCVhOption::OnRowActivated(zSUIEvent* pEvent) { zVhControlListOnRowActivated(this, pEvent); }
+void zCVhOption::OnRowDeactivated(zSUIEvent* pEvent) { zVhControlListOnRowDeactivated(this, pEvent); }
 void zCVhOption::OnResetClicked(zSUIEvent* pEvent) { zVhControlListOnReset(this, pEvent); }
 void zCVhOption::OnInvertOn(zSUIEvent* pEvent) { zVhControlListOnInvertOn(this, pEvent); }
 void zCVhOption::OnInvertOff(zSUIEvent* pEvent) { zVhControlListOnInvertOff(this, pEvent); }
@@ -640,12 +640,12 @@ void zVhControlListRefresh(zCVhOption* pOption) {
   }
 }
 
-void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent) {
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent) {
   zVhControlListCancelRebind(pOption);
   zVhControlListBeginRebind(pOption, RowOf(pEvent));
 }
 
-void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent*) { zVhControlListCancelRebind(pOption); }
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent*) { zVhControlListCancelRebind(pOption); }
 
 void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent*) {
   if (pOption) pOption->SetInvertMouse(true);
@@ -665,6 +665,4 @@ void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent*) {
   zVhControlListRefresh(pOption);
 }
 
-void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOn(pOption, pEvent); }
-void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent) { zVhControlListOnRowOff(pOption, pEvent); }
 void zVhControlListResetDefaults(zCVhOption* pOption) { zVhControlListOnReset(pOption, nullptr); }

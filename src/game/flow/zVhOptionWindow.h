@@ -139,8 +139,8 @@ bool zVhControlRowsConflict(zInt32 iRow, zInt32 iOther);
 // waiting row let go first), turned off lets it go; the mouse-button toggle and the reset let a
 // wait go, change the profile and save it; the two graphics switches apply at once and save the
 // machine's settings. A save that fails keeps the change in memory and the old file whole.
-void zVhControlListOnRowOn(zCVhOption* pOption, zSUIEvent* pEvent);
-void zVhControlListOnRowOff(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent);
+void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhControlListOnInvertOn(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhControlListOnInvertOff(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent* pEvent);
@@ -148,7 +148,5 @@ void zVhOptionShadowOn(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhOptionShadowOff(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent* pEvent);
-// The window builders' names for the same listeners.
-void zVhControlListOnRowActivated(zCVhOption* pOption, zSUIEvent* pEvent);
-void zVhControlListOnRowDeactivated(zCVhOption* pOption, zSUIEvent* pEvent);
+// The reset button's listener under the window builder's name.
 void zVhControlListResetDefaults(zCVhOption* pOption);

@@ -18,6 +18,7 @@
 #include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/ui/zUIManager.h"
 #include "game/flow/zProgramUnits.h"
 
 namespace {
@@ -31,7 +32,7 @@ zCCgRenderModule g_oRenderModule;
 
 int GameEntry(int iArgCount, zCharA** apszArguments) {
   zGetGl2dRenderModule();
-  return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain);
+  return zTGameEntry<zGlEngine>(iArgCount, apszArguments, &zAppMain, &zMakeUIManager);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/app/zGame.h"
 #include "engine/game/zGameScene.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zCursorFile.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIWidgets.h"

@@ -83,11 +83,9 @@ void zCVhShipHex::BuildActionPictos() {
   }
   if (!pMenu || !m_pSettings) return;
   // The places of another hex's actions go empty.
-  for (zCVhHexButton* pButton : pMenu->m_apButtons) {
-    if (!pButton) continue;
-    pButton->ClearAction();
-    pButton->SetVisible(false, true);
-  }
+  pMenu->HideButtons();
+  for (zCVhHexButton* pButton : pMenu->m_apButtons)
+    if (pButton) pButton->ClearAction();
   const zCVhControlSettings* pControls = pRun->m_pPlayer ? &pRun->m_pPlayer->m_oControlSettings : nullptr;
   const auto HotKey = [pControls](zCVhHexButton& button, zUInt32 uBinding) {
     if (pControls) button.m_iHotKey = zInt32(pControls->GetKey(uBinding));

@@ -61,13 +61,3 @@ TEST_F(zCursorTest, ClipRectanglesAndTheirReleaseGoToTheWindowSystem) {
   zReleaseCursorClip();
   EXPECT_EQ(g_rec.clips, (std::vector<std::string>{"1,2,30,40", "free"}));
 }
-
-TEST(zCursor, CursorFilesLoadThroughTheInstalledReader) {
-  EXPECT_EQ(zLoadCursorFromFile("a.cur"), nullptr);
-  static char shape;
-  zSetCursorFileLoader([](const zCharA* path) -> zHCursor { return std::string(path) == "a.cur" ? &shape : nullptr; });
-  EXPECT_EQ(zLoadCursorFromFile("a.cur"), &shape);
-  EXPECT_EQ(zLoadCursorFromFile("b.cur"), nullptr);
-  EXPECT_EQ(zLoadCursorFromFile(nullptr), nullptr);
-  zSetCursorFileLoader(nullptr);
-}

@@ -18,6 +18,9 @@ struct zSDesktopRecord {
   std::vector<bool> shown;
   std::vector<std::string> clips;
   char shapes[8] = {};
+  // The shapes made from pictures, by their size and hot spot ("32x32@1,1").
+  std::vector<std::string> pictures;
+  char picture = 0;
 };
 inline zSDesktopRecord g_rec;
 
@@ -36,7 +39,11 @@ inline const zwin::DesktopBackend kRecordingDesktop{
                                     std::to_string(r->right) + "," + std::to_string(r->bottom)
                               : "free");
     },
-    [](const zwin::ColorCursorImage&) -> void* { return nullptr; },
+    [](const zwin::ColorCursorImage& image) -> void* {
+      g_rec.pictures.push_back(std::to_string(image.width) + "x" + std::to_string(image.height) + "@" +
+                               std::to_string(image.hotX) + "," + std::to_string(image.hotY));
+      return &g_rec.picture;
+    },
 };
 
 class zDesktopRecorderTest : public ::testing::Test {

@@ -9,7 +9,6 @@
 #include "common/core/zLoadingProgress.h"
 #include "zHeadlessEngine.h"
 #include "zTestFolder.h"
-#include "zTestHook.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>
@@ -73,6 +72,7 @@ class EngineOnAContext : public ::testing::Test {
     zCTestGame::s_sDataRoot = m_root.Path();
     m_engine.m_oMainWindowRequest.m_iWidth = 320;
     m_engine.m_oMainWindowRequest.m_iHeight = 240;
+    m_engine.m_pfnMakeUIDesktop = &zCFakeDesktop::Make;
   }
   // As the application handler does before the run loop; the shut-down's stop empties the stack of
   // an active game only.
@@ -84,7 +84,6 @@ class EngineOnAContext : public ::testing::Test {
   zTestFolder m_root;
   zCHeadlessEngine m_engine;
   zSAppContext m_context;
-  const zCTestHook<zFnMakeUIDesktop> m_oDesktopMaker{&zSetUIDesktopMaker, &zCFakeDesktop::Make};
 };
 
 TEST_F(EngineOnAContext, start_up_and_shut_down_order_modules_windows_and_the_game) {

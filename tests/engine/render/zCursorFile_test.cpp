@@ -121,7 +121,7 @@ TEST(zCursorFile, AFileOnDiskAndAMissingOne) {
   zTestFolder folder;
   const std::string file = folder / "StandardCursor.cur";
   zTestFolder::Write(file, Cursor32(8, 8, 1, 1));
-  zHCursor cursor = zLoadCursorFile(file.c_str());
+  zHCursor cursor = zLoadCursorFromFile(file.c_str());
   const zwin::MemoryColorCursor* shape = zwin::FindMemoryColorCursor(cursor);
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->hotX, 1);
@@ -129,7 +129,7 @@ TEST(zCursorFile, AFileOnDiskAndAMissingOne) {
   EXPECT_EQ(zwin::FindMemoryColorCursor(cursor), nullptr) << "freed";
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(zLoadCursorFile((folder / "none.cur").c_str()), nullptr);
+  EXPECT_EQ(zLoadCursorFromFile((folder / "none.cur").c_str()), nullptr);
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
   EXPECT_NE(errors.find("none.cur"), std::string::npos);

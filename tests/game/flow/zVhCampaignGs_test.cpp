@@ -131,4 +131,24 @@ TEST_F(zVhCampaignUnlocks, ScreensFollowReputationAndDoneMissionsEachWithItsComm
   EXPECT_TRUE(m_oPlayer.m_abAchievementComplete[4]) << "ACHIEVEMENT_DELIVERY_5";
 }
 
+TEST_F(zVhCampaignUnlocks, ATierIsDoneWhenEveryCompanyMissionBelowItIsAndTheMissionWithoutACompanyNeverCounts) {
+  const struct {
+    const char* scored;
+    std::vector<int> missions;
+    bool below1, below6, companies;
+  } cases[] = {
+      {"nothing", {}, false, false, false},
+      {"the two first", {0, 1}, true, false, false},
+      {"every company mission", {0, 1, 2}, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scored);
+    for (int i : c.missions) Score(i, 1);
+    EXPECT_TRUE(m_oCampaign.AreTierMissionsDone(0)) << "no mission lies below 0";
+    EXPECT_EQ(m_oCampaign.AreTierMissionsDone(1), c.below1);
+    EXPECT_EQ(m_oCampaign.AreTierMissionsDone(6), c.below6);
+    EXPECT_EQ(m_oCampaign.AreCompanyMissionsDone(), c.companies);
+  }
+}
+
 }  // namespace

@@ -384,7 +384,7 @@ TEST_F(zVhOptionWindow, EscapeLeavesTheWaitingRowsKeyAndPutsItsTextBack) {
   Build(720);
   const zUInt32 uKey = m_oPlayer.m_oControlSettings.GetKey(5);
   zSUIEvent event{Row(5)};
-  zVhControlListOnRowOn(&m_oOption, &event);
+  zVhControlListOnRowActivated(&m_oOption, &event);
   EXPECT_EQ(Label(5), "press");
   EXPECT_EQ(m_oOption.m_apBindingTexts[5]->GetTextColorRef(), zCColor(1.0f, 1.0f, 1.0f, 1.0f));
   Press({zKEY_ESCAPE, zKEY_SPACE});

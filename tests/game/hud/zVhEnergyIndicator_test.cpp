@@ -115,6 +115,9 @@ TEST(zVhGameUiManagerRegistries, ElementsAreMadeHiddenInTheBackLayerAndGoneAfter
   pStray->m_rIconPicture.GetHandle() = &icon.m_oTexture;
   screen.m_oHud.DeleteOffscreenIndicator(pStray);
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 3u);
+  screen.m_oHud.Delete2dHandle(pHandle);
+  EXPECT_EQ(icon.m_oTexture.GetUseCount(), 2u) << "the handle's hovered picture";
+  EXPECT_EQ(screen.m_oHud.Get2dHandles().GetCount(), 0u);
 
   screen.m_oHud.Unload();
   EXPECT_EQ(screen.m_oHud.GetOffscreenIndicators().GetCount(), 0u);

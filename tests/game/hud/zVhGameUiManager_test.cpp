@@ -366,41 +366,49 @@ TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {
 // ---------------------------------------------------------------------------------------------------
 
 #include "common/core/zDesktopRecorder.h"
+#include "common/files/zArchive.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zCursorFile.h"
+#include "game/hud/zVhGameTexts.h"
+#include "zTestFolder.h"
+
+#include <filesystem>
 
 namespace {
 
-// A cursor loader that answers a token and keeps the path it was given.
-std::string g_sCursorPath;
-char g_cCursorToken;
-zHCursor TokenCursorLoader(const zCharA* pszPath) {
-  g_sCursorPath = pszPath;
-  return &g_cCursorToken;
-}
-
+// The HUD's cursor file in a data root of the test's own: a 32x32 picture pointing at (1, 1).
 class zVhGameUiManagerCursor : public zDesktopRecorderTest {
  protected:
   void SetUp() override {
     zDesktopRecorderTest::SetUp();
     BuildHudRegistry();
-    m_pfnPrevious = zSetCursorFileLoader(&TokenCursorLoader);
+    std::vector<zUInt8> rgba(32 * 32 * 4, 0xFF);
+    zCTArray<zUInt8> bytes;
+    zEncodeCursorFile(rgba.data(), 32, 32, 1, 1, bytes);
+    m_sPrevious = zGetDataRoot();
+    zSetDataRoot(zCStringView::FromSz(m_oRoot.Path().c_str()));
+    zCString path;
+    zVhCursorFile().m_oRef.GetFilePath(path);
+    std::filesystem::create_directories(std::filesystem::path(path.GetText()).parent_path());
+    zTestFolder::Write(path.GetText(), std::string(reinterpret_cast<const char*>(bytes.GetItems()), bytes.GetCount()));
   }
   void TearDown() override {
-    zSetCursorFileLoader(m_pfnPrevious);
+    zSetDataRoot(m_sPrevious);
     zDesktopRecorderTest::TearDown();
   }
-  zFnCursorFileLoader m_pfnPrevious = nullptr;
+  zTestFolder m_oRoot;
+  zCString m_sPrevious;
 };
 
 TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGoesBackToTheArrowFirst) {
   LayeredRoot screen(720);
   zCVhGameUiManager& m = screen.m_oManager;
-  EXPECT_EQ(m.GetCursor(), &g_cCursorToken);
-  EXPECT_NE(g_sCursorPath.find("StandardCursor.cur"), std::string::npos) << g_sCursorPath;
+  EXPECT_EQ(m.GetCursor(), &g_rec.picture);
+  EXPECT_EQ(g_rec.pictures, std::vector<std::string>{"32x32@1,1"});
 
   zCGlWindow window;
   m.InstallCursor(window);
-  EXPECT_EQ(zGetCustomCursor(), &g_cCursorToken);
+  EXPECT_EQ(zGetCustomCursor(), &g_rec.picture);
   ASSERT_EQ(g_rec.clips.size(), 1u);
   EXPECT_NE(g_rec.clips.back(), "free");
   window.CallActivationListeners(false);
@@ -413,7 +421,7 @@ TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGo
   m.DestroyLayers();
   EXPECT_EQ(zGetCustomCursor(), nullptr);
   ASSERT_FALSE(g_rec.freed.empty());
-  EXPECT_EQ(g_rec.freed.back(), &g_cCursorToken);
+  EXPECT_EQ(g_rec.freed.back(), &g_rec.picture);
   EXPECT_EQ(g_rec.set.back(), &g_rec.shapes[0]) << "the arrow";
   EXPECT_EQ(m.GetCursor(), nullptr);
 

@@ -275,6 +275,27 @@ TEST(zVhShip, GridIndexToCellInvertsTheCellIndex) {
   EXPECT_EQ(zVhGridIndexToCell(grid, 19), zCInt2(2, 2));
 }
 
+TEST(zVhShip, TheCellQueriesTakeBuildableCellsWithAHexAndEveryCellNotOfTheGivenHex) {
+  zCVhShip ship(nullptr);
+  zCTestHex a(nullptr, false, false, true), b(nullptr, false, false, true);
+  zCTArray<zSVhShipGridCell>& cells = ship.m_oGrid.m_oGrid.m_aoCells;
+  cells.Resize(4);
+  cells[0].m_pHex = &a;
+  cells[1].m_pHex = &b;
+  cells[1].m_uBuildable = 0;
+  cells[3].m_pHex = &a;
+  cells[3].m_uBuildable = 0;
+  zCTArray<zSVhShipGridCell*> flagged, others;
+  ship.CollectFlaggedCells(flagged);
+  ship.CollectOtherCells(&a, others);
+  ASSERT_EQ(flagged.GetCount(), 1u) << "cell 2 is buildable but has no hex";
+  EXPECT_EQ(flagged[0], &cells[0]);
+  ASSERT_EQ(others.GetCount(), 2u);
+  EXPECT_EQ(others[0], &cells[1]);
+  EXPECT_EQ(others[1], &cells[2]) << "a free cell is not the hex's";
+  for (zSVhShipGridCell& cell : cells) cell.m_pHex = nullptr;
+}
+
 TEST(zVhShip, ADesignWithoutACommandHexFliesOneFrameAndPostsItsDestruction) {
   zSShipRun run;
   auto ship = run.Spawn({{1, 1, kPlain}});
@@ -604,6 +625,10 @@ TEST(zVhShip, TheOffscreenIconTakesTheSetOfTheCompanyThePlayerOrTheNeutralShipsA
     EXPECT_EQ(icon->m_pOnClick, &ship.m_aoReceivers[zCVhShip::kRadarCall]);
     EXPECT_EQ(icon->m_pHudManager, &run.manager.m_oHudManager);
     EXPECT_TRUE(icon->m_bEnabled) << "the flying ship is in the run";
+    ship.ShowIndicator(false);
+    EXPECT_FALSE(icon->IsVisible());
+    ship.ShowIndicator(true);
+    EXPECT_TRUE(icon->IsVisible());
     ship.LeaveRun();
     EXPECT_EQ(ship.m_pIndicator, nullptr);
   }
