@@ -21,9 +21,10 @@ struct zSFreeModule {
   zUInt32 m_uCount;
 };
 
-// One delivery after the first. Every run flies a track the free thrusters let the ship win; the
-// later ones are longer, with more and bigger rocks, more fighters, the pirate boarder and faster
-// rank markers.
+// One delivery after the first. Every run but the last flies a track the free thrusters let the
+// ship win; the later ones are longer, with more and bigger rocks, more fighters, the pirate boarder
+// and faster rank markers. The last one's slowest marker outruns a ship that only carries its free
+// modules: the thrusters built on the way win it.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files
   zInt32 m_iCompany;
@@ -61,7 +62,7 @@ const zSCampaignDelivery kDeliveries[] = {
      {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 7, kRock}, {Z::kStarfighters, 34.0f, 6, kFighter},
       {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 4, kBigRock}, {Z::kAsteroids, 70.0f, 2, kHugeRock}},
      zCVec3(180.0f, 30.0f, 460.0f), 80.0f},
-    {"RUN07", 2, 6, 90.0f, {3.5f, 2.5f, 1.4f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
+    {"RUN07", 2, 6, 90.0f, {3.5f, 2.5f, 1.6f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
      {{Z::kAsteroids, 10.0f, 2, kHugeRock}, {Z::kStarfighters, 22.0f, 6, kFighter}, {Z::kPirate, 36.0f, 1, 0},
       {Z::kAsteroids, 50.0f, 7, kBigRock}, {Z::kStarfighters, 64.0f, 6, kFighter}, {Z::kAsteroids, 78.0f, 3, kHugeRock}},
      zCVec3(-40.0f, -90.0f, 520.0f), 150.0f},

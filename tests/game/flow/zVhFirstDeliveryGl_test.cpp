@@ -71,7 +71,7 @@ struct zSPilotRun {
   zUInt32 total = 0;
   bool startClicked = false;
   bool played = false;
-  bool asteroids = false, fighters = false, pirate = false;
+  zSVhSeenInRun seen;
   int probes = 0, flatFrames = 0;
   int firstFlatFrame = -1, firstFlatStage = -1;
   bool scoreOpened = false;
@@ -99,21 +99,6 @@ zInt32 g_iSecondMission = -1;
 // The company whose first open delivery is flown second.
 zInt32 g_iSecondCompany = 0;
 
-// Whether the frame is one flat colour: every channel within a few steps over the whole frame.
-bool FlatFrame(const zCGfxView& view) {
-  const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-  std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
-  for (std::size_t i = 0; i < rgb.size(); i += 3)
-    for (std::size_t k = 0; k < 3; ++k) {
-      lo[k] = std::min<int>(lo[k], rgb[i + k]);
-      hi[k] = std::max<int>(hi[k], rgb[i + k]);
-    }
-  return hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8;
-}
-
 // The warm-up: the first entry with something left is picked by its button; the pointer then goes
 // from one marked spot to the next and clicks where the preview shows green; then Start.
 void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
@@ -132,32 +117,6 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
   run.hand.Step(g_oPilot, warmup, manager);
 }
 
-// Whether the world point lies inside the run camera's view of the main window.
-bool OnScreen(const zCVhRunManager& run, const zCVec3& p) {
-  const zIEngine* pEngine = zGetEngine();
-  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
-  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
-  zCMatrix4 vp;
-  run.m_pCamera->m_oCamera.GetViewProjection(zUInt32(pWindow->m_iClientWidth), zUInt32(pWindow->m_iClientHeight), vp);
-  const zFloat* m = vp.value;
-  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
-  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
-  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
-  return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
-}
-
-// The entities the run's groups hold, alive and inside the camera's view.
-void ProbeThePlay(zSPilotRun& run, zCVhRunManager& manager) {
-  for (zCVhRunEntityGroup* g = manager.m_oGroups.Begin(); !manager.m_oGroups.AtEnd(g); manager.m_oGroups.NextOf(g))
-    for (zCVhRunEntity* e : g->m_apEntities) {
-      if (!e->IsInState(&zCVhRunEntity::StateAlive) || !OnScreen(manager, e->m_v3Position)) continue;
-      run.asteroids = run.asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
-      run.fighters = run.fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
-    }
-  for (zCVhShip* ship : manager.m_apShips)
-    run.pirate = run.pirate || (dynamic_cast<zCVhAIShip*>(ship) && OnScreen(manager, ship->m_v3Position));
-}
-
 void Fly(zCGfxView& view, zIGame& game) {
   zSPilotRun& run = g_oPilotRun;
   // The last frame, still in the back buffer: the software driver presents by copying.
@@ -165,7 +124,7 @@ void Fly(zCGfxView& view, zIGame& game) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     ++run.probes;
-    if (FlatFrame(view) && ++run.flatFrames == 1) {
+    if (zVhFlatFrame(view) && ++run.flatFrames == 1) {
       run.firstFlatFrame = run.frames;
       run.firstFlatStage = run.stage;
     }
@@ -200,7 +159,7 @@ void Fly(zCGfxView& view, zIGame& game) {
         PlayTheWarmup(second, *pRun);
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
         second.played = true;
-        ProbeThePlay(second, manager);
+        second.seen.Probe(manager);
       } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
         second.gameOver = true;
         second.lostReason = pRun->m_iGameOverReason;
@@ -221,7 +180,7 @@ void Fly(zCGfxView& view, zIGame& game) {
         PlayTheWarmup(run, *pRun);
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
         run.played = true;
-        ProbeThePlay(run, manager);
+        run.seen.Probe(manager);
       } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
         run.gameOver = true;
         run.lostReason = pRun->m_iGameOverReason;
@@ -349,8 +308,8 @@ void FlyTheFirstDelivery() {
   EXPECT_GT(run.total, 0u);
   EXPECT_TRUE(run.startClicked);
   EXPECT_TRUE(run.played);
-  EXPECT_TRUE(run.asteroids) << "asteroids came during the run";
-  EXPECT_TRUE(run.fighters) << "starfighters came during the run";
+  EXPECT_TRUE(run.seen.asteroids) << "asteroids came during the run";
+  EXPECT_TRUE(run.seen.fighters) << "starfighters came during the run";
   EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
   EXPECT_TRUE(run.scoreOpened) << "the delivery was won";
   EXPECT_GT(run.stars, 0u);
@@ -383,9 +342,9 @@ void FlyTheSecondDelivery() {
   EXPECT_GT(run.total, 0u);
   EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
   EXPECT_TRUE(run.played);
-  EXPECT_TRUE(run.asteroids) << "asteroids came during the run";
-  EXPECT_TRUE(run.fighters) << "starfighters came during the run";
-  EXPECT_EQ(run.pirate, g_oSecond.m_bPirate) << "the pirate boarder";
+  EXPECT_TRUE(run.seen.asteroids) << "asteroids came during the run";
+  EXPECT_TRUE(run.seen.fighters) << "starfighters came during the run";
+  EXPECT_EQ(run.seen.pirate, g_oSecond.m_bPirate) << "the pirate boarder";
   EXPECT_FALSE(run.gameOver) << "lost for reason " << run.lostReason << " at track " << run.lostAt;
   EXPECT_TRUE(run.scoreOpened) << "the second delivery was won";
   EXPECT_GT(run.stars, 0u);

@@ -4,12 +4,21 @@
 // never asked of the game's own calls.
 
 #include "engine/app/zEngine.h"
+#include "engine/components/zFxGo.h"
+#include "engine/particles/zParticleTank.h"
+#include "engine/particles/zParticlesEmitter3dObject.h"
+#include "engine/render/zRenderTarget.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
+#include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhRunCamera.h"
+#include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhStarfighterEntity.h"
+#include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHex.h"
@@ -17,8 +26,42 @@
 
 #include "zVhTestPointer.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
+
+// Whether the frame in the read buffer is one flat colour: every channel within a few steps over the
+// whole view.
+inline bool zVhFlatFrame(const zCGfxView& view) {
+  const int w = int(view.m_uWidth), h = int(view.m_uHeight);
+  std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    for (std::size_t k = 0; k < 3; ++k) {
+      lo[k] = std::min<int>(lo[k], rgb[i + k]);
+      hi[k] = std::max<int>(hi[k], rgb[i + k]);
+    }
+  return hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8;
+}
+
+// Whether the world point lies inside the run camera's view of the main window.
+inline bool zVhOnRunScreen(const zCVhRunManager& run, const zCVec3& p) {
+  const zIEngine* pEngine = zGetEngine();
+  const zIEngineWindow* pWindow = pEngine ? pEngine->m_pMainWindow : nullptr;
+  if (!run.m_pCamera || !pWindow || pWindow->m_iClientWidth <= 0 || pWindow->m_iClientHeight <= 0) return false;
+  zCMatrix4 vp;
+  run.m_pCamera->m_oCamera.GetViewProjection(zUInt32(pWindow->m_iClientWidth), zUInt32(pWindow->m_iClientHeight), vp);
+  const zFloat* m = vp.value;
+  const zFloat x = p.m_fX * m[0] + p.m_fY * m[4] + p.m_fZ * m[8] + m[12];
+  const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
+  const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
+  return w > 0.0f && std::fabs(x) <= w && std::fabs(y) <= w;
+}
 
 // The client-area pixel whose ray through the run camera meets the run's plane at the point: a few
 // Newton steps on the input record's own ray, from the screen's centre.
@@ -74,9 +117,16 @@ struct zSVhWarmupHand {
         }
       return;
     }
+    Aim(pointer, *build, manager);
+  }
+
+  // The module picked, wherever it was picked (the warm-up's buttons, the run's build menu): the
+  // pointer goes from one build spot to the next and clicks where its preview shows green. True in
+  // the frame that lets go of a click there.
+  bool Aim(zCVhTestPointer& pointer, zCVhBuildHexAbility& build, zCVhRunManager& manager) {
     zCVhShip* ship = manager.m_pPlayerShip;
     const std::vector<zCVhShipHex*> spots = ship ? zVhMarkedSpots(*ship) : std::vector<zCVhShipHex*>();
-    if (spots.empty()) return;
+    if (spots.empty() || !build.m_pPreviewHex) return false;
     // A spot that stays red for a while is left for the next one.
     if (++aimFrames > 6) {
       aimFrames = 0;
@@ -84,15 +134,17 @@ struct zSVhWarmupHand {
     }
     zCVhShipHex* spot = spots[aimCell % spots.size()];
     int x = 0, y = 0;
-    if (!zVhPixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return;
-    if (build->m_pPreviewHex->m_bPlacementValid && build->m_pPreviewHex->GetCell() == spot->GetCell()) {
+    if (!zVhPixelOfGroundPoint(manager, spot->GetWorldCentre(), x, y)) return false;
+    if (build.m_pPreviewHex->m_bPlacementValid && build.m_pPreviewHex->GetCell() == spot->GetCell()) {
       if (pointer.ClickStepAt(x, y)) {
         ++greenClicks;
         aimFrames = 0;
+        return true;
       }
     } else {
       zCVhTestPointer::PointAt(x, y);
     }
+    return false;
   }
 };
 
@@ -145,3 +197,39 @@ inline bool zVhStartMissionStep(zCVhTestPointer& pointer, zCVhCampaignGs& campai
   }
   return campaign.m_pStartButton && pointer.ClickStep(*campaign.m_pStartButton);
 }
+
+// What a run showed inside its camera's view, gathered frame by frame from the scene: living rocks
+// and fighters of the run's groups, the neutral station and a hostile AI ship (the pirate), and living particles
+// of the library's effects (hits, explosions, building).
+struct zSVhSeenInRun {
+  bool asteroids = false, fighters = false, station = false, pirate = false, particles = false;
+
+  void Probe(zCVhRunManager& manager) {
+    for (zCVhRunEntityGroup* g = manager.m_oGroups.Begin(); !manager.m_oGroups.AtEnd(g); manager.m_oGroups.NextOf(g))
+      for (zCVhRunEntity* e : g->m_apEntities) {
+        if (!e->IsInState(&zCVhRunEntity::StateAlive) || !zVhOnRunScreen(manager, e->m_v3Position)) continue;
+        asteroids = asteroids || dynamic_cast<zCVhAsteroidEntity*>(e) != nullptr;
+        fighters = fighters || dynamic_cast<zCVhStarfighterEntity*>(e) != nullptr;
+      }
+    for (const zCVhShip* ship : manager.m_apShips) {
+      if (!zVhOnRunScreen(manager, ship->m_v3Position)) continue;
+      station = station || ship->m_iFaction == 0;
+      pirate = pirate || (ship->m_iFaction != 0 && dynamic_cast<const zCVhAIShip*>(ship));
+    }
+    if (!particles && manager.m_pLibrary)
+      for (const auto& fx : manager.m_pLibrary->m_apFx)
+        if (zCFxGo* go = fx.Get()) particles = particles || LivingParticleInView(manager, *go);
+  }
+
+ private:
+  static bool LivingParticleInView(const zCVhRunManager& manager, zCFxGo& fx) {
+    for (zCGoCptParticleEffectDelay* part : fx.m_vpParticleEffects) {
+      zCParticlesEmitter3dObject* effect = part ? part->GetEffect() : nullptr;
+      if (!effect || effect->GetLivingCount() == 0) continue;
+      const zCParticleTank& tank = effect->GetTank();
+      for (zUInt i = 0; i < tank.m_aParticles.GetCount(); ++i)
+        if (tank.m_aParticles[i].m_fLife > 0.0f && zVhOnRunScreen(manager, tank.m_aParticles[i].m_v3Position)) return true;
+    }
+    return false;
+  }
+};

@@ -20,7 +20,8 @@ class zCVhTestPointer : public zinput::IKeySource {
  public:
   void Refresh() override {}
   bool IsDown(int iVirtualKey) override {
-    return (iVirtualKey == zinput::kVkLButton && m_bLeft) || (iVirtualKey == zinput::kVkEscape && m_bEscape);
+    return (iVirtualKey == zinput::kVkLButton && m_bLeft) || (iVirtualKey == zinput::kVkEscape && m_bEscape) ||
+           (iVirtualKey != 0 && iVirtualKey == m_iKey);
   }
   bool IsFrenchLayout() override { return false; }
 
@@ -108,6 +109,9 @@ class zCVhTestPointer : public zinput::IKeySource {
 
   bool m_bLeft = false;
   bool m_bEscape = false;
+  // A key of the keyboard held down (its virtual key), 0 for none: set for a frame and cleared for
+  // the next, it goes down at one poll and up at the following.
+  int m_iKey = 0;
   int m_iClicks = 0;  // let go so far
 
  private:

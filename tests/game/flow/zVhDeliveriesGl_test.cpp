@@ -1,0 +1,338 @@
+// Every delivery of the sample campaign, flown by a pilot who uses only what a player has: the
+// pointer's moves and left clicks, through the main window's events and the key source. A profile
+// with the earlier deliveries done (saved by the game's own profile saver) opens the campaign
+// board; the pilot picks the delivery (its company's tab, then its button), clicks Start, places the
+// warm-up's free modules by clicks on cells the preview shows green, clicks Launch and flies. The
+// game's clock is stepped a tenth of a second a frame, each frame drawn. What the pilot and the
+// test read (screen positions, the preview's colour, the phases, the boards, the outcome) comes from
+// the window tree and the scene, never from a call into the run.
+
+#include "game/flow/zVhProgramStart.h"
+
+#include "engine/app/zEngine.h"
+#include "engine/app/zGame.h"
+#include "engine/glengine/zGlEngine.h"
+#include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhCampaignGs.h"
+#include "game/flow/zVhDialogStates.h"
+#include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhMainMenuGs.h"
+#include "game/flow/zVhPlayer.h"
+#include "game/flow/zVhRootGs.h"
+#include "game/flow/zVhRunGs.h"
+#include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhRunWarmup.h"
+
+#include <gtest/gtest.h>
+
+#include "zTestFolder.h"
+#include "zTestHook.h"
+#include "zTestProcess.h"
+#include "zVhTestClock.h"
+#include "zVhTestPilot.h"
+#include "zVhTestPointer.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+// Named, as its neighbours in the batch have pilots of their own.
+namespace zvhdeliveries {
+
+// How the pilot flies once launched: with the free modules alone, or building thrusters through the
+// run's build menu as well (its tool modules' key, the thruster's entry key, a click on a cell the
+// preview shows green), as the race against the rank markers asks of a late delivery.
+enum class zEPiloting { kFreeModulesOnly, kBuildThrusters };
+
+// A delivery after the first: its place in the library's missions, its company, whether it holds
+// the pirate boarder, and how it is flown.
+struct zSDelivery {
+  const char* m_pszRun;
+  zInt32 m_iMission;
+  zInt32 m_iCompany;
+  bool m_bPirate;
+  zEPiloting m_ePiloting = zEPiloting::kFreeModulesOnly;
+};
+
+void PrintTo(const zSDelivery& delivery, std::ostream* os) { *os << delivery.m_pszRun; }
+
+// The reputation the profile holds for each delivery before the one flown: enough for the second
+// tier's requirement.
+constexpr zUInt32 kDoneReputation = 3;
+constexpr int kFrameLimit = 2400;
+// The library's thruster slot, and how many the building pilot adds to the free ones.
+constexpr zInt32 kThrusterSlot = 19;
+constexpr int kThrustersToBuild = 2;
+// The default keys of the build menu's tool modules and of its second entry.
+constexpr int kToolModulesKey = '3';
+constexpr int kSecondEntryKey = 'X';
+
+struct zSDeliveryFlight {
+  int frames = 0;
+  bool inRun = false;
+  bool back = false;  // on the campaign board again after the run
+  int nextClicks = 0;
+  zSVhWarmupHand hand;
+  zUInt32 placed = 0, total = 0;
+  bool launched = false;
+  bool played = false;
+  int buildClicks = 0, keyFrames = 0;
+  zUInt32 thrustersAtLaunch = 0, thrustersMost = 0;  // on the ship, the pick's preview aside
+  bool zonesLeft = false;  // zones still waiting when the track's end was reached
+  zSVhSeenInRun seen;
+  int probes = 0, flatFrames = 0, firstFlat = -1;
+  bool scoreShown = false;
+  zUInt32 stars = 0;
+  bool continued = false;
+  bool missionDone = false;
+  bool gameOver = false;
+  zInt32 lostReason = -1;
+  bool gameOverBoards = false;
+  bool gameOverWords = false;
+  bool forcedEnd = false;
+  bool profileSaved = false;
+};
+
+zCVhTestPointer g_oHand;
+zSDelivery g_oDelivery;
+zSDeliveryFlight g_oFlight;
+
+void Quit() {
+  if (auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine())) pEngine->m_bQuit = 1;
+}
+
+// The campaign board: the dispatch's words read with Next (Escape when it cannot be reached), the
+// delivery's company tab and button, then Start. Back from the run, the board's state is read.
+void OnTheCampaignBoard(zSDeliveryFlight& flight, zCVhCampaignGs& campaign) {
+  if (!campaign.m_pCampaignPanel->IsOpen() || !campaign.IsPhase(&zCVhCampaignGs::MainPhase)) return;
+  const zInt32 wanted = g_oDelivery.m_iMission;
+  if (flight.back) {
+    flight.missionDone = campaign.m_pPlayer && campaign.m_pPlayer->GetLevelReputation(zUInt32(wanted)) > 0;
+    Quit();
+    return;
+  }
+  if (campaign.m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
+    if (campaign.m_pNextButton && !campaign.m_pNextButton->IsDisabled() && flight.nextClicks < 3) {
+      if (g_oHand.ClickStep(*campaign.m_pNextButton)) ++flight.nextClicks;
+    } else {
+      g_oHand.m_bEscape = true;
+      flight.nextClicks = 0;
+    }
+    return;
+  }
+  if (campaign.m_iSelectedMission == wanted) {
+    if (campaign.m_pStartButton) g_oHand.ClickStep(*campaign.m_pStartButton);
+    return;
+  }
+  const zInt32 company = g_oDelivery.m_iCompany;
+  for (const auto& button : campaign.m_aaoMissionButtons[company])
+    if (button.m_iMission == wanted && button.m_pButton && button.m_pButton->IsVisibleInTree()) {
+      g_oHand.ClickStep(*button.m_pButton);
+      return;
+    }
+  if (campaign.m_apCompanyTabs[company]) g_oHand.ClickStep(*campaign.m_apCompanyTabs[company]);
+}
+
+// The thrusters on the player's ship, without the preview of one being placed.
+zUInt32 ThrustersOn(zCVhRunManager& manager) {
+  const auto* build = dynamic_cast<const zCVhBuildHexAbility*>(manager.m_oAbilityLauncher.m_pCurrent);
+  const zCVhShipHex* preview = build ? build->m_pPreviewHex : nullptr;
+  zUInt32 count = 0;
+  if (zCVhShip* ship = manager.m_pPlayerShip)
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+      count += hex != preview && hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == kThrusterSlot ? 1 : 0;
+  return count;
+}
+
+// The build menu opened on its tool modules and the thruster picked, each by its key a frame apart;
+// once its preview follows the pointer, a click where it shows green.
+void BuildThrusters(zSDeliveryFlight& flight, zCVhRunManager& manager) {
+  if (flight.buildClicks >= kThrustersToBuild) return;
+  if (auto* build = dynamic_cast<zCVhBuildHexAbility*>(manager.m_oAbilityLauncher.m_pCurrent); build && build->m_pPreviewHex) {
+    if (flight.hand.Aim(g_oHand, *build, manager)) ++flight.buildClicks;
+    return;
+  }
+  const int step = flight.keyFrames++ % 6;
+  g_oHand.m_iKey = step == 0 ? kToolModulesKey : step == 2 ? kSecondEntryKey : 0;
+}
+
+void InTheRun(zSDeliveryFlight& flight, zCVhRunGs& state) {
+  zCVhRunManager& manager = state.m_pGameScene->GetRunManager();
+  flight.inRun = true;
+  if (state.IsPhase(&zCVhRunGs::WarmupPhase)) {
+    zCVhRunWarmup& warmup = state.m_oWarmup;
+    if (!warmup.m_pStartBoard || !warmup.m_pSetupBoard || !warmup.m_pSetupBoard->IsOpen()) return;
+    flight.placed = warmup.GetTotalCount() - warmup.GetRemainingCount();
+    flight.total = warmup.GetTotalCount();
+    if (warmup.GetRemainingCount() > 0) {
+      flight.hand.Step(g_oHand, warmup, manager);
+    } else if (warmup.m_pStartButtonPicture && warmup.m_pStartBoard->IsOpen() && g_oHand.ClickStep(*warmup.m_pStartButtonPicture)) {
+      flight.launched = true;
+    }
+  } else if (state.IsPhase(&zCVhRunGs::PlayPhase)) {
+    if (!flight.played) flight.thrustersAtLaunch = ThrustersOn(manager);
+    flight.thrustersMost = std::max(flight.thrustersMost, ThrustersOn(manager));
+    flight.played = true;
+    flight.seen.Probe(manager);
+    if (g_oDelivery.m_ePiloting == zEPiloting::kBuildThrusters) BuildThrusters(flight, manager);
+  } else if (state.IsPhase(&zCVhRunGs::GameOverPhase)) {
+    flight.gameOver = true;
+    flight.lostReason = state.m_iGameOverReason;
+    // Both boards come down over the run, the lower one last.
+    if (state.m_pGameOverUpper && state.m_pGameOverLower && state.m_pGameOverUpper->IsOpen() &&
+        state.m_pGameOverLower->IsOpen() && state.m_pGameOverLower->IsVisibleInTree()) {
+      flight.gameOverBoards = true;
+      flight.gameOverWords = state.m_pGameOverReason && state.m_pGameOverReason->IsVisibleInTree() &&
+                             state.m_pGameOverReason->GetTitleRef().IsNotEmpty() && state.m_pGameOverTip &&
+                             state.m_pGameOverTip->IsVisibleInTree() && state.m_pGameOverTip->GetTitleRef().IsNotEmpty();
+      Quit();
+    }
+  } else if (state.IsPhase(&zCVhRunGs::ScorePhase)) {
+    zCVhRunScore& score = state.m_oScore;
+    if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) {
+      if (!flight.scoreShown) flight.zonesLeft = manager.m_pTrack && !manager.m_pTrack->m_oPendingZones.IsEmpty();
+      flight.scoreShown = true;
+      flight.stars = score.m_uStarCount;
+    }
+    // Continue once the stars are out, clicked again until the board goes.
+    if (flight.scoreShown && score.m_uStarsShown >= score.m_uStarCount && score.m_pContinueButton &&
+        g_oHand.ClickStep(*score.m_pContinueButton))
+      flight.continued = true;
+  }
+}
+
+// A profile past the intro (with the modules the intro unlocks) and with every delivery before the
+// one flown done, saved by the game's own saver once the program has built its classes, before its
+// menu lists the profiles.
+bool SaveTheProfile() {
+  zCVhPlayer profile;
+  profile.ResetProgress();
+  profile.SetName("PILOT"_zl);
+  profile.m_aoLevelScore.Resize(zUInt(g_oDelivery.m_iMission));
+  for (zInt32 i = 0; i < g_oDelivery.m_iMission; ++i) profile.SetLevelReputation(zUInt32(i), kDoneReputation);
+  zVhRecordSkippedIntro(profile);
+  return profile.Save();
+}
+
+void Fly(zCGfxView& view, zIGame& game) {
+  zSDeliveryFlight& flight = g_oFlight;
+  if (flight.frames == 0) flight.profileSaved = SaveTheProfile();
+  // The last frame, still in the back buffer: the software driver presents by copying.
+  if (flight.inRun && flight.frames % 10 == 9) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    ++flight.probes;
+    if (zVhFlatFrame(view) && ++flight.flatFrames == 1) flight.firstFlat = flight.frames;
+  }
+  zRenderGameViewLayers(view, game);
+  ++flight.frames;
+  if (!dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  g_oHand.m_bEscape = false;
+  g_oHand.m_iKey = 0;
+  zIGameState* pTop = game.GetTopState();
+  if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+      pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+    if (flight.inRun) Quit();
+    else g_oHand.ClickStep(*pMenu->m_pPlayButton);
+  } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop); pRun && pRun->m_pGameScene && !pRun->m_bIntroRun) {
+    InTheRun(flight, *pRun);
+  } else if (auto* pCampaign = dynamic_cast<zCVhCampaignGs*>(pTop); pCampaign && pCampaign->m_pCampaignPanel) {
+    flight.back = flight.inRun;
+    OnTheCampaignBoard(flight, *pCampaign);
+  }
+  if (flight.frames > kFrameLimit) {
+    flight.forcedEnd = true;
+    Quit();
+  }
+}
+
+// The program run with the pilot on a save folder of its own.
+void FlyTheDelivery() {
+  zTestFolder saves;
+  zVhSetSaveRootFolder(zCStringView::FromSz(saves.Path().c_str()));
+  {
+    const zCTestHook<zinput::IKeySource*> keys(&zinput::SetKeySource, &g_oHand);
+    const zCVhSteppedClock clock;
+    char szProgram[] = "voidhaul";
+    char* apszArgs[] = {szProgram, nullptr};
+    EXPECT_EQ(zVhRunProgram(1, apszArgs, &Fly), 0);
+  }
+  zVhSetSaveRootFolder(zCStringView());
+}
+
+// What every delivery shows on the way: its free modules placed by clicks, Launch clicked, rocks,
+// fighters, the station and a particle burst in view, never a flat frame.
+void ExpectAFullRun(const zSDeliveryFlight& flight) {
+  EXPECT_TRUE(flight.profileSaved);
+  EXPECT_FALSE(flight.forcedEnd) << "after " << flight.frames << " frames";
+  EXPECT_GT(flight.total, 0u);
+  EXPECT_EQ(flight.placed, flight.total) << "every free module placed by a click";
+  EXPECT_GE(flight.hand.greenClicks, 1);
+  EXPECT_TRUE(flight.launched);
+  EXPECT_TRUE(flight.played);
+  EXPECT_TRUE(flight.seen.asteroids) << "asteroids on screen";
+  EXPECT_TRUE(flight.seen.fighters) << "starfighters on screen";
+  EXPECT_TRUE(flight.seen.station) << "the station on screen";
+  EXPECT_TRUE(flight.seen.particles) << "a hit or explosion burst on screen";
+  EXPECT_EQ(flight.seen.pirate, g_oDelivery.m_bPirate) << "the pirate boarder";
+  EXPECT_EQ(flight.flatFrames, 0) << "of " << flight.probes << " probed frames, the first at frame " << flight.firstFlat;
+}
+
+void WinTheDelivery() {
+  FlyTheDelivery();
+  const zSDeliveryFlight& flight = g_oFlight;
+  ExpectAFullRun(flight);
+  EXPECT_FALSE(flight.gameOver) << "lost for reason " << flight.lostReason;
+  EXPECT_TRUE(flight.scoreShown) << "the score screen";
+  EXPECT_GT(flight.stars, 0u);
+  EXPECT_TRUE(flight.continued);
+  EXPECT_TRUE(flight.missionDone) << "the campaign board shows the delivery done";
+  EXPECT_FALSE(flight.zonesLeft) << "every zone spawned before the track's end";
+  if (g_oDelivery.m_ePiloting == zEPiloting::kBuildThrusters) {
+    EXPECT_EQ(flight.buildClicks, kThrustersToBuild);
+    EXPECT_EQ(flight.thrustersMost, flight.thrustersAtLaunch + kThrustersToBuild) << "built during the run";
+  }
+}
+
+class zVhDelivery : public ::testing::TestWithParam<zSDelivery> {};
+
+TEST_P(zVhDelivery, APilotWinsItWithClicksFromTheCampaignBoardToTheScore) {
+  g_oDelivery = GetParam();
+  zRunInAFreshProcess(&WinTheDelivery);
+}
+
+// The last delivery's slowest rank marker outruns a ship with only its free thrusters: it is won by
+// building more.
+constexpr zSDelivery kLastDelivery{"Run07", 6, 2, true, zEPiloting::kBuildThrusters};
+
+INSTANTIATE_TEST_SUITE_P(Campaign, zVhDelivery,
+                         ::testing::Values(zSDelivery{"Run02", 1, 0, false}, zSDelivery{"Run03", 2, 1, false},
+                                           zSDelivery{"Run04", 3, 2, true}, zSDelivery{"Run05", 4, 0, false},
+                                           zSDelivery{"Run06", 5, 1, true}, kLastDelivery),
+                         [](const ::testing::TestParamInfo<zSDelivery>& info) { return std::string(info.param.m_pszRun); });
+
+// The last delivery with its free modules placed (Launch needs them) and nothing more done: the
+// slowest marker reaches the track's end first, and the game-over boards come down with the reason
+// and a tip.
+void LoseTheDelivery() {
+  FlyTheDelivery();
+  const zSDeliveryFlight& flight = g_oFlight;
+  ExpectAFullRun(flight);
+  EXPECT_FALSE(flight.scoreShown);
+  EXPECT_TRUE(flight.gameOver);
+  EXPECT_EQ(flight.lostReason, zCVhRunPlay::kLostTime) << "lost to the rank marker";
+  EXPECT_TRUE(flight.gameOverBoards) << "both game-over boards open on screen";
+  EXPECT_TRUE(flight.gameOverWords) << "with the reason and a tip";
+}
+
+TEST(zVhLastDelivery, APilotWhoOnlyPlacesTheFreeModulesLosesItWithTheGameOverBoards) {
+  g_oDelivery = kLastDelivery;
+  g_oDelivery.m_ePiloting = zEPiloting::kFreeModulesOnly;
+  zRunInAFreshProcess(&LoseTheDelivery);
+}
+
+}  // namespace zvhdeliveries
