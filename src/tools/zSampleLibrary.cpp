@@ -112,6 +112,31 @@ void AddLibraryShieldHexes(zCGameLevel& level, zCVhLibraryGo& library) {
   }
 }
 
+// The higher tiers of the gun, the thruster and the power generator, on their first tier's model:
+// the standard gun's slots 5 and 6 ("LaserT2", "LaserT3") fire faster, the thrusters of slots 20
+// and 21 push harder, the generator of slot 17 powers two modules.
+void AddLibraryHexTiers(zCGameLevel& level, zCVhLibraryGo& library) {
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zFloat m_fShootFreq;
+  } guns[] = {{5, "Hex Laser T2", 1.6f}, {6, "Hex Laser T3", 2.4f}};
+  for (const auto& tier : guns) {
+    zCVhShipHexStdGunSettings& gun = AddLibraryHexKind<zCVhShipHexStdGunGo>(level, library, tier.m_iSlot, tier.m_pszName)->m_oShipHexSettings;
+    gun.m_oGunShootSettings.m_iPlayerProjectileIndex = 0;
+    gun.m_oGunShootSettings.m_iEnemyProjectileIndex = 0;
+    gun.m_oGunShootSettings.m_fShootFreq = tier.m_fShootFreq;
+  }
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zFloat m_fThrust;
+  } thrusters[] = {{20, "Hex Thruster T2", 3.0f}, {21, "Hex Thruster T3", 4.0f}};
+  for (const auto& tier : thrusters)
+    AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, tier.m_iSlot, tier.m_pszName)->m_oShipHexSettings.m_fThrustForce = tier.m_fThrust;
+  AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 17, "Hex Power Generator T2")->m_oShipHexSettings.m_uPowerGenerated = 2;
+}
+
 // How each kind a player builds is built, by its object's name (the build spot, the bridge and the
 // cargo are the ship's own and keep their defaults): the build menu's category (0 weapon, 1 defence,
 // 2 tool) and place in it, the cost in hex nuts, the build time, the power it
@@ -140,6 +165,11 @@ constexpr zSHexKindRule kHexKindRules[] = {
     {"Hex Power Generator", 2, 0, 40.0f, 3.0f, 0, 120.0f, 2, 20.0f},
     {"Hex Thruster", 2, 1, 25.0f, 2.0f, 0, 100.0f, 0, 0.0f},
     {"Hex Factory", 2, 2, 50.0f, 3.0f, 0, 100.0f, 0, 10.0f},
+    {"Hex Laser T2", 0, 2, 45.0f, 2.5f, 1, 120.0f, 2, 30.0f},
+    {"Hex Laser T3", 0, 3, 70.0f, 3.0f, 2, 150.0f, 6, 60.0f},
+    {"Hex Thruster T2", 2, 3, 40.0f, 2.5f, 0, 120.0f, 2, 20.0f},
+    {"Hex Thruster T3", 2, 4, 60.0f, 3.0f, 1, 140.0f, 6, 40.0f},
+    {"Hex Power Generator T2", 2, 5, 60.0f, 3.5f, 0, 150.0f, 6, 40.0f},
 };
 
 // Every hex kind of the library on its own model with its two pictures, and the kinds a player
@@ -327,6 +357,11 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
     {"Hex Shield T2", "LIB_HEX_SHIELD2", "LIB_HEX_SHIELD2_DESC"},
     {"Hex Shield T3", "LIB_HEX_SHIELD3", "LIB_HEX_SHIELD3_DESC"},
     {"Hex Std Gun", "LIB_HEX_GUN", "LIB_HEX_GUN_DESC"},
+    {"Hex Laser T2", "LIB_HEX_GUN2", "LIB_HEX_GUN2_DESC"},
+    {"Hex Laser T3", "LIB_HEX_GUN3", "LIB_HEX_GUN3_DESC"},
+    {"Hex Thruster T2", "LIB_HEX_THRUSTER2", "LIB_HEX_THRUSTER2_DESC"},
+    {"Hex Thruster T3", "LIB_HEX_THRUSTER3", "LIB_HEX_THRUSTER3_DESC"},
+    {"Hex Power Generator T2", "LIB_HEX_POWERGEN2", "LIB_HEX_POWERGEN2_DESC"},
     {"Asteroid", "LIB_ASTEROID", nullptr},
     {"Asteroid Big", "LIB_ASTEROID_BIG", nullptr},
     {"Asteroid Small", "LIB_ASTEROID_SMALL", nullptr},
@@ -495,6 +530,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   AddLibraryStation(level);
   AddIntroMission(level);
   AddLibraryShieldHexes(level, *library);
+  AddLibraryHexTiers(level, *library);
   DescribeHexKinds(level);
   AddLibraryEffects(level, *library);
   BindLibraryEffects(level);

@@ -134,6 +134,11 @@ inline constexpr zSHexKindLook kHexKindLooks[] = {
     {"Hex Power Generator", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
     {"Hex Thruster", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
     {"Hex Factory", "HexFactory.zgeo", "UI\\HexIcons\\construction.png", "UI\\HexIcons\\construction_off.png"},
+    {"Hex Laser T2", "HexTurret.zgeo", "UI\\HexIcons\\laser.png", "UI\\HexIcons\\laser_off.png"},
+    {"Hex Laser T3", "HexTurret.zgeo", "UI\\HexIcons\\laser.png", "UI\\HexIcons\\laser_off.png"},
+    {"Hex Thruster T2", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
+    {"Hex Thruster T3", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
+    {"Hex Power Generator T2", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
 };
 
 // --- Fonts (zSampleFonts.cpp)

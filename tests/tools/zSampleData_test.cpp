@@ -501,7 +501,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 40, "LIB_HEX_CARGO"_zl, 4},
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 50, "LIB_HEX_CARGO"_zl, 4},
                     {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
       bool known = false;
       for (const auto& t : tables) {
@@ -1018,9 +1018,25 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
     powerNeeded = powerNeeded || hex->m_uPowerNeeded > 0;
     if (slot >= 16 && slot <= 18) generatorBuyable = generatorBuyable || hex->m_uPowerNeeded == 0;
   }
-  EXPECT_GE(kinds, 12u);
-  EXPECT_GE(built, 8u);
+  EXPECT_GE(kinds, 17u);
+  EXPECT_GE(built, 13u);
   EXPECT_TRUE(!powerNeeded || generatorBuyable);
+  // The kinds that come in tiers, by the hex name table ("LaserT1" ..., "ShieldT1" ...): each tier
+  // the same kind as the first, a better one costing more and opening later.
+  const std::vector<std::vector<zInt32>> tiers = {{4, 5, 6}, {13, 14, 15}, {16, 17}, {19, 20, 21}};
+  for (const std::vector<zInt32>& family : tiers) {
+    for (std::size_t t = 1; t < family.size(); ++t) {
+      SCOPED_TRACE(zVhGetHexName(family[t]));
+      zCVhShipHexSettings* lower = library->GetShipHexSettings(family[t - 1]);
+      zCVhShipHexSettings* higher = library->GetShipHexSettings(family[t]);
+      ASSERT_NE(lower, nullptr);
+      ASSERT_NE(higher, nullptr);
+      EXPECT_EQ(higher->GetMetaClass(), lower->GetMetaClass());
+      EXPECT_GT(higher->m_fHexNutCost, lower->m_fHexNutCost);
+      EXPECT_GE(higher->m_uReputation, lower->m_uReputation);
+      EXPECT_NE(Text(higher->m_lsShipHexName.GetText()), Text(lower->m_lsShipHexName.GetText())) << "told apart by name";
+    }
+  }
   for (const zCMetaClass* kind :
        {zCVhShipHexEmptySettings::GetStaticMetaClass(), zCVhShipHexCommandSettings::GetStaticMetaClass(),
         zCVhShipHexCargoSettings::GetStaticMetaClass(), zCVhShipHexFactorySettings::GetStaticMetaClass(),

@@ -36,27 +36,15 @@ TEST(zVhRootGs, OnlyTheSixExactNamesChangeTheLanguage) {
   zSetCurrentLanguage(uBefore);
 }
 
-// Through a run the run camera climbs from the warm-up's height to the play's and may zoom in or
-// out; at each, the root scene's camera, which draws the run, takes the run camera's view and still
-// holds the player's ship (at the origin, its hull about 3 across) and the track around it between
-// its near and far planes, not only within the screen's edges.
-TEST(zVhRootGs, TheScenesCameraHoldsTheShipAtEveryHeightOfTheRunCamera) {
+// Through a run the run camera climbs from the warm-up's height to the play's on its spring, and
+// may zoom in or out; at every frame the root scene's camera, which draws the run, takes the run
+// camera's view and still holds the player's ship (at the origin, its hull about 3 across) and the
+// track around it between its near and far planes, not only within the screen's edges.
+TEST(zVhRootGs, TheScenesCameraHoldsTheShipThroughTheRunCamerasClimbAndZooms) {
   zCVhRootGs root;
   zCCamera& scene = root.GetScene().m_pCameraContext->m_oCamera;
   zCVhRunCamera run;
-  const struct {
-    const char* name;
-    bool warmup;
-    zFloat height;
-  } heights[] = {{"warm-up", true, run.m_fWarmupHeight},
-                 {"play", false, run.m_fRunHeight},
-                 {"zoomed in", false, run.m_fZoomInHeight},
-                 {"zoomed out", false, run.m_fZoomOutHeight}};
-  for (const auto& h : heights) {
-    run.Reset(h.warmup);
-    run.m_fHeight = run.m_fTargetHeight = h.height;
-    // A second of frames, so that the playable area has placed the view.
-    for (int i = 0; i < 10; ++i) run.Update(zSTimePair{0.1f, 0.1f * zFloat(i)});
+  const auto ExpectTheShipHeld = [&scene, &run](const char* stage) {
     run.m_oTarget.Apply(nullptr, &scene);
     zCMatrix4 vp;
     scene.GetViewProjection(1280, 1024, vp);
@@ -67,11 +55,31 @@ TEST(zVhRootGs, TheScenesCameraHoldsTheShipAtEveryHeightOfTheRunCamera) {
       const zFloat y = p.m_fX * m[1] + p.m_fY * m[5] + p.m_fZ * m[9] + m[13];
       const zFloat z = p.m_fX * m[2] + p.m_fY * m[6] + p.m_fZ * m[10] + m[14];
       const zFloat w = p.m_fX * m[3] + p.m_fY * m[7] + p.m_fZ * m[11] + m[15];
-      ASSERT_GT(w, 0.0f) << h.name;
-      EXPECT_LE(std::fabs(x), w) << h.name << " at z " << p.m_fZ;
-      EXPECT_LE(std::fabs(y), w) << h.name << " at z " << p.m_fZ;
-      EXPECT_LE(std::fabs(z), w) << h.name << " at z " << p.m_fZ << ": beyond the near or far plane";
+      ASSERT_GT(w, 0.0f) << stage;
+      ASSERT_LE(std::fabs(x), w) << stage << " at height " << run.m_fHeight << ", z " << p.m_fZ;
+      ASSERT_LE(std::fabs(y), w) << stage << " at height " << run.m_fHeight << ", z " << p.m_fZ;
+      ASSERT_LE(std::fabs(z), w) << stage << " at height " << run.m_fHeight << ", z " << p.m_fZ
+                                 << ": beyond the near or far plane";
     }
+  };
+  zFloat time = 0.0f;
+  const auto Frames = [&](const char* stage, int count) {
+    for (int i = 0; i < count; ++i) {
+      time += 0.1f;
+      run.Update(zSTimePair{0.1f, time});
+      ExpectTheShipHeld(stage);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  };
+  run.Reset(true);
+  run.SetWarmup(true);
+  Frames("warm-up", 20);
+  run.SetWarmup(false);
+  Frames("play", 50);
+  EXPECT_NEAR(run.m_fHeight, run.m_fRunHeight, 1.0f) << "the spring brought the view to the play's height";
+  for (const zFloat height : {run.m_fZoomInHeight, run.m_fZoomOutHeight}) {
+    run.m_fTargetHeight = height;
+    Frames(height < run.m_fRunHeight ? "zooming in" : "zooming out", 50);
   }
 }
 
