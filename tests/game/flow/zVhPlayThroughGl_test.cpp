@@ -196,8 +196,9 @@ class zCPlayer {
     Focus();
     Run("xdotool key " + key);
   }
-  // Typed while the program waits: a character every 150 ms holds this frame for longer than half
-  // a second, so the program runs below two frames a second while the name is typed.
+  // Typed while the program waits: a character every 150 ms holds this frame for that long times
+  // the characters (1.5 s for the player's name), so the program runs below two frames a second
+  // while the name is typed, and every character must still arrive.
   void Type(const std::string& text) const {
     Focus();
     Run("xdotool type --delay 150 '" + text + "'");
@@ -362,7 +363,8 @@ void ExpectAWalkWithoutFaults(const zCPlayer& player) {
 
 // ---- The walks ------------------------------------------------------------------------------------
 
-constexpr const char* kName = "Ann";
+// Ten characters: typed over one and a half seconds.
+constexpr const char* kName = "AnnHauler7";
 
 void AddTheWayIn(zCPlayer& p) {
   p.m_aSteps.push_back({"splash", [&p] { return p.m_iFrames > 1 && !p.Shows("Create") && !p.Shows("Play"); }, nullptr, 1});
