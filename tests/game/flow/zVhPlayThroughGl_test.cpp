@@ -14,6 +14,7 @@
 #include "engine/app/zGame.h"
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glengine/zGlWindow.h"
+#include "engine/render/zImage.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
@@ -195,8 +196,9 @@ class zCPlayer {
     Focus();
     Run("xdotool key " + key);
   }
-  // Typed while the program waits: a character every 150 ms holds this frame for longer than half
-  // a second, so the program runs below two frames a second while the name is typed.
+  // Typed while the program waits: a character every 150 ms holds this frame for that long times
+  // the characters (1.5 s for the player's name), so the program runs below two frames a second
+  // while the name is typed, and every character must still arrive.
   void Type(const std::string& text) const {
     Focus();
     Run("xdotool type --delay 150 '" + text + "'");
@@ -283,7 +285,7 @@ class zCPlayer {
             std::to_string(instead.width) + " x " + std::to_string(instead.height) + ")");
   }
 
-  // The check of a whole screen, and its picture.
+  // The check of a whole screen, and its picture: the frame read once serves both.
   void LookAtTheScreen(const zCGfxView& view, const std::string& name) {
     const std::vector<unsigned char> rgb = LastFrame(view);
     int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
@@ -293,13 +295,28 @@ class zCPlayer {
         hi[k] = std::max<int>(hi[k], rgb[i + std::size_t(k)]);
       }
     if (hi[0] - lo[0] < 8 && hi[1] - lo[1] < 8 && hi[2] - lo[2] < 8) m_asFaults.push_back(name + " is one flat colour");
-    ShootTheScreen(name);
+    SavePicture(view, rgb, name);
   }
 
   void ShootTheScreen(const std::string& name) {
+    if (m_pView) SavePicture(*m_pView, LastFrame(*m_pView), name);
+  }
+
+  // The frame as read back (bottom row first) written as a PNG file, top row first.
+  void SavePicture(const zCGfxView& view, const std::vector<unsigned char>& rgb, const std::string& name) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02zu-", m_asScreens.size());
-    Run("import -window " + std::to_string(m_uWindow) + " '" + m_sShotFolder + prefix + name + ".png'");
+    const std::string path = m_sShotFolder + prefix + name + ".png";
+    const std::size_t w = view.m_uWidth, h = view.m_uHeight;
+    zSRgbaImage image;
+    zResizeRgbaImage(zUInt32(w), zUInt32(h), image);
+    for (std::size_t y = 0; y < h; ++y)
+      for (std::size_t x = 0; x < w; ++x) {
+        const unsigned char* from = &rgb[((h - 1 - y) * w + x) * 3];
+        unsigned char* to = &image.m_pData[(y * w + x) * 4];
+        to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
+      }
+    if (!zSaveImageFile(image, zCStringView::FromSz(path.c_str()))) Fault("the picture " + path + " could not be saved");
   }
 
   // A screen that does not come within this many frames fails the walk.
@@ -334,7 +351,7 @@ int RunTheProgram(const zTestFolder& saves, zCPlayer& player, const std::string&
   return iExit;
 }
 
-bool HasTools() { return std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") == 0; }
+bool HasTools() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
 std::string ShotFolder(const std::string& walk) { return std::string(ZTEST_BINARY_DIR) + "/play-through/" + walk + "/"; }
 
@@ -346,7 +363,8 @@ void ExpectAWalkWithoutFaults(const zCPlayer& player) {
 
 // ---- The walks ------------------------------------------------------------------------------------
 
-constexpr const char* kName = "Ann";
+// Ten characters: typed over one and a half seconds.
+constexpr const char* kName = "AnnHauler7";
 
 void AddTheWayIn(zCPlayer& p) {
   p.m_aSteps.push_back({"splash", [&p] { return p.m_iFrames > 1 && !p.Shows("Create") && !p.Shows("Play"); }, nullptr, 1});
@@ -691,7 +709,7 @@ std::pair<int, std::string> PlayTheFirstScreensOn(const zSDamage& damage) {
 // screens on a copy of the root with one file or one row taken out, and expects that walk to fail
 // for that reason.
 TEST(zVhPlayThrough, AWalkOnARootWithAPictureOrASentenceRemovedFails) {
-  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  if (!HasTools()) GTEST_SKIP() << "xdotool is needed (scripts/bootstrap installs it)";
   if (std::getenv(kFirstScreensOnly)) return zRunInAFreshProcess(&PlayTheFirstScreens);
   ASSERT_TRUE(fs::is_directory(fs::path(ZTEST_SOURCE_DIR) / "VoidResources")) << "make data writes the sample root";
   for (const zSDamage& damage : kDamages) {
@@ -702,11 +720,11 @@ TEST(zVhPlayThrough, AWalkOnARootWithAPictureOrASentenceRemovedFails) {
 }
 
 TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChangesAnOptionAndQuits) {
-  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  if (!HasTools()) GTEST_SKIP() << "xdotool is needed (scripts/bootstrap installs it)";
   zRunInAFreshProcess(&PlayTheIntroPauseItThenQuit);
 }
 
 TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
-  if (!HasTools()) GTEST_SKIP() << "xdotool and ImageMagick's import are needed (scripts/bootstrap installs them)";
+  if (!HasTools()) GTEST_SKIP() << "xdotool is needed (scripts/bootstrap installs it)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }

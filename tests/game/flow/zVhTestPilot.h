@@ -1,7 +1,7 @@
 #pragma once
-// What a pilot does on the campaign board and in a warm-up, one frame at a time, with the test
-// pointer's clicks (zVhTestPointer.h): where to click is read from the window tree and the scene,
-// never asked of the game's own calls.
+// What a pilot does on the campaign board, in a warm-up and in a run, one frame at a time, with
+// the test pointer's clicks (zVhTestPointer.h): where to click is read from the window tree and
+// the scene, never asked of the game's own calls.
 
 #include "engine/app/zEngine.h"
 #include "engine/components/zFxGo.h"
