@@ -656,6 +656,8 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
     canvas.Disc(cx, cy, r, dark);
     canvas.Ring(cx, cy, r * 0.92f, r * 0.14f, kGold);
     canvas.Text(letters, cx, cy, std::max(1u, zUInt32(r * 1.1f / (float(letters.size()) * 4.0f))), kWhite);
+  } else if (Has(name, "touche-clavier")) {
+    Outline(canvas, 0, 2, kDim);
   } else if (Has(name, "id_card")) {
     // The score screen's identity card: the star and the coin left of the reputation and credits it
     // writes at (302, 112) and (302, 168).
