@@ -644,18 +644,18 @@ void zPaintSampleLook(const zSSampleCanvas& canvas, const std::string& stream, c
     Symbol(canvas, "icon-profil-sc", 950.0f, 188.0f, 32.0f, ink);
   } else if (Has(path, "mission&crew\\company_") && Has(name, "_panel")) {
     // A company's panel on the mission board: its logo in the upper left, clear of the description
-    // the board writes over the lower part, and a band of the company's colour across the top.
+    // the board writes over the lower part.
     std::string letters = name.substr(std::string("company_").size());
     letters = letters.substr(0, letters.find('_'));
     if (letters.size() > 3) letters = letters.substr(0, 3);
     const float cx = 80.0f, cy = 75.0f, r = 42.0f;
-    zUInt8 dark[4], band[4];
+    zUInt8 dark[4];
     Shade(colour, -0.5f, dark);
-    Shade(colour, 0.3f, band);
-    canvas.FillRect(140, 28, zInt32(canvas.m_uWidth) - 28, 44, band);
     canvas.Disc(cx, cy, r, dark);
     canvas.Ring(cx, cy, r * 0.92f, r * 0.14f, kGold);
     canvas.Text(letters, cx, cy, std::max(1u, zUInt32(r * 1.1f / (float(letters.size()) * 4.0f))), kWhite);
+  } else if (Has(name, "touche-clavier")) {
+    Outline(canvas, 0, 2, kDim);
   } else if (Has(name, "id_card")) {
     // The score screen's identity card: the star and the coin left of the reputation and credits it
     // writes at (302, 112) and (302, 168).

@@ -660,7 +660,8 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     // The hex menu: its slots and ring buttons, the key picto on their rims, the stat pictos.
     {"Buttons\\UI_HexMenuButton_5Empty", {90, 30, 30, 255}, 100, 87},
     {"Buttons\\UI_HexMenuButton", {40, 160, 120, 255}, 100, 87},
-    {"HexButtons\\icone-touche-clavier", {200, 200, 200, 255}, 40, 30},
+    // A dark key cap: the key's name stands on it in white.
+    {"HexButtons\\icone-touche-clavier", {30, 40, 60, 255}, 40, 30},
     {"Pictos24x24\\", {30, 170, 170, 255}, 24, 24},
     {"Pictos48x48\\", {30, 120, 170, 255}, 48, 48},
     {"SimpleTooltip.png", {20, 30, 50, 255}, 512, 256},

@@ -447,6 +447,19 @@ TEST_P(zVhScreenLayoutGl, TheWarmupBoards) {
     Frames(1.0f, [&](const zSTimePair& t) { warmup.Update(t); });
     // The top board is a strip across the screen, wider than a 5:4 one; what it holds is checked.
     Check("warmup", {warmup.m_pFirstBoard});
+    // Each module's count ("x2") reads on its key cap: white letters on a cap mostly darker.
+    std::vector<zUInt8> rgba;
+    zScreenColourCount(Width(), Height(), &rgba);
+    const zSScreenRect cap = zLayoutRect(warmup.m_apEntryPictures[0]);
+    int letters = 0, light = 0, area = 0;
+    for (int y = cap.y0; y < cap.y1; ++y)
+      for (int x = cap.x0; x < cap.x1; ++x, ++area) {
+        const zUInt8* p = rgba.data() + (size_t(Height() - 1 - y) * size_t(Width()) + size_t(x)) * 4;
+        letters += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        light += p[0] > 150 && p[1] > 150 && p[2] > 150;
+      }
+    EXPECT_GT(letters, 0) << "no count on the key cap";
+    EXPECT_LT(light, area / 2) << "the count's white letters stand on a cap nearly as light as they are";
     zVhDestroyWarmupBoards(warmup);
   }
   // The abilities are this test's, not the mission's.
