@@ -162,10 +162,17 @@ endfunction()
 #            [OWN_PROCESS_PER_TEST] [RUN_ALONE])
 # RUN_ALONE: no other test runs at the same time (tests that change the shared display).
 # Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
-# A program's tests share one process: the program is one CTest entry (printing only its failures),
-# and it is listed in <build>/shuffled-tests.txt, which scripts/run-shuffled runs shuffled and
-# repeated. Programs with the label "gl" and those marked OWN_PROCESS_PER_TEST (whose tests still
-# need a process each) get one CTest entry per TEST instead, and stay off the list.
+# A program's tests share one process: the program is one CTest entry (printing only its failures).
+# A program that opens no GL window runs its tests shuffled and twice over in the normal tree, so
+# that a test that passes only in a fresh process, or only after another one, fails there; the
+# sanitizer tree runs them once in the order written. The two trees between them run every order
+# the checks need, each program two times instead of three (an ordered pass and a shuffled pass of
+# its own in each tree cost a whole run of every program more). Those programs are also listed in
+# <build>/shuffled-tests.txt, for scripts/run-shuffled to run by hand.
+# A program with the label "gl" runs whole in the order written, in both trees: a process of its
+# own per test cost each test the start of the program, a window and a GL context, several times
+# what most of them spend on their own work. Programs marked OWN_PROCESS_PER_TEST (whose tests
+# still need a process each) get one CTest entry per TEST instead, and stay off the list.
 function(z_add_test name)
   cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST;RUN_ALONE" "" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
   z_batch_sources(${name} ARG_SOURCES "${ARG_NO_UNITY}")
@@ -180,13 +187,25 @@ function(z_add_test name)
   if(ARG_RUN_ALONE)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
-  if(NOT "gl" IN_LIST ARG_LABELS AND NOT ARG_OWN_PROCESS_PER_TEST)
-    set_property(GLOBAL APPEND PROPERTY ZENGINE_SHUFFLED_TESTS "$<TARGET_FILE:${name}>")
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties})
-  else()
+  if(ARG_OWN_PROCESS_PER_TEST)
     # Discovery at test time: some tests need the display that only `make test` provides.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${properties})
+  elseif("gl" IN_LIST ARG_LABELS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    # The whole program, in the sanitizer tree too: the longest of them holds the play-through walk
+    # and the delivery tests, some minutes each there.
+    list(APPEND properties TIMEOUT 2400)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties})
+  else()
+    set_property(GLOBAL APPEND PROPERTY ZENGINE_SHUFFLED_TESTS "$<TARGET_FILE:${name}>")
+    if(ZENGINE_SANITIZE)
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    else()
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_shuffle --gtest_repeat=2)
+      # Two passes: the time a pass of them had by itself.
+      list(APPEND properties TIMEOUT 600)
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${properties})
   endif()
 endfunction()
 

@@ -47,10 +47,30 @@ class zCProcessSettingsGuard : public ::testing::EmptyTestEventListener {
   std::string m_sFolder;
 };
 
+// A shuffled run that fails names the orders it ran in: the brief output CTest asks for leaves out
+// the seed line that the full output prints, and without the seed the orders cannot be run again.
+// A pass may fail only because of what the passes before it left, so the whole run is replayed from
+// the first seed (each later pass takes the next seed from it).
+class zCShuffleSeedReport : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int iteration) override {
+    if (iteration == 0) m_iFirstSeed = unit.random_seed();
+  }
+  void OnTestIterationEnd(const ::testing::UnitTest& unit, int iteration) override {
+    if (!GTEST_FLAG_GET(shuffle) || unit.failed_test_count() == 0) return;
+    std::fprintf(stderr, "pass %d failed in its shuffled order: --gtest_shuffle --gtest_repeat=%d --gtest_random_seed=%d runs the same orders again\n",
+                 iteration + 1, iteration + 1, m_iFirstSeed);
+  }
+
+ private:
+  int m_iFirstSeed = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new zCProcessSettingsGuard);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new zCShuffleSeedReport);
   return RUN_ALL_TESTS();
 }

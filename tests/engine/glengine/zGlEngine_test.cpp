@@ -14,6 +14,7 @@
 #include "engine/render/zShaderParam.h"
 
 #include "zTestFolder.h"
+#include "zTestProcess.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -324,19 +325,23 @@ struct zSMainWindowRun {
   zGlEngine m_engine;
 };
 
+// The answers are found once per process: a window opened by an earlier test of the program has
+// found them already, so the first context is a fresh process's.
 TEST(zGlEngineMainWindow, TheCapabilitiesAreAskedOnceWhileTheFirstContextIsCurrent) {
-  zSetGlCapsSource(&RecordingProcAddress, &RecordingExtensions);
-  {
-    zSMainWindowRun run;
-    run.m_engine.CreateMainWindow();
-    ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
-    EXPECT_EQ(g_aCapsAsked, (std::vector<std::string>{"glGenBuffers in a context", "glGenBuffersARB in a context",
-                                                      "glGenBuffersEXT in a context", "extensions in a context"}));
-    EXPECT_TRUE(zGlHasBufferObjects());
-    EXPECT_FALSE(zGlHasAnisotropicFiltering());
-    EXPECT_EQ(g_aCapsAsked.size(), 4u) << "later calls answer from the cache";
-  }
-  zSetGlCapsSource(nullptr, nullptr);
+  zRunInAFreshProcess([] {
+    zSetGlCapsSource(&RecordingProcAddress, &RecordingExtensions);
+    {
+      zSMainWindowRun run;
+      run.m_engine.CreateMainWindow();
+      ASSERT_NE(run.m_engine.GetMainGlWindow(), nullptr);
+      EXPECT_EQ(g_aCapsAsked, (std::vector<std::string>{"glGenBuffers in a context", "glGenBuffersARB in a context",
+                                                        "glGenBuffersEXT in a context", "extensions in a context"}));
+      EXPECT_TRUE(zGlHasBufferObjects());
+      EXPECT_FALSE(zGlHasAnisotropicFiltering());
+      EXPECT_EQ(g_aCapsAsked.size(), 4u) << "later calls answer from the cache";
+    }
+    zSetGlCapsSource(nullptr, nullptr);
+  });
 }
 
 TEST(zGlEngineMainWindow, MesasContextOffersBufferObjectsAndAnisotropicFiltering) {
