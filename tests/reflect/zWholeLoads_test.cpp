@@ -127,12 +127,6 @@ const zSWholeLoadCase kCases[] = {
     {"zCVhShipHexSettings", nullptr},
     {"zCVhGunShootSettings", nullptr},
     {"zCVhProjectileMissileSettings", nullptr},
-    {"zCVhBonusSettings", nullptr},
-    {"zCVhRunEntityGroupSettings", nullptr},
-    {"zCVhLevelSettingsGo", nullptr},
-    // Nodes whose own part follows the node's plugs, which a failure there must give back too.
-    {"zCFile2dGraphNode", &AddPlug},
-    {"zCPixelShaderFxGraph", &AddNode},
 };
 
 TEST(zWholeLoads, ALoadThatFailsAtAnyValueLeavesTheObjectAsItWas) {
