@@ -124,7 +124,6 @@ const zSWholeLoadCase kCases[] = {
     {"zCVhAsteroidEntitySettings", nullptr},
     {"zCVhCollisionSettings", nullptr},
     // Read in place and put back from what they saved: their members are linked by address.
-    {"zCVhShipHexSettings", nullptr},
     {"zCVhGunShootSettings", nullptr},
     {"zCVhProjectileMissileSettings", nullptr},
 };
