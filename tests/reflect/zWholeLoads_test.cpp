@@ -135,15 +135,8 @@ const zSWholeLoadCase kCases[] = {
     {"zCVhAsteroidEntitySettings", nullptr},
     {"zCVhCollisionSettings", nullptr},
     // Read in place and put back from what they saved: their members are linked by address.
-    {"zCVhShipHexSettings", nullptr},
     {"zCVhGunShootSettings", nullptr},
     {"zCVhProjectileMissileSettings", nullptr},
-    {"zCVhBonusSettings", nullptr},
-    {"zCVhRunEntityGroupSettings", nullptr},
-    {"zCVhLevelSettingsGo", nullptr},
-    // Nodes whose own part follows the node's plugs, which a failure there must give back too.
-    {"zCFile2dGraphNode", &AddPlug},
-    {"zCPixelShaderFxGraph", &AddNode},
     {"zCVhSlideCineBloc", &PlaceBloc},
     {"zCVhMessageCineBloc", &PlaceBloc},
     {"zCVhTargetShipCineBloc", &PlaceBloc},

@@ -2,7 +2,9 @@
 // Whole loads of classes that cannot be copied (members linked by address into lists, objects they
 // own): read in place, and when the read fails, read back from what the object saved before the
 // load (zCLoadSnapshot), so that a failed load leaves it as it was. Z_SERIALIZE_MEMBER_LIST_WHOLE
-// reads a copy instead, where the class has one.
+// reads a copy instead, where the class has one. Only for classes that own no linked objects (a
+// graph's plugs, a path's waypoints): reading those back would make them anew while the failed
+// load's table still holds the ones it read, and destroys them.
 
 #include "common/reflection/zLoadSnapshot.h"
 #include "common/reflection/zReflectMembers.h"

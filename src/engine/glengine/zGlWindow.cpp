@@ -31,8 +31,8 @@ void SetIconFromDataRoot(zwin::Window& window) {
   zCTArray<zUInt8> rgba;
   zInt32 iWidth = 0, iHeight = 0;
   if (!zLoadWindowIcon(path, rgba, iWidth, iHeight)) {
-    zLogLine("window: the icon \"%s\" is no image that can be read; the window has no icon",
-             path.GetText());
+    const zCStringView name = zPathFromDataRoot(path);
+    zLogF(zSLogLevel::Error, "%.*s: is no image that can be read; the window has no icon", int(name.GetLength()), name.GetText());
     return;
   }
   window.SetIcon(rgba.GetItems(), iWidth, iHeight);
@@ -41,8 +41,13 @@ void SetIconFromDataRoot(zwin::Window& window) {
 }  // namespace
 
 bool zLoadWindowIcon(const zCStringView& path, zCTArray<zUInt8>& rgba, zInt32& iWidth, zInt32& iHeight) {
+  // Read quietly: the caller's one line tells the failure with what stands in.
+  zCString bytes;
+  if (!zReadWholeFile(zCString(path), bytes)) return false;
   zSRgbaImage image;
-  if (!zLoadImageFile(path, image)) return false;
+  if (!zLoadImageMemory(bytes.GetText(), bytes.GetLength(), zIMAGE_MEMORY_PNG, image) &&
+      !zLoadImageMemory(bytes.GetText(), bytes.GetLength(), zIMAGE_MEMORY_BMP, image))
+    return false;
   if (image.m_uWidth > zUInt32(kMaxIconSide) || image.m_uHeight > zUInt32(kMaxIconSide)) return false;
   const zUInt uBytes = zUInt(image.m_uWidth) * zUInt(image.m_uHeight) * 4u;
   rgba.SetCount(uBytes);

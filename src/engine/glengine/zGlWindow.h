@@ -135,11 +135,12 @@ class zCGlWindow : public zIEngineWindow {
 // engine, the input module and the window's listeners.
 void zGlEngineWndProc(zwin::Window& window, const zwin::Message& message, void* pUserData);
 
-// The window icon: an image file of this name in the data root, read through the image library when
-// a window is created. Without the file the window keeps the system's icon.
+// The window icon: a PNG (or BMP) file of this name in the data root, read when a window is
+// created. Without the file the window keeps the system's icon.
 inline constexpr zCStringView zWINDOW_ICON_FILE = zCStringView::Literal("Icon.png");
-// Reads an image file as 8-bit RGBA pixels, rows top first. False, with nothing changed, when the
-// file is missing or is no image the library reads.
+// Reads a PNG or BMP file as 8-bit RGBA pixels, rows top first. False, with nothing changed and
+// nothing told (the caller tells it once, with what stands in), when the file is missing or is no
+// such image.
 bool zLoadWindowIcon(const zCStringView& path, zCTArray<zUInt8>& rgba, zInt32& iWidth, zInt32& iHeight);
 
 // The window system's display devices, with repeated names made unique by "#<index>".

@@ -4,7 +4,6 @@
 #include "common/files/zFiles.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/reflection/zRestoredLoad.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/shadergraph/zCodeGenContext.h"
 
@@ -165,4 +164,4 @@ bool SerializeFileName(zISerializer& serializer, zCFile2dGraphNode& node) {
 }  // namespace
 
 Z_MEMBER_LIST(zCFile2dGraphNode, Z_STEP(SerializeFileName))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCFile2dGraphNode, z2dGraphDamagedText)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCFile2dGraphNode, z2dGraphDamagedText)

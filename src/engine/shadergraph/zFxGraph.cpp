@@ -4,7 +4,6 @@
 #include "common/files/zFiles.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/reflection/zRestoredLoad.h"
 #include "common/reflection/zSerializer.h"
 #include "engine/shadergraph/zCodeGenContext.h"
 
@@ -64,7 +63,7 @@ bool SerializeGeneratorVersion(zISerializer& serializer, zCPixelShaderFxGraph& g
 }  // namespace
 
 Z_MEMBER_LIST(zCPixelShaderFxGraph, zSince(1, Z_STEP(SerializeGeneratorVersion)))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCPixelShaderFxGraph, z2dGraphDamagedText)
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCPixelShaderFxGraph, z2dGraphDamagedText)
 
 void zCPixelShaderFxGraph::StaticConstructor(zCMetaClass* meta) { meta->SetVersion(1, 1); }
 

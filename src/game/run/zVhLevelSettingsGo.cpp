@@ -4,7 +4,6 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/reflection/zRestoredLoad.h"
 #include "engine/components/zCinematicGo.h"
 #include "game/flow/zVhGameScene.h"
 #include "game/kit/zVhMemberRows.h"
@@ -56,7 +55,7 @@ Z_MEMBER_LIST(zCVhLevelSettingsGo,
   zSince(11, zShownAt(7, Z_FIELD(m_fBkgSizeFactor, 0, "Bkg Size Factor"))),
   zSince(12, zShownAt(8, Z_FIELD(m_fFrontVelocityFactor, 0, "Front Velocity Factor"))),
   zSince(12, zShownAt(9, Z_FIELD(m_fFrontSizeFactor, 0, "Front Size Factor"))))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhLevelSettingsGo, "a level's settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhLevelSettingsGo, "a level's settings are damaged or cut short")
 
 void zCVhLevelSettingsGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Level Settings"_zl);

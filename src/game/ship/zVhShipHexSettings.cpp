@@ -4,7 +4,6 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/reflection/zRestoredLoad.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
 #include "game/kit/zVhMemberRows.h"
@@ -96,7 +95,7 @@ Z_MEMBER_LIST(zCVhShipHexSettings,
   zSince(40, Z_SAVED_WITH(m_pImpactFx, zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(40, Z_SAVED_WITH(m_pDestructionFx, zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, zVhSaveGoPtr<zCFxGoPtr>)))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_ELSE(zCVhShipHexSettings, ReportHexSettings)
+Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhShipHexSettings, ReportHexSettings)
 
 void zCVhShipHexSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Ship Hex Settings"_zl);

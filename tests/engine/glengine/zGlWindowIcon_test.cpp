@@ -46,7 +46,7 @@ TEST(zLoadWindowIcon, AnImageFileGivesItsPixelsAsRgbaWithTheTopRowFirst) {
   for (zUInt i = 0; i < rgba.GetCount(); ++i) EXPECT_EQ(rgba[i], aPixels[i]) << "byte " << i;
 }
 
-TEST(zLoadWindowIcon, AMissingOrUnreadableFileGivesNoIconAndChangesNothing) {
+TEST(zLoadWindowIcon, AMissingOrUnreadableFileGivesNoIconChangesNothingAndTellsNothing) {
   zTestFolder folder;
   const std::string text = folder / "Icon.png";
   zTestFolder::Write(text, "not an image, only a name that looks like one");
@@ -54,7 +54,9 @@ TEST(zLoadWindowIcon, AMissingOrUnreadableFileGivesNoIconAndChangesNothing) {
     zCTArray<zUInt8> rgba;
     rgba.Append(7);
     zInt32 iWidth = -1, iHeight = -1;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(zLoadWindowIcon(PathOf(file), rgba, iWidth, iHeight)) << file;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the window's one line tells it";
     EXPECT_EQ(rgba.GetCount(), 1u);
     EXPECT_EQ(iWidth, -1);
     EXPECT_EQ(iHeight, -1);

@@ -281,7 +281,9 @@ TEST_F(zVhSampleStationGl, TheStationComesIntoTheRunCamerasViewAndShowsThere) {
     m_oCamera = camera->m_oCamera;
     Draw();
     const bool shown = !IsBackground(PixelAt(station->m_v3Position));
-    if (step < 20) EXPECT_FALSE(shown) << "waiting for the track, at step " << step;
+    if (step < 20) {
+      EXPECT_FALSE(shown) << "waiting for the track, at step " << step;
+    }
   }
   zCMatrix4 vp;
   m_oCamera.GetViewProjection(kViewWidth, kViewHeight, vp);
