@@ -57,7 +57,6 @@ class zCVhBoard : public zCUIWindow {
   bool IsClosed() const { return m_oPanel.IsClosed(); }
 
   void SetHudManager(zCVhGameUiManager* pHud) { m_pHudManager = pHud; }
-  zCVhGameUiManager* GetHudManager() const { return m_pHudManager; }
   void SetBackground(const zCResourceHandle& texture) { m_hBackground = texture; }
   void SetOpenedSound(zCGoCptSound* pSound) { m_pOpenedSound = pSound; }
   void SetClosingSound(zCGoCptSound* pSound) { m_pClosingSound = pSound; }

@@ -114,6 +114,8 @@ TEST(zVhButton, WithTheRunsPlayerSwappingTheMouseButtonsOnlyTheRightOneClicks) {
   player.m_oControlSettings.m_bInvertMouseButton = true;
   run.m_pPlayer = &player;
   scene.m_oHud.m_pRunManager = &run;
+  // The run reaches the button through the HUD manager the button names.
+  ASSERT_EQ(scene.m_pButton->GetHudManager(), &scene.m_oHud);
   for (const char* f : {"i--", "ip-", "ir-"}) scene.Frame(f);
   EXPECT_EQ(scene.m_pButton->GetState(), zCVhButton::Selected) << "the left button no longer clicks";
   for (const char* f : {"i-p", "i-r"}) scene.Frame(f);
