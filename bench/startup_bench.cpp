@@ -312,8 +312,12 @@ void RenderLayersByStage(zCGfxView& view) {
 // last at one more entry that draws nothing).
 void RunFrames(zCGfxView& view, zIGame& game) {
   zIEngine* engine = zGetEngine();
-  if (g_runPhase == RunPhase::kMenu)
+  if (g_runPhase == RunPhase::kMenu) {
+    // The last timed menu frame's UI, texts and swap were not followed by another menu frame's
+    // stages; they end before the run's staged frames move the layers' end.
+    g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
     g_runPhase = zTestStageTheDensestZone(game, g_runCentre) ? RunPhase::kRun : RunPhase::kFailed;
+  }
   if (g_runPhase == RunPhase::kFailed) {
     if (engine) engine->m_bQuit = 1;
     return;
@@ -396,8 +400,6 @@ bool RunProgramStages(Values& out) {
   g_start = Clock::now();
   if (zVhRunProgram(1, args, &RenderAndStamp) != 0 || !g_levelShown || g_runPhase != RunPhase::kRun || g_runFrame == 0)
     return false;
-  // The last timed frame's UI, texts and swap were not followed by another frame's stages.
-  g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
   for (int i = kUpdate; i <= kUiTextSwap; ++i) {
     out[i] = g_stageSums[i] / kTimedFrames;
     out[kToRunStage + i] = g_stageSums[kToRunStage + i] / kTimedFrames;
