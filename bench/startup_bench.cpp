@@ -13,7 +13,8 @@
 //   submission, each of the pipeline's layers, and what follows them: the UI, its texts and the
 //   swap); the start-up's splash (the loading screen's first frame) and the menu level's first frame
 //   after it; and a run frame: the densest zone (the most entities) of the highest-numbered run
-//   level of the sample root, loaded into the menu's game scene and spawned there, seen from above.
+//   level of the sample root, loaded into the menu's game scene and spawned there, seen from above
+//   (tests/zTestDensestZone.h), timed whole from swap to swap and then by the menu frame's stages.
 // The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. A child
 // starts as a copy of this process, so neither the program nor the bare window pays for its process
 // or for loading its libraries (the GL driver is loaded with the first context, and counted). Each
@@ -40,6 +41,7 @@
 #include "game/run/zVhTrackZoneGo.h"
 #include "zBenchProgram.h"
 #include "zBenchRawGl.h"
+#include "zTestDensestZone.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -71,9 +73,12 @@ constexpr std::array<const char*, 12> kLayers = {"backScene",  "scene",     "Bac
 
 // What one run writes back: the first and the tenth frame's swap after the start (seconds), then
 // one engine frame and one raw GL frame (seconds; 0 for the bare window), the splash's first swap.
-// A stages run writes the mean time of each stage of a menu frame and the run frame after them.
+// A stages run writes the mean time of each stage of a menu frame, the run frame after them, then
+// the mean time of each stage of a run frame (the same stages, from kRunStages on).
 enum { kFirst, kTenth, kFrame, kRawFrame, kSplash, kUpdate, kCulling, kLayer0, kUiTextSwap = kLayer0 + kLayers.size(),
-       kRunFrame, kValues };
+       kRunFrame, kRunStages, kValues = kRunStages + kUiTextSwap - kUpdate + 1 };
+// Where a run frame's stage goes, from the menu frame's index of that stage.
+constexpr int kToRunStage = kRunStages - kUpdate;
 using Values = double[kValues];
 
 Clock::time_point g_start;
@@ -126,14 +131,21 @@ zFnFrameClock g_pfnLoopClock = nullptr;
 bool g_splashDrawn = false;
 double g_splashAt = 0;
 
-// A stages run: each timed menu frame's stages are summed here, then the run frames follow.
+// A stages run: each timed menu frame's stages are summed here, then the run frames follow, timed
+// whole from swap to swap, then as many again by stage (summed from kRunStages on).
 bool g_stages = false;
 double g_stageSums[kValues] = {};
+int g_stageOffset = 0;
 double g_layersEnd = 0;
+// The loop's first clock read after the layers of a frame staged in the run: the end of its UI,
+// texts and swap, and the start of the next frame's update.
+bool g_awaitingClock = false;
+double g_clockAfterLayers = 0;
 enum class RunPhase { kMenu, kRun, kFailed };
 RunPhase g_runPhase = RunPhase::kMenu;
 int g_runDrawn = 0;
 double g_runStart = 0;
+int g_runStaged = 0;
 double g_runFrame = 0;
 zCVec3 g_runCentre;
 
@@ -143,6 +155,10 @@ zUInt64 StampingClock() {
     if (g_presented <= kEngineFrames) g_presentedAt[g_presented] = SinceStart();
   }
   if (g_splashDrawn && g_splashAt == 0) g_splashAt = SinceStart();
+  if (g_awaitingClock) {
+    g_awaitingClock = false;
+    g_clockAfterLayers = SinceStart();
+  }
   return g_pfnLoopClock();
 }
 
@@ -270,7 +286,7 @@ void RenderLayersByStage(zCGfxView& view) {
   const auto stage = [&](int index) {
     glFinish();
     const double now = SinceStart();
-    g_stageSums[index] += now - at;
+    g_stageSums[g_stageOffset + index] += now - at;
     at = now;
   };
   if (module) module->BeginFrame();
@@ -287,81 +303,44 @@ void RenderLayersByStage(zCGfxView& view) {
   if (module) module->EndFrame();
   glFinish();
   g_layersEnd = SinceStart();
-}
-
-// The run level of the highest number the root holds ("Runs/RunNN.level.zt"); empty without one.
-std::string LastRunLevel() {
-  const std::string runs = std::string(zGetDataRoot().GetText()) + "Zt/Runs/";
-  std::error_code error;
-  int best = -1;
-  std::string name;
-  for (const auto& entry : std::filesystem::directory_iterator(runs, error)) {
-    const std::string file = entry.path().filename().string();
-    int number = -1, used = 0;
-    if (std::sscanf(file.c_str(), "Run%d.level.zt%n", &number, &used) == 1 && used == int(file.size()) && number > best) {
-      best = number;
-      name = file;
-    }
-  }
-  return name;
-}
-
-// The last run level joins the menu's game scene and its densest zone spawns its group, engaged; the
-// game's camera looks down on it from the height the sample run's views use.
-bool StageTheDensestZone(zIGame& game) {
-  zIGameState* root = game.GetRootState();
-  zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
-  const std::string file = LastRunLevel();
-  if (!scene || file.empty()) return false;
-  zCResourceRefPath path;
-  path.Set("Zt"_zl, zCStringView::FromSz(("Runs\\" + file).c_str()));
-  zCStreamedLevel* record = scene->m_oLevelManager.LoadMaster(path, true);
-  if (!record) return false;
-  zCVhRunTrackZone* densest = nullptr;
-  for (zCGameObject* go : record->m_oLevel.m_vpGos) {
-    auto* zone = dynamic_cast<zCVhTrackZoneGo*>(go);
-    if (!zone || !zone->m_oTrackZone.m_bPrepared || !dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_oTrackZone.m_pEntityGroup.Get()))
-      continue;
-    if (!densest || zone->m_oTrackZone.m_uRunEntityCount > densest->m_uRunEntityCount) densest = &zone->m_oTrackZone;
-  }
-  if (!densest) return false;
-  auto* groupGo = static_cast<zCVhRunEntityGroupGo*>(densest->m_pEntityGroup.Get());
-  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(densest->m_oSpawn, *groupGo->GetSettings(), densest->m_oSpawnData.m_v3SpawnPoint,
-                                                  &densest->m_oSpawnData, densest->m_iFactionId);
-  if (!group) return false;
-  group->m_uEntityCount = densest->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::Engaged);
-  scene->FlushDeferredCalls();
-  g_runCentre = densest->m_oSpawnData.m_v3SpawnPoint;
-  return !group->m_apEntities.IsEmpty();
-}
-
-// The menu's state may move the game's camera every frame: it is put back over the zone each time.
-void LookAtTheZone(zIGame& game) {
-  zCCamera& camera = *game.GetShownCamera();
-  camera.m_v3Position = g_runCentre + zCVec3(0.0f, 60.0f, 0.0f);
-  camera.m_v3Up = zCVec3(0.0f, 0.0f, 1.0f);
-  camera.LookAt(g_runCentre, true);
+  g_awaitingClock = true;
 }
 
 // A stages run after its timed menu frames: the densest zone staged, then kWarmFrames and
-// kTimedFrames run frames, timed from swap to swap.
+// kTimedFrames run frames, timed from swap to swap, then kTimedFrames more by stage (the first of
+// them has no staged frame before it: each update and UI counts at the entry after its frame, the
+// last at one more entry that draws nothing).
 void RunFrames(zCGfxView& view, zIGame& game) {
   zIEngine* engine = zGetEngine();
-  if (g_runPhase == RunPhase::kMenu) g_runPhase = StageTheDensestZone(game) ? RunPhase::kRun : RunPhase::kFailed;
+  if (g_runPhase == RunPhase::kMenu) {
+    // The last timed menu frame's UI, texts and swap were not followed by another menu frame's
+    // stages; they end before the run's staged frames move the layers' end.
+    g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
+    g_runPhase = zTestStageTheDensestZone(game, g_runCentre) ? RunPhase::kRun : RunPhase::kFailed;
+  }
   if (g_runPhase == RunPhase::kFailed) {
     if (engine) engine->m_bQuit = 1;
     return;
   }
   if (g_runDrawn == kWarmFrames) g_runStart = SinceStart();
-  if (g_runDrawn == kWarmFrames + kTimedFrames) {
-    g_runFrame = (SinceStart() - g_runStart) / kTimedFrames;
+  if (g_runDrawn == kWarmFrames + kTimedFrames && g_runFrame == 0) g_runFrame = (SinceStart() - g_runStart) / kTimedFrames;
+  zTestLookDownAt(game, g_runCentre);
+  if (g_runDrawn < kWarmFrames + kTimedFrames) {
+    zRenderGameViewLayers(view, game);
+    ++g_runDrawn;
+    return;
+  }
+  if (g_runStaged > 0) {
+    g_stageSums[kToRunStage + kUpdate] += SinceStart() - g_clockAfterLayers;
+    g_stageSums[kToRunStage + kUiTextSwap] += g_clockAfterLayers - g_layersEnd;
+  }
+  if (g_runStaged == kTimedFrames) {
     if (engine) engine->m_bQuit = 1;
     return;
   }
-  LookAtTheZone(game);
-  zRenderGameViewLayers(view, game);
-  ++g_runDrawn;
+  g_stageOffset = kToRunStage;
+  RenderLayersByStage(view);
+  ++g_runStaged;
 }
 
 void RenderAndStamp(zCGfxView& view, zIGame& game) {
@@ -421,9 +400,10 @@ bool RunProgramStages(Values& out) {
   g_start = Clock::now();
   if (zVhRunProgram(1, args, &RenderAndStamp) != 0 || !g_levelShown || g_runPhase != RunPhase::kRun || g_runFrame == 0)
     return false;
-  // The last timed frame's UI, texts and swap were not followed by another frame's stages.
-  g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
-  for (int i = kUpdate; i <= kUiTextSwap; ++i) out[i] = g_stageSums[i] / kTimedFrames;
+  for (int i = kUpdate; i <= kUiTextSwap; ++i) {
+    out[i] = g_stageSums[i] / kTimedFrames;
+    out[kToRunStage + i] = g_stageSums[kToRunStage + i] / kTimedFrames;
+  }
   out[kRunFrame] = g_runFrame;
   return true;
 }
@@ -547,9 +527,8 @@ const double* StagesOrSkip(benchmark::State& state) {
   return figures.m_aStages;
 }
 
-void BM_MenuFrameStages(benchmark::State& state) {
-  const double* stages = StagesOrSkip(state);
-  if (!stages) return;
+// The stages of one frame, as counters: from the menu frame's stage indices, offset to the run's.
+void ReportStages(benchmark::State& state, const double* stages) {
   state.counters["update_ms"] = stages[kUpdate] * 1e3;
   state.counters["culling_ms"] = stages[kCulling] * 1e3;
   double glow = 0, total = stages[kUpdate] + stages[kCulling] + stages[kUiTextSwap];
@@ -562,6 +541,15 @@ void BM_MenuFrameStages(benchmark::State& state) {
   state.counters["glow_chain_ms"] = glow * 1e3;
   state.counters["ui_text_swap_ms"] = stages[kUiTextSwap] * 1e3;
   state.counters["staged_frame_ms"] = total * 1e3;
+}
+
+void BM_MenuFrameStages(benchmark::State& state) {
+  if (const double* stages = StagesOrSkip(state)) ReportStages(state, stages);
+}
+
+// The run frame below by stage, the driver finishing each as in the menu's.
+void BM_RunFrameStages(benchmark::State& state) {
+  if (const double* stages = StagesOrSkip(state)) ReportStages(state, stages + kToRunStage);
 }
 
 // A run frame of the densest zone of the root's last run level, through the game's pipeline and UI.
@@ -577,4 +565,5 @@ BENCHMARK(BM_StartUpWarmCache)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MenuFrameStages)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RunFrameStages)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

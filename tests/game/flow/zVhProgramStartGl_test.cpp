@@ -28,6 +28,7 @@
 #include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/glrender/zGlStates.h"
 #include "engine/render/zTexture.h"
+#include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/ui/zUIInputWidgets.h"
@@ -37,6 +38,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "zTestDensestZone.h"
 #include "zTestFolder.h"
 #include "zTestProcess.h"
 #include "zVhTestPointer.h"
@@ -472,6 +474,17 @@ void RunTheMenuBackdrop() {
   EXPECT_NE(run.turnBefore.m_fY, run.turnAfter.m_fY) << "the backdrop turns";
 }
 
+// Two frames of the same size agree to the eye: per channel, their mean difference is below one
+// colour step.
+void ExpectTheSameToTheEye(const std::vector<unsigned char>& drawn, const std::vector<unsigned char>& sampled) {
+  ASSERT_FALSE(sampled.empty());
+  ASSERT_EQ(drawn.size(), sampled.size());
+  double difference[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < sampled.size(); ++i) difference[i % 3] += std::abs(int(sampled[i]) - int(drawn[i]));
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LT(difference[channel] / double(sampled.size() / 3), 1.0) << "channel " << channel;
+}
+
 // The first start's menu with its name prompt over the darkening mask, windows and all, as the
 // program draws it (the flat mask filled), and the same frame drawn again with every picture
 // sampled: the two agree.
@@ -508,12 +521,61 @@ void RunTheMenuFilledAndSampled() {
   const zSFlatFillRun& run = g_oFlatFill;
   ASSERT_TRUE(run.bPrompt) << "the name prompt is up over its mask";
   EXPECT_TRUE(run.bMaskFlat) << "the mask is a picture of one colour, filled";
-  ASSERT_FALSE(run.sampled.empty());
-  ASSERT_EQ(run.filled.size(), run.sampled.size());
-  double difference[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < run.sampled.size(); ++i) difference[i % 3] += std::abs(int(run.sampled[i]) - int(run.filled[i]));
-  for (int channel = 0; channel < 3; ++channel)
-    EXPECT_LT(difference[channel] / double(run.sampled.size() / 3), 1.0) << "channel " << channel;
+  ExpectTheSameToTheEye(run.filled, run.sampled);
+}
+
+// A run frame: the densest zone of the last delivery staged in the menu's game scene and seen from
+// above, glow, windows and all, as the program draws it and again with every picture sampled.
+struct zSRunFrameRun {
+  std::vector<unsigned char> filled, sampled;
+  bool bStaged = false;
+  zUInt32 menuSubmitted = 0, runSubmitted = 0;
+  int frames = 0;
+};
+zSRunFrameRun g_oRunFrame;
+zCVec3 g_v3RunCentre;
+// Frames after the staging for the spawned entities to take their places.
+constexpr int kRunSettleFrames = 4;
+
+zUInt32 SceneSubmitted(zCGfxView& view) {
+  auto* scene = dynamic_cast<zCViewRenderLayer*>(zFindRenderLayer(*view.m_pLayers, "scene"_zl));
+  return scene ? scene->m_uSubmitted : 0;
+}
+
+void RenderARunFilledAndSampled(zCGfxView& view, zIGame& game) {
+  zSRunFrameRun& run = g_oRunFrame;
+  if (run.bStaged) zTestLookDownAt(game, g_v3RunCentre);
+  zRenderGameViewLayers(view, game);
+  if (!run.bStaged) {
+    if (g_oShotFrames.Next(game) != kMenuShotFrame) return;
+    run.menuSubmitted = SceneSubmitted(view);
+    run.bStaged = zTestStageTheDensestZone(game, g_v3RunCentre);
+    if (!run.bStaged)
+      if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+    return;
+  }
+  if (++run.frames < kRunSettleFrames) return;
+  run.runSubmitted = SceneSubmitted(view);
+  DrawWindows(view);
+  run.filled = ReadViewPixels(view);
+  zCGl2dRenderModule& module = zGetGl2dRenderModule();
+  module.m_bFlatFills = 0;
+  zRenderGameViewLayers(view, game);
+  DrawWindows(view);
+  run.sampled = ReadViewPixels(view);
+  module.m_bFlatFills = 1;
+  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+}
+
+void RunARunFilledAndSampled() {
+  zCTestSaveRoot saves;
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderARunFilledAndSampled), 0);
+  const zSRunFrameRun& run = g_oRunFrame;
+  ASSERT_TRUE(run.bStaged) << "the last delivery's densest zone spawned its group";
+  EXPECT_GT(run.runSubmitted, run.menuSubmitted) << "the zone's entities are drawn beside the menu's level";
+  ExpectTheSameToTheEye(run.filled, run.sampled);
 }
 
 }  // namespace
@@ -524,4 +586,8 @@ TEST(zVhProgramStart, TheMenuShowsItsBackgroundLevelWithTheSkyAndTheTurningBackd
 
 TEST(zVhProgramStart, TheMenuWithItsFlatMaskFilledShowsWhatSamplingEveryPictureDraws) {
   zRunInAFreshProcess(&RunTheMenuFilledAndSampled);
+}
+
+TEST(zVhProgramStart, ARunFrameOfTheBusiestZoneDrawsWhatSamplingEveryPictureDraws) {
+  zRunInAFreshProcess(&RunARunFilledAndSampled);
 }
