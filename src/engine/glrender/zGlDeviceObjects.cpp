@@ -226,14 +226,34 @@ zUInt32 DxtBytes(zUInt32 width, zUInt32 height, zUInt32 blockBytes) {
 }
 
 // The GL textures whose texels are all one colour, by name: a flat picture then draws as a plain
-// fill, which the software driver spares the filtering of every pixel.
-std::unordered_map<zUInt32, std::array<zUInt8, 4>> g_oUniformTextures;
+// fill, which the software driver spares the filtering of every pixel; and whether its filters are
+// the nearest texel's.
+struct zSUniformTexture {
+  std::array<zUInt8, 4> m_aRgba;
+  bool m_bNearest = false;
+};
+std::unordered_map<zUInt32, zSUniformTexture> g_oUniformTextures;
 
 void NoteUniformPixels(zUInt32 name, const zUInt8* pixels, zUInt64 count) {
   if (count == 0) return;
   for (zUInt64 i = 1; i < count; ++i)
     if (std::memcmp(pixels + 4 * i, pixels, 4) != 0) return;
-  g_oUniformTextures[name] = {pixels[0], pixels[1], pixels[2], pixels[3]};
+  g_oUniformTextures[name] = {{pixels[0], pixels[1], pixels[2], pixels[3]}, false};
+}
+
+// A texture of one colour samples as that colour under any filter, short of a border colour that
+// the linear filters blend in at its edges: its nearest texel of the base level is one read where
+// the trilinear filter is eight and a choice of levels, which the software driver pays on every
+// pixel a material or picture of it covers (a sky on the whole screen). Filters the texture asks
+// for itself stay its own. The texture is bound.
+void SampleUniformTextureNearest(const zCTexture& texture) {
+  const auto found = g_oUniformTextures.find(texture.m_uGlTexture);
+  if (found == g_oUniformTextures.end()) return;
+  const bool nearest = texture.m_eUvClampMode < 2 && texture.m_eFilterModeMin == 0 && texture.m_eFilterModeMag == 0;
+  if (found->second.m_bNearest == nearest) return;
+  if (nearest) SetFilters(GL_NEAREST, GL_NEAREST);
+  else SetFilters(texture.m_bMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR);
+  found->second.m_bNearest = nearest;
 }
 
 }  // namespace
@@ -316,6 +336,9 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
         texture->m_bMipmapped = 0;
         SetFilters(GL_LINEAR, GL_LINEAR);
       }
+      // The filters are the linear ones again, whatever the texels.
+      if (const auto found = g_oUniformTextures.find(texture->m_uGlTexture); found != g_oUniformTextures.end())
+        found->second.m_bNearest = false;
     }
     if (glGetError() != GL_NO_ERROR) return false;
   }
@@ -331,6 +354,7 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
       default: SetWrap(GL_REPEAT); break;
     }
   }
+  SampleUniformTextureNearest(*texture);
   if (dirty & zTEXTURE_DIRTY_FILTERS) {
     switch (texture->m_eFilterModeMin) {
       case 0: break;
@@ -364,7 +388,7 @@ bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]) {
   if (!texture.m_uGlTexture || texture.m_eUvClampMode >= 2) return false;
   const auto found = g_oUniformTextures.find(texture.m_uGlTexture);
   if (found == g_oUniformTextures.end()) return false;
-  for (int k = 0; k < 4; ++k) rgba[k] = found->second[k];
+  for (int k = 0; k < 4; ++k) rgba[k] = found->second.m_aRgba[k];
   return true;
 }
 

@@ -437,6 +437,65 @@ TEST_F(zGl2d, AFlatTextureFillsWhatItsSampledPictureShows) {
   }
 }
 
+GLint MinFilterOf(const zCTexture& texture) {
+  zGlBindTexture(&texture);
+  GLint filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  return filter;
+}
+
+// A texture of one colour is read at its nearest texel, which any filter would give the same; a
+// border colour that the linear filters blend in at its edges, or filters the texture asks for
+// itself, keep the linear ones. Sampled where it is drawn at a quarter of its size, it shows its
+// colour.
+TEST_F(zGl2d, ATextureOfOneColourIsReadAtItsNearestTexelUnlessABorderOrItsOwnFiltersReachIt) {
+  struct Case {
+    const char* what;
+    bool uniform;
+    zUInt32 clamp, minFilter;
+    bool nearest;
+  } cases[] = {
+      {"one colour, repeated", true, 0, 0, true},
+      {"one colour, clamped to its edges", true, 1, 0, true},
+      {"one other texel", false, 0, 0, false},
+      {"one colour inside a white border", true, 2, 0, false},
+      {"one colour inside a black border", true, 3, 0, false},
+      {"one colour asking for the linear filter", true, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    // A scene's texture: mipmapped, its edges as its clamp mode says.
+    zCResourceHandle handle;
+    zCreateTexture(handle, zCUInt2(16, 16), 0);
+    zCTexture* t = zTextureOf(handle);
+    ASSERT_NE(t, nullptr);
+    t->Lock();
+    std::vector<zUInt32> pixels(256, 0xFF336699u);
+    if (!c.uniform) pixels[255] = kGreenPixel;
+    std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+    t->Unlock();
+    t->EnsureDeviceObject();
+    const GLint linear = t->m_bMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    EXPECT_EQ(MinFilterOf(*t), c.uniform ? GL_NEAREST : linear) << c.what << ", as uploaded";
+    t->Lock();
+    t->SetUvClampMode(c.clamp);
+    if (c.minFilter) t->SetFilterModes(c.minFilter, 0);
+    t->Unlock();
+    t->EnsureDeviceObject();
+    EXPECT_EQ(MinFilterOf(*t), c.nearest ? GL_NEAREST : c.minFilter == 2 ? GL_LINEAR : linear) << c.what;
+  }
+  zCResourceHandle handle;
+  zCTexture* t = zTestMakeGlTexture(handle, 16, 16, std::vector<zUInt32>(256, 0xFF336699u), false);
+  m_2d.m_bFlatFills = 0;
+  zS2dQuad q;
+  q.m_fX0 = 8;
+  q.m_fY0 = 8;
+  q.m_fX1 = 12;
+  q.m_fY1 = 12;
+  m_2d.DrawTexturedQuads(t, &q, 1, false);
+  m_2d.m_bFlatFills = 1;
+  for (int at : {8, 10, 11}) EXPECT_EQ(Pixel2d(at, at), (zTRgba{0x99, 0x66, 0x33, 255})) << at;
+}
+
 // Only a texture whose every texel agrees is filled: the last texel alone differing still shows.
 TEST_F(zGl2d, ATextureWithOneOtherTexelIsSampled) {
   zCResourceHandle h;
