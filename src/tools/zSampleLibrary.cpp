@@ -34,6 +34,9 @@ namespace {
 // --- The content library
 
 constexpr const char* kLibraryLevel = "Library.level.zt";
+// The library's projectile slots of the homing missile and the torpedo, and its run-entity slot of
+// the drone a drone sentry launches.
+constexpr zInt32 kMissileShotSlot = 12, kTorpedoShotSlot = 9, kPlayerDroneSlot = 16;
 
 // The hex kinds of the library's slots by the hex name table: the empty slot, the command bridge,
 // the cargo, the mechanic's factory, the first power generator and the first thruster, each on the
@@ -49,6 +52,15 @@ TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
 
 // The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
 // leaving a pale blue trail drawn with the unlit vertex-colour material of the run's shapes.
+// A trail of the colour and width given, drawn with the unlit vertex-colour material of the run's
+// shapes.
+void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWidth, zFloat fSegment) {
+  trail.m_cColor = colour;
+  trail.m_fHalfWidth = fHalfWidth;
+  trail.m_fSegmentLengthMax = fSegment;
+  trail.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+}
+
 void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   auto* fighter = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Laser");
   zCVhStarfighterEntitySettings& settings = fighter->m_oSettings;
@@ -56,11 +68,55 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   settings.m_oCollisionSettings.m_fRadius = 1.0f;
   settings.m_fStructurePoint = 30.0f;
   settings.m_iProjectileIndex = 0;
-  settings.m_oTrailSettings.m_cColor = zCColor(0.4f, 0.7f, 1.0f, 1.0f);
-  settings.m_oTrailSettings.m_fHalfWidth = 0.25f;
-  settings.m_oTrailSettings.m_fSegmentLengthMax = 1.0f;
-  settings.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+  DressTrail(settings.m_oTrailSettings, zCColor(0.4f, 0.7f, 1.0f, 1.0f), 0.25f, 1.0f);
   library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
+  // "Starfighter Missile" of slot 2: a sturdier dart that keeps its distance and fires the library's
+  // homing missile, more slowly than the laser fighter fires its shots.
+  auto* launcher = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Missile");
+  zCVhStarfighterEntitySettings& missile = launcher->m_oSettings;
+  missile.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
+  missile.m_oCollisionSettings.m_fRadius = 1.2f;
+  missile.m_fStructurePoint = 50.0f;
+  missile.m_iProjectileIndex = kMissileShotSlot;
+  missile.m_fShootFreq = 0.4f;
+  DressTrail(missile.m_oTrailSettings, zCColor(1.0f, 0.55f, 0.2f, 1.0f), 0.25f, 1.0f);
+  library.m_apRunEntities[2].SetTargetName("Starfighter Missile"_zl);
+  // "Player Drone" of slot 16: the small dart a drone sentry keeps round the ship, firing the laser.
+  auto* drone = NewLevelObject<zCVhStarfighterEntityGo>(level, "Player Drone");
+  zCVhStarfighterEntitySettings& droneSettings = drone->m_oSettings;
+  droneSettings.m_rGeometryRef.Set("Meshes"_zl, "Missile.zgeo"_zl);
+  droneSettings.m_oCollisionSettings.m_fRadius = 0.6f;
+  droneSettings.m_fStructurePoint = 15.0f;
+  droneSettings.m_iProjectileIndex = 0;
+  droneSettings.m_fBonus = 0.0f;
+  DressTrail(droneSettings.m_oTrailSettings, zCColor(0.4f, 1.0f, 0.5f, 1.0f), 0.15f, 0.5f);
+  library.m_apRunEntities[kPlayerDroneSlot].SetTargetName("Player Drone"_zl);
+}
+
+// The shots that fly a mesh: the homing missile of slot 12 ("Missile_SmallRed"), ejected for half a
+// second before it steers, and the straight torpedo of slot 9 ("Torpedo_MediumGreen"), slower than
+// a laser but hitting harder; both on the sample missile with an orange trail.
+void AddLibraryMeshShots(zCGameLevel& level, zCVhLibraryGo& library) {
+  auto* missile = NewLevelObject<zCVhProjectileMissileGo>(level, "Missile_SmallRed");
+  zCVhProjectileMissileSettings& homing = missile->m_oProjectileSettings;
+  homing.m_fDamagePoint = 3.0f;
+  homing.m_fEjectSpeed = 4.0f;
+  homing.m_fEjectDuration = 0.5f;
+  homing.m_fCruiseSpeed = 18.0f;
+  homing.m_fTargetingRatio = 2.0f;
+  homing.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
+  homing.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
+  library.m_apProjectiles[kMissileShotSlot].SetTargetName("Missile_SmallRed"_zl);
+  auto* torpedo = NewLevelObject<zCVhProjectileTorpedoGo>(level, "Torpedo_MediumGreen");
+  zCVhProjectileTorpedoSettings& straight = torpedo->m_oProjectileSettings;
+  straight.m_fDamagePoint = 12.0f;
+  straight.m_fSpeed = 30.0f;
+  straight.m_fRange = 40.0f;
+  straight.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
+  straight.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
+  library.m_apProjectiles[kTorpedoShotSlot].SetTargetName("Torpedo_MediumGreen"_zl);
+  for (zCVhTrailSettings* trail : {&homing.m_oTrailSettings, &straight.m_oTrailSettings})
+    DressTrail(*trail, zCColor(1.0f, 0.6f, 0.2f, 1.0f), 0.12f, 0.5f);
 }
 
 // The sentry's two slots on the sample turret: the anti-missile laser and the ion canon firing the
@@ -74,6 +130,15 @@ void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
   settings.m_bIonCanon = true;
   settings.m_oIonShootSettings.m_iPlayerProjectileIndex = 0;
   settings.m_oIonShootSettings.m_iEnemyProjectileIndex = 0;
+  // The defence complex of slot 41: a drone launcher keeping up to three drones round the ship.
+  zCVhShipHexSentrySettings& drones =
+      AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 41, "Hex Drone Sentry")->m_oShipHexSettings;
+  drones.m_bMissileSentry = false;
+  drones.m_bDroneSentry = true;
+  drones.m_iPlayerDroneIndex = kPlayerDroneSlot;
+  drones.m_iEnemyDroneIndex = kPlayerDroneSlot;
+  drones.m_uMaxDroneCount = 3;
+  drones.m_fDroneSpawnRate = 0.5f;
 }
 
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
@@ -135,6 +200,21 @@ void AddLibraryHexTiers(zCGameLevel& level, zCVhLibraryGo& library) {
   for (const auto& tier : thrusters)
     AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, tier.m_iSlot, tier.m_pszName)->m_oShipHexSettings.m_fThrustForce = tier.m_fThrust;
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 17, "Hex Power Generator T2")->m_oShipHexSettings.m_uPowerGenerated = 2;
+  AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 18, "Hex Power Generator T3")->m_oShipHexSettings.m_uPowerGenerated = 3;
+  // The launchers of slots 7 ("MissileT1") and 10 ("TorpedoT1"): guns firing the mesh shots.
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zInt32 m_iShot;
+    zFloat m_fShootFreq;
+  } launchers[] = {{7, "Hex Missile T1", kMissileShotSlot, 0.5f}, {10, "Hex Torpedo T1", kTorpedoShotSlot, 0.8f}};
+  for (const auto& launcher : launchers) {
+    zCVhShipHexStdGunSettings& gun =
+        AddLibraryHexKind<zCVhShipHexStdGunGo>(level, library, launcher.m_iSlot, launcher.m_pszName)->m_oShipHexSettings;
+    gun.m_oGunShootSettings.m_iPlayerProjectileIndex = launcher.m_iShot;
+    gun.m_oGunShootSettings.m_iEnemyProjectileIndex = launcher.m_iShot;
+    gun.m_oGunShootSettings.m_fShootFreq = launcher.m_fShootFreq;
+  }
 }
 
 // How each kind a player builds is built, by its object's name (the build spot, the bridge and the
@@ -170,6 +250,11 @@ constexpr zSHexKindRule kHexKindRules[] = {
     {"Hex Thruster T2", 2, 3, 40.0f, 2.5f, 0, 120.0f, 2, 20.0f},
     {"Hex Thruster T3", 2, 4, 60.0f, 3.0f, 1, 140.0f, 6, 40.0f},
     {"Hex Power Generator T2", 2, 5, 60.0f, 3.5f, 0, 150.0f, 6, 40.0f},
+    {"Hex Missile T1", 0, 4, 55.0f, 3.0f, 1, 120.0f, 2, 40.0f},
+    {"Hex Torpedo T1", 0, 5, 65.0f, 3.0f, 1, 130.0f, 6, 50.0f},
+    {"Hex Drone Sentry", 1, 4, 80.0f, 4.0f, 1, 140.0f, 6, 60.0f},
+    // Past the six keyed places: built by its button alone.
+    {"Hex Power Generator T3", 2, 6, 90.0f, 4.0f, 0, 180.0f, 6, 70.0f},
 };
 
 // Every hex kind of the library on its own model with its two pictures, and the kinds a player
@@ -329,10 +414,9 @@ void BindLibraryEffects(zCGameLevel& level) {
     } else if (auto* laser = dynamic_cast<zCVhProjectileLaserGo*>(object)) {
       zCVhProjectileLaserSettings& shot = laser->m_oProjectileSettings;
       shot.m_pImpactFx.SetTargetName("Laser Impact"_zl);
-      shot.m_oTrailSettings.m_cColor = zCColor(1.0f, 0.25f, 0.15f, 1.0f);
-      shot.m_oTrailSettings.m_fHalfWidth = 0.15f;
-      shot.m_oTrailSettings.m_fSegmentLengthMax = 0.5f;
-      shot.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+      DressTrail(shot.m_oTrailSettings, zCColor(1.0f, 0.25f, 0.15f, 1.0f), 0.15f, 0.5f);
+    } else if (auto* meshShot = dynamic_cast<zIVhProjectileGo*>(object)) {
+      meshShot->GetSettings()->m_pImpactFx.SetTargetName("Laser Impact"_zl);
     }
   }
 }
@@ -362,11 +446,17 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
     {"Hex Thruster T2", "LIB_HEX_THRUSTER2", "LIB_HEX_THRUSTER2_DESC"},
     {"Hex Thruster T3", "LIB_HEX_THRUSTER3", "LIB_HEX_THRUSTER3_DESC"},
     {"Hex Power Generator T2", "LIB_HEX_POWERGEN2", "LIB_HEX_POWERGEN2_DESC"},
+    {"Hex Power Generator T3", "LIB_HEX_POWERGEN3", "LIB_HEX_POWERGEN3_DESC"},
+    {"Hex Missile T1", "LIB_HEX_MISSILE", "LIB_HEX_MISSILE_DESC"},
+    {"Hex Torpedo T1", "LIB_HEX_TORPEDO", "LIB_HEX_TORPEDO_DESC"},
+    {"Hex Drone Sentry", "LIB_HEX_DRONES", "LIB_HEX_DRONES_DESC"},
     {"Asteroid", "LIB_ASTEROID", nullptr},
     {"Asteroid Big", "LIB_ASTEROID_BIG", nullptr},
     {"Asteroid Small", "LIB_ASTEROID_SMALL", nullptr},
     {"Asteroid Huge", "LIB_ASTEROID_HUGE", nullptr},
     {"Starfighter Laser", "LIB_FIGHTER_LASER", nullptr},
+    {"Starfighter Missile", "LIB_FIGHTER_MISSILE", nullptr},
+    {"Player Drone", "LIB_DRONE", nullptr},
     {"Ship - AI Pirate", "LIB_SHIP_PIRATE", nullptr},
     {"Ship - Station", "LIB_SHIP_STATION", nullptr},
     {"Mission Intro", "LIB_MISSION_INTRO", nullptr},
@@ -435,6 +525,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   AddLibraryParticles(level, *library);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  AddLibraryMeshShots(level, *library);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
   // ones, the huge one into big ones.
   const struct {

@@ -139,6 +139,10 @@ inline constexpr zSHexKindLook kHexKindLooks[] = {
     {"Hex Thruster T2", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
     {"Hex Thruster T3", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
     {"Hex Power Generator T2", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
+    {"Hex Power Generator T3", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
+    {"Hex Missile T1", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Torpedo T1", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Drone Sentry", "HexTurret.zgeo", "UI\\HexIcons\\drone.png", "UI\\HexIcons\\drone_off.png"},
 };
 
 // --- Fonts (zSampleFonts.cpp)
