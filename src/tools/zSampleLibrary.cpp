@@ -253,7 +253,7 @@ constexpr zSHexKindRule kHexKindRules[] = {
     {"Hex Missile T1", 0, 4, 55.0f, 3.0f, 1, 120.0f, 2, 40.0f},
     {"Hex Torpedo T1", 0, 5, 65.0f, 3.0f, 1, 130.0f, 6, 50.0f},
     {"Hex Drone Sentry", 1, 4, 80.0f, 4.0f, 1, 140.0f, 6, 60.0f},
-    // Past the six keyed places: built by its button alone.
+    // Past the six places the build keys reach: built by a click on its button.
     {"Hex Power Generator T3", 2, 6, 90.0f, 4.0f, 0, 180.0f, 6, 70.0f},
 };
 

@@ -132,12 +132,6 @@ zCStringView BoundKeyName(const zCVhControlSettings* pControls, zUInt32 uBinding
   return zCStringView(zGetKeyShortName(zInt32(pControls->GetKey(uBinding))));
 }
 
-// The key of a build place; a place past the keyed ones names none.
-zCStringView BuildPlaceKeyName(const zCVhControlSettings* pControls, zUInt uPlace) {
-  if (uPlace >= zCVhRunPlay::kKeyedBuildPlaces) return zCStringView();
-  return BoundKeyName(pControls, kBuildPlaceBinding + uPlace);
-}
-
 // The blink of a console button stays off but follows the HUD's frame.
 void ConnectBlink(zCVhGameUiManager& hud, zCVhButton& button) {
   button.m_oBlink.m_bBlinking = false;
@@ -306,7 +300,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
     pButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnBuildButtonActivated>(&play));
     pButton->m_oOnKeyboard.Bind(zCKeyboard::Bind<&zCVhRunPlay::OnBuildButtonCurrentChanged>(&play));
     zCUILabel* pLabel = NewKeyPicture(hud, keyTexture, pButton, zCInt2(256, 128),
-                                      BuildPlaceKeyName(pControls, pSettings->m_uBuildIndex), nullptr);
+                                      BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex), nullptr);
     play.m_apBuildKeyLabels.Append(pLabel);
     play.m_aBuildButtons.Append({pButton, i, true});
   }
@@ -684,7 +678,7 @@ void RefreshBuildButtons(zCVhRunPlay& play, const zCVhShip& ship) {
       pButton->SetVisibleFaded(true);
     }
     if (n < play.m_apBuildKeyLabels.GetCount() && play.m_apBuildKeyLabels[n])
-      play.m_apBuildKeyLabels[n]->SetTitle(BuildPlaceKeyName(pControls, pSettings->m_uBuildIndex));
+      play.m_apBuildKeyLabels[n]->SetTitle(BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex));
   }
   for (zUInt32 c = 0; c < zCVhRunPlay::kCategoryCount; ++c) {
     zCVhButton* pButton = play.m_apCategoryButtons[c];

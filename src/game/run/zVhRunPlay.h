@@ -92,8 +92,6 @@ class zCVhRunPlay {
   static constexpr zFloat kBuildTimerSeconds = 5.0f;
   static constexpr zUInt32 kCategoryCount = 3;
   static constexpr zUInt32 kBindingCount = 22;
-  // The build places a key reaches; a panel holds places past them, reached by their buttons alone.
-  static constexpr zUInt32 kKeyedBuildPlaces = 6;
   // Achievement of five placements within five seconds.
   static constexpr zUInt32 kQuickBuilderAchievement = 13;
   // One button per hex kind on offer; its key is the kind's library index.
