@@ -563,6 +563,21 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     nut->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
     library->m_apBonuses[i].SetTargetName(zCStringView::FromSz(nuts[i].m_pszName));
   }
+  // The three space-credit bonuses of slots 3 to 5, bonus ids 3 to 5 (loot kind 1), on the hex plate:
+  // coins of the lane.
+  const struct {
+    zSz m_pszName;
+    zFloat m_fValue;
+  } credits[] = {{"Small SpaceCredit", 10.0f}, {"Medium SpaceCredit", 50.0f}, {"Big SpaceCredit", 100.0f}};
+  for (zUInt32 i = 0; i < std::size(credits); ++i) {
+    auto* coin = NewLevelObject<zCVhBonusGo>(level, credits[i].m_pszName);
+    coin->m_oBonusSettings.m_iBonusId = zInt32(3 + i);
+    coin->m_oBonusSettings.m_fBonusValue = credits[i].m_fValue;
+    // Thrown out slowly enough to come back to the ship by themselves within a stretch of the run.
+    coin->m_oBonusSettings.m_fMagnetizeSpeed = 8.0f;
+    coin->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPlate.zgeo"_zl);
+    library->m_apBonuses[3 + i].SetTargetName(zCStringView::FromSz(credits[i].m_pszName));
+  }
   // The standard gun in the first weapon slot, on the sample turret, firing the small laser.
   auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");
   gun->m_oShipHexSettings.m_rGeometryRef.Set("Meshes"_zl, "HexTurret.zgeo"_zl);

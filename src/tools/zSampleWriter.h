@@ -237,7 +237,8 @@ struct zSRunZone {
   zInt32 m_iEntity = 5;
 };
 // A delivery run: its level file, the track, the ship's own thrust and cargo hexes, the thrust
-// objective (none at 0) and the zones in track order.
+// objective (none at 0), the zones in track order and the space credits laid out beside the ship
+// at the start (none at 0).
 struct zSDeliveryRunDesign {
   const char* m_pszFile = nullptr;
   zSz m_pszShortId = nullptr;
@@ -247,6 +248,7 @@ struct zSDeliveryRunDesign {
   zUInt32 m_uCargo = 0;
   zFloat m_fThrustObjective = 0.0f;
   std::vector<zSRunZone> m_aoZones;
+  zFloat m_fCredits = 0.0f;
 };
 // A delivery's backdrop: the sun, a far rock and a turning planet.
 struct zSBackdropDesign {

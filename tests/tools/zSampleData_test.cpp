@@ -852,12 +852,14 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   ASSERT_TRUE(dart.ok);
   for (const char* point : {"firing1", "firing2", "thruster1"}) EXPECT_NE(dart.geometry.FindDummy(zCStringView::FromSz(point)), nullptr) << point;
   EXPECT_GT(dart.geometry.FindDummy("firing1"_zl)->m_m4Transform.GetTranslation().m_fX, 0.0f) << "firing1 on the right";
-  const zFloat nutValues[] = {1.0f, 5.0f, 10.0f};
-  for (zInt32 slot = 0; slot < 3; ++slot) {
+  // The bonuses of both loot kinds, each of its slot's id: hex nuts in slots 0 to 2, space credits
+  // in 3 to 5.
+  const zFloat bonusValues[] = {1.0f, 5.0f, 10.0f, 10.0f, 50.0f, 100.0f};
+  for (zInt32 slot = 0; slot < 6; ++slot) {
     ASSERT_NE(library->GetBonusSettings(slot), nullptr) << slot;
-    EXPECT_EQ(library->GetBonusSettings(slot)->m_fBonusValue, nutValues[slot]);
+    EXPECT_EQ(library->GetBonusSettings(slot)->m_fBonusValue, bonusValues[slot]);
+    EXPECT_EQ(library->GetBonusSettings(slot)->m_iBonusId, slot);
   }
-  EXPECT_EQ(library->GetBonusSettings(3), nullptr) << "no space-credit bonuses in the sample";
   // Slots 2 on, the run's shapes built in code: each names its own generated material, blended
   // over the scene from both faces through the unlit vertex-colour shader.
   std::set<std::string> streams;

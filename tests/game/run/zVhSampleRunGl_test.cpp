@@ -9,7 +9,11 @@
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhBonus.h"
+#include "game/run/zVhBonusManager.h"
+#include "game/run/zVhProjectile.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunTrack.h"
@@ -29,6 +33,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -49,7 +54,7 @@ class zVhSampleRunScene : public ::testing::Test {
   explicit zVhSampleRunScene(const char* runFile)
       : m_pszRunFile(runFile),
         m_oRoot({"Zt/Library.level.zt", runFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
-                 "Meshes/Starfighter.zgeo", "Meshes/HexPlate.zgeo", "Meshes/HexBridge.zgeo", "Meshes/HexCargo.zgeo",
+                 "Meshes/Starfighter.zgeo", "Meshes/Missile.zgeo", "Meshes/HexPlate.zgeo", "Meshes/HexBridge.zgeo", "Meshes/HexCargo.zgeo",
                  "Meshes/HexDome.zgeo", "Meshes/HexGenerator.zgeo", "Meshes/HexFactory.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
@@ -343,6 +348,100 @@ TEST_P(zVhSampleRunFlown, EveryZoneSpawnsAndItsRocksAndFightersComeInSightBefore
   EXPECT_TRUE(rocks) << "asteroids came within " << sight;
   EXPECT_TRUE(fighters) << "starfighters came within " << sight;
   EXPECT_EQ(pirate, GetParam().m_bPirate) << "the pirate boarder";
+}
+
+// The first delivery of the second tier. The wing of missile fighters it meets, spawned by its zone
+// as the track's advance reaches it: fighters of the library's second kind, which close in and fire
+// the library's homing missile. A missile shows its model in flight clear of the fighters and the
+// ship, and one strikes a hex of the player's ship: it dies there and the ship loses life.
+class zVhSampleSecondTierGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleSecondTierGl() : zVhSampleRunScene("Zt/Runs/Run05.level.zt") {}
+};
+
+TEST_F(zVhSampleSecondTierGl, ItsFightersFireMissilesThatFlyOnScreenAndStrikeThePlayersShip) {
+  zCVhRunTrack* track = Run().m_pTrack;
+  ASSERT_NE(track, nullptr);
+  const zCVhRunEntitySettings* missileFighter = m_oScene.m_pLibrary->GetRunEntitySettings(2);
+  ASSERT_NE(missileFighter, nullptr);
+  zCVhRunTrackZone* wing = nullptr;
+  for (zCGameObject* go : m_apLevels[1]->m_vpGos)
+    if (auto* zone = dynamic_cast<zCVhTrackZoneGo*>(go))
+      if (auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_oTrackZone.m_pEntityGroup.Get()))
+        if (group->GetSettings()->m_iEntityIndex == 2) wing = &zone->m_oTrackZone;
+  ASSERT_NE(wing, nullptr) << "a zone of the missile fighters";
+  EXPECT_EQ(wing->m_iFactionId, 2);
+
+  zCVhShip* ship = Run().m_pPlayerShip;
+  zFloat lifeBefore = 0.0f;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    lifeBefore += hex->m_fLife;
+  const auto nearestHex = [&](const zCVec3& p) {
+    zFloat nearest = 1e9f;
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+      nearest = std::min(nearest, zCVec3::Distance(hex->GetWorldPosition(), p));
+    return nearest;
+  };
+  track->m_bSpawning = true;
+  std::set<zCVhRunEntity*> fighters;
+  std::set<zCVhProjectile*> dying;
+  bool shown = false, struck = false;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 1200 && !struck; ++step) {
+    time += kStep;
+    // The track runs on until the wing is out; then the ship holds where the wing engages it.
+    if (fighters.empty()) track->Advance(track->m_fTrackPos + 1.5f * kStep, zSTimePair{kStep, time});
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+    for (zCVhRunEntityGroup* g = Run().m_oGroups.Begin(); !Run().m_oGroups.AtEnd(g); Run().m_oGroups.NextOf(g))
+      for (zCVhRunEntity* e : g->m_apEntities)
+        if (e->m_pSettings == missileFighter) fighters.insert(e);
+    for (zUInt32 i = 0; i < Run().m_oProjectileManager.GetCount(); ++i) {
+      auto* missile = dynamic_cast<zCVhProjectileMissile*>(Run().m_oProjectileManager.GetProjectile(i));
+      if (!missile || missile->m_iFaction != 2) continue;
+      const zCVec3 at = missile->GetPosition();
+      if (missile->IsInState(&zCVhProjectile::StateDying)) {
+        if (dying.insert(missile).second && nearestHex(at) < 2.0f) struck = true;
+        continue;
+      }
+      // The darts span 2.4, the hexes 2: beyond 2 of every centre, what shows is the missile.
+      bool clear = nearestHex(at) > 2.0f;
+      for (zCVhRunEntity* fighter : fighters) clear = clear && zCVec3::Distance(fighter->m_v3Position, at) > 2.0f;
+      if (shown || !clear) continue;
+      LookDownAt(at, 10.0f);
+      Draw();
+      shown = !IsBackground(PixelAt(at));
+    }
+  }
+  EXPECT_EQ(fighters.size(), wing->m_uRunEntityCount) << "the wing's fighters, of the library's second kind";
+  EXPECT_TRUE(shown) << "a missile's model in flight";
+  ASSERT_TRUE(struck) << "a missile died on a hex of the player's ship";
+  zFloat lifeAfter = 0.0f;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    lifeAfter += hex->m_fLife;
+  EXPECT_LT(lifeAfter, lifeBefore);
+}
+
+// The purse of space credits the same delivery lays out beside the ship: the library's credit
+// bonuses, spawned as the run starts, drift in to the ship and are caught; the profile gains their
+// worth in credits and the ship's hex nuts stay as they were.
+TEST_F(zVhSampleSecondTierGl, ItsCreditPurseDriftsToTheShipAndPaysTheProfile) {
+  zCVhBonusManager& bonuses = Run().m_oBonusManager;
+  ASSERT_EQ(bonuses.m_apBonuses.GetCount(), 2u) << "worth 60: one of 50 and one of 10";
+  for (zCVhBonus* bonus : bonuses.m_apBonuses) EXPECT_GT(bonus->m_v3Position.GetNorm(), 4.0f) << "beside the ship";
+  zCVhPlayer player;
+  player.m_uSpaceCredit = 5;
+  Run().m_pPlayer = &player;
+  const zFloat nuts = Run().m_pPlayerShip->m_fHexNuts;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 2000 && !bonuses.m_apBonuses.IsEmpty(); ++step) {
+    time += kStep;
+    bonuses.Update(zSTimePair{kStep, time});
+  }
+  Run().m_pPlayer = nullptr;
+  EXPECT_TRUE(bonuses.m_apBonuses.IsEmpty()) << "every coin caught";
+  EXPECT_EQ(player.m_uSpaceCredit, 65u);
+  EXPECT_EQ(Run().m_pPlayerShip->m_fHexNuts, nuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, zVhSampleRunFlown,
