@@ -21,6 +21,7 @@
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhShipHexSentry.h"
 #include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "reflect/zProgramStartup.h"
@@ -79,6 +80,7 @@ class zVhSampleRunScene : public ::testing::Test {
     }
     ASSERT_NE(m_oScene.m_pLibrary, nullptr);
     m_oScene.GatherLibraryObjects();
+    BeforeStart();
     m_oScene.Start();
     ASSERT_NE(Run().m_pPlayerShip, nullptr);
   }
@@ -97,6 +99,8 @@ class zVhSampleRunScene : public ::testing::Test {
   }
 
   zCVhRunManager& Run() { return m_oScene.GetRunManager(); }
+  // The levels are read, the scene not started yet.
+  virtual void BeforeStart() {}
 
   // The run level's zone of that name.
   zCVhRunTrackZone* Zone(const char* name) {
@@ -442,6 +446,64 @@ TEST_F(zVhSampleSecondTierGl, ItsCreditPurseDriftsToTheShipAndPaysTheProfile) {
   EXPECT_TRUE(bonuses.m_apBonuses.IsEmpty()) << "every coin caught";
   EXPECT_EQ(player.m_uSpaceCredit, 65u);
   EXPECT_EQ(Run().m_pPlayerShip->m_fHexNuts, nuts);
+}
+
+// The library's drone bay on a delivery ship, with a generator to power it: as the run goes it
+// launches one drone of the library's drone kind after another into its slots, no more than its
+// three, each a starfighter that flies with its slot's group and never fires; they show where they
+// fly.
+class zVhSampleDroneBayGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleDroneBayGl() : zVhSampleRunScene("Zt/Runs/Run02.level.zt") {}
+  void BeforeStart() override {
+    for (zCGameObject* go : m_apLevels[1]->m_vpGos)
+      if (auto* ship = dynamic_cast<zCVhPlayerShipGo*>(go)) {
+        auto& grid = ship->m_oShipSettings.m_oShipShape.m_oGrid;
+        grid.GetCell(2, 2).m_iHexLibraryIndex = 41;
+        grid.GetCell(2, 1).m_iHexLibraryIndex = 16;
+      }
+  }
+};
+
+TEST_F(zVhSampleDroneBayGl, ItLaunchesTheLibrarysDronesIntoItsThreeSlotsAndTheyHoldFire) {
+  zCVhShipHexSentry* bay = nullptr;
+  zCVhShip* ship = Run().m_pPlayerShip;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    if (auto* sentry = dynamic_cast<zCVhShipHexSentry*>(hex)) bay = sentry;
+  ASSERT_NE(bay, nullptr) << "the drone bay on the ship";
+  const zCVhRunEntitySettings* droneKind = m_oScene.m_pLibrary->GetRunEntitySettings(16);
+  ASSERT_NE(droneKind, nullptr);
+  zFloat time = 0.0f;
+  for (int step = 0; step < 300; ++step) {
+    time += kStep;
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+  }
+  EXPECT_EQ(bay->m_uDronesSpawned, 3u);
+  zUInt drones = 0, clear = 0;
+  for (const auto& slot : bay->m_aoSlots) {
+    if (!slot.m_bUsed) continue;
+    ASSERT_NE(slot.m_pGroup, nullptr);
+    for (zCVhRunEntity* entity : slot.m_pGroup->m_apEntities) {
+      ++drones;
+      auto* drone = dynamic_cast<zCVhStarfighterEntity*>(entity);
+      ASSERT_NE(drone, nullptr);
+      EXPECT_EQ(drone->m_pSettings, droneKind);
+      EXPECT_TRUE(drone->m_bHoldFire);
+      EXPECT_TRUE(drone->IsInState(&zCVhRunEntity::StateAlive));
+      zFloat fromShip = 1e9f;
+      for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+        fromShip = std::min(fromShip, zCVec3::Distance(hex->GetWorldPosition(), drone->m_v3Position));
+      if (fromShip < 2.5f) continue;
+      ++clear;
+      LookDownAt(drone->m_v3Position, 10.0f);
+      Draw();
+      EXPECT_FALSE(IsBackground(PixelAt(drone->m_v3Position))) << "a drone where it flies";
+    }
+  }
+  EXPECT_EQ(drones, 3u);
+  EXPECT_GT(clear, 0u) << "a drone out clear of the ship";
+  EXPECT_EQ(Run().m_oProjectileManager.GetCount(), 0u) << "nothing fired";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, zVhSampleRunFlown,
