@@ -201,13 +201,16 @@ void AddLibraryHexTiers(zCGameLevel& level, zCVhLibraryGo& library) {
     AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, tier.m_iSlot, tier.m_pszName)->m_oShipHexSettings.m_fThrustForce = tier.m_fThrust;
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 17, "Hex Power Generator T2")->m_oShipHexSettings.m_uPowerGenerated = 2;
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 18, "Hex Power Generator T3")->m_oShipHexSettings.m_uPowerGenerated = 3;
-  // The launchers of slots 7 ("MissileT1") and 10 ("TorpedoT1"): guns firing the mesh shots.
+  // The launchers of slots 7 to 9 ("MissileT1" to "MissileT3") and 10 to 12 ("TorpedoT1" to
+  // "TorpedoT3"): guns firing the mesh shots, each tier faster.
   const struct {
     zInt32 m_iSlot;
     zSz m_pszName;
     zInt32 m_iShot;
     zFloat m_fShootFreq;
-  } launchers[] = {{7, "Hex Missile T1", kMissileShotSlot, 0.5f}, {10, "Hex Torpedo T1", kTorpedoShotSlot, 0.8f}};
+  } launchers[] = {{7, "Hex Missile T1", kMissileShotSlot, 0.5f},   {8, "Hex Missile T2", kMissileShotSlot, 0.8f},
+                   {9, "Hex Missile T3", kMissileShotSlot, 1.2f},   {10, "Hex Torpedo T1", kTorpedoShotSlot, 0.8f},
+                   {11, "Hex Torpedo T2", kTorpedoShotSlot, 1.2f}, {12, "Hex Torpedo T3", kTorpedoShotSlot, 1.6f}};
   for (const auto& launcher : launchers) {
     zCVhShipHexStdGunSettings& gun =
         AddLibraryHexKind<zCVhShipHexStdGunGo>(level, library, launcher.m_iSlot, launcher.m_pszName)->m_oShipHexSettings;
@@ -253,8 +256,12 @@ constexpr zSHexKindRule kHexKindRules[] = {
     {"Hex Missile T1", 0, 4, 55.0f, 3.0f, 1, 120.0f, 2, 40.0f},
     {"Hex Torpedo T1", 0, 5, 65.0f, 3.0f, 1, 130.0f, 6, 50.0f},
     {"Hex Drone Sentry", 1, 4, 80.0f, 4.0f, 1, 140.0f, 6, 60.0f},
-    // Past the six places the build keys reach: built by a click on its button.
+    // Past the six places the build keys reach: built by a click on their buttons.
     {"Hex Power Generator T3", 2, 6, 90.0f, 4.0f, 0, 180.0f, 6, 70.0f},
+    {"Hex Missile T2", 0, 6, 75.0f, 3.5f, 1, 140.0f, 6, 60.0f},
+    {"Hex Missile T3", 0, 7, 100.0f, 4.0f, 2, 160.0f, 6, 80.0f},
+    {"Hex Torpedo T2", 0, 8, 85.0f, 3.5f, 1, 150.0f, 6, 70.0f},
+    {"Hex Torpedo T3", 0, 9, 110.0f, 4.0f, 2, 170.0f, 6, 90.0f},
 };
 
 // Every hex kind of the library on its own model with its two pictures, and the kinds a player
@@ -449,6 +456,10 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
     {"Hex Power Generator T3", "LIB_HEX_POWERGEN3", "LIB_HEX_POWERGEN3_DESC"},
     {"Hex Missile T1", "LIB_HEX_MISSILE", "LIB_HEX_MISSILE_DESC"},
     {"Hex Torpedo T1", "LIB_HEX_TORPEDO", "LIB_HEX_TORPEDO_DESC"},
+    {"Hex Missile T2", "LIB_HEX_MISSILE2", "LIB_HEX_MISSILE2_DESC"},
+    {"Hex Missile T3", "LIB_HEX_MISSILE3", "LIB_HEX_MISSILE3_DESC"},
+    {"Hex Torpedo T2", "LIB_HEX_TORPEDO2", "LIB_HEX_TORPEDO2_DESC"},
+    {"Hex Torpedo T3", "LIB_HEX_TORPEDO3", "LIB_HEX_TORPEDO3_DESC"},
     {"Hex Drone Sentry", "LIB_HEX_DRONES", "LIB_HEX_DRONES_DESC"},
     {"Asteroid", "LIB_ASTEROID", nullptr},
     {"Asteroid Big", "LIB_ASTEROID_BIG", nullptr},

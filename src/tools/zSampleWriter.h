@@ -142,6 +142,10 @@ inline constexpr zSHexKindLook kHexKindLooks[] = {
     {"Hex Power Generator T3", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
     {"Hex Missile T1", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
     {"Hex Torpedo T1", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Missile T2", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Missile T3", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Torpedo T2", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Torpedo T3", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
     {"Hex Drone Sentry", "HexTurret.zgeo", "UI\\HexIcons\\drone.png", "UI\\HexIcons\\drone_off.png"},
 };
 

@@ -501,7 +501,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 60, "LIB_HEX_CARGO"_zl, 4},
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 68, "LIB_HEX_CARGO"_zl, 4},
                     {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
       bool known = false;
       for (const auto& t : tables) {
@@ -1027,12 +1027,12 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
     powerNeeded = powerNeeded || hex->m_uPowerNeeded > 0;
     if (slot >= 16 && slot <= 18) generatorBuyable = generatorBuyable || hex->m_uPowerNeeded == 0;
   }
-  EXPECT_GE(kinds, 21u);
-  EXPECT_GE(built, 17u);
+  EXPECT_GE(kinds, 25u);
+  EXPECT_GE(built, 21u);
   EXPECT_TRUE(!powerNeeded || generatorBuyable);
   // The kinds that come in tiers, by the hex name table ("LaserT1" ..., "ShieldT1" ...): each tier
   // the same kind as the first, a better one costing more and opening later.
-  const std::vector<std::vector<zInt32>> tiers = {{4, 5, 6}, {13, 14, 15}, {16, 17, 18}, {19, 20, 21}};
+  const std::vector<std::vector<zInt32>> tiers = {{4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}, {19, 20, 21}};
   for (const std::vector<zInt32>& family : tiers) {
     for (std::size_t t = 1; t < family.size(); ++t) {
       SCOPED_TRACE(zVhGetHexName(family[t]));
