@@ -50,8 +50,6 @@ TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
   return go;
 }
 
-// The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
-// leaving a pale blue trail drawn with the unlit vertex-colour material of the run's shapes.
 // A trail of the colour and width given, drawn with the unlit vertex-colour material of the run's
 // shapes.
 void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWidth, zFloat fSegment) {
@@ -61,36 +59,37 @@ void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWid
   trail.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
 }
 
+// The library's starfighter kinds, each a dart leaving a trail of its own colour: the "Starfighter
+// Laser" of run-entity slot 0 firing the small laser; the "Starfighter Missile" of slot 2, sturdier,
+// firing the homing missile more slowly; and the "Player Drone" of slot 16, the small dart a drone
+// bay keeps round the ship (it never fires: a drone bay holds its drones' fire), worth no loot.
 void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
-  auto* fighter = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Laser");
-  zCVhStarfighterEntitySettings& settings = fighter->m_oSettings;
-  settings.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
-  settings.m_oCollisionSettings.m_fRadius = 1.0f;
-  settings.m_fStructurePoint = 30.0f;
-  settings.m_iProjectileIndex = 0;
-  DressTrail(settings.m_oTrailSettings, zCColor(0.4f, 0.7f, 1.0f, 1.0f), 0.25f, 1.0f);
-  library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
-  // "Starfighter Missile" of slot 2: a sturdier dart that keeps its distance and fires the library's
-  // homing missile, more slowly than the laser fighter fires its shots.
-  auto* launcher = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Missile");
-  zCVhStarfighterEntitySettings& missile = launcher->m_oSettings;
-  missile.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
-  missile.m_oCollisionSettings.m_fRadius = 1.2f;
-  missile.m_fStructurePoint = 50.0f;
-  missile.m_iProjectileIndex = kMissileShotSlot;
-  missile.m_fShootFreq = 0.4f;
-  DressTrail(missile.m_oTrailSettings, zCColor(1.0f, 0.55f, 0.2f, 1.0f), 0.25f, 1.0f);
-  library.m_apRunEntities[2].SetTargetName("Starfighter Missile"_zl);
-  // "Player Drone" of slot 16: the small dart a drone sentry keeps round the ship, firing the laser.
-  auto* drone = NewLevelObject<zCVhStarfighterEntityGo>(level, "Player Drone");
-  zCVhStarfighterEntitySettings& droneSettings = drone->m_oSettings;
-  droneSettings.m_rGeometryRef.Set("Meshes"_zl, "Missile.zgeo"_zl);
-  droneSettings.m_oCollisionSettings.m_fRadius = 0.6f;
-  droneSettings.m_fStructurePoint = 15.0f;
-  droneSettings.m_iProjectileIndex = 0;
-  droneSettings.m_fBonus = 0.0f;
-  DressTrail(droneSettings.m_oTrailSettings, zCColor(0.4f, 1.0f, 0.5f, 1.0f), 0.15f, 0.5f);
-  library.m_apRunEntities[kPlayerDroneSlot].SetTargetName("Player Drone"_zl);
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zSz m_pszModel;
+    zFloat m_fRadius;
+    zFloat m_fStructure;
+    zInt32 m_iShot;
+    zFloat m_fShootFreq;
+    zFloat m_fLoot;
+    zCColor m_cTrail;
+    zFloat m_fTrailHalfWidth;
+  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, 0, 2.5f, 10.0f, {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
+                  {2, "Starfighter Missile", "Starfighter.zgeo", 1.2f, 50.0f, kMissileShotSlot, 0.4f, 10.0f,
+                   {1.0f, 0.55f, 0.2f, 1.0f}, 0.25f},
+                  {kPlayerDroneSlot, "Player Drone", "Missile.zgeo", 0.6f, 15.0f, 0, 2.5f, 0.0f, {0.4f, 1.0f, 0.5f, 1.0f}, 0.15f}};
+  for (const auto& kind : fighters) {
+    zCVhStarfighterEntitySettings& settings = NewLevelObject<zCVhStarfighterEntityGo>(level, kind.m_pszName)->m_oSettings;
+    settings.m_rGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(kind.m_pszModel));
+    settings.m_oCollisionSettings.m_fRadius = kind.m_fRadius;
+    settings.m_fStructurePoint = kind.m_fStructure;
+    settings.m_iProjectileIndex = kind.m_iShot;
+    settings.m_fShootFreq = kind.m_fShootFreq;
+    settings.m_fBonus = kind.m_fLoot;
+    DressTrail(settings.m_oTrailSettings, kind.m_cTrail, kind.m_fTrailHalfWidth, 4.0f * kind.m_fTrailHalfWidth);
+    library.m_apRunEntities[kind.m_iSlot].SetTargetName(zCStringView::FromSz(kind.m_pszName));
+  }
 }
 
 // The shots that fly a mesh: the homing missile of slot 12 ("Missile_SmallRed"), ejected for half a
