@@ -92,30 +92,32 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   }
 }
 
+// A shot that flies a mesh: the sample missile with an orange trail, bound to its projectile slot.
+template <class TGo>
+auto& AddMeshShot(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name, zFloat fDamage) {
+  auto& shot = NewLevelObject<TGo>(level, name)->m_oProjectileSettings;
+  shot.m_fDamagePoint = fDamage;
+  shot.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
+  shot.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
+  DressTrail(shot.m_oTrailSettings, zCColor(1.0f, 0.6f, 0.2f, 1.0f), 0.12f, 0.5f);
+  library.m_apProjectiles[iSlot].SetTargetName(zCStringView::FromSz(name));
+  return shot;
+}
+
 // The shots that fly a mesh: the homing missile of slot 12 ("Missile_SmallRed"), ejected for half a
 // second before it steers, and the straight torpedo of slot 9 ("Torpedo_MediumGreen"), slower than
-// a laser but hitting harder; both on the sample missile with an orange trail.
+// a laser but hitting harder.
 void AddLibraryMeshShots(zCGameLevel& level, zCVhLibraryGo& library) {
-  auto* missile = NewLevelObject<zCVhProjectileMissileGo>(level, "Missile_SmallRed");
-  zCVhProjectileMissileSettings& homing = missile->m_oProjectileSettings;
-  homing.m_fDamagePoint = 3.0f;
+  zCVhProjectileMissileSettings& homing =
+      AddMeshShot<zCVhProjectileMissileGo>(level, library, kMissileShotSlot, "Missile_SmallRed", 3.0f);
   homing.m_fEjectSpeed = 4.0f;
   homing.m_fEjectDuration = 0.5f;
   homing.m_fCruiseSpeed = 18.0f;
   homing.m_fTargetingRatio = 2.0f;
-  homing.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
-  homing.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
-  library.m_apProjectiles[kMissileShotSlot].SetTargetName("Missile_SmallRed"_zl);
-  auto* torpedo = NewLevelObject<zCVhProjectileTorpedoGo>(level, "Torpedo_MediumGreen");
-  zCVhProjectileTorpedoSettings& straight = torpedo->m_oProjectileSettings;
-  straight.m_fDamagePoint = 12.0f;
+  zCVhProjectileTorpedoSettings& straight =
+      AddMeshShot<zCVhProjectileTorpedoGo>(level, library, kTorpedoShotSlot, "Torpedo_MediumGreen", 12.0f);
   straight.m_fSpeed = 30.0f;
   straight.m_fRange = 40.0f;
-  straight.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
-  straight.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
-  library.m_apProjectiles[kTorpedoShotSlot].SetTargetName("Torpedo_MediumGreen"_zl);
-  for (zCVhTrailSettings* trail : {&homing.m_oTrailSettings, &straight.m_oTrailSettings})
-    DressTrail(*trail, zCColor(1.0f, 0.6f, 0.2f, 1.0f), 0.12f, 0.5f);
 }
 
 // The sentry's two slots on the sample turret: the anti-missile laser and the ion canon firing the
