@@ -1102,7 +1102,9 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
       EXPECT_TRUE(firesALibraryShot(gun->m_oGunShootSettings.m_iEnemyProjectileIndex));
     }
     auto* sentry = dynamic_cast<zCVhShipHexSentrySettings*>(hex);
-    if (sentry && sentry->m_bIonCanon) EXPECT_TRUE(firesALibraryShot(sentry->m_oIonShootSettings.m_iPlayerProjectileIndex));
+    if (sentry && sentry->m_bIonCanon) {
+      EXPECT_TRUE(firesALibraryShot(sentry->m_oIonShootSettings.m_iPlayerProjectileIndex));
+    }
     if (sentry && sentry->m_bDroneSentry) {
       EXPECT_NE(dynamic_cast<zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(sentry->m_iPlayerDroneIndex)), nullptr);
     }
