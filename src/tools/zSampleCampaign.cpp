@@ -120,6 +120,17 @@ void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo&) {
   }
 }
 
+// What the first delivery of the second tier adds: a wing of the library's missile fighters
+// (run-entity slot 2) a little before its halfway station, where it is as a share of the track, and
+// a purse of space credits beside the ship at the start.
+constexpr struct {
+  zSz m_pszKey;
+  zFloat m_fWingAt;
+  zUInt32 m_uWingCount;
+  zFloat m_fCredits;
+} kRunExtras[] = {{"RUN05", 0.4f, 2, 60.0f}};
+constexpr zInt32 kMissileFighter = 2;
+
 bool WriteCampaignRuns(zSSampleWriter& w) {
   for (const zSCampaignDelivery& delivery : kDeliveries) {
     const std::string file = RunFile(delivery.m_pszKey), back = BackFile(delivery.m_pszKey);
@@ -133,6 +144,11 @@ bool WriteCampaignRuns(zSSampleWriter& w) {
     design.m_uCargo = 2 + (delivery.m_uRequirement > 2 ? 1 : 0);
     for (const zSRunZone& zone : delivery.m_aoZones)
       if (zone.m_uCount > 0) design.m_aoZones.push_back(zone);
+    for (const auto& extra : kRunExtras) {
+      if (std::string(extra.m_pszKey) != delivery.m_pszKey) continue;
+      design.m_aoZones.push_back({Z::kStarfighters, extra.m_fWingAt * delivery.m_fTrack, extra.m_uWingCount, kMissileFighter});
+      design.m_fCredits = extra.m_fCredits;
+    }
     const zSBackdropDesign backdrop{back.c_str(), backName.c_str(), RunNumber(delivery.m_pszKey) << 16 | 0x426b,
                                     delivery.m_v3Planet, delivery.m_fPlanetScale,
                                     zCVec3(-delivery.m_v3Planet.m_fX * 0.5f, -20.0f, 300.0f), 30.0f};

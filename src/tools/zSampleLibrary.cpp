@@ -34,6 +34,9 @@ namespace {
 // --- The content library
 
 constexpr const char* kLibraryLevel = "Library.level.zt";
+// The library's projectile slots of the homing missile and the torpedo, and its run-entity slot of
+// the drone a drone sentry launches.
+constexpr zInt32 kMissileShotSlot = 12, kTorpedoShotSlot = 9, kPlayerDroneSlot = 16;
 
 // The hex kinds of the library's slots by the hex name table: the empty slot, the command bridge,
 // the cargo, the mechanic's factory, the first power generator and the first thruster, each on the
@@ -47,20 +50,74 @@ TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
   return go;
 }
 
-// The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
-// leaving a pale blue trail drawn with the unlit vertex-colour material of the run's shapes.
+// A trail of the colour and width given, drawn with the unlit vertex-colour material of the run's
+// shapes.
+void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWidth, zFloat fSegment) {
+  trail.m_cColor = colour;
+  trail.m_fHalfWidth = fHalfWidth;
+  trail.m_fSegmentLengthMax = fSegment;
+  trail.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+}
+
+// The library's starfighter kinds, each a dart leaving a trail of its own colour: the "Starfighter
+// Laser" of run-entity slot 0 firing the small laser; the "Starfighter Missile" of slot 2, sturdier,
+// firing the homing missile more slowly; and the "Player Drone" of slot 16, the small dart a drone
+// bay keeps round the ship (it never fires: a drone bay holds its drones' fire), worth no loot.
 void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
-  auto* fighter = NewLevelObject<zCVhStarfighterEntityGo>(level, "Starfighter Laser");
-  zCVhStarfighterEntitySettings& settings = fighter->m_oSettings;
-  settings.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
-  settings.m_oCollisionSettings.m_fRadius = 1.0f;
-  settings.m_fStructurePoint = 30.0f;
-  settings.m_iProjectileIndex = 0;
-  settings.m_oTrailSettings.m_cColor = zCColor(0.4f, 0.7f, 1.0f, 1.0f);
-  settings.m_oTrailSettings.m_fHalfWidth = 0.25f;
-  settings.m_oTrailSettings.m_fSegmentLengthMax = 1.0f;
-  settings.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
-  library.m_apRunEntities[0].SetTargetName("Starfighter Laser"_zl);
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zSz m_pszModel;
+    zFloat m_fRadius;
+    zFloat m_fStructure;
+    zInt32 m_iShot;
+    zFloat m_fShootFreq;
+    zFloat m_fLoot;
+    zCColor m_cTrail;
+    zFloat m_fTrailHalfWidth;
+  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, 0, 2.5f, 10.0f, {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
+                  {2, "Starfighter Missile", "Starfighter.zgeo", 1.2f, 50.0f, kMissileShotSlot, 0.4f, 10.0f,
+                   {1.0f, 0.55f, 0.2f, 1.0f}, 0.25f},
+                  {kPlayerDroneSlot, "Player Drone", "Missile.zgeo", 0.6f, 15.0f, 0, 2.5f, 0.0f, {0.4f, 1.0f, 0.5f, 1.0f}, 0.15f}};
+  for (const auto& kind : fighters) {
+    zCVhStarfighterEntitySettings& settings = NewLevelObject<zCVhStarfighterEntityGo>(level, kind.m_pszName)->m_oSettings;
+    settings.m_rGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(kind.m_pszModel));
+    settings.m_oCollisionSettings.m_fRadius = kind.m_fRadius;
+    settings.m_fStructurePoint = kind.m_fStructure;
+    settings.m_iProjectileIndex = kind.m_iShot;
+    settings.m_fShootFreq = kind.m_fShootFreq;
+    settings.m_fBonus = kind.m_fLoot;
+    DressTrail(settings.m_oTrailSettings, kind.m_cTrail, kind.m_fTrailHalfWidth, 4.0f * kind.m_fTrailHalfWidth);
+    library.m_apRunEntities[kind.m_iSlot].SetTargetName(zCStringView::FromSz(kind.m_pszName));
+  }
+}
+
+// A shot that flies a mesh: the sample missile with an orange trail, bound to its projectile slot.
+template <class TGo>
+auto& AddMeshShot(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name, zFloat fDamage) {
+  auto& shot = NewLevelObject<TGo>(level, name)->m_oProjectileSettings;
+  shot.m_fDamagePoint = fDamage;
+  shot.m_rGeometry.Set("Meshes"_zl, "Missile.zgeo"_zl);
+  shot.m_rMaterial.Set("Materials"_zl, "Hull.mat.zt"_zl);
+  DressTrail(shot.m_oTrailSettings, zCColor(1.0f, 0.6f, 0.2f, 1.0f), 0.12f, 0.5f);
+  library.m_apProjectiles[iSlot].SetTargetName(zCStringView::FromSz(name));
+  return shot;
+}
+
+// The shots that fly a mesh: the homing missile of slot 12 ("Missile_SmallRed"), ejected for half a
+// second before it steers, and the straight torpedo of slot 9 ("Torpedo_MediumGreen"), slower than
+// a laser but hitting harder.
+void AddLibraryMeshShots(zCGameLevel& level, zCVhLibraryGo& library) {
+  zCVhProjectileMissileSettings& homing =
+      AddMeshShot<zCVhProjectileMissileGo>(level, library, kMissileShotSlot, "Missile_SmallRed", 3.0f);
+  homing.m_fEjectSpeed = 4.0f;
+  homing.m_fEjectDuration = 0.5f;
+  homing.m_fCruiseSpeed = 18.0f;
+  homing.m_fTargetingRatio = 2.0f;
+  zCVhProjectileTorpedoSettings& straight =
+      AddMeshShot<zCVhProjectileTorpedoGo>(level, library, kTorpedoShotSlot, "Torpedo_MediumGreen", 12.0f);
+  straight.m_fSpeed = 30.0f;
+  straight.m_fRange = 40.0f;
 }
 
 // The sentry's two slots on the sample turret: the anti-missile laser and the ion canon firing the
@@ -74,6 +131,15 @@ void AddLibrarySentries(zCGameLevel& level, zCVhLibraryGo& library) {
   settings.m_bIonCanon = true;
   settings.m_oIonShootSettings.m_iPlayerProjectileIndex = 0;
   settings.m_oIonShootSettings.m_iEnemyProjectileIndex = 0;
+  // The defence complex of slot 41: a drone launcher keeping up to three drones round the ship.
+  zCVhShipHexSentrySettings& drones =
+      AddLibraryHexKind<zCVhShipHexSentryGo>(level, library, 41, "Hex Drone Sentry")->m_oShipHexSettings;
+  drones.m_bMissileSentry = false;
+  drones.m_bDroneSentry = true;
+  drones.m_iPlayerDroneIndex = kPlayerDroneSlot;
+  drones.m_iEnemyDroneIndex = kPlayerDroneSlot;
+  drones.m_uMaxDroneCount = 3;
+  drones.m_fDroneSpawnRate = 0.5f;
 }
 
 void AddLibraryHexKinds(zCGameLevel& level, zCVhLibraryGo& library) {
@@ -135,6 +201,24 @@ void AddLibraryHexTiers(zCGameLevel& level, zCVhLibraryGo& library) {
   for (const auto& tier : thrusters)
     AddLibraryHexKind<zCVhShipHexThrusterGo>(level, library, tier.m_iSlot, tier.m_pszName)->m_oShipHexSettings.m_fThrustForce = tier.m_fThrust;
   AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 17, "Hex Power Generator T2")->m_oShipHexSettings.m_uPowerGenerated = 2;
+  AddLibraryHexKind<zCVhShipHexPowerGenGo>(level, library, 18, "Hex Power Generator T3")->m_oShipHexSettings.m_uPowerGenerated = 3;
+  // The launchers of slots 7 to 9 ("MissileT1" to "MissileT3") and 10 to 12 ("TorpedoT1" to
+  // "TorpedoT3"): guns firing the mesh shots, each tier faster.
+  const struct {
+    zInt32 m_iSlot;
+    zSz m_pszName;
+    zInt32 m_iShot;
+    zFloat m_fShootFreq;
+  } launchers[] = {{7, "Hex Missile T1", kMissileShotSlot, 0.5f},   {8, "Hex Missile T2", kMissileShotSlot, 0.8f},
+                   {9, "Hex Missile T3", kMissileShotSlot, 1.2f},   {10, "Hex Torpedo T1", kTorpedoShotSlot, 0.8f},
+                   {11, "Hex Torpedo T2", kTorpedoShotSlot, 1.2f}, {12, "Hex Torpedo T3", kTorpedoShotSlot, 1.6f}};
+  for (const auto& launcher : launchers) {
+    zCVhShipHexStdGunSettings& gun =
+        AddLibraryHexKind<zCVhShipHexStdGunGo>(level, library, launcher.m_iSlot, launcher.m_pszName)->m_oShipHexSettings;
+    gun.m_oGunShootSettings.m_iPlayerProjectileIndex = launcher.m_iShot;
+    gun.m_oGunShootSettings.m_iEnemyProjectileIndex = launcher.m_iShot;
+    gun.m_oGunShootSettings.m_fShootFreq = launcher.m_fShootFreq;
+  }
 }
 
 // How each kind a player builds is built, by its object's name (the build spot, the bridge and the
@@ -170,6 +254,15 @@ constexpr zSHexKindRule kHexKindRules[] = {
     {"Hex Thruster T2", 2, 3, 40.0f, 2.5f, 0, 120.0f, 2, 20.0f},
     {"Hex Thruster T3", 2, 4, 60.0f, 3.0f, 1, 140.0f, 6, 40.0f},
     {"Hex Power Generator T2", 2, 5, 60.0f, 3.5f, 0, 150.0f, 6, 40.0f},
+    {"Hex Missile T1", 0, 4, 55.0f, 3.0f, 1, 120.0f, 2, 40.0f},
+    {"Hex Torpedo T1", 0, 5, 65.0f, 3.0f, 1, 130.0f, 6, 50.0f},
+    {"Hex Drone Sentry", 1, 4, 80.0f, 4.0f, 1, 140.0f, 6, 60.0f},
+    // Past the six places the build keys reach: built by a click on their buttons.
+    {"Hex Power Generator T3", 2, 6, 90.0f, 4.0f, 0, 180.0f, 6, 70.0f},
+    {"Hex Missile T2", 0, 6, 75.0f, 3.5f, 1, 140.0f, 6, 60.0f},
+    {"Hex Missile T3", 0, 7, 100.0f, 4.0f, 2, 160.0f, 6, 80.0f},
+    {"Hex Torpedo T2", 0, 8, 85.0f, 3.5f, 1, 150.0f, 6, 70.0f},
+    {"Hex Torpedo T3", 0, 9, 110.0f, 4.0f, 2, 170.0f, 6, 90.0f},
 };
 
 // Every hex kind of the library on its own model with its two pictures, and the kinds a player
@@ -329,10 +422,9 @@ void BindLibraryEffects(zCGameLevel& level) {
     } else if (auto* laser = dynamic_cast<zCVhProjectileLaserGo*>(object)) {
       zCVhProjectileLaserSettings& shot = laser->m_oProjectileSettings;
       shot.m_pImpactFx.SetTargetName("Laser Impact"_zl);
-      shot.m_oTrailSettings.m_cColor = zCColor(1.0f, 0.25f, 0.15f, 1.0f);
-      shot.m_oTrailSettings.m_fHalfWidth = 0.15f;
-      shot.m_oTrailSettings.m_fSegmentLengthMax = 0.5f;
-      shot.m_oTrailSettings.m_rMat.Set("Materials"_zl, "Run3DArea.mat.zt"_zl);
+      DressTrail(shot.m_oTrailSettings, zCColor(1.0f, 0.25f, 0.15f, 1.0f), 0.15f, 0.5f);
+    } else if (auto* meshShot = dynamic_cast<zIVhProjectileGo*>(object)) {
+      meshShot->GetSettings()->m_pImpactFx.SetTargetName("Laser Impact"_zl);
     }
   }
 }
@@ -362,11 +454,21 @@ constexpr zSLibraryTexts kLibraryTexts[] = {
     {"Hex Thruster T2", "LIB_HEX_THRUSTER2", "LIB_HEX_THRUSTER2_DESC"},
     {"Hex Thruster T3", "LIB_HEX_THRUSTER3", "LIB_HEX_THRUSTER3_DESC"},
     {"Hex Power Generator T2", "LIB_HEX_POWERGEN2", "LIB_HEX_POWERGEN2_DESC"},
+    {"Hex Power Generator T3", "LIB_HEX_POWERGEN3", "LIB_HEX_POWERGEN3_DESC"},
+    {"Hex Missile T1", "LIB_HEX_MISSILE", "LIB_HEX_MISSILE_DESC"},
+    {"Hex Torpedo T1", "LIB_HEX_TORPEDO", "LIB_HEX_TORPEDO_DESC"},
+    {"Hex Missile T2", "LIB_HEX_MISSILE2", "LIB_HEX_MISSILE2_DESC"},
+    {"Hex Missile T3", "LIB_HEX_MISSILE3", "LIB_HEX_MISSILE3_DESC"},
+    {"Hex Torpedo T2", "LIB_HEX_TORPEDO2", "LIB_HEX_TORPEDO2_DESC"},
+    {"Hex Torpedo T3", "LIB_HEX_TORPEDO3", "LIB_HEX_TORPEDO3_DESC"},
+    {"Hex Drone Sentry", "LIB_HEX_DRONES", "LIB_HEX_DRONES_DESC"},
     {"Asteroid", "LIB_ASTEROID", nullptr},
     {"Asteroid Big", "LIB_ASTEROID_BIG", nullptr},
     {"Asteroid Small", "LIB_ASTEROID_SMALL", nullptr},
     {"Asteroid Huge", "LIB_ASTEROID_HUGE", nullptr},
     {"Starfighter Laser", "LIB_FIGHTER_LASER", nullptr},
+    {"Starfighter Missile", "LIB_FIGHTER_MISSILE", nullptr},
+    {"Player Drone", "LIB_DRONE", nullptr},
     {"Ship - AI Pirate", "LIB_SHIP_PIRATE", nullptr},
     {"Ship - Station", "LIB_SHIP_STATION", nullptr},
     {"Mission Intro", "LIB_MISSION_INTRO", nullptr},
@@ -435,6 +537,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   AddLibraryParticles(level, *library);
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  AddLibraryMeshShots(level, *library);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
   // ones, the huge one into big ones.
   const struct {
@@ -471,6 +574,21 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     nut->m_oBonusSettings.m_fBonusValue = nuts[i].m_fValue;
     nut->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
     library->m_apBonuses[i].SetTargetName(zCStringView::FromSz(nuts[i].m_pszName));
+  }
+  // The three space-credit bonuses of slots 3 to 5, bonus ids 3 to 5 (loot kind 1), on the hex plate:
+  // coins of the lane.
+  const struct {
+    zSz m_pszName;
+    zFloat m_fValue;
+  } credits[] = {{"Small SpaceCredit", 10.0f}, {"Medium SpaceCredit", 50.0f}, {"Big SpaceCredit", 100.0f}};
+  for (zUInt32 i = 0; i < std::size(credits); ++i) {
+    auto* coin = NewLevelObject<zCVhBonusGo>(level, credits[i].m_pszName);
+    coin->m_oBonusSettings.m_iBonusId = zInt32(3 + i);
+    coin->m_oBonusSettings.m_fBonusValue = credits[i].m_fValue;
+    // Thrown out slowly enough to come back to the ship by themselves within a stretch of the run.
+    coin->m_oBonusSettings.m_fMagnetizeSpeed = 8.0f;
+    coin->m_oBonusSettings.m_rGeometryRef.Set("Meshes"_zl, "HexPlate.zgeo"_zl);
+    library->m_apBonuses[3 + i].SetTargetName(zCStringView::FromSz(credits[i].m_pszName));
   }
   // The standard gun in the first weapon slot, on the sample turret, firing the small laser.
   auto* gun = NewLevelObject<zCVhShipHexStdGunGo>(level, "Hex Std Gun");

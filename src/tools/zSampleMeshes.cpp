@@ -287,6 +287,12 @@ void BuildStarfighter(zSTriangleMesh& mesh) {
   }
 }
 
+// The missile, the torpedo and the drone: the starfighter's dart at two fifths of its size.
+void BuildMissile(zSTriangleMesh& mesh) {
+  BuildStarfighter(mesh);
+  for (zUInt i = 0; i < mesh.m_aVertices.GetCount(); ++i) mesh.m_aVertices[i].m_v3Position = mesh.m_aVertices[i].m_v3Position * 0.4f;
+}
+
 // A named point of a sample geometry: where a starfighter's shots leave and its trail starts. On a
 // bone, the place is in the bone's frame and the point follows the bone.
 struct zSSampleNamedPoint {
@@ -489,6 +495,7 @@ constexpr zSSampleMesh kMeshes[] = {
     {"Asteroid", "Rock.mat.zt", &BuildNoisySphere},
     {"Starfighter", "Hull.mat.zt", &BuildStarfighter, kStarfighterPoints, zUInt32(std::size(kStarfighterPoints))},
     {"ShieldSphere", kShieldSphereMaterial, &BuildShieldSphere},
+    {"Missile", "Hull.mat.zt", &BuildMissile, kStarfighterPoints, zUInt32(std::size(kStarfighterPoints))},
     {"HexTurret", kBuildingHexMaterial, &BuildHexTurret, kTurretPoints, zUInt32(std::size(kTurretPoints)), kTurretBones,
      zUInt32(std::size(kTurretBones))},
     {"HexDome", kBuildingHexMaterial, &BuildHexDome, kDomePoints, zUInt32(std::size(kDomePoints)), kDomeBones,

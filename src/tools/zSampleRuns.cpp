@@ -8,6 +8,8 @@
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhPattern.h"
 #include "game/run/zVhRunEntityGroupGo.h"
+#include "game/run/zVhRunManager.h"
+#include "game/run/zVhTestSpawners.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
@@ -142,6 +144,15 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 
+// Space credits worth the value given, laid out as the library's credit bonuses (loot kind 1) beside
+// the ship as the run starts: they drift in and are caught.
+void AddCreditPurse(zCGameLevel& level, zFloat fValue) {
+  auto* purse = NewLevelObject<zCVhSpawnFakeBonusGo>(level, "Credit Purse");
+  purse->SetPosition(zCVec3(6.0f, 0.0f, 4.0f));
+  purse->m_iBonusType = zCVhRunManager::kLootSpaceCredit;
+  purse->m_fBonusValue = fValue;
+}
+
 }  // namespace
 
 zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide) {
@@ -217,6 +228,7 @@ bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design) {
     else if (zone.m_iKind == zSRunZone::kStarfighters) AddStarfighterZone(level, zone, n);
     else AddAiShipZone(level, zone, n);
   }
+  if (design.m_fCredits > 0.0f) AddCreditPurse(level, design.m_fCredits);
   // Every delivery passes a station halfway.
   AddStationZone(level, design.m_fTrackLength * 0.5f);
   AddTrackMarkers(level);

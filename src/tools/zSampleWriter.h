@@ -139,6 +139,14 @@ inline constexpr zSHexKindLook kHexKindLooks[] = {
     {"Hex Thruster T2", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
     {"Hex Thruster T3", "HexThruster.zgeo", "UI\\HexIcons\\thruster.png", "UI\\HexIcons\\thruster_off.png"},
     {"Hex Power Generator T2", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
+    {"Hex Power Generator T3", "HexGenerator.zgeo", "UI\\HexIcons\\generator.png", "UI\\HexIcons\\generator_off.png"},
+    {"Hex Missile T1", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Torpedo T1", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Missile T2", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Missile T3", "HexTurret.zgeo", "UI\\HexIcons\\missile.png", "UI\\HexIcons\\missile_off.png"},
+    {"Hex Torpedo T2", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Torpedo T3", "HexTurret.zgeo", "UI\\HexIcons\\torpedo.png", "UI\\HexIcons\\torpedo_off.png"},
+    {"Hex Drone Sentry", "HexTurret.zgeo", "UI\\HexIcons\\drone.png", "UI\\HexIcons\\drone_off.png"},
 };
 
 // --- Fonts (zSampleFonts.cpp)
@@ -233,7 +241,8 @@ struct zSRunZone {
   zInt32 m_iEntity = 5;
 };
 // A delivery run: its level file, the track, the ship's own thrust and cargo hexes, the thrust
-// objective (none at 0) and the zones in track order.
+// objective (none at 0), the zones in track order and the space credits laid out beside the ship
+// at the start (none at 0).
 struct zSDeliveryRunDesign {
   const char* m_pszFile = nullptr;
   zSz m_pszShortId = nullptr;
@@ -243,6 +252,7 @@ struct zSDeliveryRunDesign {
   zUInt32 m_uCargo = 0;
   zFloat m_fThrustObjective = 0.0f;
   std::vector<zSRunZone> m_aoZones;
+  zFloat m_fCredits = 0.0f;
 };
 // A delivery's backdrop: the sun, a far rock and a turning planet.
 struct zSBackdropDesign {

@@ -501,7 +501,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zCStringView key;
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
-                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 50, "LIB_HEX_CARGO"_zl, 4},
+                    {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 68, "LIB_HEX_CARGO"_zl, 4},
                     {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
       bool known = false;
       for (const auto& t : tables) {
@@ -699,7 +699,7 @@ TEST(zSampleData, MeshTrianglesFaceOutwards) {
     EXPECT_EQ(inward, 0);
     EXPECT_EQ(disagreeing, 0);
   }
-  EXPECT_EQ(meshes, 13);
+  EXPECT_EQ(meshes, 14);
 }
 
 // A damaged file of the generated data: one line names it from the data root, says what is wrong
@@ -806,7 +806,11 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
                {19, zCVhShipHexThrusterSettings::GetStaticMetaClass(), "HexThruster.zgeo"},
                {26, zCVhShipHexFactorySettings::GetStaticMetaClass(), "HexFactory.zgeo"},
                {28, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
-               {29, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}}};
+               {29, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
+               {7, zCVhShipHexStdGunSettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
+               {10, zCVhShipHexStdGunSettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}},
+               {18, zCVhShipHexPowerGenSettings::GetStaticMetaClass(), "HexGenerator.zgeo"},
+               {41, zCVhShipHexSentrySettings::GetStaticMetaClass(), "HexTurret.zgeo", {"weapon", "gatling"}}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.iSlot);
     const zCVhShipHexSettings* settings = library->GetShipHexSettings(kind.iSlot);
@@ -848,12 +852,14 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   ASSERT_TRUE(dart.ok);
   for (const char* point : {"firing1", "firing2", "thruster1"}) EXPECT_NE(dart.geometry.FindDummy(zCStringView::FromSz(point)), nullptr) << point;
   EXPECT_GT(dart.geometry.FindDummy("firing1"_zl)->m_m4Transform.GetTranslation().m_fX, 0.0f) << "firing1 on the right";
-  const zFloat nutValues[] = {1.0f, 5.0f, 10.0f};
-  for (zInt32 slot = 0; slot < 3; ++slot) {
+  // The bonuses of both loot kinds, each of its slot's id: hex nuts in slots 0 to 2, space credits
+  // in 3 to 5.
+  const zFloat bonusValues[] = {1.0f, 5.0f, 10.0f, 10.0f, 50.0f, 100.0f};
+  for (zInt32 slot = 0; slot < 6; ++slot) {
     ASSERT_NE(library->GetBonusSettings(slot), nullptr) << slot;
-    EXPECT_EQ(library->GetBonusSettings(slot)->m_fBonusValue, nutValues[slot]);
+    EXPECT_EQ(library->GetBonusSettings(slot)->m_fBonusValue, bonusValues[slot]);
+    EXPECT_EQ(library->GetBonusSettings(slot)->m_iBonusId, slot);
   }
-  EXPECT_EQ(library->GetBonusSettings(3), nullptr) << "no space-credit bonuses in the sample";
   // Slots 2 on, the run's shapes built in code: each names its own generated material, blended
   // over the scene from both faces through the unlit vertex-colour shader.
   std::set<std::string> streams;
@@ -968,11 +974,14 @@ struct zSRunBesideTheLibrary {
 
 // Every hex kind the library binds, as a player meets it: its model and its two pictures are in the
 // root, its name and card text read as words (the tool tip's title and body), and a kind the
-// player builds sits in one of the build menu's three categories at a place of its own that a build
-// key reaches, costs hex nuts and is listed in the logbook; a kind that needs power can be powered,
-// as the library has a generator the player can unlock. Every concrete hex class has a kind. Each
-// effect slot holds a burst of particles that is drawn; the hexes, the fighters, the rocks and the
-// laser name theirs; the relay station stands on hexes of the library round its command core.
+// player builds sits in one of the build menu's three categories at a place of its own inside its
+// panel, costs hex nuts and is listed in the logbook; a kind that needs power can be powered, as the
+// library has a generator the player can unlock. Every concrete hex class has a kind. Every shot a
+// gun, a sentry or a fighter fires is a kind of the library, the laser, the torpedo and the missile
+// each once, the mesh shots on a model that loads; the missile fighter fires missiles and the drone
+// bay launches a drone of the library. Each effect slot holds a burst of particles that is drawn;
+// the hexes, the fighters, the rocks and the shots name theirs; the relay station stands on hexes of
+// the library round its command core.
 TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
   const zSGeneratedRoot& root = GeneratedRoot();
   ASSERT_TRUE(root.ok);
@@ -1012,18 +1021,18 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
     if (hex->m_iCategory < 0 || hex->m_iCategory > 2) continue;
     ++built;
     EXPECT_TRUE(places.insert({hex->m_iCategory, hex->m_uBuildIndex}).second) << "a place of its own";
-    EXPECT_LT(hex->m_uBuildIndex, 6u) << "the build keys reach places 0 to 5";
+    EXPECT_LT(hex->m_uBuildIndex, 10u) << "the panel holds five rows of two places";
     EXPECT_GT(hex->m_fHexNutCost, 0.0f);
     EXPECT_TRUE(hex->m_bLogbook);
     powerNeeded = powerNeeded || hex->m_uPowerNeeded > 0;
     if (slot >= 16 && slot <= 18) generatorBuyable = generatorBuyable || hex->m_uPowerNeeded == 0;
   }
-  EXPECT_GE(kinds, 17u);
-  EXPECT_GE(built, 13u);
+  EXPECT_GE(kinds, 25u);
+  EXPECT_GE(built, 21u);
   EXPECT_TRUE(!powerNeeded || generatorBuyable);
   // The kinds that come in tiers, by the hex name table ("LaserT1" ..., "ShieldT1" ...): each tier
   // the same kind as the first, a better one costing more and opening later.
-  const std::vector<std::vector<zInt32>> tiers = {{4, 5, 6}, {13, 14, 15}, {16, 17}, {19, 20, 21}};
+  const std::vector<std::vector<zInt32>> tiers = {{4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}, {19, 20, 21}};
   for (const std::vector<zInt32>& family : tiers) {
     for (std::size_t t = 1; t < family.size(); ++t) {
       SCOPED_TRACE(zVhGetHexName(family[t]));
@@ -1053,13 +1062,64 @@ TEST(zSampleData, EveryHexKindHasItsModelPicturesToolTipAndBuildRule) {
     EXPECT_GT(setting.m_oEmitSettings.m_vpSettings.GetCount(), 0u);
     EXPECT_GT(setting.m_oRenderSettings.m_vpSettings.GetCount(), 0u) << "drawn";
   }
-  for (const zInt32 slot : {0, 5, 6, 7, 8}) {
+  for (const zInt32 slot : {0, 2, 5, 6, 7, 8, 16}) {
     const zCVhRunEntitySettings* entity = library->GetRunEntitySettings(slot);
     ASSERT_NE(entity, nullptr) << slot;
     EXPECT_NE(entity->m_pDestructionFx.Get(), nullptr) << slot;
   }
-  ASSERT_NE(library->GetProjectileSettings(0), nullptr);
-  EXPECT_NE(library->GetProjectileSettings(0)->m_pImpactFx.Get(), nullptr);
+  const struct {
+    zInt32 iSlot;
+    const zCMetaClass* pKind;
+  } shots[] = {{0, zCVhProjectileLaserSettings::GetStaticMetaClass()},
+               {9, zCVhProjectileTorpedoSettings::GetStaticMetaClass()},
+               {12, zCVhProjectileMissileSettings::GetStaticMetaClass()}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.iSlot);
+    zCVhProjectileSettings* settings = library->GetProjectileSettings(shot.iSlot);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetMetaClass(), shot.pKind);
+    EXPECT_NE(settings->m_pImpactFx.Get(), nullptr);
+    zCTResourceRef<zCGeometry>* model = nullptr;
+    if (auto* torpedo = dynamic_cast<zCVhProjectileTorpedoSettings*>(settings)) model = &torpedo->m_rGeometry;
+    if (auto* missile = dynamic_cast<zCVhProjectileMissileSettings*>(settings)) model = &missile->m_rGeometry;
+    if (!model) continue;
+    if (!model->IsBound()) model->Bind();
+    EXPECT_TRUE(IsLoadedResource(model->GetHandle())) << Text(model->m_sStream);
+  }
+  std::set<const zCMetaClass*> fired;
+  const auto firesALibraryShot = [&](zInt32 index) {
+    const zCVhProjectileSettings* shot = index >= 0 && index < zInt32(zCVhLibraryGo::kProjectileCount)
+                                             ? library->GetProjectileSettings(index)
+                                             : nullptr;
+    if (shot) fired.insert(shot->GetMetaClass());
+    return shot != nullptr;
+  };
+  for (zInt32 slot = 0; slot < zCVhLibraryGo::kShipHexCount; ++slot) {
+    SCOPED_TRACE(slot);
+    zCVhShipHexSettings* hex = library->GetShipHexSettings(slot);
+    if (auto* gun = dynamic_cast<zCVhShipHexStdGunSettings*>(hex)) {
+      EXPECT_TRUE(firesALibraryShot(gun->m_oGunShootSettings.m_iPlayerProjectileIndex));
+      EXPECT_TRUE(firesALibraryShot(gun->m_oGunShootSettings.m_iEnemyProjectileIndex));
+    }
+    auto* sentry = dynamic_cast<zCVhShipHexSentrySettings*>(hex);
+    if (sentry && sentry->m_bIonCanon) {
+      EXPECT_TRUE(firesALibraryShot(sentry->m_oIonShootSettings.m_iPlayerProjectileIndex));
+    }
+    if (sentry && sentry->m_bDroneSentry) {
+      EXPECT_NE(dynamic_cast<zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(sentry->m_iPlayerDroneIndex)), nullptr);
+    }
+  }
+  EXPECT_EQ(fired.size(), 3u) << "the guns fire the laser, the torpedo and the missile";
+  for (const zInt32 slot : {0, 2, 16}) {
+    SCOPED_TRACE(slot);
+    auto* fighter = dynamic_cast<zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(slot));
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_TRUE(firesALibraryShot(fighter->m_iProjectileIndex));
+  }
+  auto* missileFighter = dynamic_cast<zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(2));
+  ASSERT_NE(missileFighter, nullptr);
+  EXPECT_NE(dynamic_cast<zCVhProjectileMissileSettings*>(library->GetProjectileSettings(missileFighter->m_iProjectileIndex)),
+            nullptr);
   auto* station = dynamic_cast<zCVhStationShipGo*>(levels.levels[0]->FindGo("Ship - Station"_zl));
   ASSERT_NE(station, nullptr);
   const auto& grid = station->m_oShipSettings.m_oShipShape.m_oGrid;

@@ -154,8 +154,16 @@ bool zCVhBonus::TouchesPlayer() const {
 
 void zCVhBonus::Collect() {
   m_bCollected = true;
-  const zFloat value = GetBonusSettings() ? GetBonusSettings()->m_fBonusValue : 0.0f;
+  const zCVhBonusSettings* settings = GetBonusSettings();
+  const zFloat value = settings ? settings->m_fBonusValue : 0.0f;
   if (!m_pRunManager) return;
+  // The ids of loot kind k are 3k to 3k + 2: a bonus of the space-credit kind pays the profile in
+  // credits; counted as hex nuts it would hand the ship nuts under the name of credits.
+  if (settings && settings->m_iBonusId >= 0 && settings->m_iBonusId / 3 == zCVhRunManager::kLootSpaceCredit) {
+    if (zCVhPlayer* player = m_pRunManager->m_pPlayer; player && value > 0.0f) player->AddSpaceCredit(zUInt32(value));
+    if (m_pRunManager->m_pLibrary) m_pRunManager->m_pLibrary->PlaySoundComponent(zCStringView::FromSz(kCatchSound));
+    return;
+  }
   if (m_pRunManager->m_pPlayerShip) m_pRunManager->m_pPlayerShip->m_fHexNuts += value;
   if (zCVhPlayer* player = m_pRunManager->m_pPlayer) {
     // A negative value takes nothing away from the lifetime count.

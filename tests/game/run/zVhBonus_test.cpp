@@ -91,6 +91,32 @@ TEST_F(zVhBonusCatch, IsNotCollectableInItsFirstTenthAndThenCreditsShipAndProfil
   EXPECT_EQ(library.journal, (zCBonusJournal{"eUI_BonusCatch"}));
 }
 
+// The bonus ids of loot kind 0 (hex nuts, 0 to 2) go to the ship; those of kind 1 (space credits,
+// 3 to 5) to the profile's credits, in whole credits, and neither to the ship nor to the nut loot.
+TEST_F(zVhBonusCatch, ANutBonusPaysTheShipInNutsAndACreditBonusTheProfileInCredits) {
+  const struct {
+    zInt32 iBonusId;
+    zFloat fNuts;
+    zUInt32 uCredits;
+    zUInt32 uLoot;
+  } cases[] = {{-1, 12.7f, 100, 12}, {2, 12.7f, 100, 12}, {3, 0.0f, 112, 0}, {5, 0.0f, 112, 0}, {6, 12.7f, 100, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iBonusId);
+    ship.m_fHexNuts = 0.0f;
+    player.m_uSpaceCredit = 100;
+    player.m_uHexNutLoot = 0;
+    library.journal.clear();
+    settings.m_iBonusId = c.iBonusId;
+    zCVhBonus* bonus = Spawn(zCVec3::Zero);
+    bonus->Behave(0.2f);
+    ASSERT_TRUE(bonus->IsCollected());
+    EXPECT_FLOAT_EQ(ship.m_fHexNuts, c.fNuts);
+    EXPECT_EQ(player.m_uSpaceCredit, c.uCredits);
+    EXPECT_EQ(player.m_uHexNutLoot, c.uLoot);
+    EXPECT_EQ(library.journal, (zCBonusJournal{"eUI_BonusCatch"}));
+  }
+}
+
 TEST_F(zVhBonusCatch, TheCollectionThatReachesTheLootThresholdCompletesTheAchievementOnce) {
   player.m_uHexNutLoot = 49990;
   for (int i = 0; i < 2; ++i) {

@@ -9,7 +9,11 @@
 #include "engine/render/zMesh.h"
 #include "engine/render/zMeshBuffer.h"
 #include "game/flow/zVhGameScene.h"
+#include "game/flow/zVhPlayer.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhBonus.h"
+#include "game/run/zVhBonusManager.h"
+#include "game/run/zVhProjectile.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunTrack.h"
@@ -17,6 +21,7 @@
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhShipHexSentry.h"
 #include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "reflect/zProgramStartup.h"
@@ -29,6 +34,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -49,7 +55,7 @@ class zVhSampleRunScene : public ::testing::Test {
   explicit zVhSampleRunScene(const char* runFile)
       : m_pszRunFile(runFile),
         m_oRoot({"Zt/Library.level.zt", runFile, "Meshes/HexPrism.zgeo", "Meshes/Asteroid.zgeo",
-                 "Meshes/Starfighter.zgeo", "Meshes/HexPlate.zgeo", "Meshes/HexBridge.zgeo", "Meshes/HexCargo.zgeo",
+                 "Meshes/Starfighter.zgeo", "Meshes/Missile.zgeo", "Meshes/HexPlate.zgeo", "Meshes/HexBridge.zgeo", "Meshes/HexCargo.zgeo",
                  "Meshes/HexDome.zgeo", "Meshes/HexGenerator.zgeo", "Meshes/HexFactory.zgeo",
                  "Materials/RunBoardingChain.mat.zt", "Textures/RunDots.png",
                  "_Cooking/Textures/RunDots.png.Texture.gen"}) {}
@@ -74,6 +80,7 @@ class zVhSampleRunScene : public ::testing::Test {
     }
     ASSERT_NE(m_oScene.m_pLibrary, nullptr);
     m_oScene.GatherLibraryObjects();
+    BeforeStart();
     m_oScene.Start();
     ASSERT_NE(Run().m_pPlayerShip, nullptr);
   }
@@ -92,6 +99,8 @@ class zVhSampleRunScene : public ::testing::Test {
   }
 
   zCVhRunManager& Run() { return m_oScene.GetRunManager(); }
+  // The levels are read, the scene not started yet.
+  virtual void BeforeStart() {}
 
   // The run level's zone of that name.
   zCVhRunTrackZone* Zone(const char* name) {
@@ -343,6 +352,158 @@ TEST_P(zVhSampleRunFlown, EveryZoneSpawnsAndItsRocksAndFightersComeInSightBefore
   EXPECT_TRUE(rocks) << "asteroids came within " << sight;
   EXPECT_TRUE(fighters) << "starfighters came within " << sight;
   EXPECT_EQ(pirate, GetParam().m_bPirate) << "the pirate boarder";
+}
+
+// The first delivery of the second tier. The wing of missile fighters it meets, spawned by its zone
+// as the track's advance reaches it: fighters of the library's second kind, which close in and fire
+// the library's homing missile. A missile shows its model in flight clear of the fighters and the
+// ship, and one strikes a hex of the player's ship: it dies there and the ship loses life.
+class zVhSampleSecondTierGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleSecondTierGl() : zVhSampleRunScene("Zt/Runs/Run05.level.zt") {}
+};
+
+TEST_F(zVhSampleSecondTierGl, ItsFightersFireMissilesThatFlyOnScreenAndStrikeThePlayersShip) {
+  zCVhRunTrack* track = Run().m_pTrack;
+  ASSERT_NE(track, nullptr);
+  const zCVhRunEntitySettings* missileFighter = m_oScene.m_pLibrary->GetRunEntitySettings(2);
+  ASSERT_NE(missileFighter, nullptr);
+  zCVhRunTrackZone* wing = nullptr;
+  for (zCGameObject* go : m_apLevels[1]->m_vpGos)
+    if (auto* zone = dynamic_cast<zCVhTrackZoneGo*>(go))
+      if (auto* group = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_oTrackZone.m_pEntityGroup.Get()))
+        if (group->GetSettings()->m_iEntityIndex == 2) wing = &zone->m_oTrackZone;
+  ASSERT_NE(wing, nullptr) << "a zone of the missile fighters";
+  EXPECT_EQ(wing->m_iFactionId, 2);
+
+  zCVhShip* ship = Run().m_pPlayerShip;
+  zFloat lifeBefore = 0.0f;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    lifeBefore += hex->m_fLife;
+  const auto nearestHex = [&](const zCVec3& p) {
+    zFloat nearest = 1e9f;
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+      nearest = std::min(nearest, zCVec3::Distance(hex->GetWorldPosition(), p));
+    return nearest;
+  };
+  track->m_bSpawning = true;
+  std::set<zCVhRunEntity*> fighters;
+  std::set<zCVhProjectile*> dying;
+  bool shown = false, struck = false;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 1200 && !struck; ++step) {
+    time += kStep;
+    // The track runs on until the wing is out; then the ship holds where the wing engages it.
+    if (fighters.empty()) track->Advance(track->m_fTrackPos + 1.5f * kStep, zSTimePair{kStep, time});
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+    for (zCVhRunEntityGroup* g = Run().m_oGroups.Begin(); !Run().m_oGroups.AtEnd(g); Run().m_oGroups.NextOf(g))
+      for (zCVhRunEntity* e : g->m_apEntities)
+        if (e->m_pSettings == missileFighter) fighters.insert(e);
+    for (zUInt32 i = 0; i < Run().m_oProjectileManager.GetCount(); ++i) {
+      auto* missile = dynamic_cast<zCVhProjectileMissile*>(Run().m_oProjectileManager.GetProjectile(i));
+      if (!missile || missile->m_iFaction != 2) continue;
+      const zCVec3 at = missile->GetPosition();
+      if (missile->IsInState(&zCVhProjectile::StateDying)) {
+        if (dying.insert(missile).second && nearestHex(at) < 2.0f) struck = true;
+        continue;
+      }
+      // The darts span 2.4, the hexes 2: beyond 2 of every centre, what shows is the missile.
+      bool clear = nearestHex(at) > 2.0f;
+      for (zCVhRunEntity* fighter : fighters) clear = clear && zCVec3::Distance(fighter->m_v3Position, at) > 2.0f;
+      if (shown || !clear) continue;
+      LookDownAt(at, 10.0f);
+      Draw();
+      shown = !IsBackground(PixelAt(at));
+    }
+  }
+  EXPECT_EQ(fighters.size(), wing->m_uRunEntityCount) << "the wing's fighters, of the library's second kind";
+  EXPECT_TRUE(shown) << "a missile's model in flight";
+  ASSERT_TRUE(struck) << "a missile died on a hex of the player's ship";
+  zFloat lifeAfter = 0.0f;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    lifeAfter += hex->m_fLife;
+  EXPECT_LT(lifeAfter, lifeBefore);
+}
+
+// The purse of space credits the same delivery lays out beside the ship: the library's credit
+// bonuses, spawned as the run starts, drift in to the ship and are caught; the profile gains their
+// worth in credits and the ship's hex nuts stay as they were.
+TEST_F(zVhSampleSecondTierGl, ItsCreditPurseDriftsToTheShipAndPaysTheProfile) {
+  zCVhBonusManager& bonuses = Run().m_oBonusManager;
+  ASSERT_EQ(bonuses.m_apBonuses.GetCount(), 2u) << "worth 60: one of 50 and one of 10";
+  for (zCVhBonus* bonus : bonuses.m_apBonuses) EXPECT_GT(bonus->m_v3Position.GetNorm(), 4.0f) << "beside the ship";
+  zCVhPlayer player;
+  player.m_uSpaceCredit = 5;
+  Run().m_pPlayer = &player;
+  const zFloat nuts = Run().m_pPlayerShip->m_fHexNuts;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 2000 && !bonuses.m_apBonuses.IsEmpty(); ++step) {
+    time += kStep;
+    bonuses.Update(zSTimePair{kStep, time});
+  }
+  Run().m_pPlayer = nullptr;
+  EXPECT_TRUE(bonuses.m_apBonuses.IsEmpty()) << "every coin caught";
+  EXPECT_EQ(player.m_uSpaceCredit, 65u);
+  EXPECT_EQ(Run().m_pPlayerShip->m_fHexNuts, nuts);
+}
+
+// The library's drone bay on a delivery ship, with a generator to power it: as the run goes it
+// launches one drone of the library's drone kind after another into its slots, no more than its
+// three, each a starfighter that flies with its slot's group and never fires; they show where they
+// fly.
+class zVhSampleDroneBayGl : public zVhSampleRunScene {
+ protected:
+  zVhSampleDroneBayGl() : zVhSampleRunScene("Zt/Runs/Run02.level.zt") {}
+  void BeforeStart() override {
+    for (zCGameObject* go : m_apLevels[1]->m_vpGos)
+      if (auto* ship = dynamic_cast<zCVhPlayerShipGo*>(go)) {
+        auto& grid = ship->m_oShipSettings.m_oShipShape.m_oGrid;
+        grid.GetCell(2, 2).m_iHexLibraryIndex = 41;
+        grid.GetCell(2, 1).m_iHexLibraryIndex = 16;
+      }
+  }
+};
+
+TEST_F(zVhSampleDroneBayGl, ItLaunchesTheLibrarysDronesIntoItsThreeSlotsAndTheyHoldFire) {
+  zCVhShipHexSentry* bay = nullptr;
+  zCVhShip* ship = Run().m_pPlayerShip;
+  for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+    if (auto* sentry = dynamic_cast<zCVhShipHexSentry*>(hex)) bay = sentry;
+  ASSERT_NE(bay, nullptr) << "the drone bay on the ship";
+  const zCVhRunEntitySettings* droneKind = m_oScene.m_pLibrary->GetRunEntitySettings(16);
+  ASSERT_NE(droneKind, nullptr);
+  zFloat time = 0.0f;
+  for (int step = 0; step < 300; ++step) {
+    time += kStep;
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+  }
+  EXPECT_EQ(bay->m_uDronesSpawned, 3u);
+  zUInt drones = 0, clear = 0;
+  for (const auto& slot : bay->m_aoSlots) {
+    if (!slot.m_bUsed) continue;
+    ASSERT_NE(slot.m_pGroup, nullptr);
+    for (zCVhRunEntity* entity : slot.m_pGroup->m_apEntities) {
+      ++drones;
+      auto* drone = dynamic_cast<zCVhStarfighterEntity*>(entity);
+      ASSERT_NE(drone, nullptr);
+      EXPECT_EQ(drone->m_pSettings, droneKind);
+      EXPECT_TRUE(drone->m_bHoldFire);
+      EXPECT_TRUE(drone->IsInState(&zCVhRunEntity::StateAlive));
+      zFloat fromShip = 1e9f;
+      for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+        fromShip = std::min(fromShip, zCVec3::Distance(hex->GetWorldPosition(), drone->m_v3Position));
+      if (fromShip < 2.5f) continue;
+      ++clear;
+      LookDownAt(drone->m_v3Position, 10.0f);
+      Draw();
+      EXPECT_FALSE(IsBackground(PixelAt(drone->m_v3Position))) << "a drone where it flies";
+    }
+  }
+  EXPECT_EQ(drones, 3u);
+  EXPECT_GT(clear, 0u) << "a drone out clear of the ship";
+  EXPECT_EQ(Run().m_oProjectileManager.GetCount(), 0u) << "nothing fired";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliveries, zVhSampleRunFlown,
