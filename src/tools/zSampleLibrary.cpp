@@ -47,6 +47,9 @@ TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
   return go;
 }
 
+// The library slot of the fighters' own laser.
+constexpr zInt32 kFighterProjectileSlot = 1;
+
 // The "Starfighter Laser" of run-entity slot 0: the sample dart firing the library's small laser,
 // leaving a pale blue trail drawn with the unlit vertex-colour material of the run's shapes.
 void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
@@ -55,7 +58,7 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   settings.m_rGeometryRef.Set("Meshes"_zl, "Starfighter.zgeo"_zl);
   settings.m_oCollisionSettings.m_fRadius = 1.0f;
   settings.m_fStructurePoint = 30.0f;
-  settings.m_iProjectileIndex = 0;
+  settings.m_iProjectileIndex = kFighterProjectileSlot;
   settings.m_oTrailSettings.m_cColor = zCColor(0.4f, 0.7f, 1.0f, 1.0f);
   settings.m_oTrailSettings.m_fHalfWidth = 0.25f;
   settings.m_oTrailSettings.m_fSegmentLengthMax = 1.0f;
@@ -433,8 +436,13 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     library->m_arUiTextures[picture.m_iSlot].Set("White"_zl, zCStringView::FromSz(picture.m_pszStream));
   AddLibraryHexKinds(level, *library);
   AddLibraryParticles(level, *library);
-  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
+  // The player's guns and sentries fire the small red laser, which takes a fighter down in three
+  // hits; the fighters fire their own, weaker but in bursts, which wears a ship nobody defends down
+  // to its cargo.
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed")->m_oProjectileSettings.m_fDamagePoint = 10.0f;
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_Fighter")->m_oProjectileSettings.m_fDamagePoint = 5.0f;
+  library->m_apProjectiles[kFighterProjectileSlot].SetTargetName("Laser_Fighter"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
   // ones, the huge one into big ones.
   const struct {

@@ -138,7 +138,7 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
   // They close in to a stretch ahead of the ship and hold there, engaging it.
-  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, 60.0f);
+  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, z.m_fHold);
   AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 
