@@ -74,7 +74,7 @@ struct zSBuildOrder {
   int m_iCount;
 };
 constexpr zSBuildOrder kThrusterOrder{19, '3', 'X', 2};
-constexpr zSBuildOrder kGunOrder{4, '1', 'Z', 3};
+constexpr zSBuildOrder kGunOrder{4, '1', 'Z', 5};
 
 const zSBuildOrder* OrderOf(zEPiloting piloting) {
   return piloting == zEPiloting::kBuildThrusters ? &kThrusterOrder : piloting == zEPiloting::kBuildGuns ? &kGunOrder : nullptr;
@@ -319,8 +319,8 @@ TEST_P(zVhDelivery, APilotWinsItWithClicksFromTheCampaignBoardToTheScore) {
 }
 
 // The last delivery's slowest rank marker outruns a ship with only its free thrusters: it is won by
-// building more. The fifth and sixth give no gun and send a wing that stays ahead of the ship: their
-// pilot builds guns, which shoot it down.
+// building more. The fifth and sixth give no gun, send a wing that stays ahead of the ship and rocks
+// that come at it: their pilot builds guns, which shoot them down.
 constexpr zSDelivery kFifthDelivery{"Run05", 4, 0, false, zEPiloting::kBuildGuns};
 constexpr zSDelivery kSixthDelivery{"Run06", 5, 1, true, zEPiloting::kBuildGuns};
 constexpr zSDelivery kLastDelivery{"Run07", 6, 2, true, zEPiloting::kBuildThrusters};
@@ -363,9 +363,11 @@ TEST_P(zVhUndefendedDelivery, APilotWhoOnlyPlacesTheFreeModulesLosesItWithTheGam
   zRunInAFreshProcess(&LoseTheDelivery);
 }
 
-// The last delivery's slowest marker reaches the track's end first.
+// The rocks that come at the sixth delivery's ship break its cargo away when no gun breaks them
+// first; the last delivery's slowest marker reaches the track's end first.
 INSTANTIATE_TEST_SUITE_P(Campaign, zVhUndefendedDelivery,
-                         ::testing::Values(zSLostDelivery{kLastDelivery, zCVhRunPlay::kLostTime}),
+                         ::testing::Values(zSLostDelivery{kSixthDelivery, zCVhRunPlay::kLostCargo},
+                                           zSLostDelivery{kLastDelivery, zCVhRunPlay::kLostTime}),
                          [](const ::testing::TestParamInfo<zSLostDelivery>& info) {
                            return std::string(info.param.m_oDelivery.m_pszRun);
                          });
