@@ -23,8 +23,10 @@ struct zSFreeModule {
 
 // One delivery after the first. Every run but the last flies a track the free thrusters let the
 // ship win; the later ones are longer, with more and bigger rocks, more fighters, the pirate boarder
-// and faster rank markers. The last one's slowest marker outruns a ship that only carries its free
-// modules: the thrusters built on the way win it.
+// and faster rank markers. The fifth and sixth give no gun and send a wing that stays until it is
+// shot down and rock fields head on, which break the hull down to the cargo unless guns the player
+// builds on the way break them first: the sixth is lost without. The last one's slowest marker
+// outruns a ship that only carries its free modules: the thrusters built on the way win it.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files
   zInt32 m_iCompany;
@@ -40,6 +42,8 @@ struct zSCampaignDelivery {
 using Z = zSRunZone;
 constexpr zInt32 kRock = 5, kBigRock = 6, kSmallRock = 7, kHugeRock = 8, kFighter = 0;
 constexpr zInt32 kStdGun = 4, kShieldT1 = 13, kPowerGen = 16;
+// A wing that holds ahead of the ship for longer than any run lasts: until it is shot down.
+constexpr zFloat kStay = 600.0f;
 
 const zSCampaignDelivery kDeliveries[] = {
     {"RUN02", 0, 2, 40.0f, {3.0f, 2.0f, 1.0f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
@@ -54,13 +58,13 @@ const zSCampaignDelivery kDeliveries[] = {
      {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 20.0f, 3, kFighter}, {Z::kPirate, 32.0f, 1, 0},
       {Z::kAsteroids, 44.0f, 4, kBigRock}, {Z::kStarfighters, 52.0f, 3, kFighter}},
      zCVec3(60.0f, -80.0f, 450.0f), 110.0f},
-    {"RUN05", 0, 6, 70.0f, {3.3f, 2.3f, 1.3f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
-     {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 2, kHugeRock}, {Z::kStarfighters, 32.0f, 3, kFighter},
-      {Z::kAsteroids, 44.0f, 7, kSmallRock}, {Z::kAsteroids, 56.0f, 2, kHugeRock}, {Z::kStarfighters, 64.0f, 3, kFighter}},
+    {"RUN05", 0, 6, 70.0f, {3.3f, 2.3f, 1.3f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
+     {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 26.0f, 6, kFighter, kStay},
+      {Z::kAsteroids, 44.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 56.0f, 3, kHugeRock, 0.0f, true}, {Z::kStarfighters, 64.0f, 3, kFighter}},
      zCVec3(-100.0f, -70.0f, 500.0f), 130.0f},
     {"RUN06", 1, 6, 80.0f, {3.4f, 2.4f, 1.35f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
-     {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 7, kRock}, {Z::kStarfighters, 34.0f, 6, kFighter},
-      {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 4, kBigRock}, {Z::kAsteroids, 70.0f, 2, kHugeRock}},
+     {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 34.0f, 6, kFighter, kStay},
+      {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 70.0f, 3, kHugeRock, 0.0f, true}},
      zCVec3(180.0f, 30.0f, 460.0f), 80.0f},
     {"RUN07", 2, 6, 90.0f, {3.5f, 2.5f, 1.6f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
      {{Z::kAsteroids, 10.0f, 2, kHugeRock}, {Z::kStarfighters, 22.0f, 6, kFighter}, {Z::kPirate, 36.0f, 1, 0},

@@ -50,6 +50,9 @@ TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot,
   return go;
 }
 
+// The library slot of the fighters' own laser.
+constexpr zInt32 kFighterProjectileSlot = 1;
+
 // A trail of the colour and width given, drawn with the unlit vertex-colour material of the run's
 // shapes.
 void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWidth, zFloat fSegment) {
@@ -75,7 +78,7 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
     zFloat m_fLoot;
     zCColor m_cTrail;
     zFloat m_fTrailHalfWidth;
-  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, 0, 2.5f, 10.0f, {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
+  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, kFighterProjectileSlot, 2.5f, 10.0f, {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
                   {2, "Starfighter Missile", "Starfighter.zgeo", 1.2f, 50.0f, kMissileShotSlot, 0.4f, 10.0f,
                    {1.0f, 0.55f, 0.2f, 1.0f}, 0.25f},
                   {kPlayerDroneSlot, "Player Drone", "Missile.zgeo", 0.6f, 15.0f, 0, 2.5f, 0.0f, {0.4f, 1.0f, 0.5f, 1.0f}, 0.15f}};
@@ -535,9 +538,14 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
     library->m_arUiTextures[picture.m_iSlot].Set("White"_zl, zCStringView::FromSz(picture.m_pszStream));
   AddLibraryHexKinds(level, *library);
   AddLibraryParticles(level, *library);
-  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed");
+  // The player's guns and sentries fire the small red laser, which takes a fighter down in three
+  // hits; the fighters fire their own, weaker but in bursts, which wears a ship nobody defends down
+  // to its cargo.
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed")->m_oProjectileSettings.m_fDamagePoint = 10.0f;
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
   AddLibraryMeshShots(level, *library);
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_Fighter")->m_oProjectileSettings.m_fDamagePoint = 5.0f;
+  library->m_apProjectiles[kFighterProjectileSlot].SetTargetName("Laser_Fighter"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
   // ones, the huge one into big ones.
   const struct {

@@ -94,7 +94,7 @@ void AddGroupZone(zCGameLevel& level, const std::string& zoneName, const std::st
 
 // A field of one of the library's four asteroid kinds (run-entity slots 5 to 8) in rings of three,
 // coming from ahead (the spawn data's default heading) and drifting past the ship on one side or the
-// other, each zone its own group.
+// other, or at it, each zone its own group.
 void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   const std::string group = "Asteroid Field " + std::to_string(n);
   zCVhRunEntityGroupSettings& settings = NewLevelObject<zCVhRunEntityGroupGo>(level, group.c_str())->m_oSettings;
@@ -104,7 +104,7 @@ void AddAsteroidZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_fSpacing = 8.0f;
   settings.m_fRandRadius = 1.0f;
   FlyStraight(settings.m_oPatternData, 3.0f * kSpawnAhead, 6.0f, 0.0f);
-  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0, n % 2 ? 14.0f : -14.0f);
+  AddGroupZone(level, "Zone Asteroids " + std::to_string(n), group, z, 0, z.m_bHeadOn ? 0.0f : n % 2 ? 14.0f : -14.0f);
 }
 
 // The library's pirate boarder, coming from ahead along its pattern.
@@ -140,7 +140,7 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
   // They close in to a stretch ahead of the ship and hold there, engaging it.
-  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, 60.0f);
+  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, z.m_fHold);
   AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 

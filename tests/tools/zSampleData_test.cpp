@@ -842,12 +842,17 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_TRUE(asteroid->m_rGeometryRef.m_sStream.Equals("Asteroid.zgeo"_zl));
     EXPECT_EQ(asteroid->m_bBigOne, slot == 6 || slot == 8);
   }
-  // The laser starfighter of slot 0 on the sample dart, firing the small laser from its two named
-  // muzzles, its trail starting at its thruster.
+  // The laser starfighter of slot 0 on the sample dart, firing a laser of its own from its two named
+  // muzzles, its trail starting at its thruster; the small laser of the player's guns takes it down
+  // in three hits.
   const auto* fighter = dynamic_cast<const zCVhStarfighterEntitySettings*>(library->GetRunEntitySettings(0));
   ASSERT_NE(fighter, nullptr);
   EXPECT_TRUE(fighter->m_rGeometryRef.m_sStream.Equals("Starfighter.zgeo"_zl));
-  EXPECT_EQ(fighter->m_iProjectileIndex, 0);
+  EXPECT_NE(fighter->m_iProjectileIndex, 0);
+  ASSERT_NE(library->GetProjectileSettings(fighter->m_iProjectileIndex), nullptr);
+  const zFloat gunHit = library->GetProjectileSettings(0)->m_fDamagePoint;
+  EXPECT_GT(fighter->m_fStructurePoint, 2.0f * gunHit);
+  EXPECT_LE(fighter->m_fStructurePoint, 3.0f * gunHit);
   const zSReadGeometry dart(DataRootIn(root.folder) + "Meshes/Starfighter.zgeo");
   ASSERT_TRUE(dart.ok);
   for (const char* point : {"firing1", "firing2", "thruster1"}) EXPECT_NE(dart.geometry.FindDummy(zCStringView::FromSz(point)), nullptr) << point;

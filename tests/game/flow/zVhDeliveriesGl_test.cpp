@@ -43,10 +43,11 @@
 // Named, as its neighbours in the batch have pilots of their own.
 namespace zvhdeliveries {
 
-// How the pilot flies once launched: with the free modules alone, or building thrusters through the
-// run's build menu as well (its tool modules' key, the thruster's entry key, a click on a cell the
-// preview shows green), as the race against the rank markers asks of a late delivery.
-enum class zEPiloting { kFreeModulesOnly, kBuildThrusters };
+// How the pilot flies once launched: with the free modules alone, or building more through the
+// run's build menu as well (a category's key, the entry's key, a click on a cell the preview shows
+// green): thrusters, as the race against the rank markers asks of a late delivery, or guns, as the
+// fighters of a delivery that gives none ask.
+enum class zEPiloting { kFreeModulesOnly, kBuildThrusters, kBuildGuns };
 
 // A delivery after the first: its place in the library's missions, its company, whether it holds
 // the pirate boarder, and how it is flown.
@@ -64,12 +65,20 @@ void PrintTo(const zSDelivery& delivery, std::ostream* os) { *os << delivery.m_p
 // tier's requirement.
 constexpr zUInt32 kDoneReputation = 3;
 constexpr int kFrameLimit = 2400;
-// The library's thruster slot, and how many the building pilot adds to the free ones.
-constexpr zInt32 kThrusterSlot = 19;
-constexpr int kThrustersToBuild = 2;
-// The default keys of the build menu's tool modules and of its second entry.
-constexpr int kToolModulesKey = '3';
-constexpr int kSecondEntryKey = 'X';
+// What the building pilot adds to the free modules, through the build menu's default keys: its
+// category's key, then its entry's (the first entry 'Z', the second 'X').
+struct zSBuildOrder {
+  zInt32 m_iSlot;  // the library slot of the module built
+  int m_iCategoryKey;
+  int m_iEntryKey;
+  int m_iCount;
+};
+constexpr zSBuildOrder kThrusterOrder{19, '3', 'X', 2};
+constexpr zSBuildOrder kGunOrder{4, '1', 'Z', 5};
+
+const zSBuildOrder* OrderOf(zEPiloting piloting) {
+  return piloting == zEPiloting::kBuildThrusters ? &kThrusterOrder : piloting == zEPiloting::kBuildGuns ? &kGunOrder : nullptr;
+}
 
 struct zSDeliveryFlight {
   int frames = 0;
@@ -81,7 +90,7 @@ struct zSDeliveryFlight {
   bool launched = false;
   bool played = false;
   int buildClicks = 0, keyFrames = 0;
-  zUInt32 thrustersAtLaunch = 0, thrustersMost = 0;  // on the ship, the pick's preview aside
+  zUInt32 builtAtLaunch = 0, builtMost = 0;  // modules of the ordered kind on the ship, the pick's preview aside
   bool zonesLeft = false;  // zones still waiting when the track's end was reached
   zSVhSeenInRun seen;
   int probes = 0, flatFrames = 0, firstFlat = -1;
@@ -137,27 +146,27 @@ void OnTheCampaignBoard(zSDeliveryFlight& flight, zCVhCampaignGs& campaign) {
   if (campaign.m_apCompanyTabs[company]) g_oHand.ClickStep(*campaign.m_apCompanyTabs[company]);
 }
 
-// The thrusters on the player's ship, without the preview of one being placed.
-zUInt32 ThrustersOn(zCVhRunManager& manager) {
+// The modules of the library slot on the player's ship, without the preview of one being placed.
+zUInt32 ModulesOn(zCVhRunManager& manager, zInt32 iSlot) {
   const auto* build = dynamic_cast<const zCVhBuildHexAbility*>(manager.m_oAbilityLauncher.m_pCurrent);
   const zCVhShipHex* preview = build ? build->m_pPreviewHex : nullptr;
   zUInt32 count = 0;
   if (zCVhShip* ship = manager.m_pPlayerShip)
     for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
-      count += hex != preview && hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == kThrusterSlot ? 1 : 0;
+      count += hex != preview && hex->m_pSettings && hex->m_pSettings->m_iLibraryIndex == iSlot ? 1 : 0;
   return count;
 }
 
-// The build menu opened on its tool modules and the thruster picked, each by its key a frame apart;
-// once its preview follows the pointer, a click where it shows green.
-void BuildThrusters(zSDeliveryFlight& flight, zCVhRunManager& manager) {
-  if (flight.buildClicks >= kThrustersToBuild) return;
+// The build menu opened on the order's category and its entry picked, each by its key a frame
+// apart; once its preview follows the pointer, a click where it shows green.
+void BuildInTheRun(zSDeliveryFlight& flight, zCVhRunManager& manager, const zSBuildOrder& order) {
+  if (flight.buildClicks >= order.m_iCount) return;
   if (auto* build = dynamic_cast<zCVhBuildHexAbility*>(manager.m_oAbilityLauncher.m_pCurrent); build && build->m_pPreviewHex) {
     if (flight.hand.Aim(g_oHand, *build, manager)) ++flight.buildClicks;
     return;
   }
   const int step = flight.keyFrames++ % 6;
-  g_oHand.m_iKey = step == 0 ? kToolModulesKey : step == 2 ? kSecondEntryKey : 0;
+  g_oHand.m_iKey = step == 0 ? order.m_iCategoryKey : step == 2 ? order.m_iEntryKey : 0;
 }
 
 void InTheRun(zSDeliveryFlight& flight, zCVhRunGs& state) {
@@ -174,11 +183,15 @@ void InTheRun(zSDeliveryFlight& flight, zCVhRunGs& state) {
       flight.launched = true;
     }
   } else if (state.IsPhase(&zCVhRunGs::PlayPhase)) {
-    if (!flight.played) flight.thrustersAtLaunch = ThrustersOn(manager);
-    flight.thrustersMost = std::max(flight.thrustersMost, ThrustersOn(manager));
+    const zSBuildOrder* order = OrderOf(g_oDelivery.m_ePiloting);
+    if (order) {
+      const zUInt32 built = ModulesOn(manager, order->m_iSlot);
+      if (!flight.played) flight.builtAtLaunch = built;
+      flight.builtMost = std::max(flight.builtMost, built);
+    }
     flight.played = true;
     flight.seen.Probe(manager);
-    if (g_oDelivery.m_ePiloting == zEPiloting::kBuildThrusters) BuildThrusters(flight, manager);
+    if (order) BuildInTheRun(flight, manager, *order);
   } else if (state.IsPhase(&zCVhRunGs::GameOverPhase)) {
     flight.gameOver = true;
     flight.lostReason = state.m_iGameOverReason;
@@ -292,9 +305,9 @@ void WinTheDelivery() {
   EXPECT_TRUE(flight.continued);
   EXPECT_TRUE(flight.missionDone) << "the campaign board shows the delivery done";
   EXPECT_FALSE(flight.zonesLeft) << "every zone spawned before the track's end";
-  if (g_oDelivery.m_ePiloting == zEPiloting::kBuildThrusters) {
-    EXPECT_EQ(flight.buildClicks, kThrustersToBuild);
-    EXPECT_EQ(flight.thrustersMost, flight.thrustersAtLaunch + kThrustersToBuild) << "built during the run";
+  if (const zSBuildOrder* order = OrderOf(g_oDelivery.m_ePiloting)) {
+    EXPECT_EQ(flight.buildClicks, order->m_iCount);
+    EXPECT_EQ(flight.builtMost, flight.builtAtLaunch + zUInt32(order->m_iCount)) << "built during the run";
   }
 }
 
@@ -306,33 +319,57 @@ TEST_P(zVhDelivery, APilotWinsItWithClicksFromTheCampaignBoardToTheScore) {
 }
 
 // The last delivery's slowest rank marker outruns a ship with only its free thrusters: it is won by
-// building more.
+// building more. The fifth and sixth give no gun, send a wing that stays ahead of the ship and rocks
+// that come at it: their pilot builds guns, which shoot them down.
+constexpr zSDelivery kFifthDelivery{"Run05", 4, 0, false, zEPiloting::kBuildGuns};
+constexpr zSDelivery kSixthDelivery{"Run06", 5, 1, true, zEPiloting::kBuildGuns};
 constexpr zSDelivery kLastDelivery{"Run07", 6, 2, true, zEPiloting::kBuildThrusters};
 
 INSTANTIATE_TEST_SUITE_P(Campaign, zVhDelivery,
                          ::testing::Values(zSDelivery{"Run02", 1, 0, false}, zSDelivery{"Run03", 2, 1, false},
-                                           zSDelivery{"Run04", 3, 2, true}, zSDelivery{"Run05", 4, 0, false},
-                                           zSDelivery{"Run06", 5, 1, true}, kLastDelivery),
+                                           zSDelivery{"Run04", 3, 2, true}, kFifthDelivery, kSixthDelivery,
+                                           kLastDelivery),
                          [](const ::testing::TestParamInfo<zSDelivery>& info) { return std::string(info.param.m_pszRun); });
 
-// The last delivery with its free modules placed (Launch needs them) and nothing more done: the
-// slowest marker reaches the track's end first, and the game-over boards come down with the reason
-// and a tip.
+// A delivery flown with its free modules placed (Launch needs them) and nothing more done, and the
+// reason it is lost for.
+struct zSLostDelivery {
+  zSDelivery m_oDelivery;
+  zInt32 m_iReason;
+};
+
+void PrintTo(const zSLostDelivery& lost, std::ostream* os) { *os << lost.m_oDelivery.m_pszRun; }
+
+zInt32 g_iLostReason = -1;
+
+// Lost, with both game-over boards down over the run, the reason and a tip on them.
 void LoseTheDelivery() {
   FlyTheDelivery();
   const zSDeliveryFlight& flight = g_oFlight;
   ExpectAFullRun(flight);
   EXPECT_FALSE(flight.scoreShown);
   EXPECT_TRUE(flight.gameOver);
-  EXPECT_EQ(flight.lostReason, zCVhRunPlay::kLostTime) << "lost to the rank marker";
+  EXPECT_EQ(flight.lostReason, g_iLostReason);
   EXPECT_TRUE(flight.gameOverBoards) << "both game-over boards open on screen";
   EXPECT_TRUE(flight.gameOverWords) << "with the reason and a tip";
 }
 
-TEST(zVhLastDelivery, APilotWhoOnlyPlacesTheFreeModulesLosesItWithTheGameOverBoards) {
-  g_oDelivery = kLastDelivery;
+class zVhUndefendedDelivery : public ::testing::TestWithParam<zSLostDelivery> {};
+
+TEST_P(zVhUndefendedDelivery, APilotWhoOnlyPlacesTheFreeModulesLosesItWithTheGameOverBoards) {
+  g_oDelivery = GetParam().m_oDelivery;
   g_oDelivery.m_ePiloting = zEPiloting::kFreeModulesOnly;
+  g_iLostReason = GetParam().m_iReason;
   zRunInAFreshProcess(&LoseTheDelivery);
 }
+
+// The rocks that come at the sixth delivery's ship break its cargo away when no gun breaks them
+// first; the last delivery's slowest marker reaches the track's end first.
+INSTANTIATE_TEST_SUITE_P(Campaign, zVhUndefendedDelivery,
+                         ::testing::Values(zSLostDelivery{kSixthDelivery, zCVhRunPlay::kLostCargo},
+                                           zSLostDelivery{kLastDelivery, zCVhRunPlay::kLostTime}),
+                         [](const ::testing::TestParamInfo<zSLostDelivery>& info) {
+                           return std::string(info.param.m_oDelivery.m_pszRun);
+                         });
 
 }  // namespace zvhdeliveries
