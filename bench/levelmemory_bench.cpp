@@ -4,7 +4,8 @@
 // geometry. Each run is a child process of its own, so that each peak resident size is its run's.
 // Counters: "bytes_per_object" (the difference of the two peaks over 10,000), the large run's peak
 // over the sample run's ("large_over_sample"), and the load of the large level from its text file over
-// reading that file whole ("load_over_readwhole").
+// reading that file whole ("load_over_readwhole"); the menu level's object count in each run
+// ("sample_objects", "large_objects"), the large run failing unless its frames drew the written level.
 #include "tools/zSampleData.h"
 
 #include "common/files/zArchive.h"
@@ -39,21 +40,23 @@ constexpr int kLoads = 3;
 
 int g_frames = 0;
 int g_allFrames = 0;
+zUInt32 g_levelObjects = 0;
 
 // The menu level is loaded only after the logos and the loading screen: a peak taken before it
-// measures no object of the level at all.
-bool MenuLevelLoaded(zIGame& game) {
+// measures no object of the level at all. Its object count, 0 until it is loaded.
+zUInt32 MenuLevelObjects(zIGame& game) {
   const zIGameState* root = game.GetRootState();
   const zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
-  if (!scene) return false;
+  if (!scene) return 0;
   for (const zCStreamedLevel* record = scene->m_oLevelManager.GetFirst(); record; record = record->GetNext())
-    if (record->m_oPath.m_sStream.EndsWith("MenuBg.level.zt"_zl) && record->m_oLevel.m_vpGos.GetCount() > 0) return true;
-  return false;
+    if (record->m_oPath.m_sStream.EndsWith("MenuBg.level.zt"_zl)) return record->m_oLevel.m_vpGos.GetCount();
+  return 0;
 }
 
 void RenderAndCount(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
-  if (g_frames > 0 || MenuLevelLoaded(game)) ++g_frames;
+  if (g_frames == 0) g_levelObjects = MenuLevelObjects(game);
+  if (g_frames > 0 || g_levelObjects > 0) ++g_frames;
   if (g_frames == kFrames || ++g_allFrames == kMaxFrames)
     if (zIEngine* engine = zGetEngine()) engine->m_bQuit = 1;
 }
@@ -71,11 +74,13 @@ double PeakResidentBytes() {
   return 0;
 }
 
+// The peak, and the number of objects the menu level held when its frames were drawn.
 bool RunProgram(double (&out)[2]) {
   char name[] = "voidhaul";
   char* args[] = {name, nullptr};
   if (zVhRunProgram(1, args, &RenderAndCount) != 0 || g_frames < kFrames) return false;
   out[0] = PeakResidentBytes();
+  out[1] = g_levelObjects;
   return true;
 }
 
@@ -129,6 +134,12 @@ void BM_LevelObjectMemory(benchmark::State& state) {
                    load);
     ok = ok && zbench::InChild(&RunProgram, large);
   }
+  // The large run measured must have drawn the written level, not the sample's own.
+  if (ok && large[1] < sample[1] + kCopies) {
+    state.SkipWithError("the large run drew its frames before its level's added objects were loaded");
+    zRemoveDirectoryTree(zCStringView::FromSz(root.c_str()), true);
+    return;
+  }
   zRemoveDirectoryTree(zCStringView::FromSz(root.c_str()), true);
   if (!ok) {
     state.SkipWithError("a run failed");
@@ -138,6 +149,8 @@ void BM_LevelObjectMemory(benchmark::State& state) {
   state.counters["large_over_sample"] = large[0] / sample[0];
   state.counters["sample_peak_mb"] = sample[0] / 1048576.0;
   state.counters["large_peak_mb"] = large[0] / 1048576.0;
+  state.counters["sample_objects"] = sample[1];
+  state.counters["large_objects"] = large[1];
   state.counters["load_over_readwhole"] = load[0] / load[1];
 }
 

@@ -140,6 +140,9 @@ const zSWholeLoadCase kCases[] = {
     {"zCVhSlideCineBloc", &PlaceBloc},
     {"zCVhMessageCineBloc", &PlaceBloc},
     {"zCVhTargetShipCineBloc", &PlaceBloc},
+    // Their pointers by name and sound parts would be made anew by a read back from a saved copy.
+    {"zCVhShipHexSettings", nullptr},
+    {"zCVhRunEntityGroupSettings", nullptr},
 };
 
 TEST(zWholeLoads, ALoadThatFailsAtAnyValueLeavesTheObjectAsItWas) {

@@ -6,6 +6,7 @@
 #include "common/core/zLog.h"
 #include "common/files/zFiles.h"
 #include "common/files/zMiniIni.h"
+#include "common/files/zResource.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
@@ -223,6 +224,7 @@ zSArchiveStream* zCArchive::AddStream(const zCStringView& filePath, const zCStri
 }
 
 void zCArchive::DestroyStreams() {
+  zForgetResourcesOfArchive(*this);
   m_oStreamIndex.clear();
   while (!m_oStreams.IsEmpty()) {
     zSArchiveStream* stream = m_oStreams.Begin();

@@ -1,6 +1,7 @@
 #include "common/files/zLocalText.h"
 
 #include "common/files/zArchive.h"
+#include "common/files/zCookedOnly.h"
 #include "common/files/zFiles.h"
 #include "common/files/zLocalTextImport.h"
 #include "common/reflection/zBinaryLoader.h"
@@ -170,6 +171,8 @@ void zCLocalText::StaticConstructor(zCMetaClass* meta) {
   meta->SetIcon("@ui\\16-file-page.png"_zl);
   zRegisterResourceFilePattern("*.csv"_zl, meta);
   zRegisterResourceFilePattern("*.xls"_zl, meta);
+  // Only the compiled columns are read; a table never loads from its workbook itself.
+  zSetReadOnlyFromCookedCopies(*meta);
 }
 
 const zCString& zCLocalText::GetSentence(zUInt32 index) const {

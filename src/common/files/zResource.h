@@ -21,6 +21,7 @@ class zIResource;
 class zIResourceManager;
 class zCResourceRef;
 struct zSArchiveStream;
+class zCArchive;
 
 // ---------------------------------------------------------------------------------------------------
 // References
@@ -379,6 +380,12 @@ class zIResourceManager {
 
 // The global manager list, newest first.
 const zCTIntrusiveList<zIResourceManager>& zGetResourceManagers();
+
+// Called by an archive about to destroy its stream entries: every resource of every manager read
+// from one of them loses its name and becomes dynamic, so that its holders keep it until they let
+// go while no look-up by name finds it (its name and paths lived in the entries). A manager's
+// default resource made there is left for its holders too; the next one is made afresh.
+void zForgetResourcesOfArchive(const zCArchive& archive);
 
 // Binds the handle to the resource of the manager's class at the reference; never leaves it empty.
 void zGetResource(const zCResourceRef& ref, zIResourceManager& manager, zUInt32 flags, zCResourceHandle& handle,

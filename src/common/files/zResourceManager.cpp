@@ -351,6 +351,23 @@ zUInt32 zIResourceManager::PurgeUnusedAll(bool named) {
   return destroyed;
 }
 
+void zForgetResourcesOfArchive(const zCArchive& archive) {
+  zCResourceManagerList& managers = Managers();
+  for (zIResourceManager* m = managers.Begin(); !zCResourceManagerList::AtEnd(m); m = m->m_pNext) {
+    for (zIResource* r = m->m_oNamed.Begin(); !zCResourceList::AtEnd(r);) {
+      zIResource* next = r->m_pNext;
+      if (r->m_pStream && r->m_pStream->m_pArchive == &archive) {
+        // Unlinking changes the named list, which empties the manager's name index as well.
+        zCResourceList::Unlink(r);
+        r->m_pStream = nullptr;
+        if (r == m->m_pDefault) m->m_pDefault = nullptr;
+        m->m_oDynamic.PushFrontNode(r);
+      }
+      r = next;
+    }
+  }
+}
+
 void zIResourceManager::DestroyAll() {
   while (!m_oNamed.IsEmpty()) DestroyOne(m_oNamed.Begin());
   while (!m_oDynamic.IsEmpty()) DestroyOne(m_oDynamic.Begin());

@@ -31,7 +31,7 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
         knowsStoredMinor = true;
       }
       if (storedMinor < row.u16SinceMinor) {
-        if (row.bClearedWhenOlder && row.pfnReset) row.pfnReset(object, nullptr, row);
+        if (row.bClearedWhenOlder && row.pfnReset) row.pfnReset(object, row, nullptr);
         continue;
       }
       if (row.u16BeforeMinor != 0 && storedMinor >= row.u16BeforeMinor) continue;
@@ -42,14 +42,20 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
   return true;
 }
 
-bool zRestoreMemberList(void* object, const void* source, const zSMemberList& list) {
-  bool ok = true;
+zCKeptValues::~zCKeptValues() {
+  for (const zSKept& kept : m_aKept) kept.m_pfnGive(nullptr, kept.m_pCopy);
+}
+
+void zCKeptValues::KeepMembers(void* object, const zSMemberList& list) {
   for (zUInt32 i = 0; i < list.uCount; ++i) {
     const zSMemberRow& row = list.pRows[i];
-    if (!row.pfnSave || row.u16BeforeMinor != 0) continue;
-    if (!row.pfnReset || !row.pfnReset(object, source, row)) ok = false;
+    if (row.pfnSave && row.pfnReset) row.pfnReset(object, row, this);
   }
-  return ok;
+}
+
+void zCKeptValues::PutBack() {
+  for (size_t i = m_aKept.size(); i-- > 0;) m_aKept[i].m_pfnGive(m_aKept[i].m_pValue, m_aKept[i].m_pCopy);
+  m_aKept.clear();
 }
 
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list) {

@@ -44,7 +44,7 @@
 // versioned rows after it in place of the class's stored version. zOnlyInDataPass(row) is saved
 // and read only in the data pass.
 //
-// Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves it as it was,
+// Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves it as it was (zCKeptValues),
 // Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load (_WHOLE_ELSE both), and
 // Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a failed load as damaged input.
 //
@@ -71,16 +71,18 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 struct zSMemberRow;
+class zCKeptValues;
 
 // Saves or loads one row of the object.
 using zFnMemberSave = bool (*)(zISerializer& serializer, void* object, const zSMemberRow& row);
 // Declares the row's member record to the meta class.
 using zFnMemberDeclare = zCMetaMember* (*)(zCMetaClass* meta, const zSMemberRow& row);
-// Puts a field back: to its value in source (another object of the class), or without a source to
-// its type's default value. False when the type cannot be assigned so.
-using zFnMemberReset = bool (*)(void* object, const void* source, const zSMemberRow& row);
+// Without keep, puts a field back to its type's default value (false when the type cannot be
+// assigned so); with keep, keeps the field's value there (zCKeptValues::Keep).
+using zFnMemberReset = bool (*)(void* object, const zSMemberRow& row, zCKeptValues* keep);
 // Saves or loads a version word stored in the record: the value to write in, the value read out.
 using zFnVersionWord = bool (*)(zISerializer& serializer, zUInt32& version, zSz name);
 
@@ -91,7 +93,7 @@ struct zSMemberRow {
   zUInt32 uOffset;              // fields: place of the value in the object, in bytes
   zFnMemberSave pfnSave;        // null: not saved
   zFnMemberDeclare pfnDeclare;  // null: no meta record
-  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value or another object's
+  zFnMemberReset pfnReset = nullptr;  // fields: back to the type's default value, or kept aside
   zUInt16 u16SinceMinor = 0;    // read only from files that stored the class at this minor or later
   zUInt16 u16BeforeMinor = 0;   // not 0: read only from files older than this minor, never written
   const zSPhysicalUnit* pUnit = nullptr;  // the value unit the editor shows, or none
@@ -115,9 +117,37 @@ struct zSMemberList {
 bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMemberList& list, zSz* failedRow = nullptr);
 // Declares the fields and properties of the list, in list order.
 void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
-// Puts every saved field of the list back to its value in source, another object of the class;
-// false when a saved row is not a field that can be put back (a step, a member saved in place).
-bool zRestoreMemberList(void* object, const void* source, const zSMemberList& list);
+
+// What a load may change of an object, kept aside while the load reads in place: a load that fails
+// puts it back (PutBack), one that works lets it go. A value whose type can be copied and assigned
+// (or written over by its own AssignFrom) is kept whole, an array item by item; any other through
+// the saved fields of its member lists, its reflected parents' first, each kept by the same rule,
+// so that a class whose members are linked by address, or that holds its place in an owner, is
+// kept as well as a plain record. What a step row writes is not kept: a step writes only fields
+// that rows of the list name, or the class keeps its own.
+class zCKeptValues {
+ public:
+  zCKeptValues() = default;
+  zCKeptValues(const zCKeptValues&) = delete;
+  zCKeptValues& operator=(const zCKeptValues&) = delete;
+  ~zCKeptValues();
+
+  // False when the value's type can neither be copied and assigned nor kept by its member list.
+  template <class M>
+  bool Keep(M& value);
+  // The saved fields of one list of the object (not its parents').
+  void KeepMembers(void* object, const zSMemberList& list);
+  // Every kept value back where it was, the last kept first.
+  void PutBack();
+
+ private:
+  struct zSKept {
+    void* m_pValue;
+    void* m_pCopy;
+    void (*m_pfnGive)(void* value, void* copy);  // moves the copy into the value (if any) and frees it
+  };
+  std::vector<zSKept> m_aKept;
+};
 
 inline zSMemberRow zSince(zUInt16 minor, zSMemberRow row) {
   row.u16SinceMinor = minor;
@@ -240,13 +270,9 @@ bool zTSaveField(zISerializer& s, void* object, const zSMemberRow& row) {
 }
 
 template <class M>
-bool zTResetField(void* object, const void* source, const zSMemberRow& row) {
-  if (source) {
-    if constexpr (std::is_copy_assignable_v<M>) {
-      zMemberAt<M>(object, row) = zMemberAt<M>(const_cast<void*>(source), row);
-      return true;
-    }
-  } else if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) {
+bool zTResetField(void* object, const zSMemberRow& row, zCKeptValues* keep) {
+  if (keep) return keep->Keep(zMemberAt<M>(object, row));
+  if constexpr (std::is_default_constructible_v<M> && std::is_move_assignable_v<M>) {
     zMemberAt<M>(object, row) = M{};
     return true;
   }
@@ -409,8 +435,9 @@ auto zPickSetter(void (C::*setter)(V)) {
               &zTResetField<decltype(zTSelf::MEMBER)>}
 // A member object saved in place by its own Serialize, at the holder's level and under no name of
 // its own.
-#define Z_SAVED_IN_PLACE(MEMBER) \
-  zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveInPlace<decltype(zTSelf::MEMBER)>, nullptr}
+#define Z_SAVED_IN_PLACE(MEMBER)                                                                           \
+  zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveInPlace<decltype(zTSelf::MEMBER)>, nullptr, \
+              &zTResetField<decltype(zTSelf::MEMBER)>}
 #define Z_SAVED_WITH(MEMBER, ROUTINE)                                                                      \
   zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
               nullptr}
@@ -460,15 +487,42 @@ bool zTSerializeParentMembers(zISerializer& serializer, T& object) {
   }
 }
 
-// Every saved field of the class's list and of its reflected parents' lists put back to its value
-// in source (zRestoreMemberList).
+// The saved fields of the class's list and of its reflected parents' lists, kept aside.
 template <class T>
-bool zTRestoreMembers(T& object, const T& source) {
+void zTKeepMembers(zCKeptValues& kept, T& object) {
   using Parent = typename T::zTReflectParent;
-  bool ok = true;
   if constexpr (!std::is_same_v<Parent, zCNullClass> && requires { Parent::GetMemberList(); })
-    ok = zTRestoreMembers<Parent>(object, source);
-  return zRestoreMemberList(&object, &source, T::GetMemberList()) && ok;
+    zTKeepMembers<Parent>(kept, object);
+  kept.KeepMembers(&object, T::GetMemberList());
+}
+
+template <class M>
+bool zCKeptValues::Keep(M& value) {
+  if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+    m_aKept.push_back({&value, new M(value), [](void* to, void* copy) {
+                         M* kept = static_cast<M*>(copy);
+                         if (to) *static_cast<M*>(to) = std::move(*kept);
+                         delete kept;
+                       }});
+    return true;
+  } else if constexpr (std::is_copy_constructible_v<M> && requires(M& to, const M& from) { to.AssignFrom(from); }) {
+    // A value that is copied but written over only through its own form (a pointer by name).
+    m_aKept.push_back({&value, new M(value), [](void* to, void* copy) {
+                         M* kept = static_cast<M*>(copy);
+                         if (to) static_cast<M*>(to)->AssignFrom(*kept);
+                         delete kept;
+                       }});
+    return true;
+  } else if constexpr (std::is_array_v<M>) {
+    bool all = true;
+    for (auto& element : value) all = Keep(element) && all;
+    return all;
+  } else if constexpr (requires { M::GetMemberList(); }) {
+    zTKeepMembers<M>(*this, value);
+    return true;
+  } else {
+    return false;
+  }
 }
 
 #define Z_SERIALIZE_MEMBER_LIST(T)                                                             \
@@ -476,29 +530,19 @@ bool zTRestoreMembers(T& object, const T& source) {
     return zTSerializeParentMembers(serializer, *this) && zSerializeMemberList(serializer, this, GetMemberList()); \
   }
 
-// The parent's members and the list, as Z_SERIALIZE_MEMBER_LIST; with whole, a load reads into a
-// copy and a failure leaves the object as it was (a class that can be copied but not assigned,
-// such as one that holds its place in an owner, reads in place and a failure puts its saved fields
-// back from a copy made first); a load that fails then calls onFailedLoad (zISerializer&, T&) when
-// it is not null.
+// The parent's members and the list, as Z_SERIALIZE_MEMBER_LIST; with whole, what the load may
+// change is kept first (zCKeptValues) and a failure puts it back, leaving the object as it was; a
+// load that fails then calls onFailedLoad (zISerializer&, T&) when it is not null.
 template <bool Whole, class T>
 bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad)(zISerializer&, T&)) {
   const auto walk = [&serializer](T& target) {
     return zTSerializeParentMembers(serializer, target) && zSerializeMemberList(serializer, &target, T::GetMemberList());
   };
   if (zIsSaving(serializer)) return walk(object);
-  bool ok = false;
-  if constexpr (Whole && std::is_copy_assignable_v<T>) {
-    T copy = object;
-    ok = walk(copy);
-    if (ok) object = copy;
-  } else if constexpr (Whole) {
-    const T saved(object);
-    ok = walk(object);
-    if (!ok) zTRestoreMembers(object, saved);
-  } else {
-    ok = walk(object);
-  }
+  zCKeptValues kept;
+  if constexpr (Whole) kept.Keep(object);
+  const bool ok = walk(object);
+  if (!ok) kept.PutBack();
   if (!ok && onFailedLoad) onFailedLoad(serializer, object);
   return ok;
 }
@@ -512,12 +556,10 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
 #define Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(T, ON_FAILED_LOAD) \
   bool T::Serialize(zISerializer& serializer) { return zTSerializeMembers<true, T>(serializer, *this, ON_FAILED_LOAD); }
 // A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT; with WHOLE,
-// a load that fails leaves the object as it was (zTSerializeMembers). A class that cannot be copied
-// is read in place, as by Z_SERIALIZE_MEMBER_LIST_REPORTED.
-#define Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(T, WHAT)                                               \
-  bool T::Serialize(zISerializer& serializer) {                                                        \
-    return zTSerializeMembers<std::is_copy_constructible_v<T>, T>(                                     \
-        serializer, *this,                                                                             \
+// a load that fails leaves the object as it was (zTSerializeMembers).
+#define Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(T, WHAT)                                                        \
+  bool T::Serialize(zISerializer& serializer) {                                                                 \
+    return zTSerializeMembers<true, T>(serializer, *this,                                                       \
                                        [](zISerializer& loader, T&) { zReportDamagedInput(loader, WHAT); }); \
   }
 // A load that fails is reported as damaged input (zReportDamagedInput), naming WHAT.

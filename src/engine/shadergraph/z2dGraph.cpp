@@ -35,20 +35,7 @@ Z_MEMBER_LIST(zI2dGraphPlug,
   Z_SAVED_WITH(m_pNode, zSerializeLinkMember<zI2dGraphNode>),
   Z_PROPERTY_NAMED("UiGetName", "UiSetName", GetName, SetName, 0x5149398, "Name"))
 
-// Not the list's own routine: the plug is abstract, so a load keeps the fields its list reads, not a
-// copy of the plug, and puts them back when it fails.
-bool zI2dGraphPlug::Serialize(zISerializer& serializer) {
-  if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
-  const zUInt32 side = m_eSide;
-  const zCString name = m_sName;
-  zI2dGraphNode* const node = m_pNode;
-  if (zSerializeMemberList(serializer, this, GetMemberList())) return true;
-  m_eSide = side;
-  m_sName = name;
-  m_pNode = node;
-  zReportDamagedInput(serializer, z2dGraphDamagedText);
-  return false;
-}
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zI2dGraphPlug, z2dGraphDamagedText)
 
 void zI2dGraphPlug::StaticConstructor(zCMetaClass* meta) { zDeclareMemberList(meta, GetMemberList()); }
 

@@ -3,7 +3,7 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
-#include "common/reflection/zRestoredLoad.h"
+#include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
@@ -22,7 +22,7 @@ Z_MEMBER_LIST(zCVhProjectileSettings,
   zSince(3, Z_FIELD(m_fExplosionDamage, 0, "Explosion Damage")),
   zSince(4, Z_FIELD(m_bIonDamage, 0, "Ion damage")),
   zSince(4, Z_FIELD(m_fOutOfOrderDuration, 0, "OutOfOrder Duration")))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhProjectileSettings, "projectile settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhProjectileSettings, "projectile settings are damaged or cut short")
 
 void zCVhProjectileSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Projectile Settings"_zl);
@@ -50,7 +50,7 @@ Z_MEMBER_LIST(zCVhProjectileLaserSettings,
   Z_FIELD(m_fRange, 0, "Range"),
   zSince(2, Z_FIELD(m_bDeathRay, 0, "Death Ray")),
   Z_FIELD(m_oTrailSettings, 0, "Trail"))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhProjectileLaserSettings, "laser settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhProjectileLaserSettings, "laser settings are damaged or cut short")
 
 void zCVhProjectileLaserSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Projectile Laser Settings"_zl);
@@ -102,7 +102,7 @@ Z_MEMBER_LIST(zCVhProjectileTorpedoSettings,
   Z_PROPERTY(UI_GetMaterialRef, UI_SetMaterialRef, 0, "Material"),
   zSince(2, Z_FIELD_WITH(m_pParticleTrailFx, 0, "Fx Particle trail", zVhSaveGoPtr<zCVhParticleGoPtr>)),
   zSince(3, Z_FIELD(m_oTrailSettings, 0, "Trail")))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhProjectileTorpedoSettings, "torpedo settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhProjectileTorpedoSettings, "torpedo settings are damaged or cut short")
 
 void zCVhProjectileTorpedoSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Torpedo Settings"_zl);
@@ -143,7 +143,7 @@ Z_MEMBER_LIST(zCVhProjectileMissileSettings,
   Z_PROPERTY(UI_GetMaterialRef, UI_SetMaterialRef, 0, "Material"),
   Z_FIELD_WITH(m_pParticleTrailFx, 0, "Fx Particle trail", zVhSaveGoPtr<zCVhParticleGoPtr>),
   Z_FIELD(m_oTrailSettings, 0, "Trail"))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhProjectileMissileSettings, "missile settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhProjectileMissileSettings, "missile settings are damaged or cut short")
 
 void zCVhProjectileMissileSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Projectile Solid Settings"_zl);

@@ -77,7 +77,7 @@ Z_MEMBER_LIST(zCVhRunEntityGroupSettings,
   zVhShownIn("Spawn Pos", 6, Z_SHOWN(m_uTestFormationCount, 0, "Test Formation Count")),
   zVhShownIn("Pattern", 7, Z_SHOWN(m_v3TestPatternPos, 0, "Test Spawn Pos")),
   zVhShownIn("Pattern", 8, Z_SHOWN(m_bTestMirror, 0, "Test Mirror")))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunEntityGroupSettings, "entity group settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhRunEntityGroupSettings, "entity group settings are damaged or cut short")
 
 void zCVhRunEntityGroupSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Entity Group Settings"_zl);

@@ -2,7 +2,7 @@
 
 #include "common/core/zPhysicalUnit.h"
 #include "common/reflection/zLoadReport.h"
-#include "common/reflection/zRestoredLoad.h"
+#include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhParticleGo.h"
@@ -31,7 +31,7 @@ Z_MEMBER_LIST(zCVhGunShootSettings,
   In(kFxAndSound, Z_FIELD_WITH(m_pShotFx, 0, "Shot Fx", zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(1, In(kFxAndSound, Z_FIELD_WITH(m_pContinuousShotFx, 0, "Continuous Shot Fx", zVhSaveGoPtr<zCVhParticleGoPtr>))),
   In(kFxAndSound, Z_FIELD(m_oShotSound, 0, "Shot Sound")))
-Z_SERIALIZE_MEMBER_LIST_RESTORED_REPORTED(zCVhGunShootSettings, "a gun's shoot settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhGunShootSettings, "a gun's shoot settings are damaged or cut short")
 
 zCVhGunShootSettings::zCVhGunShootSettings() = default;
 zCVhGunShootSettings::~zCVhGunShootSettings() = default;

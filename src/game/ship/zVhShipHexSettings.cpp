@@ -95,7 +95,7 @@ Z_MEMBER_LIST(zCVhShipHexSettings,
   zSince(40, Z_SAVED_WITH(m_pImpactFx, zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(40, Z_SAVED_WITH(m_pDestructionFx, zVhSaveGoPtr<zCFxGoPtr>)),
   zSince(45, Z_SAVED_WITH(m_pExplosiveHexFx, zVhSaveGoPtr<zCFxGoPtr>)))
-Z_SERIALIZE_MEMBER_LIST_ELSE(zCVhShipHexSettings, ReportHexSettings)
+Z_SERIALIZE_MEMBER_LIST_WHOLE_ELSE(zCVhShipHexSettings, ReportHexSettings)
 
 void zCVhShipHexSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Ship Hex Settings"_zl);

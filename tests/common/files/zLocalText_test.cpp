@@ -311,6 +311,22 @@ TEST_F(LocalText, AWorkbookCompilesToItsCookedCopyAndLoadsIntoItsGroup) {
   EXPECT_EQ(paths.GetCount(), 7u);
 }
 
+// Sentence tables load from their compiled copies alone: without a cooking folder every one of them
+// fails alike, and one line says so for them all.
+TEST_F(LocalText, TablesFailAsOneWithoutACookingFolder) {
+  Make("Text/Menu~GAM.csv", kHelloCsv);
+  Make("Text/Other.csv", kHelloCsv);
+  Make("_Cooking", "x");
+  testing::internal::CaptureStderr();
+  zCResourceHandle menu, other;
+  EXPECT_TRUE(Fetch("Menu~GAM.csv", 0, menu)->HoldsDefaultContent());
+  EXPECT_TRUE(Fetch("Other.csv", 0, other)->HoldsDefaultContent());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: _Cooking: is no folder; nothing is cooked, and every resource is read from its source\n"
+            "Error: _Cooking: is no folder, and a zCLocalText is read only from its cooked copy (the data generator "
+            "writes them); the default content stands in for each\n");
+}
+
 TEST_F(LocalText, TwoWorksheetsAppendTheirRows) {
   Make("a.csv", "ID,RAW\none,1\n");
   Make("b.csv", "RAW,ID\n2,two\n");

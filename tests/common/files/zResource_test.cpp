@@ -303,6 +303,40 @@ TEST_F(Resources, TheDefaultResourceIsRebuiltAfterBeingPurged) {
   EXPECT_EQ(g_oManager.GetNamed().GetCount(), 1u);
 }
 
+TEST_F(Resources, ResourcesOfADestroyedArchiveKeepTheirContentForTheirHoldersAndAreNeverFoundByNameAgain) {
+  zCResourceHandle held, dropped, fallback;
+  TestResource* old = Fetch("UI", "a.png", 1, held);
+  Fetch("Other", "pics\\a.png", 1, dropped);
+  dropped.Release();
+  zIResource* oldDefault = g_oManager.GetDefaultResource();
+  fallback = oldDefault;
+
+  // The same archive name in a new root, with other bytes under the same stream name.
+  zDestroyAllArchives();
+  zTestFolder second;
+  std::filesystem::create_directories(second / "UI");
+  zTestFolder::Write(second / "UI/a.png", "new pixels");
+  zTestFolder::Write(second / "UI/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
+  zSetDataRoot(V(second.Path()));
+  zScanArchiveFolders(zEmptyViewA);
+
+  EXPECT_TRUE(old->IsDynamic()) << "its stream entry is gone with its archive";
+  EXPECT_STREQ(old->m_sContent.GetText(), "pixels") << "its holder keeps what it read";
+  EXPECT_EQ(g_oManager.GetNamed().GetCount(), 0u);
+  zCResourceHandle again;
+  TestResource* fresh = Fetch("UI", "a.png", 1, again);
+  EXPECT_NE(fresh, old);
+  EXPECT_STREQ(fresh->m_sContent.GetText(), "new pixels");
+  zIResource* newDefault = g_oManager.GetDefaultResource();
+  EXPECT_NE(newDefault, oldDefault);
+  EXPECT_STREQ(newDefault->GetRef().m_sArchive.GetText(), ">DEFARCHIVE");
+
+  EXPECT_EQ(g_oManager.PurgeUnusedAll(false), 1u) << "the forgotten resource nobody held";
+  held.Release();
+  fallback.Release();
+  EXPECT_EQ(g_oManager.PurgeUnusedAll(false), 2u);
+}
+
 namespace {
 struct Recorder {
   std::vector<int> events;
