@@ -865,6 +865,7 @@ TEST(zVhRunConsoleObjective, LinesShowDoneCurrentLaterAndEmptyAndTheTipFollowsTh
   zCVhGameUiManager& hud = run.manager.m_oHudManager;
   zCVhTrackObjectiveGo objective;
   objective.m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
+  objective.m_pRunManager = &run.manager;
   objective.m_iStage = 1;
   objective.m_asLines[0] = "first"_zl;
   objective.m_asLines[1] = "second"_zl;

@@ -863,7 +863,7 @@ TEST(zVhSpawn, ShipsSpawnIntoTheRecordAndTheRunManagerAndLeaveBothWhenDestroyed)
   run.spawn.QueueShipToDestroy(other);
   run.spawn.QueueShipToDestroy(player);
   EXPECT_EQ(run.spawn.m_apShips.GetCount(), 2u) << "nothing goes before the flush";
-  run.spawn.DeleteArrayShips();
+  run.spawn.DeleteArrays();
   EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
   EXPECT_TRUE(run.spawn.m_apShipsToDestroy.IsEmpty());
   EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
