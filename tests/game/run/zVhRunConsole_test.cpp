@@ -92,6 +92,7 @@ struct zSConsoleRun : zSVhKindRun {
     track.m_fTrackLength = 120.0f;
     m_pDesktop->SetSize(1920, iHeight);
     zCVhGameUiManager& hud = manager.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     m_oFont.m_uLoaded = 1;
     for (zCTResourceRef<zCFont>& font : m_arFonts) font.GetHandle() = &m_oFont;

@@ -684,6 +684,7 @@ TEST(zVhShip, TheShipsCardShowsTheDesignWhileWaitingAndEachCellsHealthInFlight) 
   zCUIManager ui;
   auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
   desktop->SetSize(1280, 720);
+  run.manager.m_oHudManager.m_bReadsCursorFile = false;
   run.manager.m_oHudManager.CreateLayers(desktop);
   const zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
   ASSERT_NE(front, nullptr);
