@@ -215,15 +215,19 @@ void PaintCommandMore(zUInt8* rgba) {
   }
 }
 
-void PaintCommandToggled(zUInt8* rgba) {
-  for (zUInt32 i = 0; i < kCommandIconSize * kCommandIconSize; ++i) {
+// A square of one colour.
+template <zUInt32 Side, zUInt8 R, zUInt8 G, zUInt8 B, zUInt8 A>
+void PaintOneColour(zUInt8* rgba) {
+  for (zUInt32 i = 0; i < Side * Side; ++i) {
     zUInt8* p = rgba + i * 4;
-    p[0] = 120;
-    p[1] = 170;
-    p[2] = 255;
-    p[3] = 160;
+    p[0] = R;
+    p[1] = G;
+    p[2] = B;
+    p[3] = A;
   }
 }
+
+constexpr auto PaintCommandToggled = &PaintOneColour<kCommandIconSize, 120, 170, 255, 160>;
 
 // A page with three text lines: the memory-statistics window's "Text dump" command.
 void PaintDocumentIcon(zUInt8* rgba) {
@@ -276,15 +280,7 @@ void PaintRunBand(zUInt8* rgba) {
 }
 // The veil of the radar's band, beyond the view distance out to where the run lets things go: a dark
 // blue that dims what lies out there, the sky included, without hiding it.
-void PaintRunVeil(zUInt8* rgba) {
-  for (zUInt32 i = 0; i < kRunTextureSize * kRunTextureSize; ++i) {
-    zUInt8* p = rgba + i * 4;
-    p[0] = 6;
-    p[1] = 14;
-    p[2] = 30;
-    p[3] = 120;
-  }
-}
+constexpr auto PaintRunVeil = &PaintOneColour<kRunTextureSize, 6, 14, 30, 120>;
 // Dots along u: four round dots across the texture's width.
 void PaintRunDots(zUInt8* rgba) {
   const zFloat cell = zFloat(kRunTextureSize) / 4.0f;
@@ -314,7 +310,7 @@ void PaintRunArrow(zUInt8* rgba) {
 }
 
 // The shield's sphere: plain white, opaque; its vertices give the tint and the shield its opacity.
-void PaintShieldSphere(zUInt8* rgba) { std::fill(rgba, rgba + kRunTextureSize * kRunTextureSize * 4, zUInt8(255)); }
+constexpr auto PaintShieldSphere = &PaintOneColour<kRunTextureSize, 255, 255, 255, 255>;
 
 struct zSSampleTexture {
   const char* m_pszFolder;
@@ -344,7 +340,7 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "MoreOption32.png", kCommandIconSize, kCommandIconSize, &PaintCommandMore, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
-    {"ui", "toolbar-toggled.png", kCommandIconSize, kCommandIconSize, &PaintCommandToggled, zTEXTURE_ALPHA_BLEND,
+    {"ui", "toolbar-toggled.png", kCommandIconSize, kCommandIconSize, PaintCommandToggled, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"ui", "Document-icon.png", kCommandIconSize, kCommandIconSize, &PaintDocumentIcon, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
@@ -364,13 +360,13 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"Textures", "RunBand.png", kRunTextureSize, kRunTextureSize, &PaintRunBand, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
-    {"Textures", "RunVeil.png", kRunTextureSize, kRunTextureSize, &PaintRunVeil, zTEXTURE_ALPHA_BLEND,
+    {"Textures", "RunVeil.png", kRunTextureSize, kRunTextureSize, PaintRunVeil, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunArrow.png", kRunTextureSize, kRunTextureSize, &PaintRunArrow, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
-    {"Textures", "ShieldSphere.png", kRunTextureSize, kRunTextureSize, &PaintShieldSphere, zTEXTURE_ALPHA_OPAQUE,
+    {"Textures", "ShieldSphere.png", kRunTextureSize, kRunTextureSize, PaintShieldSphere, zTEXTURE_ALPHA_OPAQUE,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
 };
 

@@ -136,7 +136,6 @@ class zCTCallbackConnection {
   }
   bool IsConnected() const { return m_pList != nullptr; }
   List* GetList() const { return m_pList; }
-  const Entry& GetEntry() const { return m_Entry; }
 
  private:
   List* m_pList = nullptr;

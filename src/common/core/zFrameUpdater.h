@@ -49,7 +49,6 @@ class zIFrameUpdater {
   zUInt32 GetId() const { return m_uId; }
   void SetId(zUInt32 uId) { m_uId = uId; }
   bool IsInUpdate() const { return m_bInUpdate != 0; }
-  void SetInUpdate(bool bInUpdate) { m_bInUpdate = bInUpdate ? 1 : 0; }
 
   // The links: next is the end marker after the last entry, all three are null while unlinked.
   zIFrameUpdater* GetNext() const { return m_pNext; }
@@ -140,7 +139,6 @@ class zCFrameDelegateUpdater : public zIFrameUpdater {
   void Update(const zSTimePair* pTime) override { m_Delegate.InvokeIfSet(pTime); }
 
   void SetDelegate(const Callback& callback) { m_Delegate = callback; }
-  const Callback& GetDelegate() const { return m_Delegate; }
 
  private:
   Callback m_Delegate;

@@ -67,7 +67,6 @@ class zCFreeListAllocator {
     return static_cast<char*>(FirstItemOfBlock(pBlock)) + zSize(uIndex) * m_uItemSize;
   }
   void* GetFirstBlock() const { return m_pFirstBlock; }
-  void* GetFreeHead() const { return m_pFreeHead; }
   zUInt32 GetFreeCount() const { return m_uFreeCount; }
   zUInt32 GetTotalItems() const { return m_uTotalItems; }
   zUInt32 GetBlockCount() const { return m_uBlockCount; }

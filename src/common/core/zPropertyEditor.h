@@ -15,7 +15,6 @@ class zCPropertyEditor {
  public:
   // The editor sets its panel (null removes it) and keeps it alive while it is set.
   static void SetCurrentPanel(zIPropertyPanel* pPanel) { s_pPanel = pPanel; }
-  static zIPropertyPanel* GetCurrentPanel() { return s_pPanel; }
   // The edited object changed: the panel marks it and shows it again.
   static void NotifyChanged() {
     if (!s_pPanel) return;

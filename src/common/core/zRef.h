@@ -118,7 +118,6 @@ class zCTRef {
   T& operator*() const { return *m_pTarget.Get(); }
 
   zUInt GetWord() const { return m_uWord; }
-  void SetWord(zUInt word) { m_uWord = word; }
 
   bool operator==(const zCTRef& other) const { return Get() == other.Get(); }
 

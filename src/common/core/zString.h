@@ -115,7 +115,6 @@ public:
   T operator[](zUInt32 uIndex) const { return m_pText[uIndex]; }
   T First() const { return m_pText[0]; }
   T Last() const { return m_pText[GetLength() - 1]; }
-  const T* SzAt(zUInt32 uIndex) const { return m_pText[uIndex] ? m_pText + uIndex : zEmptyText<T>(); }
 
   // --- search: the view from the match to the end, or the empty view
   zCTStringView FindChar(T c) const;

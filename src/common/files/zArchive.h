@@ -75,7 +75,6 @@ class zCArchive : public zISerializable {
   const zCString& GetFolder() const { return m_sFolder; }
   const zCTArray<zCString>& GetFolders() const { return m_aFolders; }
   zCArchive* GetNextArchive() const { return m_pNextArchive; }
-  zCArchive* GetPreviousArchive() const { return m_pPreviousArchive; }
   const zCArchiveStreamList& GetStreams() const { return m_oStreams; }
   bool IsLoadOnDemand() const { return m_bLoadOnDemand != 0; }
   bool IsListed() const { return m_bListed != 0; }

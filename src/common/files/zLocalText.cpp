@@ -214,8 +214,6 @@ const zCString& zCLocalText::GetId(zUInt32 index) const {
 }
 
 zInt32 zCLocalText::FindSentenceIndex(const zCStringView& id) const { return FindIn(m_aIds, id); }
-zInt32 zCLocalText::FindSentenceIndexByText(const zCStringView& text) const { return FindIn(m_aSentences, text); }
-zInt32 zCLocalText::FindRawIndex(const zCStringView& text) const { return FindIn(m_aRaws, text); }
 
 void zCLocalText::Unload() {
   m_aIds.Clear();

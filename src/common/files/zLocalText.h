@@ -45,9 +45,6 @@ class zCLocalText : public zIResource {
   const zCString& GetId(zUInt32 index) const;
   // The first identifier equal to the text (letter case counts); -1 when none.
   zInt32 FindSentenceIndex(const zCStringView& id) const;
-  // The same over the 8-bit sentences, respectively the 8-bit raw texts.
-  zInt32 FindSentenceIndexByText(const zCStringView& text) const;
-  zInt32 FindRawIndex(const zCStringView& text) const;
 
   zUInt32 GetLanguage() const { return m_uLanguage; }
   const zCString& GetGroupName() const { return m_sGroup; }

@@ -32,8 +32,6 @@ class zIResourceAccess {
 
  public:
   virtual ~zIResourceAccess() = default;
-  virtual bool IsResourceUsed(const zIResource* resource) = 0;
-  virtual void ReplaceResource(zIResource* from, zIResource* to) = 0;
 };
 
 class zIResourceAction : public zIAccess {

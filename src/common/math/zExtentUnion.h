@@ -70,15 +70,6 @@ public:
   static zFloat GetConeBaseRadius(const zCExtentUnion& e);
   static zFloat GetHalfHeight(const zCExtentUnion& e);
   zFloat GetSphereRadius() const { return m_fSphereRadius; }
-  void SetSphereRadius(zFloat v) { m_fSphereRadius = v; }
-  zFloat GetCylinderRadius() const { return m_fCylinderRadius; }
-  void SetCylinderRadius(zFloat v) { m_fCylinderRadius = v; }
-  zFloat GetCylinderHalfHeight() const { return m_fCylinderHalfHeight; }
-  void SetCylinderHalfHeight(zFloat v) { m_fCylinderHalfHeight = v; }
-  zFloat GetConeHalfAngle() const { return m_fConeHalfAngle; }
-  void SetConeHalfAngle(zFloat v) { m_fConeHalfAngle = v; }
-  zFloat GetConeHalfHeight() const { return m_fConeHalfHeight; }
-  void SetConeHalfHeight(zFloat v) { m_fConeHalfHeight = v; }
   // Each sets its kind's fields and the kind, keeping the other kinds' fields.
   static void SetSphere(zCExtentUnion& e, zFloat radius);
   static void SetBox(zCExtentUnion& e, const zCVec3& halfExtents);

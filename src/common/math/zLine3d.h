@@ -26,7 +26,6 @@ public:
   virtual void CopyTo(zCLine3d& other) const;
   // No point left and the storage freed.
   virtual void Clear();
-  virtual void SetEditable(bool editable) { m_bEditable = editable; }
   virtual bool IsEditable() const { return m_bEditable; }
   virtual void AddPoint(const zCVec3& p);
   // The point goes at the index, later points move up; answers the stored point.
@@ -40,8 +39,6 @@ public:
   const zCTArray<zCVec3>& GetPoints() const { return m_vPoints; }
   zCVec3& GetPoint(zUInt i) { return m_vPoints[i]; }
   const zCVec3& GetPoint(zUInt i) const { return m_vPoints[i]; }
-  // Meaningful only with at least one point.
-  const zCVec3& GetLastPoint() const { return m_vPoints.GetLast(); }
   bool IsPickable() const { return m_bPickable; }
   // |p[i] - p[i + 1]|.
   zFloat GetSegmentLength(zUInt i) const { return zCVec3::Distance(m_vPoints[i], m_vPoints[i + 1]); }

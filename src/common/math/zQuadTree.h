@@ -209,8 +209,6 @@ public:
   // The root's ground rectangle (the 3D root keeps an empty y range that entries widen).
   void SetWorldBounds(const zCFloatRect& ground);
   const Node& GetRoot() const { return m_oRoot; }
-  zUInt GetCategoryCount() const { return m_uCategoryCount; }
-  bool IsQueryRunning() const { return m_uQueryRunning != 0; }
 
   // Internal steps shared with the entries and queries.
   void Place(Entry& entry);

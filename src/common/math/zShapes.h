@@ -90,7 +90,6 @@ public:
   zCMatrix4 m_m4Transform;
   zCBox3 m_b3Box;
 
-  void SetBoxEmpty() { m_b3Box.SetEmpty(); }
   // The saved rows of the member list, in order (zMathMeta.cpp).
   bool Serialize(zISerializer& serializer);
 

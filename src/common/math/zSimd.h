@@ -20,10 +20,6 @@ class alignas(16) zCSimdVec {
   explicit zCSimdVec(const zCVec3f& v) : m_v(v.m_v) {}
 
   static zCSimdVec Ints(zInt32 x, zInt32 y, zInt32 z, zInt32 w) { return zCSimdVec(_mm_setr_epi32(x, y, z, w)); }
-  static zCSimdVec Shorts(const zUInt16 (&s)[8]) {
-    return zCSimdVec(_mm_setr_epi16(zInt16(s[0]), zInt16(s[1]), zInt16(s[2]), zInt16(s[3]), zInt16(s[4]),
-                                    zInt16(s[5]), zInt16(s[6]), zInt16(s[7])));
-  }
   static zCSimdVec Bytes(const zUInt8 (&b)[16]) { return zCSimdVec(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b))); }
   static zCSimdVec Splat(zFloat f) { return zCSimdVec(_mm_set1_ps(f)); }
   static zCSimdVec SplatInt(zInt32 i) { return zCSimdVec(_mm_set1_epi32(i)); }
@@ -36,7 +32,6 @@ class alignas(16) zCSimdVec {
   void Store(void* p) const { _mm_store_ps(static_cast<zFloat*>(p), m_v); }
 
   __m128i AsInts() const { return _mm_castps_si128(m_v); }
-  zCVec3f ToVec3f() const { return zCVec3f(m_v); }
   zFloat X() const { return _mm_cvtss_f32(m_v); }
   zFloat Lane(zInt i) const {
     alignas(16) zFloat f[4];
@@ -50,7 +45,6 @@ class alignas(16) zCSimdVec {
   }
 
   zCSimdVec SplatX() const { return zCSimdVec(_mm_shuffle_ps(m_v, m_v, _MM_SHUFFLE(0, 0, 0, 0))); }
-  zCSimdVec SplatY() const { return zCSimdVec(_mm_shuffle_ps(m_v, m_v, _MM_SHUFFLE(1, 1, 1, 1))); }
   zCSimdVec SplatZ() const { return zCSimdVec(_mm_shuffle_ps(m_v, m_v, _MM_SHUFFLE(2, 2, 2, 2))); }
 
   // Constant vectors, the same value in every lane unless named otherwise.
@@ -61,19 +55,11 @@ class alignas(16) zCSimdVec {
   static zCSimdVec Three() { return Splat(3.0f); }
   static zCSimdVec Four() { return Splat(4.0f); }
   static zCSimdVec Max() { return Splat(3.402823466e+38f); }
-  static zCSimdVec Epsilon7() { return Splat(1e-7f); }
-  static zCSimdVec Epsilon3() { return Splat(0.001f); }
-  static zCSimdVec Epsilon6() { return Splat(1e-6f); }
   static zCSimdVec SignBit() { return SplatInt(zInt32(0x80000000u)); }
   static zCSimdVec AbsMask() { return SplatInt(0x7FFFFFFF); }
   static zCSimdVec AllOnes() { return SplatInt(-1); }
-  static zCSimdVec ExponentMask() { return SplatInt(0x7F800000); }
   static zCSimdVec MantissaMask() { return SplatInt(0x007FFFFF); }
   static zCSimdVec XyzMask() { return Ints(-1, -1, -1, 0); }
-  static zCSimdVec UnitX() { return zCSimdVec(1.0f, 0.0f, 0.0f, 0.0f); }
-  static zCSimdVec UnitY() { return zCSimdVec(0.0f, 1.0f, 0.0f, 0.0f); }
-  static zCSimdVec UnitZ() { return zCSimdVec(0.0f, 0.0f, 1.0f, 0.0f); }
-  static zCSimdVec UnitW() { return zCSimdVec(0.0f, 0.0f, 0.0f, 1.0f); }
   // (a, b, c, 1) for a, b, c each 0 or 1: the corners of the unit cube.
   static zCSimdVec Corner(bool a, bool b, bool c) { return zCSimdVec(a ? 1.0f : 0.0f, b ? 1.0f : 0.0f, c ? 1.0f : 0.0f, 1.0f); }
   static zCSimdVec IntOne() { return SplatInt(1); }

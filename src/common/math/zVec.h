@@ -54,8 +54,6 @@ public:
   static zCVec2 Max(const zCVec2& a, const zCVec2& b) {
     return {a.m_fX > b.m_fX ? a.m_fX : b.m_fX, a.m_fY > b.m_fY ? a.m_fY : b.m_fY};
   }
-  // a.x < b.x and a.y < b.y.
-  static zBool AllLess(const zCVec2& a, const zCVec2& b) { return a.m_fX < b.m_fX && a.m_fY < b.m_fY; }
   static zBool AllGreaterEqual(const zCVec2& a, const zCVec2& b) { return a.m_fX >= b.m_fX && a.m_fY >= b.m_fY; }
   // The 2D cross product of b - a and c - a.
   static zFloat Cross(const zCVec2& a, const zCVec2& b, const zCVec2& c);
@@ -126,7 +124,6 @@ public:
   friend zCVec3 operator-(const zCVec3& a) { return {zFlipSign(a.m_fX), zFlipSign(a.m_fY), zFlipSign(a.m_fZ)}; }
   zCVec3 GetAbs() const { return {zAbs(m_fX), zAbs(m_fY), zAbs(m_fZ)}; }
   void Abs() { *this = GetAbs(); }
-  zCVec3 GetNegAbs() const { return {zNegAbs(m_fX), zNegAbs(m_fY), zNegAbs(m_fZ)}; }
   // Each component keeps its magnitude and takes the sign bit of the matching component of source
   // (so -0.0 and NaN signs count); the static form writes into out.
   void CopySign(const zCVec3& source) { CopySign(*this, *this, source); }
@@ -136,8 +133,6 @@ public:
   static zCVec3 Cross(const zCVec3& a, const zCVec3& b);
   // The cross product divided by its length; no zero check.
   static zCVec3 CrossNormalized(const zCVec3& a, const zCVec3& b);
-  // v x (1, 0, 0) = (0, z, -y).
-  zCVec3 CrossAxisX() const { return {0.0f, m_fZ, zFlipSign(m_fY)}; }
   static zFloat Dot(const zCVec3& a, const zCVec3& b) {
     return static_cast<zFloat>(static_cast<zDouble>(a.m_fX) * b.m_fX + static_cast<zDouble>(a.m_fY) * b.m_fY +
                                static_cast<zDouble>(a.m_fZ) * b.m_fZ);
@@ -185,7 +180,6 @@ public:
     return a.m_fX >= b.m_fX && a.m_fY >= b.m_fY && a.m_fZ >= b.m_fZ;
   }
   static zBool AllGreater(const zCVec3& a, const zCVec3& b) { return a.m_fX > b.m_fX && a.m_fY > b.m_fY && a.m_fZ > b.m_fZ; }
-  zBool AllPositive() const { return m_fX > 0.0f && m_fY > 0.0f && m_fZ > 0.0f; }
 
   // Bounds.
   static zCVec3 Min(const zCVec3& a, const zCVec3& b) {
@@ -196,15 +190,10 @@ public:
   }
   void SetMin(const zCVec3& b) { *this = Min(*this, b); }
   void SetMax(const zCVec3& b) { *this = Max(*this, b); }
-  static void MinMax(const zCVec3& a, const zCVec3& b, zCVec3& outMin, zCVec3& outMax) {
-    outMin = Min(a, b);
-    outMax = Max(a, b);
-  }
   // Per component: at or below low gives low, at or above high gives high.
   static zCVec3 Clamp(const zCVec3& v, const zCVec3& low, const zCVec3& high) {
     return {ClampC(v.m_fX, low.m_fX, high.m_fX), ClampC(v.m_fY, low.m_fY, high.m_fY), ClampC(v.m_fZ, low.m_fZ, high.m_fZ)};
   }
-  void ClampInPlace(const zCVec3& low, const zCVec3& high) { *this = Clamp(*this, low, high); }
   zFloat GetMinComponent() const {
     const zFloat m = m_fX < m_fY ? m_fX : m_fY;
     return m < m_fZ ? m : m_fZ;
@@ -227,8 +216,6 @@ public:
     return {static_cast<zFloat>(std::sin(static_cast<zDouble>(h)) * r), 0.0f,
             static_cast<zFloat>(std::cos(static_cast<zDouble>(h)) * r)};
   }
-  // (-z, 0, x): a quarter turn in the ground plane.
-  zCVec3 GetPerpendicularXZ() const { return {zFlipSign(m_fZ), 0.0f, m_fX}; }
 
   // Stepping and segments.
   // Moves point towards target by at most maxStep; lands exactly on it, and answers true, when the
@@ -345,7 +332,6 @@ public:
   static zCInt2 Lerp(const zCInt2& a, const zCInt2& b, zFloat t) {
     return {LerpC(a.m_iX, b.m_iX, t), LerpC(a.m_iY, b.m_iY, t)};
   }
-  zCInt2 PlusOne() const { return {m_iX + 1, m_iY + 1}; }
   // Every component at least 1.
   zCInt2 AtLeastOne() const { return {m_iX > 1 ? m_iX : 1, m_iY > 1 ? m_iY : 1}; }
 
@@ -379,7 +365,6 @@ public:
   // Component-wise tests: both components must pass.
   static zBool AllGreater(const zCUInt2& a, const zCUInt2& b) { return a.m_uX > b.m_uX && a.m_uY > b.m_uY; }
   static zBool AllGreaterEqual(const zCUInt2& a, const zCUInt2& b) { return a.m_uX >= b.m_uX && a.m_uY >= b.m_uY; }
-  static zBool AllLessEqual(const zCUInt2& a, const zCUInt2& b) { return a.m_uX <= b.m_uX && a.m_uY <= b.m_uY; }
   static zCUInt2 Lerp(const zCUInt2& a, const zCUInt2& b, zFloat t) {
     return {LerpC(a.m_uX, b.m_uX, t), LerpC(a.m_uY, b.m_uY, t)};
   }

@@ -64,8 +64,6 @@ class zCContainerMetaClass : public zCMetaClass {
   zEContainerKind GetContainerKind() const { return m_eKind; }
   // The first type argument: the element type.
   zCMetaType* GetElementType() const { return m_pElementType; }
-  zCMetaType* GetSecondType() const { return m_pSecondType; }
-  zUInt32 GetFixedCount() const { return m_uCount; }
   // The element count of a buffer instance, and the address of element i (null past the count).
   zUInt GetElementCount(const void* instance) const;
   void* GetElement(void* instance, zUInt index) const;

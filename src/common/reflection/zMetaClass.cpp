@@ -396,11 +396,6 @@ zCMetaClass* zCMetaClass::GetRoot(zCMetaClass* meta) {
   return meta;
 }
 
-zCMetaClass& zCMetaClass::GetNoClass() {
-  static zCMetaClass s_oNoClass;
-  return s_oNoClass;
-}
-
 zCMetaClass* zCreateMetaClass() { return new zCMetaClass(); }
 zCMetaClass* zCreateMetaClassBase() { return new zCMetaClassBase(); }
 

@@ -279,8 +279,6 @@ class zCMetaClass : public zCMetaType {
   static zCMetaClass* GetCommonBase(zCMetaClass* a, zCMetaClass* b);
   // The topmost ancestor.
   static zCMetaClass* GetRoot(zCMetaClass* meta);
-  // An empty class that no registry holds, standing for "no class"; tests compare by identity.
-  static zCMetaClass& GetNoClass();
 
  protected:
   // Flag 0x10 and the default icon: the defaults every class gets.

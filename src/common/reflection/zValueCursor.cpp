@@ -174,29 +174,6 @@ const zSPhysicalUnitPair* zFindCursorUnits(const zCMemberCursor& cursor) {
   return &last->GetUnits();
 }
 
-zCMetaAttribute* zGetCursorIcon(const zCMemberCursor& cursor) {
-  if (const zCMetaMember* member = cursor.m_pMember) {
-    if (zCMetaAttribute* own = member->FindOwnAttribute(zMETA_ATTR_ICON)) return own;
-    return member->GetType() ? member->GetType()->FindOwnAttribute(zMETA_ATTR_ICON) : nullptr;
-  }
-  if (cursor.m_pAspect && !cursor.m_pAspect->IsDefault()) return cursor.m_pAspect->FindOwnAttribute(zMETA_ATTR_ICON);
-  return cursor.GetType() ? cursor.GetType()->FindOwnAttribute(zMETA_ATTR_ICON) : nullptr;
-}
-
-const zCString& zGetCursorIconText(const zCMemberCursor& cursor) {
-  if (const zCMetaMember* member = cursor.m_pMember) {
-    const zCString& own = member->GetIcon();
-    if (!own.Equals(zMETA_DEFAULT_MEMBER_ICON) || !member->GetType()) return own;
-    const zCString& ofType = member->GetType()->GetIcon();
-    return ofType.Equals(zMETA_DEFAULT_CLASS_ICON) ? own : ofType;
-  }
-  if (cursor.m_pAspect && !cursor.m_pAspect->IsDefault()) {
-    const zCString& ofAspect = cursor.m_pAspect->GetIcon();
-    if (!ofAspect.IsEmpty()) return ofAspect;
-  }
-  return cursor.GetType() ? cursor.GetType()->GetIcon() : zMetaEmptyString();
-}
-
 const zCString& zGetCursorDisplayName(const zCMemberCursor& cursor) {
   if (cursor.m_pMember) return cursor.m_pMember->GetDisplayName();
   return cursor.GetType() ? cursor.GetType()->GetDisplayName() : zMetaEmptyString();

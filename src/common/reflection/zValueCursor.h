@@ -144,10 +144,6 @@ bool zReadCursorValue(const zCMemberCursor& cursor, zCValueHolder& out);
 // The units of the first member up the cursor chain that has one; at the top the last member's
 // (empty) pair; null when the cursor has no member.
 const zSPhysicalUnitPair* zFindCursorUnits(const zCMemberCursor& cursor);
-// The icon record (attribute 14860) the editor shows for the cursor, or null.
-zCMetaAttribute* zGetCursorIcon(const zCMemberCursor& cursor);
-// The icon text the editor shows for the cursor.
-const zCString& zGetCursorIconText(const zCMemberCursor& cursor);
 // The label, or the name when it has none, of the member, or of the value's type without a member.
 const zCString& zGetCursorDisplayName(const zCMemberCursor& cursor);
 

@@ -610,7 +610,3 @@ zCAlternateAnimatic* zCAnimaticsSet::FindAlternateByPath(const zCResourceRef& pa
     return static_cast<const zCResourceRef&>(a.m_rAnimation) == path;
   });
 }
-
-zCAlternateAnimatic* zCAnimaticsSet::FindAlternateByClip(const zCAnimation* clip) const {
-  return FindAlternate(*this, [clip](const zCAlternateAnimatic& a) { return clip && a.m_rAnimation.Peek() == clip; });
-}

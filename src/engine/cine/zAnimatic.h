@@ -211,7 +211,6 @@ class zCAnimaticsSet : public zISerializable {
   zCAnimaticsGroup* FindGroupOf(const zCAlternateAnimatic* alternate, zInt32* index) const;
   zCAlternateAnimatic* FindAlternateOfCinematic(const zCCinematic* cinematic) const;
   zCAlternateAnimatic* FindAlternateByPath(const zCResourceRef& path) const;
-  zCAlternateAnimatic* FindAlternateByClip(const zCAnimation* clip) const;
 
   zCTArray<zCAnimaticsGroup*> m_vpInternalGroups;
   zCTArray<zCAnimaticsGroup*> m_vpExternalGroups;

@@ -424,4 +424,3 @@ zCGoCptParticleDelay* zCFxGo::AddParticle() { return AddPart(m_vpParticles, "Par
 zCGoCptParticleEffectDelay* zCFxGo::AddParticleEffect() { return AddPart(m_vpParticleEffects, "ParticleEffects %u"); }
 void zCFxGo::RemoveLastSound() { RemoveLastPart(m_vpSounds); }
 void zCFxGo::RemoveLastParticle() { RemoveLastPart(m_vpParticles); }
-void zCFxGo::RemoveLastParticleEffect() { RemoveLastPart(m_vpParticleEffects); }

@@ -149,7 +149,6 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   zCGoCptParticleEffectDelay* AddParticleEffect();
   void RemoveLastSound();
   void RemoveLastParticle();
-  void RemoveLastParticleEffect();
 
   void Sc_Play() { PlayAt(GetPos(), GetRot()); }
   // A target that gives no point (null, hidden, of another class) plays nothing, and the call

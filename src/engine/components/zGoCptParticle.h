@@ -127,9 +127,7 @@ class zCGoCptParticle : public zCGoComponent {
   void SetTotalDuration(zFloat value);
   const zCColor& GetColor() const { return m_cColor; }
   void SetColor(const zCColor& value) { Store(m_cColor, value); }
-  zUInt32 GetColorAlphaMode() const { return m_eColorAlphaMode; }
   void SetColorAlphaMode(zUInt32 value) { Store(m_eColorAlphaMode, value); }
-  zUInt32 GetMaterialAlphaMode() const { return m_eMaterialAlphaMode; }
   void SetMaterialAlphaMode(zUInt32 value) { Store(m_eMaterialAlphaMode, value); }
 
   zCParticlesEmitterLegacy3dObject* GetEmitter() const { return m_pEmitter; }

@@ -36,7 +36,6 @@ class zCGoCptShadow : public zCGoCptGeometry {
   bool NeedsUpdate() override { return true; }
 
   void SetSourcePosition(const zCVec3& position);
-  const zCVec3& GetSourcePosition() const { return m_v3SourcePosition; }
   bool HasMoved() const { return m_bMoved; }
   bool HasRay() const { return m_pRayEngine != nullptr; }
 

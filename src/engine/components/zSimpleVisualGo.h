@@ -101,7 +101,6 @@ class zC3dTextGo : public zCPosRotGo {
  private:
   // Shows or hides the built text; an unbuilt one has nothing to show.
   void ShowText(bool shown);
-  void PlaceAtStoredTransform();
 
   zCFrameDelegateUpdater m_oFaceCameraUpdater{kFaceCameraPriority};
 };

@@ -20,16 +20,6 @@ void zAddRecordListener(zCTArray<zSLevelRecordListener>& listeners, void* userDa
   listeners.Append({userData, callback});
 }
 
-bool zRemoveRecordListener(zCTArray<zSLevelRecordListener>& listeners, void* userData, zFnLevelRecordListener callback) {
-  for (zUInt32 i = 0; i < listeners.GetCount(); ++i) {
-    if (listeners[i].m_pUserData == userData && listeners[i].m_pfnCallback == callback) {
-      listeners.RemoveAt(i);
-      return true;
-    }
-  }
-  return false;
-}
-
 void zDecrement(zUInt32& count) {
   if (count > 0) --count;
 }
@@ -85,14 +75,8 @@ void zCGameLevelManager::Tell(const zCTArray<zSLevelRecordListener>& listeners, 
 void zCGameLevelManager::AddLoadedListener(void* userData, zFnLevelRecordListener callback) {
   zAddRecordListener(m_vLoadedListeners, userData, callback);
 }
-bool zCGameLevelManager::RemoveLoadedListener(void* userData, zFnLevelRecordListener callback) {
-  return zRemoveRecordListener(m_vLoadedListeners, userData, callback);
-}
 void zCGameLevelManager::AddUnloadingListener(void* userData, zFnLevelRecordListener callback) {
   zAddRecordListener(m_vUnloadingListeners, userData, callback);
-}
-bool zCGameLevelManager::RemoveUnloadingListener(void* userData, zFnLevelRecordListener callback) {
-  return zRemoveRecordListener(m_vUnloadingListeners, userData, callback);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -103,9 +103,7 @@ class zCGameLevelManager {
   void DestroyAll();
 
   void AddLoadedListener(void* userData, zFnLevelRecordListener callback);
-  bool RemoveLoadedListener(void* userData, zFnLevelRecordListener callback);
   void AddUnloadingListener(void* userData, zFnLevelRecordListener callback);
-  bool RemoveUnloadingListener(void* userData, zFnLevelRecordListener callback);
 
   zCStreamedLevel* GetFirst() const;
   zUInt32 GetCount() const { return m_lLevels.GetCount(); }

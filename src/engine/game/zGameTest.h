@@ -25,7 +25,6 @@ class zIGameTest : public zISerializable, public zIUniqueNameAccess {
   virtual void Bind() {}
   virtual void Unbind() {}
   virtual void Refresh() {}
-  virtual void OnHook(void* first, void* second) {}
   // Takes ownership of a child test; tests without children refuse.
   virtual bool AddChild(zIGameTest* child) { return false; }
   virtual void SetOwner(zCGameProbe* owner) { m_pOwner = owner; }

@@ -98,7 +98,6 @@ class zCGlWindow : public zIEngineWindow {
   bool CallCloseListeners();
   void CallActivationListeners(bool bActive);
   void CallDroppedFileListeners(const zCString& path);
-  bool HasCloseListeners() const { return m_aCloseListeners.GetCount() != 0; }
 
   // The pointer's shape over the engine's windows; answers the shape set before (null: the arrow).
   zHCursor SetWindowCursor(zHCursor hCursor);

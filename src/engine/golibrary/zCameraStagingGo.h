@@ -102,7 +102,6 @@ class zCCameraStagingGO : public zCGameObject {
   // Joins or leaves the list as ShouldBeListed says; leaving while inside leaves the context.
   void UpdateListing();
 
-  zCTGoPtr<zCCameraGameObject>* GetCameraPtr() { return &m_oCameraPtr; }
   zCMatrix4* GetZoneTransform() { return &m_oActivationBox.m_m4Transform; }
   zFloat GetTransitionTime() const { return m_fTransitionTime; }
   zCCameraSceneContext* GetContext() const { return m_pContext; }

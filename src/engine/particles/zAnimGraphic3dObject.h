@@ -52,7 +52,6 @@ class zCAnimGraphic3dObject : public zCGraphic3dObject {
   // then leaves its updater (a frame must not advance it twice) and stays out of it while stepped
   // by its owner; clearing the flag brings it back when it hangs in a scene.
   void SetSteppedByOwner(bool bOwner);
-  bool IsSteppedByOwner() const { return m_bSteppedByOwner; }
   // The owner's first step: advances the blend node and copies its pose into the working pose, or,
   // with nothing playing, the skeleton's bind pose. False (the working pose left as it was) for a
   // step that is not positive, with external matrices, or without skeleton or pose.

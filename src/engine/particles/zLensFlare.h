@@ -197,10 +197,7 @@ class zCLensFlareRuntimeGroup : public zCMetaAdapterList {
   zSLensFlarePlacementSource m_oSource;
 };
 
-// The layer's AddRuntimeGroup and the free-standing unregistration, under the names their callers use.
-inline void zAddRuntimeGroup(zCLensRenderLayer& layer, zCLensFlareRuntimeGroup& group, bool bOcclusion) {
-  group.AddToLayer(layer, bOcclusion);
-}
+// The free-standing unregistration, under the name its callers use.
 inline void zUnregisterFromRenderLayers(zCLensFlareRuntimeGroup& group) { group.RemoveFromLayer(); }
 
 // True when the scene depth of the depth source hides the world position seen through the camera.

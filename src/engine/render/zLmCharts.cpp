@@ -67,12 +67,6 @@ void zCLmLumelGrid::Resize(zInt width, zInt height) {
   m_iHeight = height;
 }
 
-zUInt zCLmLumelGrid::GetCoveredCount() const {
-  zUInt n = 0;
-  for (const zSLmLumel& l : m_aoLumels) n += l.m_bCovered ? 1 : 0;
-  return n;
-}
-
 bool zLmPackRect(const zSLmPackRegion& region, zInt width, zInt height, zCInt2& out) {
   const zCIntRect& r = region.m_oRegion;
   auto fits = [&](zInt x, zInt y) {

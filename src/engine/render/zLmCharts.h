@@ -90,7 +90,6 @@ class zCLmLumelGrid {
   void Resize(zInt width, zInt height);
   zInt GetWidth() const { return m_iWidth; }
   zInt GetHeight() const { return m_iHeight; }
-  zUInt GetCoveredCount() const;
 
  private:
   zCTArray<zSLmLumel> m_aoLumels;

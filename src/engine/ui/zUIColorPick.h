@@ -44,8 +44,6 @@ class zCColorPickWindow : public zCUIWindow {
   void OnOk(zSUIActionEvent* pEvent);
   void OnCancel(zSUIActionEvent* pEvent);
 
-  // The strip's value: the hue in hue-strip mode, else the lightness.
-  zFloat GetStripValue() const { return m_bHueStrip ? m_fHue : m_fLightness; }
   const zUInt8* GetPlanePixels() const;
 
   // ---- Fields, in order ----------------------------------------------------------------------------

@@ -85,7 +85,6 @@ class zCUITreeView : public zCUIWindow {
   // Column 0-3, state 0-2; the tree holds the texture.
   void SetColumnIcon(zInt32 iColumn, zInt32 iState, const zCResourceHandle& texture);
   void SetFilter(const zCStringView& filter);
-  const zCString& GetFilter() const { return m_sFilter; }
 
   // Replaces the selection by the node (empty for null); the hidden root is refused.
   void SelectNode(zSUITreeNode* pNode, bool bFire);

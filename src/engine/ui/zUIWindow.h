@@ -500,9 +500,7 @@ class zCUIWindow : public zIBase {
   std::uintptr_t& GetWindowIdRef() { return m_uId; }
   zCColor& GetTextColorRef() { return m_cTextColor; }
   zCIntRect& GetRectRef() { return m_oRect; }
-  zCInt2& GetSizeRef() { return m_oRect.m_i2Size; }
   zSUIChildList& GetChildListRef() { return m_oChildren; }
-  zCIntRect& GetPrevRectRef() { return m_oPrevRect; }
   // ---- The "Window" script functions ----------------------------------------------------------------
   // Paths are resource paths inside the archives, never file paths: scripts come with levels.
   zCTypedPtr Sc_AddPicture(zSz pszTexturePath);

@@ -113,10 +113,6 @@ void zCVhBuildButton::Draw(zSUIRenderContext* pContext) {
 
 zCVhInfoButton::~zCVhInfoButton() { m_rCaptionPicture.Release(); }
 
-void zCVhInfoButton::SetCaptionPicture(const zCTStaticResourceRef<zCTexture>& picture) {
-  zVhTakeStaticPicture(m_rCaptionPicture, picture);
-}
-
 void zCVhInfoButton::Draw(zSUIRenderContext* pContext) {
   zCVec2 topLeft, bottomRight;
   zVhDrawButtonBackground(*this, pContext, topLeft, bottomRight);
@@ -142,10 +138,6 @@ void zCVhInfoButton::Draw(zSUIRenderContext* pContext) {
 
 zCVhBuyButton::~zCVhBuyButton() {
   for (zCTResourceRef<zCTexture>& picture : m_arCurrencyPictures) picture.Release();
-}
-
-void zCVhBuyButton::SetCurrencyPicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture) {
-  if (uIndex < 2) zVhTakeStaticPicture(m_arCurrencyPictures[uIndex], picture);
 }
 
 void zCVhBuyButton::Draw(zSUIRenderContext* pContext) {

@@ -46,7 +46,6 @@ class zCVhInfoButton : public zCVhButton {
 
  public:
   ~zCVhInfoButton() override;
-  void SetCaptionPicture(const zCTStaticResourceRef<zCTexture>& picture);
   // The icon above the band, the title in it; a caption picture takes the band's left square.
   void Draw(zSUIRenderContext* pContext) override;
 
@@ -62,8 +61,6 @@ class zCVhBuyButton : public zCVhButton {
   ~zCVhBuyButton() override;
   static zCVhBuyButton* New() { return new zCVhBuyButton(); }
 
-  // 0 the first price's currency, 1 the second's.
-  void SetCurrencyPicture(zUInt32 uIndex, const zCTStaticResourceRef<zCTexture>& picture);
   void SetPrices(zInt32 iFirst, zInt32 iSecond) {
     m_iFirstPrice = iFirst;
     m_iSecondPrice = iSecond;
@@ -75,6 +72,7 @@ class zCVhBuyButton : public zCVhButton {
   bool m_bAffordable = false;
   zInt32 m_iFirstPrice = 1000;
   zInt32 m_iSecondPrice = 10;
+  // 0 the first price's currency, 1 the second's.
   zCTResourceRef<zCTexture> m_arCurrencyPictures[2];
 };
 

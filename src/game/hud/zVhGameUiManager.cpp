@@ -67,9 +67,11 @@ void zCVhGameUiManager::CreateLayers(zCUIWindow* pRoot) {
   m_pRoot = pRoot;
   if (!pRoot) return;
   m_fUIScale = zFloat(zDouble(pRoot->GetHeight()) / zDouble(kReferenceHeight));
-  zCString cursorPath;
-  zVhCursorFile().m_oRef.GetFilePath(cursorPath);
-  m_hCursor = zLoadCursorFromFile(cursorPath.GetText());
+  if (m_bReadsCursorFile) {
+    zCString cursorPath;
+    zVhCursorFile().m_oRef.GetFilePath(cursorPath);
+    m_hCursor = zLoadCursorFromFile(cursorPath.GetText());
+  }
   for (zInt32 i = 0; i < kLayerCount; ++i) {
     zCVhWindowLayer* pLayer = zNewChild<zCVhWindowLayer>(pRoot);
     pLayer->FitToParent();

@@ -184,6 +184,9 @@ class zCVhGameUiManager {
   bool m_bCursorSeenOverWindow = false;
   // ... and read by the run's input the next.
   bool m_bCursorOverWindow = false;
+  // Whether CreateLayers reads the cursor file: a HUD that no window of the program shows (a tool's,
+  // a test's) asks for none and keeps the standard pointer without looking for the file.
+  bool m_bReadsCursorFile = true;
 
  private:
   enum { kBackLayer, kMidLayer, kFrontLayer, kLoadingLayer, kLayerCount };

@@ -78,6 +78,18 @@ zCUIPicture* ScoreSizedPicture(zCVhGameUiManager& hud, zCUIWindow* pParent, cons
   return pPicture;
 }
 
+// A group row names its kind, price and count in one phrase: broken before its count, the count
+// reads as a line of its own. Wider than its box at the font the screen's height picks, the phrase
+// is drawn smaller instead, as one line.
+void ScoreOneLine(zCUILabel* pLabel) {
+  const zCFont* pFont = pLabel ? pLabel->PeekFont() : nullptr;
+  if (!pFont) return;
+  zCVec2 measured;
+  zCFont::GetTextSize(pLabel->m_sTitle, *pFont, measured, 1.0f, -1);
+  const zFloat width = zFloat(pLabel->GetClientWidth());
+  if (measured.m_fX > width && measured.m_fX > 0.0f) pLabel->SetTextScale(std::floor(100.0f * width / measured.m_fX) / 100.0f);
+}
+
 // The rank time of a thrust ratio over the level's track.
 zCString ScoreRankTime(const zCVhRunManager& run, const zCVhLibraryGo& library, const zCVhMissionDataGo* pMission,
                   zInt32 iRank) {
@@ -311,6 +323,7 @@ void zVhBuildScoreScreen(zCVhRunScore& score) {
     score.m_apGroupRows[j] =
         zVhCreateMenuLabel(hud, pBoard, zVhMakePriceText(pKind->m_lsShipHexName.GetText(), group.m_uCount, pKind->m_uSpaceCreditValue),
                            zCInt2(200, y), zCInt2(288, 80), 2, kScoreCyan, 2, 1);
+    ScoreOneLine(score.m_apGroupRows[j]);
     zVhCreateMenuLabel(hud, pBoard, zVhMakeGroupGainText(zUInt64(group.m_uCount) * pKind->m_uSpaceCreditValue),
                        zCInt2(488, y), zCInt2(200, 80), 2, kScoreWhite, 2, 1);
   }

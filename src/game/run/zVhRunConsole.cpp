@@ -327,9 +327,8 @@ constexpr zCColor kLineGrey(0.75f, 0.75f, 0.75f, 1.0f);
 constexpr zUInt32 kHudChronoFont = 1;
 constexpr zUInt32 kHudObjectiveTitleFont = 2;
 constexpr zUInt32 kHudObjectiveLineFont = 3;
-// Menu texts: the ranks' tool-tip titles (C, B, A) and the finished objective's tool tip.
+// Menu texts: the ranks' tool-tip titles (C, B, A).
 constexpr zUInt32 kMenuFastRankC = 167;
-constexpr zUInt32 kMenuObjectiveDone = 188;
 
 constexpr const char* kChronoCursorPictures[zCVhRunPlay::kCursorPictureCount] = {
     "UI\\NewPanel\\Cursor-ChronoOn.png",          "UI\\NewPanel\\Cursor-ChronoOff.png",
@@ -741,9 +740,7 @@ void RefreshObjective(zCVhRunPlay& play, zCVhTrackObjectiveGo& objective) {
   zCVhToolTipPictoDesc& tip = play.m_oObjectiveTip;
   // Read in place, not copied: the panel refreshes every frame and the labels keep copies of their own.
   const zCString& title = objective.m_lsObjTitle.GetText();
-  const zInt32 step = objective.m_iStage;
-  const zCString& text = step >= 0 && step < zCVhTrackObjectiveGo::kNoStage ? objective.m_alsObjToolTip[step].GetText()
-                                                                             : hud.GetMenuText(kMenuObjectiveDone);
+  const zCString& text = objective.GetToolTip();
   if (play.m_pObjectiveTitle) play.m_pObjectiveTitle->SetTitle(title);
   if (tip.m_pToolTip && tip.m_pText && tip.m_pWarning) {
     // The tool tip is measured again only when its words changed: the same words give the same sizes.

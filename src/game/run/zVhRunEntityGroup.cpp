@@ -581,8 +581,3 @@ void zVhUnlinkAndDeleteMember(zCVhRunEntityGroup* pGroup, zCVhSpawn* pSpawn) {
   delete pGroup;
 }
 
-void zVhFlushGroupsToDestroy(zCVhSpawn& spawn) {
-  zCTArray<zCVhRunEntityGroup*> queued;
-  std::swap(queued, spawn.m_apGroupsToDestroy);
-  for (zCVhRunEntityGroup* group : queued) zVhUnlinkAndDeleteMember(group, &spawn);
-}

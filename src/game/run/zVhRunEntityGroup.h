@@ -283,6 +283,3 @@ void zVhUnlinkAndDeleteMember(zCVhRunEntityGroup* pGroup, zCVhSpawn* pSpawn);
 // zVhSpawnEntityGroup at the spawn data's spawn point, with the spawn data.
 zCVhRunEntityGroup* zVhSpawnEntityGroupAt(zCVhSpawnData& spawnData, zInt32 iFaction, zCVhSpawn& spawn,
                                           zCVhRunEntityGroupSettings& settings);
-
-// Destroys the groups the spawn record queued (zVhUnlinkAndDeleteMember), in queue order.
-void zVhFlushGroupsToDestroy(zCVhSpawn& spawn);

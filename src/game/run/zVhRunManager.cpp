@@ -130,7 +130,7 @@ void zCVhRunManager::UpdateShips(const zSTimePair& time) {
 
 void zCVhRunManager::FlushSpawns() {
   for (zCVhSpawn* spawn = m_oSpawns.Begin(); !zCTList<zCVhSpawn>::AtEnd(spawn); spawn = zCTList<zCVhSpawn>::Next(spawn))
-    spawn->FlushShipsToDestroy();
+    spawn->DeleteArrays();
 }
 
 void zCVhRunManager::PrepareShipCinematic() {
@@ -213,7 +213,7 @@ void zCVhRunManager::UpdateGroups(const zSTimePair& time) {
     group = next;
   }
   for (zCVhSpawn* spawn = m_oSpawns.Begin(); !zCTList<zCVhSpawn>::AtEnd(spawn); spawn = zCTList<zCVhSpawn>::Next(spawn))
-    zVhFlushGroupsToDestroy(*spawn);
+    spawn->DeleteArrayObjects();
 }
 
 void zCVhRunManager::AddBoardingShip(zCVhAIShip* pShip) { m_apBoardingShips.Append(pShip); }

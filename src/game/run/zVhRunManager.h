@@ -143,7 +143,7 @@ class zCVhRunManager {
   void PrepareShipCinematic();
   // Every world step: the player's ship and the spawned ships, newest first.
   void UpdateShips(const zSTimePair& time);
-  // Every frame: the spawn records destroy the ships queued for it.
+  // Every frame: the spawn records destroy the ships, then the groups, queued for it.
   void FlushSpawns();
 
   // Points the camera back here, resets it for the warm-up and hands its view to the scene's camera
@@ -155,7 +155,7 @@ class zCVhRunManager {
   // position at each denomination's magnetization speed into the bonus manager. The entity they
   // came from is named for the callers' sake; the bonuses outlive it.
   void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position);
-  // The library's hex-nut bonus (zCVhBonusManager::SpawnNutBonus).
+  // The library's hex-nut bonus (zCVhBonusManager::SpawnNutBonus), as a thruster breaking ejects it.
   void SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity = nullptr);
 
   // Crew lines.

@@ -108,7 +108,7 @@ void zCVhSpawn::DeleteRunObjects() {
 }
 
 void zCVhSpawn::DeleteArrays() {
-  FlushShipsToDestroy();
+  DeleteArrayShips();
   DeleteArrayObjects();
 }
 

@@ -285,7 +285,7 @@ bool zCVhTrackObjectiveGo::IsLineDone(zInt32 iLine) const {
   }
 }
 
-zCString zCVhTrackObjectiveGo::GetToolTip() {
+const zCString& zCVhTrackObjectiveGo::GetToolTip() {
   if (m_iStage >= 0 && m_iStage < kNoStage) return m_alsObjToolTip[m_iStage].GetText();
   return MenuText("Objective_Done"_zl);
 }

@@ -79,7 +79,7 @@ class zCVhTrackObjectiveGo : public zCVhTrackKeyGo {
   bool IsLineActive(zInt32 iLine) const;
   bool IsLineDone(zInt32 iLine) const;
   // The current stage's tool tip, or the menu's done text at stage 3.
-  zCString GetToolTip();
+  const zCString& GetToolTip();
 
   // The states, in their fixed order, then the events they arm.
   virtual void StateDone(zInt32 event, const zSTimePair* time);

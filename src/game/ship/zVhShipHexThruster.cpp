@@ -311,7 +311,7 @@ void zCVhShipHexThruster::EjectNuts(zFloat fDt) {
   while (m_fBreakNuts >= bonus->m_fBonusValue) {
     const zFloat angle = BackwardAngle(std::numbers::pi_v<zFloat> / 4.0f);
     const zCVec3 velocity = zCVec3(std::sin(angle), 0.0f, std::cos(angle)) * bonus->m_fMagnetizeSpeed;
-    run->m_oBonusManager.SpawnNutBonus(GetExhaustPosition(), velocity);
+    run->SpawnBonus(GetExhaustPosition(), velocity);
     m_fBreakNuts -= bonus->m_fBonusValue;
     PlayAtThrusters(settings.m_pBreakSpawnFx.Get());
   }

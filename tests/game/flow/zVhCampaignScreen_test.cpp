@@ -59,6 +59,7 @@ class zVhCampaignScreen : public zVhKeyTest {
  protected:
   zVhCampaignScreen() {
     m_pRoot->SetSize(1920, 1080);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     for (zInt32 i = 0; i < zCVhLibraryGo::kCommunicationCount; ++i)

@@ -53,6 +53,7 @@ class zVhCredits : public zVhKeyTest {
  protected:
   zVhCredits() {
     m_pRoot->SetSize(2560, 1440);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     // Named, as the library's fonts are, but held in memory: no archive has them.

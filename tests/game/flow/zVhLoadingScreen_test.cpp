@@ -55,6 +55,7 @@ class zVhLoadingScreenStage : public ::testing::Test {
     g_asReported.clear();
     m_pRoot->SetMargins(0);
     m_pRoot->SetSize(1920, 1080);
+    m_oHud.m_bReadsCursorFile = false;
     m_oHud.CreateLayers(m_pRoot.get());
     m_oScreen.SetLoadCallback(zSTCallback<void(const zSTimePair*)>::Bind<&zVhLoadingScreenStage::Load>(this));
   }

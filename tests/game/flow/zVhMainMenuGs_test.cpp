@@ -27,6 +27,7 @@ class zVhMainMenu : public testing::Test {
  protected:
   void Start(zInt32 iHeight) {
     m_pRoot->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     m_pMenu = std::make_unique<zCVhMainMenuGs>();

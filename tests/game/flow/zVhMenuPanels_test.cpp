@@ -26,6 +26,7 @@ class zVhMenuPanels : public testing::Test {
  protected:
   zVhMenuPanels() {
     m_pRoot->SetSize(1920, 1080);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
   }

@@ -32,6 +32,7 @@ class zVhOptionWindowGl : public zCVhPicturesGlScene {
     zCVhPicturesGlScene::SetUp();
     zLoadStaticResources();
     m_pScaleRoot->SetSize(1280, 720);
+    m_oRun.m_oHudManager.m_bReadsCursorFile = false;
     m_oRun.m_oHudManager.CreateLayers(m_pScaleRoot.get());
   }
   void TearDown() override {

@@ -113,6 +113,7 @@ class zVhOptionWindow : public testing::Test {
   }
   void Build(zInt32 iHeight) {
     m_pRoot->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     m_oPlayer.ResetProgress();

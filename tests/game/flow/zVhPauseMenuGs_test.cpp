@@ -111,6 +111,7 @@ class zVhPauseScreen : public zVhKeyTest {
  protected:
   zVhPauseScreen() {
     m_pRoot->SetSize(1920, 1080);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     m_oPause.m_pGameScene = &m_oScene;

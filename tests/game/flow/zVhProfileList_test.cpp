@@ -81,6 +81,7 @@ TEST(zVhProfileList, LayoutAtTheUiScale) {
     std::unique_ptr<zCUIWindow> root{zNewUIWindow()};
     root->SetSize(c.iScreenHeight * 16 / 9, c.iScreenHeight);
     zCVhGameUiManager hud;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(root.get());
     const zSVhProfileListLayout layout = zVhLayoutProfileList(hud, c.uCount);
     EXPECT_EQ(layout.m_iCreateY, c.iCreateY);

@@ -54,6 +54,7 @@ class zVhRunPhases : public zVhKeyTest {
  protected:
   zVhRunPhases() {
     m_pRoot->SetSize(1920, 1080);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pRoot.get());
     Hud().TakeWorkbooks();
     for (zInt32 i = 0; i < 4; ++i) {

@@ -396,6 +396,12 @@ TEST_P(zVhScreenLayoutGl, TheScoreScreen) {
     ASSERT_NE(score.m_pScoreBoard, nullptr);
     ASSERT_TRUE(score.m_pScoreBoard->IsOpen());
     Check("score");
+    // A group row reads as one phrase, its count on the line of its kind and price.
+    const zCUILabel* row = score.m_apGroupRows[0];
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->PeekFont(), nullptr);
+    const zFloat line = zFloat(row->PeekFont()->m_oAttributes.m_uLineHeight) * row->m_fTextScale;
+    EXPECT_LT(zFloat(row->GetWrappedTextHeight()), 1.5f * line) << row->m_sTitle.GetText();
     // The identity card's reputation and credits, each with its star or coin left of it.
     ExpectMarkedFigures({score.m_pReputationLabel, score.m_pCreditLabel});
     score.Release();

@@ -34,6 +34,7 @@ class zVhScreensGl : public zCVhPicturesGlScene {
     m_pLayers->SetMargins(0);
     m_pLayers->SetPosition(0, 0);
     m_pLayers->SetSize(kScreenWidth, kScreenHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pLayers);
   }
   void TearDown() override {

@@ -31,6 +31,7 @@ class zVhHudScreenGl : public zCVhPicturesGlScene {
     zLoadStaticResources();
     // The HUD's scale from a screen of this height: 720 / 1440.
     m_pScaleRoot->SetSize(kScreenWidth, kScreenHeight);
+    m_oHud.m_bReadsCursorFile = false;
     m_oHud.CreateLayers(m_pScaleRoot.get());
   }
   void TearDown() override {

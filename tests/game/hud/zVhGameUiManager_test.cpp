@@ -9,12 +9,13 @@
 
 namespace {
 
-// A root of the height, its layers made by the manager.
+// A root of the height, its layers made by the manager; only a test of the cursor asks for its file.
 struct LayeredRoot {
   std::unique_ptr<zCUIWindow> m_pRoot{zNewUIWindow()};
   zCVhGameUiManager m_oManager;
-  explicit LayeredRoot(zInt32 iHeight) {
+  explicit LayeredRoot(zInt32 iHeight, bool bReadsCursorFile = false) {
     m_pRoot->SetSize(iHeight * 16 / 9, iHeight);
+    m_oManager.m_bReadsCursorFile = bReadsCursorFile;
     m_oManager.CreateLayers(m_pRoot.get());
   }
   ~LayeredRoot() { m_oManager.DestroyLayers(); }
@@ -401,7 +402,7 @@ class zVhGameUiManagerCursor : public zDesktopRecorderTest {
 };
 
 TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGoesBackToTheArrowFirst) {
-  LayeredRoot screen(720);
+  LayeredRoot screen(720, true);
   zCVhGameUiManager& m = screen.m_oManager;
   EXPECT_EQ(m.GetCursor(), &g_rec.picture);
   EXPECT_EQ(g_rec.pictures, std::vector<std::string>{"32x32@1,1"});
@@ -431,6 +432,15 @@ TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGo
   window.CallActivationListeners(false);
   window.CallActivationListeners(true);
   EXPECT_EQ(g_rec.clips.size(), clips) << "both handlers left the window";
+}
+
+TEST_F(zVhGameUiManagerCursor, AHudThatAsksForNoCursorReadsNoFileAndKeepsTheStandardPointer) {
+  testing::internal::CaptureStderr();
+  LayeredRoot screen(720, false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(screen.m_oManager.GetCursor(), nullptr);
+  EXPECT_TRUE(g_rec.pictures.empty()) << "no shape made from the file beside it";
+  EXPECT_NE(screen.m_oManager.GetLayer("BackLayer"_zl), nullptr) << "the layers are made all the same";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class zVhHelpbookGl : public zCVhPicturesGlScene {
   void SetUp() override {
     zCVhPicturesGlScene::SetUp();
     zLoadStaticResources();
+    m_oRun.m_oHudManager.m_bReadsCursorFile = false;
     m_oRun.m_oHudManager.CreateLayers(m_pDesktop);
   }
   void TearDown() override {

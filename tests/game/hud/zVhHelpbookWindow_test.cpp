@@ -72,6 +72,7 @@ struct BookScene {
       zVhHelpTabPictures[i].m_hResource = &m_aoTabPictures[i];
     }
     m_pDesktop->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pDesktop);
     Hud().TakeWorkbooks();
     m_oBook.m_pRunManager = &m_oRun;

@@ -28,6 +28,7 @@ TEST_F(zVhHexMenuGl, TheMenuCentresOnTheHexAndHiddenButtonsLeaveTheEmptySlot) {
   zLoadStaticResources();
   {
     zCVhGameUiManager hud;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhHexMenu* pMenu = hud.m_pHexMenu;

@@ -27,6 +27,7 @@ struct MenuScene {
 
   MenuScene() {
     m_pDesktop->SetSize(2560, 1440);
+    m_oHud.m_bReadsCursorFile = false;
     m_oHud.CreateLayers(m_pDesktop);
     zCUIWindow::SetParent(m_pMenu, m_oHud.GetLayer("FrontLayer"_zl));
     m_pMenu->m_pHudManager = &m_oHud;

@@ -141,6 +141,7 @@ TEST(zVhHudPlacement, PictosFillTheirRowsEightyEightUnitsApart) {
   zCUIDesktop* pDesktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
   pDesktop->SetSize(1920, 1080);
   zCVhGameUiManager hud;
+  hud.m_bReadsCursorFile = false;
   hud.CreateLayers(pDesktop);
   zCVhToolTip* pTip = zCVhToolTip::New();
   zCUIWindow::SetParent(pTip, pDesktop);

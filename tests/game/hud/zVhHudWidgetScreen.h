@@ -51,6 +51,7 @@ struct zSVhHudWidgetScreen {
 
   zSVhHudWidgetScreen() {
     m_pDesktop->SetSize(1920, 1080);
+    m_oHud.m_bReadsCursorFile = false;
     m_oHud.CreateLayers(m_pDesktop);
     m_oFont.m_uLoaded = 1;
     for (zCTResourceRef<zCFont>& font : m_arFonts) font.GetHandle() = &m_oFont;

@@ -38,6 +38,7 @@ TEST_F(zVhMessageBoxesGl, AFloatingPanelFadesInNearTheTopAndIsGoneAfterItsTimeAn
   zLoadStaticResources();
   {
     zCVhGameUiManager hud;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhMessageBoxManager boxes;
@@ -104,6 +105,7 @@ TEST_F(zVhMessageBoxesGl, TheInGameAndStoryPanelsSitLowCentredAtTheirBackgrounds
   zLoadStaticResources();
   {
     zCVhGameUiManager hud;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhMessageBoxManager boxes;

@@ -24,6 +24,7 @@ TEST_F(zVhOffscreenIconGl, HalfFadedInTheIconShowsItsEnabledColourAtHalfStrength
   zLoadStaticResources();
   {
     zCVhGameUiManager hud;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     DrawUiFrame();
     const std::array<int, 3> background = UiPixel(640, 360);

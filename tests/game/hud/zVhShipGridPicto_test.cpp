@@ -97,6 +97,7 @@ TEST(zVhStretchPicture, CornersKeepTheirScaledSizeWhileTheMiddleStretches) {
   zCUIDesktop* pDesktop = static_cast<zCUIDesktop*>(manager.CreateDesktop(nullptr));
   pDesktop->SetSize(1920, 1080);
   zCVhGameUiManager hud;
+  hud.m_bReadsCursorFile = false;
   hud.CreateLayers(pDesktop);
   ASSERT_FLOAT_EQ(hud.GetUIScale(), 0.75f);
   zCVhStretchPicture picture;

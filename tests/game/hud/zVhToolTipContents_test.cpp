@@ -43,6 +43,7 @@ struct TipScene {
     const std::string fnt = LineFont32();
     EXPECT_TRUE(zCFont::ParseFnt(m_oFont.m_oAttributes, fnt.data(), zUInt32(fnt.size()), "box.fnt"_zl));
     m_pDesktop->SetSize(iHeight * 16 / 9, iHeight);
+    m_oHud.m_bReadsCursorFile = false;
     m_oHud.CreateLayers(m_pDesktop);
     zCTResourceRef<zCFont> fonts[40];
     for (zCTResourceRef<zCFont>& font : fonts) {

@@ -93,6 +93,7 @@ struct RecordScene {
 
   explicit RecordScene(zInt32 iHeight) {
     m_pDesktop->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pDesktop);
     Hud().TakeWorkbooks();
     m_pLayer = Hud().GetLayer("MidLayer"_zl);

@@ -28,6 +28,7 @@ TEST_F(zVhHexPopupGl, AClickOnAHexOpensTheHexMenuOverItAndTheNextClickClosesIt) 
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     ASSERT_NE(hud.m_pHexMenu, nullptr);

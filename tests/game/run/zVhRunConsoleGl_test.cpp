@@ -51,6 +51,7 @@ TEST_F(zVhRunConsoleGl, AfterTheSlideTheBottomBoardAndTheContainerGridShow) {
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhLibraryGo library;
@@ -105,6 +106,7 @@ TEST_F(zVhRunConsoleGl, ARacesRankingBoardShowsAtItsAnchorInTheBottomBoard) {
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhLibraryGo library;

@@ -92,6 +92,7 @@ struct zSConsoleRun : zSVhKindRun {
     track.m_fTrackLength = 120.0f;
     m_pDesktop->SetSize(1920, iHeight);
     zCVhGameUiManager& hud = manager.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     m_oFont.m_uLoaded = 1;
     for (zCTResourceRef<zCFont>& font : m_arFonts) font.GetHandle() = &m_oFont;
@@ -865,6 +866,7 @@ TEST(zVhRunConsoleObjective, LinesShowDoneCurrentLaterAndEmptyAndTheTipFollowsTh
   zCVhGameUiManager& hud = run.manager.m_oHudManager;
   zCVhTrackObjectiveGo objective;
   objective.m_iObjectiveId = zCVhTrackObjectiveGo::kHexNut;
+  objective.m_pRunManager = &run.manager;
   objective.m_iStage = 1;
   objective.m_asLines[0] = "first"_zl;
   objective.m_asLines[1] = "second"_zl;

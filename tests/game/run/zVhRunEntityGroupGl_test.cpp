@@ -66,6 +66,7 @@ TEST_F(zVhRunEntityGroupGl, AnEngagedGroupShowsTheNeutralSetAtItsPointAndCountsI
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     const std::vector<zCTResourceRef<zCFont>> fonts(40, font);
     hud.Load(nullptr, fonts.data());

@@ -155,7 +155,7 @@ TEST_F(zVhRunEntityGroupLife, AGroupWithoutEntitiesQueuesItsEndInItsFirstAliveUp
     EXPECT_TRUE(group->IsInState(&zCVhRunEntityGroup::StateDestroyed));
     EXPECT_EQ(group->m_fPreviewTimer, 0.0f);
     ASSERT_EQ(spawn.m_apGroupsToDestroy.GetCount(), 1u);
-    zVhFlushGroupsToDestroy(spawn);
+    spawn.FlushGroupsToDestroy();
     EXPECT_TRUE(spawn.m_apGroups.IsEmpty()) << "destroyed by the flush";
     EXPECT_TRUE(run.m_oGroups.IsEmpty());
   }

@@ -751,6 +751,7 @@ TEST_F(zVhRunEntityVisuals, TheIndicatorShowsTheStatusTimerOverTheEntityAndGoesW
   zCUIManager ui;
   auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
   desktop->SetSize(1920, 1080);
+  run.m_oHudManager.m_bReadsCursorFile = false;
   run.m_oHudManager.CreateLayers(desktop);
   zCVhRunCamera camera;
   camera.m_oCamera.SetEye(zCVec3(0, 0.4f, 10));

@@ -49,6 +49,7 @@ TEST_F(zVhRunScoreGl, TheBoardsSlideInTheStarsShowAndContinueTakesBothOut) {
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zCVhLibraryGo library;

@@ -381,6 +381,7 @@ zInt64 FixedCalendar() { return 1700000000; }
 struct zSScoreScreenRun : zSScoreTexts, zSScoreRun {
   zSScoreScreenRun() {
     root->SetSize(2560, 1440);
+    hud().m_bReadsCursorFile = false;
     hud().CreateLayers(root.get());
     hud().TakeWorkbooks();
     sounds.m_afSpeedCreditRatio[0] = 1.0f;

@@ -70,6 +70,7 @@ struct zSWarmupRun : zSVhKindRun {
     }
     m_pDesktop->SetSize(1920, o.height);
     zCVhGameUiManager& hud = manager.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     m_oFont.m_uLoaded = 1;
     for (zCTResourceRef<zCFont>& font : m_arFonts) font.GetHandle() = &m_oFont;

@@ -83,6 +83,7 @@ TEST_F(zVhRunWarmupGl, TheBestScoreLightsAsManyStarsAsItHoldsUpToFive) {
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     const struct {
@@ -117,6 +118,7 @@ TEST_F(zVhRunWarmupGl, TheSetupBoardRestsAtItsAnchorAndBothPlacementsEnableTheSt
   {
     zCVhRunManager run;
     zCVhGameUiManager& hud = run.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(m_pDesktop);
     hud.Load(nullptr, nullptr);
     zSWarmupLibrary data(3);

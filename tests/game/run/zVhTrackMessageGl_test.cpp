@@ -40,6 +40,7 @@ class zVhTrackMessageGl : public zCVhPicturesGlScene {
 };
 
 TEST_F(zVhTrackMessageGl, ATipKeyPassedShowsItsFloatingPanelNearTheTopUntilItCloses) {
+  m_oRun.m_oHudManager.m_bReadsCursorFile = false;
   m_oRun.m_oHudManager.CreateLayers(m_pDesktop);
   m_oRun.m_oHudManager.Load(nullptr, nullptr);
   m_oRun.m_oMessageBoxManager.m_pRunManager = &m_oRun;

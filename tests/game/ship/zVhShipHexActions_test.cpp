@@ -54,6 +54,7 @@ struct MenuRun {
 
   MenuRun() {
     m_pDesktop->SetSize(2560, 1440);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pDesktop);
     Hud().TakeWorkbooks();
     zCUIWindow::SetParent(m_pMenu, Hud().GetLayer("FrontLayer"_zl));

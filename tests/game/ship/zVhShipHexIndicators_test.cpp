@@ -231,6 +231,7 @@ TEST(zVhShipHexIndicators, AHexOwnsItsIndicatorsFromStartToReleaseAndOutlivesThe
     std::unique_ptr<zCUIWindow> root{zNewUIWindow()};
     root->SetSize(1280, 720);
     zCVhGameUiManager& hud = run.manager.m_oHudManager;
+    hud.m_bReadsCursorFile = false;
     hud.CreateLayers(root.get());
     auto ship = run.MakeShip();
     zCVhShipHex* hex = run.Add<zCVhShipHex>(*ship, kIndicatorHex, 0, 0);

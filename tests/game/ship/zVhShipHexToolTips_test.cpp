@@ -202,6 +202,7 @@ struct PageRun {
 
   explicit PageRun(zInt32 iHeight) {
     m_pDesktop->SetSize(iHeight * 16 / 9, iHeight);
+    Hud().m_bReadsCursorFile = false;
     Hud().CreateLayers(m_pDesktop);
     m_pHex = m_oRun.Slot(5, std::make_unique<zCVhShipHexGo>())->GetShipHexSettings();
     m_pHex->m_fSpaceCredit = 0.0f;

@@ -528,6 +528,7 @@ TEST(zVhAIShip, ThePointerRestingPastTheDelayShowsTheDesignsCardAtThePointerOnTh
   auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
   desktop->SetSize(1280, 720);
   zSKindsRun run;
+  run.manager.m_oHudManager.m_bReadsCursorFile = false;
   run.manager.m_oHudManager.CreateLayers(desktop);
   zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
   run.library.m_f3dHoverToolTipDelay = 0.1f;

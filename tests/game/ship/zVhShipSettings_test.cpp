@@ -435,6 +435,7 @@ TEST(zVhShipSettings, TheShipsCardShowsItsOwnersPictureThenItsLayout) {
   {
     zCVhRunManager run;
     run.m_pLibrary = &library;
+    run.m_oHudManager.m_bReadsCursorFile = false;
     run.m_oHudManager.CreateLayers(desktop);
     run.m_oHudManager.TakeWorkbooks();
     const struct {

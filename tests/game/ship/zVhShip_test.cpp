@@ -684,6 +684,7 @@ TEST(zVhShip, TheShipsCardShowsTheDesignWhileWaitingAndEachCellsHealthInFlight) 
   zCUIManager ui;
   auto* desktop = static_cast<zCUIDesktop*>(ui.CreateDesktop(nullptr));
   desktop->SetSize(1280, 720);
+  run.manager.m_oHudManager.m_bReadsCursorFile = false;
   run.manager.m_oHudManager.CreateLayers(desktop);
   const zCUIWindow* front = run.manager.m_oHudManager.GetLayer("FrontLayer"_zl);
   ASSERT_NE(front, nullptr);
@@ -863,7 +864,7 @@ TEST(zVhSpawn, ShipsSpawnIntoTheRecordAndTheRunManagerAndLeaveBothWhenDestroyed)
   run.spawn.QueueShipToDestroy(other);
   run.spawn.QueueShipToDestroy(player);
   EXPECT_EQ(run.spawn.m_apShips.GetCount(), 2u) << "nothing goes before the flush";
-  run.spawn.DeleteArrayShips();
+  run.spawn.DeleteArrays();
   EXPECT_TRUE(run.spawn.m_apShips.IsEmpty());
   EXPECT_TRUE(run.spawn.m_apShipsToDestroy.IsEmpty());
   EXPECT_TRUE(run.manager.m_apShips.IsEmpty());
