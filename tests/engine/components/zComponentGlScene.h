@@ -26,6 +26,9 @@ class zCComponentGlModule : public zCGlRenderModule {
   void BeginObject(zCMaterial*, const zSRenderItem&, zCGfxView*, zSRenderObjectState&) override {}
   void EndObject(zCMaterial*, const zSRenderItem&, zSRenderObjectState&) override {}
   void DrawItem(const zSRenderItem& item, zCGfxView*, zSRenderObjectState&) override {
+    // Particle items (trails, sparks, bursts) carry a tank and no mesh buffer: the tests here look
+    // at meshes only.
+    if (!item.m_pMeshBuffer) return;
     UnbindShader();
     glBindTexture(GL_TEXTURE_2D, 0);
     if (m_bWhite) {
