@@ -22,11 +22,16 @@ override CMAKE_FLAGS := -DZENGINE_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) $(CMA
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 export SDL_VIDEODRIVER ?= x11
 export SDL_AUDIODRIVER ?= dummy
+# The software GL driver keeps a cache of the shaders it compiled in the user's own ~/.cache unless
+# told otherwise; nothing started here writes there.
 export MESA_SHADER_CACHE_DISABLE ?= true
-# The tests are the exception: their windows compile the same few shaders again and again, in one
-# program after another and in both trees, about half of what a GL test program spends. They share a
-# cache of the driver's compiled shaders kept in their build tree, never the user's own.
-TEST_SHADER_CACHE = MESA_SHADER_CACHE_DISABLE=false MESA_SHADER_CACHE_DIR=$(abspath $(1))/mesa-shader-cache
+# What starts the game or the tests has a cache of the driver's compiled shaders kept in its build
+# tree instead. The game: a player's driver keeps such a cache, so that every start after the first
+# finds its shaders compiled; without one, every start compiles them again before its first frames.
+# The tests: their windows compile the same few shaders again and again, in one program after
+# another and in both trees, about half of what a GL test program spends. The start-up benchmark
+# keeps its own beside it (bench/startup_bench.cpp), to time a first-ever start and a usual one.
+SHADER_CACHE = MESA_SHADER_CACHE_DISABLE=false MESA_SHADER_CACHE_DIR=$(abspath $(1))/mesa-shader-cache
 # The software GL driver starts a rendering thread per core for every context; the test windows are
 # small, and on a busy machine the threads cost more than they draw.
 export LP_NUM_THREADS ?= 2
@@ -61,14 +66,16 @@ check-layers: bootstrap
 test: check-layers build
 	@bash scripts/sample-data $(DATAGEN) VoidResources
 	cd $(BUILD) && $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 300
-	cd $(BUILD) && $(call TEST_SHADER_CACHE,$(BUILD)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 300
+	cd $(BUILD) && $(call SHADER_CACHE,$(BUILD)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 300
 
 run: data
-	@RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) LP_NUM_THREADS=$(RUN_THREADS) bash scripts/run $(BUILD)/bin/voidhaul
+	@RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) LP_NUM_THREADS=$(RUN_THREADS) $(call SHADER_CACHE,$(BUILD)) \
+	  bash scripts/run $(BUILD)/bin/voidhaul
 
 # The game for a player: in a window on the desktop, or under Xvfb for RUN_SECONDS without one.
 play: data
-	@LP_NUM_THREADS=$(RUN_THREADS) RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) bash scripts/run $(BUILD)/bin/voidhaul
+	@LP_NUM_THREADS=$(RUN_THREADS) RUN_SECONDS=$(RUN_SECONDS) RESOLUTION=$(RESOLUTION) $(call SHADER_CACHE,$(BUILD)) \
+	  bash scripts/run $(BUILD)/bin/voidhaul
 
 # A second build, with clang, AddressSanitizer and UndefinedBehaviorSanitizer; the engine heap is
 # routed to malloc there so that the sanitizer sees heap errors. The same tree builds the fuzz
@@ -92,7 +99,7 @@ test-sanitize: bootstrap
 	@$(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS) --target $(SANITIZE_TEST_TARGETS)
 	@bash scripts/sample-data $(BUILD_ASAN)/bin/voidhaul-datagen VoidResources --if-missing
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
-	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(call TEST_SHADER_CACHE,$(BUILD_ASAN)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(call SHADER_CACHE,$(BUILD_ASAN)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
 
 # The benchmarks, in a Release tree of their own; the window benchmark needs a display as the tests
 # do. A summary of every benchmark's ratio against its named alternative ends the output.

@@ -3,9 +3,12 @@
 // - Start-up: from the call of the program's start-up routine (the one main calls) to the swap of
 //   the menu level's first frame, and to that of its tenth, over the same times of a bare SDL window
 //   with a GL context of the program's pixel format that only clears and swaps: what any program
-//   pays here. Once with the cooked cache warm (the run before cooked what the program loads) and
-//   once with it emptied of every copy the program makes itself (the run cooks those it loads); the
-//   textures' copies stay, since only the data generator decodes images.
+//   pays here. Twice, as a player's starts come: the first-ever start, with the GL driver's cache of
+//   compiled shaders empty and the cooked cache emptied of every copy the program makes itself (the
+//   run cooks those it loads; the textures' copies stay, since only the data generator decodes
+//   images), and the usual start that follows it, with both caches as the run before left them. The
+//   driver keeps its shader cache as it does on a player's machine, but in a folder beside this
+//   benchmark (never the user's own), emptied before every first-ever start.
 // - Frame: the menu level's whole frame (update, layers, text, swap) over the level's meshes drawn
 //   with their textures through raw GL calls and swapped, in the same window, after the same warm-up.
 // - Stages, in runs of their own (the driver is made to finish each stage, which the frame above
@@ -18,7 +21,7 @@
 // The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. A child
 // starts as a copy of this process, so neither the program nor the bare window pays for its process
 // or for loading its libraries (the GL driver is loaded with the first context, and counted). Each
-// figure is the median of kRounds runs; the frame's of the warm and the cold runs together.
+// figure is the median of kRounds runs; the frame's of the first-ever and the usual starts together.
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
@@ -51,6 +54,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -418,6 +422,19 @@ void EmptyCookedCache(const std::string& root) {
   for (const std::filesystem::path& path : made) std::filesystem::remove(path, error);
 }
 
+// The GL driver's cache of compiled shaders, as a player's driver keeps one by default, but in a
+// folder beside this benchmark: the Makefile switches the cache off for the benchmarks, and the
+// user's own is no place for a benchmark's shaders. The children inherit the setting; the driver
+// reads it when a child makes its first context.
+std::string UseShaderCacheBeside() {
+  zCString exeFolder;
+  zGetExeFolder(exeFolder);
+  const std::string folder = std::string(exeFolder.GetText()) + "startup_bench_shader_cache/";
+  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+  setenv("MESA_SHADER_CACHE_DIR", folder.c_str(), 1);
+  return folder;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -430,17 +447,21 @@ struct Figures {
   double m_fFrame = 0, m_fRawFrame = 0;
 };
 
-// Every round: the bare window, the program on an emptied cache, then on the cache that run made.
+// Every round: the bare window, the program's first-ever start on emptied caches, then its usual
+// start on the caches that run filled. The bare window compiles no shader, so that one run of it
+// stands against both starts.
 Figures Measure() {
   Figures figures;
   std::string root;
   if (!zbench::WriteSampleRootBeside(root, figures.m_pszError)) return figures;
+  const std::string shaderCache = UseShaderCacheBeside();
   std::vector<double> bare[kValues], cold[kValues], warm[kValues], stages[kValues], frames[2];
   bool ok = true, staged = true;
   for (int round = 0; round < kRounds && ok; ++round) {
     Values runBare = {}, runCold = {}, runWarm = {}, runStages = {};
     ok = zbench::InChild(&RunBareWindow, runBare);
     EmptyCookedCache(root);
+    zRemoveDirectoryTree(zCStringView::FromSz(shaderCache.c_str()), true);
     ok = ok && zbench::InChild(&RunProgram, runCold) && zbench::InChild(&RunProgram, runWarm);
     // A stages run that fails leaves the other figures standing.
     staged = staged && zbench::InChild(&RunProgramStages, runStages);
@@ -456,6 +477,7 @@ Figures Measure() {
     }
   }
   zRemoveDirectoryTree(zCStringView::FromSz(root.c_str()), true);
+  zRemoveDirectoryTree(zCStringView::FromSz(shaderCache.c_str()), true);
   if (!ok) {
     figures.m_pszError = "a run failed";
     return figures;
@@ -477,7 +499,8 @@ const Figures& MeasuredFigures() {
   return figures;
 }
 
-void ReportStartUp(benchmark::State& state, bool warm) {
+// A start's figures; usual: the caches as the start before left them, else both emptied.
+void ReportStartUp(benchmark::State& state, bool usual) {
   const Figures& figures = MeasuredFigures();
   for (auto _ : state) {
   }
@@ -485,7 +508,7 @@ void ReportStartUp(benchmark::State& state, bool warm) {
     state.SkipWithError(figures.m_pszError);
     return;
   }
-  const double* run = warm ? figures.m_aWarm : figures.m_aCold;
+  const double* run = usual ? figures.m_aWarm : figures.m_aCold;
   state.counters["first_frame_over_bare_window"] = run[kFirst] / figures.m_aBare[kFirst];
   state.counters["tenth_frame_over_bare_window"] = run[kTenth] / figures.m_aBare[kTenth];
   state.counters["first_frame_ms"] = run[kFirst] * 1e3;
@@ -497,8 +520,8 @@ void ReportStartUp(benchmark::State& state, bool warm) {
   state.counters["menu_after_loading_ms"] = (run[kFirst] - run[kSplash]) * 1e3;
 }
 
-void BM_StartUpColdCache(benchmark::State& state) { ReportStartUp(state, false); }
-void BM_StartUpWarmCache(benchmark::State& state) { ReportStartUp(state, true); }
+void BM_StartUpFirstEver(benchmark::State& state) { ReportStartUp(state, false); }
+void BM_StartUpUsual(benchmark::State& state) { ReportStartUp(state, true); }
 
 void BM_MenuFrame(benchmark::State& state) {
   const Figures& figures = MeasuredFigures();
@@ -560,8 +583,8 @@ void BM_RunFrame(benchmark::State& state) {
 }  // namespace
 
 // The runs are the child processes: one iteration reports their medians.
-BENCHMARK(BM_StartUpColdCache)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_StartUpWarmCache)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartUpFirstEver)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartUpUsual)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MenuFrameStages)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunFrame)->Iterations(1)->Unit(benchmark::kSecond);
