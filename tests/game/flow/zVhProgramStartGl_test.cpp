@@ -80,6 +80,14 @@ class zCTestSaveRoot {
   zTestFolder m_folder;
 };
 
+// The program as a player starts it, each frame drawn by the test's render; the caller gives it
+// a save folder (zCTestSaveRoot) that stays for what the test reads afterwards.
+void RunTheProgramDrawingWith(zFnRenderViewLayers pfnRender) {
+  char szProgram[] = "voidhaul";
+  char* apszArgs[] = {szProgram, nullptr};
+  EXPECT_EQ(zVhRunProgram(1, apszArgs, pfnRender), 0);
+}
+
 // The pixels of the main view as they stand now, bottom row first.
 std::vector<unsigned char> ReadViewPixels(const zCGfxView& view) {
   std::vector<unsigned char> rgb(std::size_t(view.m_uWidth * view.m_uHeight * 3));
@@ -223,9 +231,7 @@ double ChangedShare(const zSFirstStartRun& run, const zCIntRect& rect) {
 
 TEST(zVhProgramStart, AFirstStartAsksForANameCreatesItAndPlays) {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderFirstStart), 0);
+  RunTheProgramDrawingWith(&RenderFirstStart);
   const zSFirstStartRun& run = g_oFirstStart;
   ASSERT_FALSE(run.menu.empty()) << "the menu came up";
 
@@ -289,9 +295,7 @@ void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuWithAMovedCamera() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderThenMoveTheMenuCamera), 0);
+  RunTheProgramDrawingWith(&RenderThenMoveTheMenuCamera);
   const zSMovedCameraRun& run = g_oMovedCameraRun;
   ASSERT_EQ(run.frames, 6);
   ASSERT_EQ(run.before.size(), run.after.size());
@@ -349,9 +353,7 @@ void RenderEscape(zCGfxView& view, zIGame& game) {
 
 void RunEscapeOnThePrompt() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderEscape), 0);
+  RunTheProgramDrawingWith(&RenderEscape);
   ASSERT_GE(g_oEscapeRun.escapeFrame, 0) << "the prompt came up";
   EXPECT_TRUE(g_oEscapeRun.bMenuUncovered) << "Escape closed the prompt";
   zCString folder;
@@ -393,9 +395,7 @@ void RenderTheMenuBothWays(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuBothWays() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBothWays), 0);
+  RunTheProgramDrawingWith(&RenderTheMenuBothWays);
   const zSSparedGlowRun& run = g_oSparedGlow;
   ASSERT_TRUE(run.bSpared) << "nothing glows in the menu";
   ASSERT_TRUE(run.bWhole) << "the reference frame drew the whole chain";
@@ -463,9 +463,7 @@ void RenderTheMenuBackdrop(zCGfxView& view, zIGame& game) {
 
 void RunTheMenuBackdrop() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuBackdrop), 0);
+  RunTheProgramDrawingWith(&RenderTheMenuBackdrop);
   const zSBackdropRun& run = g_oBackdropRun;
   ASSERT_GT(run.pixels, 0u);
   EXPECT_GE(run.submitted, 3u) << "the sky, its planet and the backdrop";
@@ -494,6 +492,22 @@ struct zSFlatFillRun {
 };
 zSFlatFillRun g_oFlatFill;
 
+// The frame as drawn (one-colour pictures filled flat), then drawn again with every picture sampled;
+// the program then ends.
+void ReadFilledThenSampledAndQuit(zCGfxView& view, zIGame& game, std::vector<unsigned char>& filled,
+                                  std::vector<unsigned char>& sampled) {
+  DrawWindows(view);
+  filled = ReadViewPixels(view);
+  zCGl2dRenderModule& module = zGetGl2dRenderModule();
+  module.m_bFlatFills = 0;
+  zRenderGameViewLayers(view, game);
+  DrawWindows(view);
+  sampled = ReadViewPixels(view);
+  module.m_bFlatFills = 1;
+  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+}
+
+
 void RenderTheMenuFilledAndSampled(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
   zSFlatFillRun& run = g_oFlatFill;
@@ -502,22 +516,12 @@ void RenderTheMenuFilledAndSampled(zCGfxView& view, zIGame& game) {
   const zCResourceHandle mask = zVhLoadMenuPicture("UI\\pause-mask.png"_zl);
   zUInt8 rgba[4] = {};
   run.bMaskFlat = zTextureOf(mask) && zGlUniformTextureColour(*zTextureOf(mask), rgba);
-  DrawWindows(view);
-  run.filled = ReadViewPixels(view);
-  zCGl2dRenderModule& module = zGetGl2dRenderModule();
-  module.m_bFlatFills = 0;
-  zRenderGameViewLayers(view, game);
-  DrawWindows(view);
-  run.sampled = ReadViewPixels(view);
-  module.m_bFlatFills = 1;
-  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  ReadFilledThenSampledAndQuit(view, game, run.filled, run.sampled);
 }
 
 void RunTheMenuFilledAndSampled() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderTheMenuFilledAndSampled), 0);
+  RunTheProgramDrawingWith(&RenderTheMenuFilledAndSampled);
   const zSFlatFillRun& run = g_oFlatFill;
   ASSERT_TRUE(run.bPrompt) << "the name prompt is up over its mask";
   EXPECT_TRUE(run.bMaskFlat) << "the mask is a picture of one colour, filled";
@@ -556,22 +560,12 @@ void RenderARunFilledAndSampled(zCGfxView& view, zIGame& game) {
   }
   if (++run.frames < kRunSettleFrames) return;
   run.runSubmitted = SceneSubmitted(view);
-  DrawWindows(view);
-  run.filled = ReadViewPixels(view);
-  zCGl2dRenderModule& module = zGetGl2dRenderModule();
-  module.m_bFlatFills = 0;
-  zRenderGameViewLayers(view, game);
-  DrawWindows(view);
-  run.sampled = ReadViewPixels(view);
-  module.m_bFlatFills = 1;
-  if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
+  ReadFilledThenSampledAndQuit(view, game, run.filled, run.sampled);
 }
 
 void RunARunFilledAndSampled() {
   zCTestSaveRoot saves;
-  char szProgram[] = "voidhaul";
-  char* apszArgs[] = {szProgram, nullptr};
-  EXPECT_EQ(zVhRunProgram(1, apszArgs, &RenderARunFilledAndSampled), 0);
+  RunTheProgramDrawingWith(&RenderARunFilledAndSampled);
   const zSRunFrameRun& run = g_oRunFrame;
   ASSERT_TRUE(run.bStaged) << "the last delivery's densest zone spawned its group";
   EXPECT_GT(run.runSubmitted, run.menuSubmitted) << "the zone's entities are drawn beside the menu's level";
