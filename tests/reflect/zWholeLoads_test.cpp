@@ -143,6 +143,8 @@ const zSWholeLoadCase kCases[] = {
     // Their pointers by name and sound parts would be made anew by a read back from a saved copy.
     {"zCVhShipHexSettings", nullptr},
     {"zCVhRunEntityGroupSettings", nullptr},
+    // Its particle component is kept through the component's own list.
+    {"zCVhBonusSettings", nullptr},
     // Without plugs the load reaches the node's link: the node's own fields, read by then, go back.
     {"zCGoGraphNodeObject", nullptr},
 };
