@@ -143,6 +143,12 @@ const zSWholeLoadCase kCases[] = {
     // Their pointers by name and sound parts would be made anew by a read back from a saved copy.
     {"zCVhShipHexSettings", nullptr},
     {"zCVhRunEntityGroupSettings", nullptr},
+    // Its particle component is kept through the component's own list.
+    {"zCVhBonusSettings", nullptr},
+    // Its run track's background keys are objects the track owns: set aside, not copied.
+    {"zCVhLevelSettingsGo", nullptr},
+    // Without plugs the load reaches the node's link: the node's own fields, read by then, go back.
+    {"zCGoGraphNodeObject", nullptr},
 };
 
 TEST(zWholeLoads, ALoadThatFailsAtAnyValueLeavesTheObjectAsItWas) {

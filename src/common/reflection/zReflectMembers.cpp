@@ -43,7 +43,7 @@ bool zSerializeMemberList(zISerializer& serializer, void* object, const zSMember
 }
 
 zCKeptValues::~zCKeptValues() {
-  for (const zSKept& kept : m_aKept) kept.m_pfnGive(nullptr, kept.m_pCopy);
+  for (const zSKept& kept : m_aKept) kept.m_pfnGive(nullptr, kept.m_pCopy, nullptr);
 }
 
 void zCKeptValues::KeepMembers(void* object, const zSMemberList& list) {
@@ -53,8 +53,8 @@ void zCKeptValues::KeepMembers(void* object, const zSMemberList& list) {
   }
 }
 
-void zCKeptValues::PutBack() {
-  for (size_t i = m_aKept.size(); i-- > 0;) m_aKept[i].m_pfnGive(m_aKept[i].m_pValue, m_aKept[i].m_pCopy);
+void zCKeptValues::PutBack(zISerializer& loader) {
+  for (size_t i = m_aKept.size(); i-- > 0;) m_aKept[i].m_pfnGive(m_aKept[i].m_pValue, m_aKept[i].m_pCopy, &loader);
   m_aKept.clear();
 }
 

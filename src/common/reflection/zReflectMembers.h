@@ -44,6 +44,9 @@
 // versioned rows after it in place of the class's stored version. zOnlyInDataPass(row) is saved
 // and read only in the data pass.
 //
+// Z_OWNED_STEP(member, step) is a step that reads the objects the member owns as links, which a
+// whole load sets aside (zCKeptValues::KeepOwned).
+//
 // Z_SERIALIZE_MEMBER_LIST_WHOLE(T) reads the object whole or leaves it as it was (zCKeptValues),
 // Z_SERIALIZE_MEMBER_LIST_ELSE(T, f) calls f after a failed load (_WHOLE_ELSE both), and
 // Z_SERIALIZE_MEMBER_LIST_REPORTED(T, what) reports a failed load as damaged input.
@@ -124,7 +127,10 @@ void zDeclareMemberList(zCMetaClass* meta, const zSMemberList& list);
 // the saved fields of its member lists, its reflected parents' first, each kept by the same rule,
 // so that a class whose members are linked by address, or that holds its place in an owner, is
 // kept as well as a plain record. What a step row writes is not kept: a step writes only fields
-// that rows of the list name, or the class keeps its own.
+// that rows of the list name, or the class keeps its own. The objects an owner holds as links
+// (Z_OWNED_STEP) are not copied: the load reads into the emptied array, a failure lets go of what
+// it read (zLetGoOfClaimedRead, so that nothing the loader's table destroys is destroyed twice)
+// and hands the kept ones back, and a load that works destroys the kept ones.
 class zCKeptValues {
  public:
   zCKeptValues() = default;
@@ -135,16 +141,20 @@ class zCKeptValues {
   // False when the value's type can neither be copied and assigned nor kept by its member list.
   template <class M>
   bool Keep(M& value);
+  // An owning array of links (zCTArray<E*>, or a fixed array of them), emptied for the load.
+  template <class M>
+  void KeepOwned(M& items);
   // The saved fields of one list of the object (not its parents').
   void KeepMembers(void* object, const zSMemberList& list);
-  // Every kept value back where it was, the last kept first.
-  void PutBack();
+  // Every kept value back where it was, the last kept first, after the failed load of the loader.
+  void PutBack(zISerializer& loader);
 
  private:
   struct zSKept {
     void* m_pValue;
     void* m_pCopy;
-    void (*m_pfnGive)(void* value, void* copy);  // moves the copy into the value (if any) and frees it
+    // Moves the copy into the value (if any, after the loader's failed load) and frees it.
+    void (*m_pfnGive)(void* value, void* copy, zISerializer* loader);
   };
   std::vector<zSKept> m_aKept;
 };
@@ -314,6 +324,15 @@ bool zTRunStep(zISerializer& s, void* object, const zSMemberRow&) {
   return FStep(s, *static_cast<C*>(object));
 }
 
+// The objects a step reads as owned links, kept aside by a whole load (zCKeptValues::KeepOwned);
+// they have no default to go back to.
+template <class M>
+bool zTKeepOwned(void* object, const zSMemberRow& row, zCKeptValues* keep) {
+  if (!keep) return false;
+  keep->KeepOwned(zMemberAt<M>(object, row));
+  return true;
+}
+
 template <class M>
 zCMetaMember* zTDeclareField(zCMetaClass* meta, const zSMemberRow& row) {
   zCStringView name;
@@ -440,9 +459,14 @@ auto zPickSetter(void (C::*setter)(V)) {
               &zTResetField<decltype(zTSelf::MEMBER)>}
 #define Z_SAVED_WITH(MEMBER, ROUTINE)                                                                      \
   zSMemberRow{#MEMBER, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTSaveFieldWith<decltype(zTSelf::MEMBER), ROUTINE>, \
-              nullptr}
+              nullptr, &zTResetField<decltype(zTSelf::MEMBER)>}
 // A saved step over the whole object: STEP(zISerializer&, C& object).
 #define Z_STEP(STEP) zSMemberRow{#STEP, 0, nullptr, 0, &zTRunStep<zTSelf, STEP>, nullptr}
+// A step that reads the objects MEMBER owns as links (a zCTArray<E*>, or a fixed array of them)
+// into the array a whole load empties for it.
+#define Z_OWNED_STEP(MEMBER, STEP)                                                                          \
+  zSMemberRow{#STEP, 0, nullptr, Z_MEMBER_OFFSET_(MEMBER), &zTRunStep<zTSelf, STEP>, nullptr,               \
+              &zTKeepOwned<decltype(zTSelf::MEMBER)>}
 // A value of TYPE that files hold under NAME and nothing reads any more: read and forgotten, and
 // written as TYPE{} or TYPE{VALUE} (never, under zOnlyBefore).
 #define Z_DROPPED(TYPE, NAME, ...) \
@@ -499,7 +523,7 @@ void zTKeepMembers(zCKeptValues& kept, T& object) {
 template <class M>
 bool zCKeptValues::Keep(M& value) {
   if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
-    m_aKept.push_back({&value, new M(value), [](void* to, void* copy) {
+    m_aKept.push_back({&value, new M(value), [](void* to, void* copy, zISerializer*) {
                          M* kept = static_cast<M*>(copy);
                          if (to) *static_cast<M*>(to) = std::move(*kept);
                          delete kept;
@@ -507,7 +531,7 @@ bool zCKeptValues::Keep(M& value) {
     return true;
   } else if constexpr (std::is_copy_constructible_v<M> && requires(M& to, const M& from) { to.AssignFrom(from); }) {
     // A value that is copied but written over only through its own form (a pointer by name).
-    m_aKept.push_back({&value, new M(value), [](void* to, void* copy) {
+    m_aKept.push_back({&value, new M(value), [](void* to, void* copy, zISerializer*) {
                          M* kept = static_cast<M*>(copy);
                          if (to) static_cast<M*>(to)->AssignFrom(*kept);
                          delete kept;
@@ -522,6 +546,28 @@ bool zCKeptValues::Keep(M& value) {
     return true;
   } else {
     return false;
+  }
+}
+
+template <class M>
+void zCKeptValues::KeepOwned(M& items) {
+  if constexpr (std::is_array_v<M>) {
+    for (auto& element : items) KeepOwned(element);
+  } else {
+    M* kept = new M(static_cast<M&&>(items));
+    items.Clear();
+    m_aKept.push_back({&items, kept, [](void* to, void* copy, zISerializer* loader) {
+                         M* held = static_cast<M*>(copy);
+                         if (to) {
+                           M& read = *static_cast<M*>(to);
+                           zLetGoOfClaimedRead(*loader, read);
+                           read = static_cast<M&&>(*held);
+                         } else {
+                           for (auto* item : *held)
+                             if (item) zDeleteInstance(*item->GetMetaClass(), item);
+                         }
+                         delete held;
+                       }});
   }
 }
 
@@ -542,7 +588,7 @@ bool zTSerializeMembers(zISerializer& serializer, T& object, void (*onFailedLoad
   zCKeptValues kept;
   if constexpr (Whole) kept.Keep(object);
   const bool ok = walk(object);
-  if (!ok) kept.PutBack();
+  if (!ok) kept.PutBack(serializer);
   if (!ok && onFailedLoad) onFailedLoad(serializer, object);
   return ok;
 }

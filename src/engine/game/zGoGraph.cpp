@@ -8,4 +8,4 @@
 zCGoGraph::zCGoGraph() { m_sName = "GoGraph"_zl; }
 
 Z_MEMBER_LIST(zCGoGraphNodeObject, Z_SAVED_WITH(m_pGo, zSerializeLinkMember<zCGameObject>))
-Z_SERIALIZE_MEMBER_LIST(zCGoGraphNodeObject)
+Z_SERIALIZE_MEMBER_LIST_WHOLE(zCGoGraphNodeObject)

@@ -21,7 +21,7 @@ class zCGoGraphNodeObject : public zI2dGraphNode {
 
  public:
   // The node's fields, then "m_pGo" as an object link one level deeper. A link to an object that is
-  // not a game object fails the load.
+  // not a game object fails the load; a load that fails leaves the node as it was, plugs and all.
   bool Serialize(zISerializer& serializer) override;
 
   zCGameObject* m_pGo = nullptr;  // not owned

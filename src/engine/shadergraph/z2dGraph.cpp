@@ -164,12 +164,13 @@ zCColor zCShaderGraphPlugTexture::GetColor() const { return zCColor(0.5f, 0.5f, 
 
 namespace {
 
-// The plugs of both sides; a load reads them into the empty lists that the node's load leaves.
+// The plugs of both sides; a load reads them into the empty lists that a whole load leaves
+// (Z_OWNED_STEP).
 bool SerializePlugs(zISerializer& serializer, zI2dGraphNode& node) {
   return zSerializeOwnedLinks(serializer, node.m_vpPlugs[0], &node) && zSerializeOwnedLinks(serializer, node.m_vpPlugs[1], &node);
 }
 
-// The node links; a load reads them into the empty list that the graph's load leaves.
+// The node links, read the same way.
 bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
   return zSerializeOwnedLinks(serializer, graph.m_vpNodes, &graph);
 }
@@ -177,93 +178,19 @@ bool SerializeNodes(zISerializer& serializer, zC2dGraph& graph) {
 }  // namespace
 
 Z_MEMBER_LIST(zI2dGraphNode,
-  Z_STEP(SerializePlugs),
+  Z_OWNED_STEP(m_vpPlugs, SerializePlugs),
   Z_SAVED(m_v2Position),
   Z_SAVED(m_v2Size),
   Z_FIELD(m_sName, 0x514934c, "Name"),
   // Data of version 1.0 carries the node's class name after its own name, read and dropped.
   zOnlyBefore(1, Z_DROPPED(zCString, "m_sNodeClassName")))
-
-namespace {
-
-// What a load of a node's own list replaces, set aside while the load runs: the plugs it owns and
-// the fields the list reads. A load that works destroys the plugs held before; one that fails
-// lets go of the plugs it read and puts everything back.
-struct zSNodePartAside {
-  zI2dGraphNode& m_rNode;
-  zCTArray<zI2dGraphPlug*> m_aPlugs[2];
-  zCVec2 m_v2Position;
-  zCVec2 m_v2Size;
-  zCString m_sName;
-
-  explicit zSNodePartAside(zI2dGraphNode& node)
-      : m_rNode(node),
-        m_aPlugs{static_cast<zCTArray<zI2dGraphPlug*>&&>(node.m_vpPlugs[0]), static_cast<zCTArray<zI2dGraphPlug*>&&>(node.m_vpPlugs[1])},
-        m_v2Position(node.m_v2Position),
-        m_v2Size(node.m_v2Size),
-        m_sName(node.m_sName) {}
-  void Drop() {
-    DestroyAll(m_aPlugs[0]);
-    DestroyAll(m_aPlugs[1]);
-  }
-  void GiveBack(zISerializer& serializer) {
-    for (zUInt32 side = 0; side < 2; ++side) {
-      zLetGoOfClaimedRead(serializer, m_rNode.m_vpPlugs[side]);
-      m_rNode.m_vpPlugs[side] = static_cast<zCTArray<zI2dGraphPlug*>&&>(m_aPlugs[side]);
-    }
-    m_rNode.m_v2Position = m_v2Position;
-    m_rNode.m_v2Size = m_v2Size;
-    m_rNode.m_sName = m_sName;
-  }
-};
-
-}  // namespace
-
-// Not the list's own routine: a node is abstract and owns its plugs, so a load sets its part aside
-// instead of reading into a copy.
-bool zI2dGraphNode::Serialize(zISerializer& serializer) {
-  if (serializer.IsSaving()) return zSerializeMemberList(serializer, this, GetMemberList());
-  zSNodePartAside aside(*this);
-  if (zSerializeMemberList(serializer, this, GetMemberList())) {
-    aside.Drop();
-    return true;
-  }
-  aside.GiveBack(serializer);
-  zReportDamagedInput(serializer, z2dGraphDamagedText);
-  return false;
-}
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zI2dGraphNode, z2dGraphDamagedText)
 
 Z_MEMBER_LIST(zC2dGraph,
   zSince(1, Z_SAVED(m_uTotalCreated)),
-  Z_STEP(SerializeNodes),
+  Z_OWNED_STEP(m_vpNodes, SerializeNodes),
   Z_SAVED(m_aConnectors))
-
-// Not the list's own routine: the graph owns its nodes, so a load sets its node part, its nodes,
-// wires and count aside and puts them back when it fails (letting go of the nodes it read); one
-// that works destroys the nodes held before. The node part is its parent's list, read here so
-// that a failure in the graph's own list gives it back too.
-bool zC2dGraph::Serialize(zISerializer& serializer) {
-  const auto walk = [&] {
-    return zSerializeMemberList(serializer, this, zI2dGraphNode::GetMemberList()) && zSerializeMemberList(serializer, this, GetMemberList());
-  };
-  if (serializer.IsSaving()) return walk();
-  zSNodePartAside aside(*this);
-  zCTArray<zI2dGraphNode*> nodes(static_cast<zCTArray<zI2dGraphNode*>&&>(m_vpNodes));
-  zCTArray<zC2dGraphConnector> connectors(static_cast<zCTArray<zC2dGraphConnector>&&>(m_aConnectors));
-  const zUInt32 created = m_uTotalCreated;
-  if (walk()) {
-    aside.Drop();
-    DestroyAll(nodes);
-    return true;
-  }
-  aside.GiveBack(serializer);
-  zLetGoOfClaimedRead(serializer, m_vpNodes);
-  m_vpNodes = static_cast<zCTArray<zI2dGraphNode*>&&>(nodes);
-  m_aConnectors = static_cast<zCTArray<zC2dGraphConnector>&&>(connectors);
-  m_uTotalCreated = created;
-  zReportDamagedInput(serializer, z2dGraphDamagedText);
-  return false;
-}
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zC2dGraph, z2dGraphDamagedText)
 
 void zI2dGraphNode::StaticConstructor(zCMetaClass* meta) {
   meta->SetVersion(1, 1);

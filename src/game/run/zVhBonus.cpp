@@ -53,7 +53,7 @@ Z_MEMBER_LIST(zCVhBonusSettings,
   zShownAs("Steering", nullptr, nullptr, Z_FIELD(m_fMagnetizeWeight, 0, "Magnetize weight")),
   zShownAs("Steering", nullptr, nullptr, Z_FIELD(m_fBrakeWeight, 0, "Brake weight")),
   zSince(2, Z_SAVED_WITH(m_oParticles, zSerializeObjectMember<zCGoCptParticle>)))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhBonusSettings, "bonus settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhBonusSettings, "bonus settings are damaged or cut short")
 
 void zCVhBonusSettings::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Bonus settings"_zl);

@@ -16,8 +16,7 @@
 namespace {
 
 // The position from 1.18 on, as three named floats.
-bool SerializePosition(zISerializer& serializer, zCVhLevelSettingsGo& settings) {
-  zCVec3& p = settings.m_v3Position;
+bool SerializePosition(zISerializer& serializer, zCVec3& p, zSz) {
   return zSerializeFloatMember(serializer, p.m_fX, "m_fX") && zSerializeFloatMember(serializer, p.m_fY, "m_fY") &&
          zSerializeFloatMember(serializer, p.m_fZ, "m_fZ");
 }
@@ -34,7 +33,7 @@ bool DropPirateIndices(zISerializer& serializer, zCVhLevelSettingsGo&) {
 // nothing reads are read from exactly the versions that held them and never written; so is the
 // starting spawn, which files stopped holding in 1.15.
 Z_MEMBER_LIST(zCVhLevelSettingsGo,
-  zSince(18, Z_STEP(SerializePosition)),
+  zSince(18, Z_SAVED_WITH(m_v3Position, SerializePosition)),
   zOnlyBefore(4, Z_DROPPED(zCVhRunTrack, "oRunTrackTemp")),
   zVhBetween(4, 8, Z_DROPPED(zFloat, "fTemp")),
   zVhBetween(4, 8, Z_DROPPED(zFloat, "fTemp")),
@@ -55,7 +54,7 @@ Z_MEMBER_LIST(zCVhLevelSettingsGo,
   zSince(11, zShownAt(7, Z_FIELD(m_fBkgSizeFactor, 0, "Bkg Size Factor"))),
   zSince(12, zShownAt(8, Z_FIELD(m_fFrontVelocityFactor, 0, "Front Velocity Factor"))),
   zSince(12, zShownAt(9, Z_FIELD(m_fFrontSizeFactor, 0, "Front Size Factor"))))
-Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhLevelSettingsGo, "a level's settings are damaged or cut short")
+Z_SERIALIZE_MEMBER_LIST_WHOLE_REPORTED(zCVhLevelSettingsGo, "a level's settings are damaged or cut short")
 
 void zCVhLevelSettingsGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Level Settings"_zl);

@@ -32,7 +32,8 @@ class zCVhLevelSettingsGo : public zCGameObject {
   ~zCVhLevelSettingsGo() override;
 
   // Every layout from 1.0 on. The starting spawn is read from files of versions 3 to 14 only and
-  // never written; the values older files held and nothing reads are read and dropped.
+  // never written; the values older files held and nothing reads are read and dropped. A load that
+  // fails leaves the object as it was, its track's background keys the same objects.
   bool Serialize(zISerializer& serializer) override;
   // With a library in the scene, the starting spawn takes it.
   void Register() override;

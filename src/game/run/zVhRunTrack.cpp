@@ -87,7 +87,7 @@ Z_MEMBER_LIST(zCVhRunTrack,
   zSince(12, zOnlyBefore(20, Z_DROPPED(zUInt32, "auBonusSpaceCredit"))),
   zSince(14, Z_FIELD(m_fFogVelocityRatio, 0, "Fog velocity ratio")),
   zShownAs("BackGrounds Index", nullptr, nullptr, Z_SHOWN_OWNED(m_vpBkgIndex, 0, "Bkg index", &AdoptKeys)),
-  zSince(15, Z_STEP(SerializeKeys)))
+  zSince(15, Z_OWNED_STEP(m_vpBkgIndex, SerializeKeys)))
 Z_SERIALIZE_MEMBER_LIST_REPORTED(zCVhRunTrack, "a run track is damaged or cut short")
 
 void zCVhRunTrack::StaticConstructor(zCMetaClass* meta) {

@@ -257,6 +257,43 @@ TEST(zVhLevelSettingsGo, ANewerStoredVersionIsRefusedAndTheObjectKeepsItsValues)
   }
 }
 
+// A load that fails, wherever it is cut, leaves the track its own background keys: the very
+// objects, still knowing their track, and the settings save as before; the keys it read by then go
+// with the loader's table, each once. The loader is a restoring one, which takes no copy of its
+// root to read back: what stays is what the settings' own load leaves.
+TEST(zVhLevelSettingsGo, ACutShortLoadLeavesTheTrackItsOwnBackgroundKeys) {
+  PrepareLevelClasses();
+  zCVhLevelSettingsGo source;
+  Tune(source);
+  source.m_oRunTrack.UiAddBkgKey();
+  source.m_oRunTrack.UiAddBkgKey();
+  source.m_oRunTrack.m_vpBkgIndex[1]->m_fKeyDist = 300.0f;
+  const std::string saved = zTestSaveBinary(source);
+  zCVhLevelSettingsGo target;
+  target.m_fStartingHexNut = 12.0f;
+  target.m_oRunTrack.UiAddBkgKey();
+  zCVhTrackBkgKey* key = target.m_oRunTrack.m_vpBkgIndex[0];
+  key->m_uBkgIndex = 4;
+  const std::string before = zTestSaveBinary(target);
+  // The file ends with the record's four-byte end mark: a cut there fails once the settings have
+  // read whole, and only a loader that copies its root puts that back.
+  for (size_t cut = 0; cut + 4 < saved.size(); ++cut) {
+    zCMemoryStream stream;
+    stream.Write(saved.data(), zUInt32(cut));
+    stream.Rewind();
+    zCBinaryLoader loader;
+    loader.SetRestoring(true);
+    testing::internal::CaptureStderr();
+    const bool ok = loader.Open(stream) && loader.SerializeRoot(&target, "Root");
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(ok) << cut;
+    ASSERT_EQ(target.m_oRunTrack.m_vpBkgIndex.GetCount(), 1u) << cut;
+    ASSERT_EQ(target.m_oRunTrack.m_vpBkgIndex[0], key) << cut;
+    ASSERT_EQ(key->m_pOwner, &target.m_oRunTrack) << cut;
+    ASSERT_EQ(zTestSaveBinary(target), before) << cut;
+  }
+}
+
 TEST(zVhLevelSettingsGo, ACutShortLevelSettingsObjectFailsWithOneErrorLine) {
   PrepareLevelClasses();
   zCVhLevelSettingsGo source;
