@@ -7,6 +7,7 @@
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zObjectSerialization.h"
+#include "common/core/zLogCapture.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +105,9 @@ inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int qui
     const size_t last = text ? whole.size() - 1 : whole.size();
     for (size_t cut = 0; cut < last; ++cut) {
       auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = format.pfnLoad(*loaded, whole.substr(0, cut));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       if (check) check(*loaded);
       zDeleteInstance(*meta, loaded);
       ASSERT_FALSE(ok) << cut;

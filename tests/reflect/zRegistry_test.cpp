@@ -9,6 +9,7 @@
 #include "zTestText.h"
 
 #include "common/core/zHeapEngine.h"
+#include "common/core/zLogCapture.h"
 #include "common/files/zResource.h"
 #include "common/reflection/zContainerMetaClass.h"
 #include "common/reflection/zMetaMember.h"
@@ -454,9 +455,9 @@ TEST(zRegistry, EveryAnnouncedClassLoadedAloneFromADamagedTextFailsWithOneLine) 
       SCOPED_TRACE(Name(*meta) + ", " + damage.m_szWhat);
       ++damaged;
       zISerializable* loaded = nullptr;
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = zLoadSingleObjectFromText(zCStringView(broken.c_str(), zUInt32(broken.size())), loaded);
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       if (ok && loaded) zDeleteInstance(*loaded->GetMetaClass(), loaded);
       EXPECT_FALSE(ok) << broken;
       EXPECT_EQ(zTestErrorLines(errors), 1) << errors << broken;

@@ -6,6 +6,7 @@
 
 #include "reflect/zProgramStartup.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/cine/zAnimatic.h"
@@ -172,9 +173,9 @@ TEST(zWholeLoads, ALoadThatFailsAtAnyValueLeavesTheObjectAsItWas) {
       zCCurrentVersionLoader loader;
       loader.Feed(input);
       loader.failAt = int(failAt);
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = target->Serialize(loader);
-      testing::internal::GetCapturedStderr();
+      log.Written();
       EXPECT_FALSE(ok);
       EXPECT_EQ(Lines(*target), before);
       zDeleteInstance(*meta, target);

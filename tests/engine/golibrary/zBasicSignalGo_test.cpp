@@ -3,6 +3,7 @@
 
 #include "engine/golibrary/zBasicSignalGo.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zClassCategory.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/golibrary/zCameraStagingGo.h"
@@ -225,9 +226,9 @@ TEST(zLogicObjectSaved, AFileCutInsideTheRecordFailsWithOneLineNamingTheObjectAn
     for (size_t length = bodyBegin + 1; length < bodyEnd; ++length) {
       zCMetaClass* meta = c.object->GetMetaClass();
       auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = zTestLoadGraphText(*loaded, file.substr(0, length));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       zDeleteInstance(*meta, loaded);
       ASSERT_FALSE(ok) << length;
       ASSERT_EQ(zTestErrorLines(errors), 1) << length << "\n" << errors;

@@ -4,6 +4,7 @@
 
 #include "engine/golibrary/zMaterialDef.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "common/reflection/zCollectionAccess.h"
@@ -589,9 +590,9 @@ TEST_F(MaterialDefs, ADamagedListFileLeavesTheEntriesTheListHeld) {
     zCMaterialEditionListGo list;
     ASSERT_TRUE(format.pfnLoad(list, whole));
     for (const std::string& input : bad) {
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool loaded = format.pfnLoad(list, input);
-      testing::internal::GetCapturedStderr();
+      log.Written();
       ASSERT_FALSE(loaded) << input.size();
       ASSERT_EQ(list.m_vpMaterials.GetCount(), 2u) << input.size();
       ASSERT_EQ(format.pfnSave(list), whole) << input.size();

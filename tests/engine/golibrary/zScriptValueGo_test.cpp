@@ -4,6 +4,7 @@
 
 #include "engine/golibrary/zScriptValueGo.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zMetaTypedMembers.h"
 #include "engine/game/zGameTestWorld.h"
 #include "engine/game/zTestCalls.h"
@@ -263,9 +264,9 @@ TEST(zScriptValueGOSaved, ACutOrDamagedRecordFailsWithOneErrorLine) {
     zCMetaClass* meta = source->GetMetaClass();
     for (size_t length = 0; length + 1 < file.size(); ++length) {
       auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = zTestLoadText(*loaded, file.substr(0, length));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       zDeleteInstance(*meta, loaded);
       ASSERT_FALSE(ok) << length;
       if (length > bodyBegin && length < lastValue) ASSERT_EQ(zTestErrorLines(errors), 1) << length << "\n" << errors;

@@ -3,6 +3,7 @@
 
 #include "engine/golibrary/zToggleGo.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/math/zRandom.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaTypedMembers.h"
@@ -374,9 +375,9 @@ TEST(zToggleGoSaved, AFileCutAtAnyLengthFailsAndACutInsideTheRecordSaysSoOnceAnd
     for (size_t length = 0; length + 1 < file.size(); ++length) {
       zCMetaClass* meta = source->GetMetaClass();
       auto* loaded = static_cast<zISerializable*>(zNewInstance(*meta));
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = zTestLoadText(*loaded, file.substr(0, length));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       zDeleteInstance(*meta, loaded);
       ASSERT_FALSE(ok) << length;
       if (length > bodyBegin && length + 1 < bodyEnd) {

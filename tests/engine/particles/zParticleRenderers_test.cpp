@@ -393,9 +393,9 @@ TEST_F(ParticleRenderers, EveryKindRoundTripsAndEveryCutFailsWithOneErrorLine) {
     for (size_t length = 0; length < bytes.size(); ++length) {
       SCOPED_TRACE(length);
       auto* cut = static_cast<zISerializable*>(zNewInstance(*settings->GetMetaClass()));
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       EXPECT_FALSE(zTestLoadBinary(*cut, bytes.substr(0, length)));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       EXPECT_EQ(zTestErrorLines(errors), 1) << errors;
       zDeleteInstance(*cut->GetMetaClass(), cut);
     }

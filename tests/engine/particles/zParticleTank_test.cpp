@@ -4,6 +4,7 @@
 #include "engine/particles/zParticleTank.h"
 
 #include "common/core/zFrameUpdater.h"
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/render/zNullRenderModule.h"
@@ -362,9 +363,9 @@ TEST(zCParticleTank, DamagedInputFailsTheLoadWithOneErrorLineAndAWalkableTank) {
     const std::string data = f.pfnSave(saved);
     for (std::size_t length = 0; length < data.size(); ++length) {
       zCParticleTank loaded;
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = f.pfnLoad(loaded, data.substr(0, length));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << length << ": " << errors;
       if (ok) continue;  // a cut text may end inside its closing lines only
       EXPECT_LE(loaded.m_uLivingParticles, loaded.m_aParticles.GetCount()) << length;

@@ -3,6 +3,7 @@
 
 #include "engine/particles/zTrailTank.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/render/zNullRenderModule.h"
@@ -161,10 +162,10 @@ TEST(zCTrailTank, DamagedInputFailsTheLoadWithOneErrorLine) {
   for (const std::string* data : {&binary, &text}) {
     for (std::size_t length = 0; length < data->size(); ++length) {
       zCTrailTank loaded;
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = data == &binary ? zTestLoadBinary(loaded, data->substr(0, length))
                                       : zTestLoadText(loaded, data->substr(0, length));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       // A cut text may still be a whole file: one that ends inside its closing lines.
       if (ok) {
         EXPECT_NE(data, &binary) << "a cut binary file loaded at " << length;

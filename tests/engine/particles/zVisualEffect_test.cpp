@@ -4,6 +4,7 @@
 
 #include "engine/particles/zVisualEffect.h"
 
+#include "common/core/zLogCapture.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "zTestParticleKinds.h"
 #include "zTestSerialize.h"
@@ -215,9 +216,9 @@ TEST_F(VisualEffects, EveryCutOfASavedGroupFailsWithOneErrorLineAndLeavesTheGrou
       zCMetaAdapterList list;
       list.Attach(group);
       const std::string before = format.pfnSave(group);
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool ok = format.pfnLoad(group, whole.substr(0, cut));
-      const std::string errors = testing::internal::GetCapturedStderr();
+      const std::string errors = log.Written();
       if (ok) continue;  // a cut in trailing layout may still hold everything
       // The text loader tells only what a record's class reports: the stand-in kinds report nothing.
       if (binary) ASSERT_EQ(zTestErrorLines(errors), 1) << errors;

@@ -1,5 +1,6 @@
 #include "engine/render/zImage.h"
 
+#include "common/core/zLogCapture.h"
 #include "zTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -383,9 +384,9 @@ TEST(zImage, EveryCutOfAV5BmpATiffOrARasterReadsAsTheWholePictureOrFailsLeavingT
       zSRgbaImage image;
       FillImage(image);
       const zUInt8* pBefore = image.m_pData;
-      testing::internal::CaptureStderr();
+      zCLogCapture log;
       const bool bRead = zLoadImageFile(ImagePathOf(file), image);
-      testing::internal::GetCapturedStderr();
+      log.Written();
       check(bRead, image, pBefore, "from file");
       // Heap copies, so that a read past the cut is a read past the block.
       std::vector<char> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));

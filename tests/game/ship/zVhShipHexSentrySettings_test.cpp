@@ -1,5 +1,6 @@
 #include "game/ship/zVhShipHexSentrySettings.h"
 
+#include "common/core/zLogCapture.h"
 #include "common/reflection/zFieldConstraint.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "game/run/zVhProjectileManager.h"
@@ -179,9 +180,9 @@ TEST(zVhShipHexSentrySettings, EveryCutOfAnOlderFileFailsWithOneErrorLine) {
   ASSERT_GT(first, begin);
   for (size_t cut = first; cut + 1 < whole.size(); ++cut) {
     zCVhShipHexSentrySettings loaded;
-    testing::internal::CaptureStderr();
+    zCLogCapture log;
     const bool ok = zTestLoadText(loaded, whole.substr(0, cut));
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = log.Written();
     ASSERT_FALSE(ok) << cut;
     if (cut > begin && cut < end) ASSERT_EQ(zTestErrorLines(errors), 1) << cut << "\n" << errors;
     else ASSERT_LE(zTestErrorLines(errors), 1) << cut;
