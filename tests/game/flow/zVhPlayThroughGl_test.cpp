@@ -1,12 +1,14 @@
 // The game played as a player plays it: the program on the sample data root in its own window on
 // the virtual display, driven only by the window system's pointer and keyboard (XTest, through
 // xdotool: short clicks, key taps, typed text), never by a call into the game. What the player sees
-// is read from the window tree (the shown windows and their texts) and from the pixels of the last
-// frame presented. At every frame the test fails on a shown text that is a sentence id or the
-// text of a missing sentence, on a text button left without its text, on the missing-texture
-// checker drawn for a picture, and on a resource the game reports missing; at every screen on one flat colour; and it keeps a picture of each screen in
-// build/play-through/. It shows on copies of the root with a picture or a sentence taken out that
-// these walks then fail.
+// is read from the window tree (the shown windows, their texts and their buttons' states) and from
+// the pixels of the last frame presented; in a warm-up the pilot's hand (zVhTestPilot.h) reads the
+// ship's build spots and the placement preview's colour from the scene. At every frame the test
+// fails on a shown text that is a sentence id or the text of a missing sentence, on a text button
+// left without its text, on the missing-texture checker drawn for a picture, and on a resource the
+// game reports missing; at every screen on one flat colour; and it keeps a picture of each screen
+// in build/play-through/. It shows on copies of the root with a picture or a sentence taken out
+// that these walks then fail.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -22,19 +24,25 @@
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIWindow.h"
 #include "game/flow/zSaveFolder.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhRootGs.h"
+#include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhButton.h"
+#include "game/hud/zVhButtonKinds.h"
 #include "platform/process/zsysProcess.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include "zTestFolder.h"
 #include "zTestHook.h"
 #include "zTestProcess.h"
 #include "zVhTestClock.h"
+#include "zVhTestPilot.h"
+
+// Last: the X window system's macros (None, Bool) break names of the headers above.
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +52,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -56,6 +65,9 @@ namespace {
 struct zSShownText {
   std::string text;
   int x = 0, y = 0, width = 0, height = 0;  // in the window's client pixels
+  bool disabled = false;  // a button drawn in its disabled state (a locked mission)
+  bool active = false;    // a button drawn in its active state (the company tab shown)
+  int stars = -1;         // the stars a mission's button shows earned; -1 on other windows
   int CentreX() const { return x + width / 2; }
   int CentreY() const { return y + height / 2; }
 };
@@ -80,14 +92,24 @@ std::string MissingPicture(zCUIWindow& window) {
   return "the missing-texture checker for \"" + std::string(name.GetText(), name.GetLength()) + "\"";
 }
 
-// Every window shown in the tree that draws its title, depth first in drawing order; and every
-// shown picture window whose picture is missing, the text saying what it draws instead.
-void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out, std::vector<zSShownText>& missing) {
+// Every window shown in the tree that draws its title, depth first in drawing order; every shown
+// picture window whose picture is missing, the text saying what it draws instead; and every shown
+// button that draws a picture alone (a company's tab), without a text.
+void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out, std::vector<zSShownText>& missing, std::vector<zSShownText>& icons) {
   if (!window.IsVisible()) return;
   const zCInt2 at = window.ToScreen(0, 0);
   const zCString& title = window.GetTitleRef();
+  const auto* pButton = dynamic_cast<zCVhButton*>(&window);
+  zSShownText* shown = nullptr;
   if (!title.IsEmpty() && DrawsItsTitle(window))
-    out.push_back({std::string(title.GetText(), title.GetLength()), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+    shown = &out.emplace_back(zSShownText{std::string(title.GetText(), title.GetLength()), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+  else if (pButton && title.IsEmpty())
+    shown = &icons.emplace_back(zSShownText{std::string(), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
+  if (shown && pButton) {
+    shown->disabled = pButton->IsDisabled();
+    shown->active = pButton->IsActive();
+  }
+  if (const auto* pMission = dynamic_cast<zCVhMissionButton*>(&window); shown && pMission) shown->stars = int(pMission->m_uStarsEarned);
   // A missing sentence reads as an empty text: a button of a text's shape left without one. An
   // icon's button (the close box) is about as high as wide.
   if ((dynamic_cast<zCUIButton*>(&window) || dynamic_cast<zCVhButton*>(&window)) && title.IsEmpty() &&
@@ -96,7 +118,7 @@ void CollectShown(zCUIWindow& window, std::vector<zSShownText>& out, std::vector
   if (std::string instead = MissingPicture(window); !instead.empty())
     missing.push_back({std::move(instead), at.m_iX, at.m_iY, window.GetWidth(), window.GetHeight()});
   for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
-    CollectShown(*child, out, missing);
+    CollectShown(*child, out, missing, icons);
 }
 
 // A text players should never read: a sentence id ("Main_Play", "INTRO_STORY") shown in place of
@@ -133,6 +155,7 @@ class zCPlayer {
   // The X window of the program's main window, once it exists.
   unsigned long m_uWindow = 0;
   std::vector<zSShownText> m_aShown;
+  std::vector<zSShownText> m_aIcons;  // the buttons shown without a text, their texts empty
   std::vector<zSStep> m_aSteps;
   std::size_t m_uStep = 0;
   int m_iReadyFrames = 0;
@@ -149,6 +172,8 @@ class zCPlayer {
   // What the hand does at the coming frames, one a frame.
   std::vector<std::function<void()>> m_aLater;
   const zCGfxView* m_pView = nullptr;
+  zIGame* m_pGame = nullptr;
+  int m_iPointerX = -1, m_iPointerY = -1;  // where the walk last moved the pointer
 
   const zSShownText* Find(const std::string& text) const {
     // The last one drawn is the one on top.
@@ -167,7 +192,14 @@ class zCPlayer {
     EXPECT_EQ(rc, 0) << command;
   }
   void Focus() const { Run("xdotool windowfocus --sync " + std::to_string(m_uWindow)); }
-  void MoveTo(int x, int y) const { Run("xdotool mousemove --sync --window " + std::to_string(m_uWindow) + " " + std::to_string(x) + " " + std::to_string(y)); }
+  // The pointer stays where it is when it is there already: a synchronous move that moves nothing
+  // waits for a motion that never comes.
+  void MoveTo(int x, int y) {
+    if (x == m_iPointerX && y == m_iPointerY) return;
+    Run("xdotool mousemove --sync --window " + std::to_string(m_uWindow) + " " + std::to_string(x) + " " + std::to_string(y));
+    m_iPointerX = x;
+    m_iPointerY = y;
+  }
   void Click(const std::string& text) {
     const zSShownText* shown = Find(text);
     if (!shown) {
@@ -176,7 +208,7 @@ class zCPlayer {
     }
     ClickAt(shown->CentreX(), shown->CentreY());
   }
-  void ClickAt(int x, int y) const {
+  void ClickAt(int x, int y) {
     MoveTo(x, y);
     Run("xdotool click 1");
   }
@@ -208,8 +240,9 @@ class zCPlayer {
 
   // Called once a frame, before the frame draws: the back buffer still holds the frame presented
   // last, as the virtual display's software driver presents by copying.
-  void Look(zCGfxView& view, zIGame&) {
+  void Look(zCGfxView& view, zIGame& game) {
     ++m_iFrames;
+    m_pGame = &game;
     auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
     zCGlWindow* pWindow = pEngine ? pEngine->GetMainGlWindow() : nullptr;
     if (!pWindow) return;
@@ -224,12 +257,14 @@ class zCPlayer {
       Focus();
     }
     m_aShown.clear();
+    m_aIcons.clear();
     std::vector<zSShownText> missing;
-    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown, missing);
+    if (auto* pRoot = static_cast<zCUIWindow*>(pWindow->GetUiRootWindow())) CollectShown(*pRoot, m_aShown, missing, m_aIcons);
     // A board slid out of the screen is shown to nobody.
     const int w = int(view.m_uWidth), h = int(view.m_uHeight);
     const auto offScreen = [w, h](const zSShownText& s) { return s.x + s.width <= 0 || s.y + s.height <= 0 || s.x >= w || s.y >= h; };
     std::erase_if(m_aShown, offScreen);
+    std::erase_if(m_aIcons, offScreen);
     std::erase_if(missing, offScreen);
     CheckWhatIsShown(missing);
     for (const std::string& path : m_asUnresolved) Fault(StepName() + ": \"" + path + "\" is missing");
@@ -444,86 +479,47 @@ std::vector<zSShownText> MissionList(const zCPlayer& p) {
   return list;
 }
 
-// The warm-up's free modules placed as a player places them, one frame at a time: the module
-// picked by its button (the one with the count "x<n>" on its corner), the pointer moved from point
-// to point over the ship's grid until the preview hex under it shows green, a click there.
+// The display's pointer as the pilot's warm-up hand uses it (zVhTestPilot.h): a click is the
+// pointer moved there in one frame and the button pressed and let go at the next, through XTest.
+class zCDisplayPointer {
+ public:
+  explicit zCDisplayPointer(zCPlayer& p) : m_p(p) {}
+  bool ClickStep(const zCUIWindow& window) {
+    const zCInt2 at = zCVhTestPointer::VisibleCentre(window);
+    return ClickStepAt(at.m_iX, at.m_iY);
+  }
+  bool ClickStepAt(int x, int y) {
+    if (!m_bMoved) {
+      m_p.MoveTo(x, y);
+      m_bMoved = true;
+      return false;
+    }
+    m_p.ClickAt(x, y);
+    m_bMoved = false;
+    return true;
+  }
+  void PointAt(int x, int y) { m_p.MoveTo(x, y); }
+
+ private:
+  zCPlayer& m_p;
+  bool m_bMoved = false;
+};
+
+// The warm-up's free modules placed as a player places them, a frame at a time: the pilot's hand,
+// which picks each module by its button and clicks on a build spot once the preview shows it green.
 class zCModulePlacer {
  public:
-  void Frame(zCPlayer& p) {
-    if (m_iWait > 0 && m_iWait--) return;
-    if (!p.m_pView) return;
-    const zCGfxView& view = *p.m_pView;
-    const std::vector<unsigned char> rgb = LastFrame(view);
-    if (m_aPoints.empty()) m_aPoints = GridPoints(view, rgb);
-    if (m_aPoints.empty()) return;
-    if (m_bAimed) {
-      m_bAimed = false;
-      const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
-      const int preview = PreviewAt(view, rgb, x, y);
-      if (preview > 0) {
-        p.ClickAt(x, y);
-        m_iWait = 4;
-        return;
-      }
-      ++m_uNext;
-      return;
-    }
-    // A picked module shows its description, with its building costs.
-    if (!p.Shows("Building")) {
-      PickTheModule(p);
-      return;
-    }
-    const auto [x, y] = m_aPoints[m_uNext % m_aPoints.size()];
-    p.MoveTo(x, y);
-    m_bAimed = true;
-    m_iWait = 2;
+  explicit zCModulePlacer(zCPlayer& p) : m_oPointer(p), m_p(p) {}
+  void Frame() {
+    auto* pRun = m_p.m_pGame ? dynamic_cast<zCVhRunGs*>(m_p.m_pGame->GetTopState()) : nullptr;
+    if (!pRun || !pRun->m_pGameScene || !pRun->IsPhase(&zCVhRunGs::WarmupPhase)) return;
+    m_oHand.Step(m_oPointer, pRun->m_oWarmup, pRun->m_pGameScene->GetRunManager());
   }
 
  private:
-  void PickTheModule(zCPlayer& p) {
-    static const std::regex count("x[1-9][0-9]*");
-    for (const zSShownText& s : p.m_aShown)
-      if (std::regex_match(s.text, count)) {
-        // The count sits on the button's top right corner.
-        p.ClickAt(s.x - s.width, s.y + 2 * s.height);
-        m_iWait = 4;
-        return;
-      }
-  }
-
-  // Points a few pixels apart over the ship's light grey grid in the middle of the screen, where
-  // no board lies.
-  static std::vector<std::pair<int, int>> GridPoints(const zCGfxView& view, const std::vector<unsigned char>& rgb) {
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight);
-    std::vector<std::pair<int, int>> points;
-    const int spacing = std::max(6, h / 80);
-    for (int top = h / 5; top < h * 3 / 4; top += spacing)
-      for (int x = w * 3 / 10; x < w * 7 / 10; x += spacing) {
-        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(x)) * 3];
-        const int lo = std::min({px[0], px[1], px[2]}), hi = std::max({px[0], px[1], px[2]});
-        if (lo > 140 && hi - lo < 50) points.emplace_back(x, top);
-      }
-    return points;
-  }
-
-  // The preview hex near the point, as the last frame showed it: 1 green, -1 red, 0 none.
-  static int PreviewAt(const zCGfxView& view, const std::vector<unsigned char>& rgb, int x, int y) {
-    const int w = int(view.m_uWidth), h = int(view.m_uHeight), r = std::max(8, h / 40);
-    int green = 0, red = 0;
-    for (int top = std::max(0, y - r); top < std::min(h, y + r); top += 2)
-      for (int left = std::max(0, x - r); left < std::min(w, x + r); left += 2) {
-        const unsigned char* px = &rgb[(std::size_t(h - 1 - top) * std::size_t(w) + std::size_t(left)) * 3];
-        // The preview's green and red are dark: the hex's shading over the placement colour.
-        green += px[1] > 70 && px[1] > px[0] + 40 && px[1] > px[2] + 40;
-        red += px[0] > 70 && px[0] > px[1] + 40 && px[0] > px[2] + 40;
-      }
-    return green > 4 ? 1 : red > 4 ? -1 : 0;
-  }
-
-  std::vector<std::pair<int, int>> m_aPoints;
-  std::size_t m_uNext = 0;
-  bool m_bAimed = false;
-  int m_iWait = 0;
+  zCDisplayPointer m_oPointer;
+  zSVhWarmupHand m_oHand;
+  zCPlayer& m_p;
 };
 
 // The warm-up's count of free modules placed, "<placed>/<total>" as its two texts show it; -1 when
@@ -549,24 +545,90 @@ std::function<void()> ReadTheDispatch(zCPlayer& p) {
   };
 }
 
-// A mission from the campaign board: picked in the list, started from its briefing; in the warm-up
-// each free module goes on a green cell, then the launch button begins the run.
-void AddAMission(zCPlayer& p, const std::string& name, std::size_t index, zCModulePlacer& placer) {
-  p.m_aSteps.push_back({name + "-board", [&p, index] { return p.Shows("Start") && MissionList(p).size() > index; }, [&p, index] {
-                          const zSShownText mission = MissionList(p)[index];
-                          p.ClickAt(mission.CentreX(), mission.CentreY());
+// The mission a player picks next on the campaign board: the first entry of the list that is
+// neither locked nor done.
+const zSShownText* NextMission(const std::vector<zSShownText>& list) {
+  const auto open = std::find_if(list.begin(), list.end(), [](const zSShownText& s) { return s.stars == 0 && !s.disabled; });
+  return open == list.end() ? nullptr : &*open;
+}
+
+// A mission picked on the campaign board: its name, and its company's tab (the tab shown active
+// above the list), which shows its list again.
+struct zSPickedMission {
+  std::string name;
+  std::optional<zSShownText> tab;
+};
+
+// The company tab the campaign board shows active: a picture button above the mission list.
+std::optional<zSShownText> ActiveCompanyTab(const zCPlayer& p) {
+  const std::vector<zSShownText> list = MissionList(p);
+  for (const zSShownText& icon : p.m_aIcons)
+    if (icon.active && !list.empty() && icon.y + icon.height <= list.front().y) return icon;
+  return std::nullopt;
+}
+
+// The entry of the mission on the campaign board's list, or nothing when the list does not show it.
+std::optional<zSShownText> ListedMission(const zCPlayer& p, const std::string& mission) {
+  for (const zSShownText& s : MissionList(p))
+    if (s.text == mission) return s;
+  return std::nullopt;
+}
+
+// A mission from the campaign board: the next one picked in the list (its name and tab kept in
+// the picked mission), started from its briefing; the warm-up that follows must be that mission's, then each
+// free module goes on a green cell and the launch button begins the run.
+void AddAMission(zCPlayer& p, const std::string& name, zSPickedMission& picked, zCModulePlacer& placer) {
+  p.m_aSteps.push_back({name + "-board", [&p] { return p.Shows("Start") && NextMission(MissionList(p)); }, [&p, &picked] {
+                          const std::vector<zSShownText> list = MissionList(p);
+                          const zSShownText& next = *NextMission(list);
+                          picked = {next.text, ActiveCompanyTab(p)};
+                          p.ClickAt(next.CentreX(), next.CentreY());
                         }, 20});
-  p.m_aSteps.push_back({name + "-briefing", [&p] { return p.Shows("Start"); }, [&p] { p.Click("Start"); }, 10});
+  // The briefing names the mission picked beside the list.
+  p.m_aSteps.push_back({name + "-briefing", [&p, &picked] {
+                          return p.Shows("Start") && std::count_if(p.m_aShown.begin(), p.m_aShown.end(),
+                                                                   [&](const zSShownText& s) { return s.text == picked.name; }) > 1;
+                        }, [&p] { p.Click("Start"); }, 10});
   // A mission may open on a word of the dispatch, read with Next and closed.
-  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch"); }, nullptr, 20, 2, ReadTheDispatch(p)});
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch"); }, [&p, &picked] {
+                          if (!p.ShowsPart(picked.name)) p.GiveUp("the warm-up is not the one of \"" + picked.name + "\", the mission clicked");
+                        }, 20, 2, ReadTheDispatch(p)});
   p.m_aSteps.push_back({name + "-modules-placed",
                         [&p] {
                           const auto [placed, total] = FreeModuleCount(p);
-                          return placed == total;
+                          return total > 0 && placed == total;
                         },
-                        [&p] { p.Click("Launch"); }, 10, 4, [&p, &placer] { placer.Frame(p); }});
+                        [&p] { p.Click("Launch"); }, 10, 4, [&placer] { placer.Frame(); }});
 }
 
+// The run flown to its end with a few of the run's keys, the score counted and continued, and the
+// campaign board again with the mission done: its entry shows the stars earned. The board may
+// come back on another company's list: the mission's tab shows its own.
+void AddTheRunToItsEnd(zCPlayer& p, const std::string& name, const zSPickedMission& picked) {
+  p.m_aSteps.push_back({name + "-score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
+                        10, [&p, &picked, frame = 0]() mutable {
+                          static const char* const keys[] = {"space", "e", "d", "Up", "Down"};
+                          if (p.Shows("Delivery failed")) return p.GiveUp("\"" + picked.name + "\" was lost");
+                          if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
+                        }});
+  // The score board takes Continue once it has counted its stars: a click before is clicked again.
+  // The dispatch may have a word on the board.
+  p.m_aSteps.push_back({name + "-done", [&p, &picked] {
+                          const std::optional<zSShownText> entry = ListedMission(p, picked.name);
+                          return p.Shows("Start") && entry && entry->stars > 0;
+                        }, nullptr, 20, 1, [&p, &picked, frames = 0, dispatch = ReadTheDispatch(p)]() mutable {
+                          if (p.Shows("Continue")) {
+                            if (++frames % 20 == 0) p.Click("Continue");
+                          } else if (p.Shows("Next") || p.Shows("Close")) {
+                            dispatch();
+                          } else if (p.Shows("Start") && !ListedMission(p, picked.name) && picked.tab && ++frames % 20 == 0) {
+                            p.ClickAt(picked.tab->CentreX(), picked.tab->CentreY());
+                          }
+                        }});
+}
+
+// The first two deliveries won; the second paused on the way for a change of option, then
+// continued.
 void PlayTheCampaignFromANewProfile() {
   const zCVhSteppedClock clock;
   zTestFolder saves;
@@ -574,41 +636,26 @@ void PlayTheCampaignFromANewProfile() {
   AddTheWayIn(p);
   // The intro plays to its own end and hands the new profile to the campaign.
   p.m_aSteps.push_back({"intro", [&p] { return p.ShowsPart("The belt needs haulers"); }, nullptr, 5});
-  std::size_t missionsAtFirst = 0;
   // The dispatch's first word comes before the board.
-  p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); },
-                        [&p, &missionsAtFirst] { missionsAtFirst = MissionList(p).size(); }, 20, 4, ReadTheDispatch(p)});
-  zCModulePlacer firstPlacer, secondPlacer;
-  AddAMission(p, "first-delivery", 0, firstPlacer);
-  int frame = 0;
-  const char* const keys[] = {"space", "e", "d", "Up", "Down"};
-  p.m_aSteps.push_back({"score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
-                        10, [&p, &frame, &keys] {
-                          if (p.Shows("Delivery failed")) return p.GiveUp("the first delivery was lost");
-                          if (++frame % 60 == 0) p.Tap(keys[(frame / 60) % 5]);
-                        }});
-  // The score board takes Continue once it has counted its stars: a click before is clicked again.
-  // The dispatch may have a word on the board.
-  int scoreFrames = 0;
-  const std::function<void()> dispatch = ReadTheDispatch(p);
-  p.m_aSteps.push_back({"campaign-mission-done", [&p, &missionsAtFirst] { return p.Shows("Start") && MissionList(p).size() > missionsAtFirst; },
-                        nullptr, 20, 1, [&p, &scoreFrames, dispatch] {
-                          if (p.Shows("Continue")) {
-                            if (++scoreFrames % 20 == 0) p.Click("Continue");
-                          } else {
-                            dispatch();
-                          }
-                        }});
-  AddAMission(p, "second-delivery", missionsAtFirst, secondPlacer);
+  p.m_aSteps.push_back({"campaign", [&p] { return p.Shows("Start") && !MissionList(p).empty(); }, nullptr, 20, 4, ReadTheDispatch(p)});
+  zCModulePlacer firstPlacer(p), secondPlacer(p);
+  zSPickedMission first, second;
+  AddAMission(p, "first-delivery", first, firstPlacer);
+  AddTheRunToItsEnd(p, "first-delivery", first);
+  AddAMission(p, "second-delivery", second, secondPlacer);
   p.m_aSteps.push_back({"second-run", [&p] { return !p.Shows("Start") && !p.Shows("Continue"); }, [&p] { p.Tap("Escape"); }, 60});
   p.m_aSteps.push_back({"pause", [&p] { return p.Shows("Pause") && p.Shows("Options"); }, [&p] { p.Click("Options"); }, 20});
   std::string musicBefore;
   AddTheOptionChange(p, musicBefore);
-  p.m_aSteps.push_back({"quit-from-pause", [&p] { return p.Shows("Pause") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 1});
-  p.m_aSteps.push_back({"campaign-after-quit", [&p] { return p.Shows("Start") && !p.Shows("Pause"); }, [&p] { p.Tap("Escape"); }, 20});
+  p.m_aSteps.push_back({"escape-options", [&p] { return p.Shows("Music"); }, [&p] { p.Tap("Escape"); }, 1});
+  p.m_aSteps.push_back({"continue-from-pause", [&p] { return !p.Shows("Music") && p.Shows("Pause") && p.Shows("Continue"); },
+                        [&p] { p.Click("Continue"); }, 20});
+  AddTheRunToItsEnd(p, "second-delivery", second);
+  p.m_aSteps.push_back({"campaign-again", [&p] { return p.Shows("Start") && !p.Shows("Pause"); }, [&p] { p.Tap("Escape"); }, 1});
   p.m_aSteps.push_back({"menu-again", [&p] { return p.Shows("Play") && p.Shows("Quit"); }, [&p] { p.Click("Quit"); }, 20});
   EXPECT_EQ(RunTheProgram(saves, p, ShotFolder("campaign")), 0);
   ExpectAWalkWithoutFaults(p);
+  EXPECT_NE(first.name, second.name) << "the second delivery is another mission than the first";
 }
 
 // ---- A damaged root -------------------------------------------------------------------------------
@@ -724,7 +771,7 @@ TEST(zVhPlayThrough, ANewProfileTypedByKeysPlaysIntoTheIntroSkipsItPausesChanges
   zRunInAFreshProcess(&PlayTheIntroPauseItThenQuit);
 }
 
-TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndWinsTheFirstDeliveryAndQuitsTheSecondFromItsPause) {
+TEST(zVhPlayThrough, ANewProfilePlaysTheIntroToItsEndAndWinsTheFirstTwoDeliveriesPausingTheSecondForAnOption) {
   if (!HasTools()) GTEST_SKIP() << "xdotool is needed (scripts/bootstrap installs it)";
   zRunInAFreshProcess(&PlayTheCampaignFromANewProfile);
 }

@@ -9,6 +9,7 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zVhCampaignGs.h"
+#include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/run/zVhAsteroidEntity.h"
@@ -101,13 +102,17 @@ inline std::vector<zCVhShipHex*> zVhMarkedSpots(zCVhShip& ship) {
 
 // The warm-up's free modules placed by clicks: the first entry with something left is picked by
 // its button, then the pointer goes from one build spot to the next and clicks where the preview
-// shows green. One frame of it; the caller goes on while the warm-up counts modules left.
+// shows green. One frame of it, while the setup board is open; the caller goes on while the
+// warm-up counts modules left. The pointer is any hand with the test pointer's ClickStep,
+// ClickStepAt and PointAt: the pilot's events, or the display's own pointer.
 struct zSVhWarmupHand {
   int aimFrames = 0;     // on the spot aimed at
   zUInt32 aimCell = 0;   // the spot aimed at, among the ship's build spots
   int greenClicks = 0;   // clicks given on a cell the preview showed green
 
-  void Step(zCVhTestPointer& pointer, zCVhRunWarmup& warmup, zCVhRunManager& manager) {
+  template <class zTPointer>
+  void Step(zTPointer& pointer, zCVhRunWarmup& warmup, zCVhRunManager& manager) {
+    if (!warmup.m_pSetupBoard || !warmup.m_pSetupBoard->IsOpen()) return;
     zCVhBuildHexAbility* build = warmup.m_pBuildAbility;
     if (!build || !build->m_pPreviewHex) {
       for (zUInt32 i = 0; i < warmup.m_apEntries.GetCount(); ++i)
@@ -123,7 +128,8 @@ struct zSVhWarmupHand {
   // The module picked, wherever it was picked (the warm-up's buttons, the run's build menu): the
   // pointer goes from one build spot to the next and clicks where its preview shows green. True in
   // the frame that lets go of a click there.
-  bool Aim(zCVhTestPointer& pointer, zCVhBuildHexAbility& build, zCVhRunManager& manager) {
+  template <class zTPointer>
+  bool Aim(zTPointer& pointer, zCVhBuildHexAbility& build, zCVhRunManager& manager) {
     zCVhShip* ship = manager.m_pPlayerShip;
     const std::vector<zCVhShipHex*> spots = ship ? zVhMarkedSpots(*ship) : std::vector<zCVhShipHex*>();
     if (spots.empty() || !build.m_pPreviewHex) return false;
@@ -142,7 +148,7 @@ struct zSVhWarmupHand {
         return true;
       }
     } else {
-      zCVhTestPointer::PointAt(x, y);
+      pointer.PointAt(x, y);
     }
     return false;
   }

@@ -31,15 +31,20 @@ class zCVhTestPointer : public zinput::IKeySource {
   // frame that lets go; the click lands in the next frame's poll. A caller that sees no effect
   // clicks again.
   bool ClickStep(const zCUIWindow& window) {
+    const zCInt2 at = VisibleCentre(window);
+    return ClickStepAt(at.m_iX, at.m_iY);
+  }
+
+  // The middle of what the window shows of it: a window that sticks out of the client area is
+  // clicked on its visible part.
+  static zCInt2 VisibleCentre(const zCUIWindow& window) {
     const zCInt2 at = window.GetScreenPosition();
-    // The middle of what the window shows of it: a window that sticks out of the client area is
-    // clicked on its visible part.
     int right = at.m_iX + window.GetWidth(), bottom = at.m_iY + window.GetHeight();
     if (const zCGlWindow* pMain = MainWindow()) {
       if (pMain->m_iClientWidth > 0) right = std::min(right, pMain->m_iClientWidth);
       if (pMain->m_iClientHeight > 0) bottom = std::min(bottom, pMain->m_iClientHeight);
     }
-    return ClickStepAt((at.m_iX + right) / 2, (at.m_iY + bottom) / 2);
+    return zCInt2((at.m_iX + right) / 2, (at.m_iY + bottom) / 2);
   }
 
   // The same on a point of the main window's client area.
