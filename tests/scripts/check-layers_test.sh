@@ -83,8 +83,8 @@ printf '#pragma once\n' > "$T/src/game/run/zVhRun.h"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/engine/scene/zGameStream.h"
 expect_failure "$T" "src/engine/scene/zGameStream.h:2: includes game/run/zVhRun.h of game, which is above engine/scene"
 
-# The game's libraries: zgamekit < zrunsettings < zgameplay (its parts zrun and zhud, which include
-# each other both ways) < zshipweapon.
+# The game's libraries: zgamekit < zrunsettings < zhudwidgets < zgameplay (its parts zrun and zhud,
+# which include each other both ways) < zshipweapon. The HUD's folder holds two of them.
 make_game_tree() {
   local t=$1
   make_clean_tree "$t"
@@ -93,12 +93,15 @@ make_game_tree() {
   printf '#pragma once\n#include "game/kit/zVhKindOf.h"\n' > "$t/src/game/run/zVhPattern.h"
   printf '#include "game/run/zVhPattern.h"\n' > "$t/src/game/run/zVhPattern.cpp"
   printf '#pragma once\n#include "game/run/zVhPattern.h"\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/run/zVhRun.h"
-  printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$t/src/game/hud/zVhHud.h"
+  printf '#pragma once\n#include "game/run/zVhRun.h"\n#include "game/hud/zVhPicture.h"\n' > "$t/src/game/hud/zVhHud.h"
+  printf '#pragma once\n#include "game/run/zVhPattern.h"\n' > "$t/src/game/hud/zVhPicture.h"
+  printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/hud/zVhHudUnits.h"
   printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/ship/zVhGun.h"
   printf 'z_add_library(zgamekit\n  SOURCES\n    zVhKindOf.cpp\n  DEPS zgame)\n' > "$t/src/game/kit/CMakeLists.txt"
   printf 'z_add_library_part(zrun INTO zgameplay\n  SOURCES\n    zVhRun.cpp\n  DEPS zrunsettings zgamekit)\n\nz_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit)\n' \
     > "$t/src/game/run/CMakeLists.txt"
-  printf 'z_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHud.cpp\n  DEPS zgamekit)\n' > "$t/src/game/hud/CMakeLists.txt"
+  printf 'z_add_library(zhudwidgets\n  SOURCES\n    zVhPicture.cpp\n  DEPS zrunsettings)\n\nz_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHudUnits.h\n    zVhHud.cpp\n  DEPS zhudwidgets zgamekit)\n' \
+    > "$t/src/game/hud/CMakeLists.txt"
   printf 'z_add_library(zshipweapon\n  SOURCES\n    zVhGun.cpp\n  DEPS zgameplay)\n' > "$t/src/game/ship/CMakeLists.txt"
 }
 make_game_tree "$T"
@@ -115,6 +118,15 @@ expect_failure "$T" "src/game/run/zVhPattern.h:2: includes game/hud/zVhHud.h of 
 make_game_tree "$T"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n#include "game/ship/zVhGun.h"\n' > "$T/src/game/hud/zVhHud.h"
 expect_failure "$T" "src/game/hud/zVhHud.h:3: includes game/ship/zVhGun.h of zshipweapon, which is above zgameplay"
+
+# The HUD's widgets reaching the rest of the HUD, one folder and two libraries; a header without a
+# .cpp lies in the library that lists it (zVhHudUnits.h in zgameplay), else in its folder's first.
+make_game_tree "$T"
+printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/hud/zVhPicture.h"
+expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHud.h of zgameplay, which is above zhudwidgets"
+make_game_tree "$T"
+printf '#pragma once\n#include "game/hud/zVhHudUnits.h"\n' > "$T/src/game/hud/zVhPicture.h"
+expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHudUnits.h of zgameplay, which is above zhudwidgets"
 
 # Upward links: the settings naming the play library, a part naming the weapons.
 make_game_tree "$T"

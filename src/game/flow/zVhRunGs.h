@@ -11,6 +11,7 @@
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhGame.h"
+#include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunScore.h"
 #include "game/run/zVhRunWarmup.h"
@@ -40,7 +41,7 @@ zInt32 zVhFrontSpeedLevel(zFloat fSpeed, bool bSlowMotion);
 // Whether the state's class is zCVhRunGs or derives from it; null answers false.
 bool zVhIsRunGs(const zIGameState* pState);
 
-class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
+class zCVhRunGs : public zIGameState, public zIVhSwapperSlots, public zIVhMoreTarget {
   Z_REFLECT_OBJECT(zCVhRunGs, zIGameState, 0x295cef5, concrete)
 
  public:
@@ -121,13 +122,15 @@ class zCVhRunGs : public zIGameState, public zIVhSwapperSlots {
   void OpenLogbookList();
   void OpenHelpBookEntry(zInt32 iEntry);
   // A floating message's more button: the help book at the page the argument (a zInt32) names.
-  void OnMessageMore(const void* pHelpIndex) { OpenHelpBookEntry(*static_cast<const zInt32*>(pHelpIndex)); }
+  void OnMessageMore(const void* pHelpIndex) override { OpenHelpBookEntry(*static_cast<const zInt32*>(pHelpIndex)); }
   // A floating message's more button: the logbook at the entry the argument (a zInt32) names.
-  void OnLogbookMore(const void* pEntry) { OpenLogbookEntry(*static_cast<const zInt32*>(pEntry)); }
+  void OnLogbookMore(const void* pEntry) override { OpenLogbookEntry(*static_cast<const zInt32*>(pEntry)); }
   // A new threat's message: the logbook's threat category at the kind the argument (a zInt32) names.
-  void OnThreatMore(const void* pKind) { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookThreats); }
+  void OnThreatMore(const void* pKind) override {
+    OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookThreats);
+  }
   // A new cargo kind's message: the logbook's cargo category at the kind the argument names.
-  void OnCargoMore(const void* pKind) { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookCargos); }
+  void OnCargoMore(const void* pKind) override { OpenLogbookEntry(*static_cast<const zInt32*>(pKind), kLogbookCargos); }
   void RequestRestart() { m_bRestartRequest = 1; }
   void RequestClose() { m_bDone = 1; }
   void OnRestartClicked(zSUIEvent*) { RequestRestart(); }

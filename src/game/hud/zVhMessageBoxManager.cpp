@@ -6,7 +6,6 @@
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhGame.h"
-#include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -219,35 +218,35 @@ void zCVhMessageBox::OnPanelMouse(zSUIEvent* pEvent) {
 
 namespace {
 
-zCVhRunGs* TopRunState(const zCVhRunManager& run) {
+zIVhMoreTarget* TopRunState(const zCVhRunManager& run) {
   zIGame* game = run.m_pScene ? run.m_pScene->m_pGame : nullptr;
   zIGameState* top = game ? game->GetTopState() : nullptr;
-  return zVhIsRunGs(top) ? static_cast<zCVhRunGs*>(top) : nullptr;
+  return dynamic_cast<zIVhMoreTarget*>(top);
 }
 
-template <void (zCVhRunGs::*Opener)(const void*)>
+template <void (zIVhMoreTarget::*Opener)(const void*)>
 void LeadTo(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iIndex) {
   box.m_iHelpIndex = iIndex;
   if (box.m_pMoreButton) box.m_pMoreButton->SetWindowId(std::uintptr_t(zUInt32(iIndex)));
-  if (zCVhRunGs* state = TopRunState(run)) box.m_oMore = zCMemberCallback::Make<zCVhRunGs, Opener>(state);
+  if (zIVhMoreTarget* state = TopRunState(run)) box.m_oMore = zCMemberCallback::Make<zIVhMoreTarget, Opener>(state);
 }
 
 }  // namespace
 
 void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage) {
-  LeadTo<&zCVhRunGs::OnMessageMore>(box, run, iPage);
+  LeadTo<&zIVhMoreTarget::OnMessageMore>(box, run, iPage);
 }
 
 void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry) {
-  LeadTo<&zCVhRunGs::OnLogbookMore>(box, run, iEntry);
+  LeadTo<&zIVhMoreTarget::OnLogbookMore>(box, run, iEntry);
 }
 
 void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
-  LeadTo<&zCVhRunGs::OnThreatMore>(box, run, iKind);
+  LeadTo<&zIVhMoreTarget::OnThreatMore>(box, run, iKind);
 }
 
 void zVhLeadToCargoEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
-  LeadTo<&zCVhRunGs::OnCargoMore>(box, run, iKind);
+  LeadTo<&zIVhMoreTarget::OnCargoMore>(box, run, iKind);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -173,6 +173,17 @@ class zCVhMessageBoxManager {
   zCTArray<zCVhMessageBox*> m_apDeletion;
 };
 
+// The receiver of a box's more button: the run state, which stands above the HUD and opens its help
+// book or its logbook at the index the button hands it (a zInt32).
+class zIVhMoreTarget {
+ public:
+  virtual ~zIVhMoreTarget() = default;
+  virtual void OnMessageMore(const void* pHelpIndex) = 0;
+  virtual void OnLogbookMore(const void* pEntry) = 0;
+  virtual void OnThreatMore(const void* pKind) = 0;
+  virtual void OnCargoMore(const void* pKind) = 0;
+};
+
 // Where a box's more button leads: the button's window id and the index handed to the run state's
 // opener become the page or entry; the opener is bound only while the run state is the game's top
 // state (elsewhere the button just closes the box).

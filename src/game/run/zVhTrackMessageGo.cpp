@@ -9,7 +9,6 @@
 #include "engine/game/zGameScene.h"
 #include "game/flow/zVhCommunication.h"
 #include "game/flow/zVhGameCategory.h"
-#include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunManager.h"

@@ -7,6 +7,8 @@
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/flow/zVhPlayer.h"
+#include "game/hud/zVhMessageBoxManager.h"
+#include "game/run/zVhRunManager.h"
 
 #include "zTestRegistry.h"
 
@@ -113,6 +115,53 @@ TEST(zVhRunGs, EachOpenerPushesAPauseWithItsFlags) {
     // Skipping the intro: the pause closes, then the run, and the stack is empty.
     pause->Restart();
     EXPECT_TRUE(game.Update(&kZeroTimePair) == !c.bIntro);
+    game.PopAllStates(&kZeroTimePair);
+  }
+}
+
+// A message box's more button is bound to the run state's opener while the run state is the game's
+// top state, and to nothing under another state; the bound opener pushes the book its lead names.
+TEST(zVhRunGs, AMessageBoxLeadsToTheRunStateOnTop) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_META_ANNOUNCE(zIGameState), Z_META_ANNOUNCE(zCVhRunGs),
+                                                 Z_META_ANNOUNCE(zCVhPauseMenuGs)};
+  zBuildTestRegistry(kRows);
+  struct {
+    const char* what;
+    void (*lead)(zCVhMessageBox&, const zCVhRunManager&, zInt32);
+    zUInt8 bLogbook, bHelp;
+    zInt32 iCategory;
+  } cases[] = {
+      {"help page", zVhLeadToHelpPage, 0, 1, -1},
+      {"logbook entry", zVhLeadToLogbookEntry, 1, 0, -1},
+      {"threat", zVhLeadToThreatEntry, 1, 0, zCVhRunGs::kLogbookThreats},
+      {"cargo", zVhLeadToCargoEntry, 1, 0, zCVhRunGs::kLogbookCargos},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCVhGame game;
+    zCGameScene scene;
+    scene.m_pGame = &game;
+    zCVhRunManager manager;
+    manager.m_pScene = &scene;
+    auto* run = static_cast<zCVhRunGs*>(zNewInstance(*zCVhRunGs::GetStaticMetaClass()));
+    game.PushState(&kZeroTimePair, run);
+
+    zCVhMessageBox box;
+    c.lead(box, manager, 6);
+    EXPECT_EQ(box.m_iHelpIndex, 6);
+    ASSERT_TRUE(box.m_oMore.IsSet());
+    box.m_oMore.Invoke(&box.m_iHelpIndex);
+    auto* pause = dynamic_cast<zCVhPauseMenuGs*>(run->m_pChild);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->m_bOpenLogbook, c.bLogbook);
+    EXPECT_EQ(pause->m_bOpenHelpBook, c.bHelp);
+    EXPECT_EQ(pause->m_iLogbookCategory, c.iCategory);
+    EXPECT_EQ(c.bHelp ? pause->m_iHelpBookEntry : pause->m_iLogbookEntry, 6);
+
+    // The pause is on top now: a box raised under it leads nowhere.
+    zCVhMessageBox under;
+    c.lead(under, manager, 6);
+    EXPECT_FALSE(under.m_oMore.IsSet());
     game.PopAllStates(&kZeroTimePair);
   }
 }
