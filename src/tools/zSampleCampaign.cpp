@@ -25,7 +25,8 @@ struct zSFreeModule {
 // ship win; the later ones are longer, with more and bigger rocks, more fighters, the pirate boarder
 // and faster rank markers. The fifth and sixth give no gun and send a wing that stays until it is
 // shot down and rock fields head on, which break the hull down to the cargo unless guns the player
-// builds on the way break them first: the sixth is lost without. The last one's slowest marker
+// builds on the way break them first. The fifth's wing keeps its guns on the ship and destroys it,
+// the sixth's rocks break its cargo away: both are lost without. The last one's slowest marker
 // outruns a ship that only carries its free modules: the thrusters built on the way win it.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files
@@ -59,7 +60,7 @@ const zSCampaignDelivery kDeliveries[] = {
       {Z::kAsteroids, 44.0f, 4, kBigRock}, {Z::kStarfighters, 52.0f, 3, kFighter}},
      zCVec3(60.0f, -80.0f, 450.0f), 110.0f},
     {"RUN05", 0, 6, 70.0f, {3.3f, 2.3f, 1.3f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
-     {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 26.0f, 6, kFighter, kStay},
+     {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 26.0f, 6, kFighter, kStay, false, true},
       {Z::kAsteroids, 44.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 56.0f, 3, kHugeRock, 0.0f, true}, {Z::kStarfighters, 64.0f, 3, kFighter}},
      zCVec3(-100.0f, -70.0f, 500.0f), 130.0f},
     {"RUN06", 1, 6, 80.0f, {3.4f, 2.4f, 1.35f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},

@@ -66,10 +66,12 @@ void AddRunTrackKeys(zCGameLevel& level, const zSDeliveryRunDesign& design) {
 // whole formation, rings and scatter included, is not released the moment it appears.
 constexpr zFloat kSpawnAhead = 50.0f;
 
-// A pattern of one straight line along the spawn direction, at the speed given, then a wait.
-void FlyStraight(zCVhPatternData& pattern, zFloat fDistance, zFloat fSpeed, zFloat fWait) {
+// A pattern of one straight line along the spawn direction, at the speed given, then a wait, in the
+// waypoint state given (1 makes fighters gunships on the way and through the wait).
+void FlyStraight(zCVhPatternData& pattern, zFloat fDistance, zFloat fSpeed, zFloat fWait, zInt32 iState = 0) {
   pattern.UiAddWaypoint();
   zCVhPatternWaypoint& line = *pattern.m_vpWaypoints.GetLast();
+  line.m_iWaypointState = iState;
   line.m_iWaypointType = zCVhPatternWaypoint::kLine;
   line.m_iLineDir = 0;
   line.m_fLineDist = fDistance;
@@ -139,8 +141,9 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
-  // They close in to a stretch ahead of the ship and hold there, engaging it.
-  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, z.m_fHold);
+  // They close in to a stretch ahead of the ship and hold there; a wing that engages turns its noses
+  // on what it fires at, leading it, where another fires only at what crosses its course.
+  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, z.m_fHold, z.m_bEngages ? 1 : 0);
   AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 

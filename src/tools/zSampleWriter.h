@@ -233,8 +233,9 @@ bool WriteLibraryLevel(zSSampleWriter& w);
 
 // What a delivery run's track zone spawns: a field of one of the library's asteroid kinds or a
 // wing of one of its starfighter kinds (m_iEntity, the run-entity slot), or the pirate boarder. A
-// wing holds ahead of the ship for m_fHold seconds before it moves on; a field comes at the ship
-// head on, or else past it on one side or the other.
+// wing holds ahead of the ship for m_fHold seconds before it moves on, flying nose first, or, when
+// it engages, as gunships that keep their noses on their target; a field comes at the ship head on,
+// or else past it on one side or the other.
 struct zSRunZone {
   enum : zInt32 { kAsteroids, kStarfighters, kPirate };
   zInt32 m_iKind = kAsteroids;
@@ -243,6 +244,7 @@ struct zSRunZone {
   zInt32 m_iEntity = 5;
   zFloat m_fHold = 60.0f;
   bool m_bHeadOn = false;
+  bool m_bEngages = false;
 };
 // A delivery run: its level file, the track, the ship's own thrust and cargo hexes, the thrust
 // objective (none at 0), the zones in track order and the space credits laid out beside the ship

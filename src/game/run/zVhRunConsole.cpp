@@ -43,8 +43,6 @@ constexpr zFloat kPanelFade = 0.2f;
 // The grid shows at most three rows of six containers.
 constexpr zUInt32 kGridColumns = 6;
 constexpr zUInt32 kGridCells = 18;
-// Key bindings: category c is binding c, build place p binding 3 + p.
-constexpr zUInt32 kBuildPlaceBinding = 3;
 constexpr zUInt32 kHudCounterFont = 0;
 constexpr zUInt32 kHudBuildFont = 1;
 constexpr zUInt32 kHudKeyFont = 3;
@@ -125,11 +123,20 @@ zCUILabel* NewKeyPicture(zCVhGameUiManager& hud, const zCResourceHandle& keyText
   return pLabel;
 }
 
-// The short name of the key bound at a place; empty without controls or past the bindings (a build
-// place of 19 or more has no key).
+// The short name of the key bound at a place; empty without controls or past the bindings.
 zCStringView BoundKeyName(const zCVhControlSettings* pControls, zUInt32 uBinding) {
   if (!pControls || uBinding >= zCVhRunPlay::kBindingCount) return zCStringView();
   return zCStringView(zGetKeyShortName(zInt32(pControls->GetKey(uBinding))));
+}
+
+// The labels show the keys the run answers to: a category's own binding, and a build place's while
+// it is one of the keyed ones; a place past them names no key rather than a binding of something else.
+zCStringView CategoryKeyName(const zCVhControlSettings* pControls, zUInt32 uCategory) {
+  return BoundKeyName(pControls, zCVhRunPlay::kCategoryBinding + uCategory);
+}
+zCStringView BuildPlaceKeyName(const zCVhControlSettings* pControls, zUInt32 uPlace) {
+  if (uPlace >= zCVhRunPlay::kKeyedBuildPlaces) return zCStringView();
+  return BoundKeyName(pControls, zCVhRunPlay::kBuildPlaceBinding + uPlace);
 }
 
 // The blink of a console button stays off but follows the HUD's frame.
@@ -300,7 +307,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
     pButton->m_aoListeners[zCVhButton::OnActivatedListener].Bind(zCEvent::Bind<&zCVhRunPlay::OnBuildButtonActivated>(&play));
     pButton->m_oOnKeyboard.Bind(zCKeyboard::Bind<&zCVhRunPlay::OnBuildButtonCurrentChanged>(&play));
     zCUILabel* pLabel = NewKeyPicture(hud, keyTexture, pButton, zCInt2(256, 128),
-                                      BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex), nullptr);
+                                      BuildPlaceKeyName(pControls, pSettings->m_uBuildIndex), nullptr);
     play.m_apBuildKeyLabels.Append(pLabel);
     play.m_aBuildButtons.Append({pButton, i, true});
   }
@@ -308,7 +315,7 @@ void zVhBuildFloatingBuildButtons(zCVhRunPlay& play) {
   for (zInt32 c = 0; c < zInt32(zCVhRunPlay::kCategoryCount); ++c) {
     zCVhButton* pButton = play.m_apCategoryButtons[c];
     play.m_apCategoryKeyLabels[c] = NewKeyPicture(hud, keyTexture, pButton, zCInt2(128, 96),
-                                                  BoundKeyName(pControls, zUInt32(c)), &play.m_apCategoryKeyPictures[c]);
+                                                  CategoryKeyName(pControls, zUInt32(c)), &play.m_apCategoryKeyPictures[c]);
     if (play.m_apCategoryPanels[c]->m_oChildren.m_uCount == 0) {
       // No kind of the category to build: no listener hears it.
       pButton->m_eState = zCVhButton::Disabled;
@@ -677,7 +684,7 @@ void RefreshBuildButtons(zCVhRunPlay& play, const zCVhShip& ship) {
       pButton->SetVisibleFaded(true);
     }
     if (n < play.m_apBuildKeyLabels.GetCount() && play.m_apBuildKeyLabels[n])
-      play.m_apBuildKeyLabels[n]->SetTitle(BoundKeyName(pControls, kBuildPlaceBinding + pSettings->m_uBuildIndex));
+      play.m_apBuildKeyLabels[n]->SetTitle(BuildPlaceKeyName(pControls, pSettings->m_uBuildIndex));
   }
   for (zUInt32 c = 0; c < zCVhRunPlay::kCategoryCount; ++c) {
     zCVhButton* pButton = play.m_apCategoryButtons[c];
@@ -691,7 +698,7 @@ void RefreshBuildButtons(zCVhRunPlay& play, const zCVhShip& ship) {
       pButton->m_eState = zCVhButton::Standard;
       if (pKey) pKey->SetVisibleFaded(true);
     }
-    if (play.m_apCategoryKeyLabels[c]) play.m_apCategoryKeyLabels[c]->SetTitle(BoundKeyName(pControls, c));
+    if (play.m_apCategoryKeyLabels[c]) play.m_apCategoryKeyLabels[c]->SetTitle(CategoryKeyName(pControls, c));
   }
 }
 

@@ -92,6 +92,11 @@ class zCVhRunPlay {
   static constexpr zFloat kBuildTimerSeconds = 5.0f;
   static constexpr zUInt32 kCategoryCount = 3;
   static constexpr zUInt32 kBindingCount = 22;
+  // The keys of the build menu: the categories' three bindings, then one binding for each of the
+  // first six build places; a place past them is reached by the pointer only.
+  static constexpr zUInt32 kCategoryBinding = 9;
+  static constexpr zUInt32 kBuildPlaceBinding = 12;
+  static constexpr zUInt32 kKeyedBuildPlaces = 6;
   // Achievement of five placements within five seconds.
   static constexpr zUInt32 kQuickBuilderAchievement = 13;
   // One button per hex kind on offer; its key is the kind's library index.

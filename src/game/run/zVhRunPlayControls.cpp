@@ -36,9 +36,6 @@ constexpr zInt32 kEntityNodes[2] = {4, 5};
 constexpr zInt32 kBonusNode = 6;
 // The bindings of the hex menu's buttons 1, 2, 3 and 5, in the order they are tried.
 constexpr zUInt32 kMenuBindings[4][2] = {{18, 1}, {20, 2}, {21, 3}, {19, 5}};
-constexpr zUInt32 kCategoryBinding = 9;
-constexpr zUInt32 kPositionBinding = 12;
-constexpr zUInt32 kMenuPositions = 6;
 
 // State 3 marks the choice; putting it back writes Standard without the listeners, running only
 // the button's own hook, and redraws it.
@@ -232,8 +229,8 @@ void zCVhRunPlay::HandleBuildKeys(const bool (&abWentDown)[kBindingCount]) {
     if (m_apCategoryButtons[j]) m_apCategoryButtons[j]->Click();
   }
   const zCVhLibraryGo* library = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
-  for (zUInt32 i = 0; i < kMenuPositions; ++i) {
-    if (!abWentDown[kPositionBinding + i] || !library) continue;
+  for (zUInt32 i = 0; i < kKeyedBuildPlaces; ++i) {
+    if (!abWentDown[kBuildPlaceBinding + i] || !library) continue;
     for (zInt32 j = 0; j < zInt32(kCategoryCount); ++j) {
       if (!m_apCategoryPanels[j] || !m_apCategoryPanels[j]->IsVisible()) continue;
       for (const zSBuildButton& button : m_aBuildButtons) {

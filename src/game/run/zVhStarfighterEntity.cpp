@@ -19,6 +19,7 @@
 #include "game/run/zVhApproach.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhParticleGo.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhSpawnData.h"
@@ -363,6 +364,19 @@ zCVhGlobalPositioningNode* zCVhStarfighterEntity::PickTarget(const zCVhGlobalPos
   return best;
 }
 
+zCVec3 zCVhStarfighterEntity::AimPoint(const zCVec3& position) const {
+  if (!m_pTarget) return position;
+  const zCVec3& at = m_pTarget->m_v3Position;
+  if (!m_pTarget->m_bHasVelocity || m_pTarget->m_v3Velocity.IsZero() || !m_pRunManager || !m_pRunManager->m_pLibrary)
+    return at;
+  // Only the straight shots fly at a set speed; a missile steers to its target by itself.
+  const zCVhProjectileSettings* shot = m_pRunManager->m_pLibrary->GetProjectileSettings(GetStarfighterSettings().m_iProjectileIndex);
+  zFloat speed = 0.0f;
+  if (const auto* laser = dynamic_cast<const zCVhProjectileLaserSettings*>(shot)) speed = laser->m_fSpeed;
+  else if (const auto* torpedo = dynamic_cast<const zCVhProjectileTorpedoSettings*>(shot)) speed = torpedo->m_fSpeed;
+  return speed > 0.0f ? zVhInterceptPoint(position, at, m_pTarget->m_v3Velocity, speed) : at;
+}
+
 zCVec3 zCVhStarfighterEntity::ComputeSteeringForces() {
   const zCVhStarfighterEntitySettings& s = GetStarfighterSettings();
   m_v3Separation = m_v3ShipSeparation = m_v3Cohesion = m_v3Alignment = zCVec3::Zero;
@@ -461,7 +475,7 @@ void zCVhStarfighterEntity::Fly(const zSTimePair& time, bool bTargeting) {
 
   zCQuaternion rotation;
   if (gunship) {
-    zCVec3 look = m_pTarget ? m_pTarget->m_v3Position - p : groupVelocity;
+    zCVec3 look = m_pTarget ? AimPoint(p) - p : groupVelocity;
     if (!look.SafeNormalize()) look = spawnData ? spawnData->m_v3SpawnDir : f;
     rotation = Orient(SfYaw(look), s.m_fStarfigterOrientationSpeed, m_v3TotalForce, dt, false);
     m_v3LimitedForce = LimitForce(m_v3TotalForce, false);
@@ -489,7 +503,7 @@ void zCVhStarfighterEntity::UpdateWeapons(zFloat fDt) {
     if (!m_pTarget || held || !m_pTarget->m_bHasRadius) {
       m_fVolleyTimer = 0.0f;
     } else {
-      const zCVec3 d = m_pTarget->m_v3Position - m_v3Position;
+      const zCVec3 d = AimPoint(m_v3Position) - m_v3Position;
       const bool inLine = zCVec3::Dot(d, SfForward(m_oRotation)) > 0.0f &&
                           std::fabs(zCVec3::Dot(d, SfRight(m_oRotation))) <= m_pTarget->m_fRadius;
       // A frequency of 0 or less starts no burst: there is no time between bursts to wait.

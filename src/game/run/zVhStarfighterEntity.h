@@ -150,6 +150,11 @@ class zCVhStarfighterEntity : public zCVhRunEntity {
   // more outside the neutral side's tree.
   zCVhGlobalPositioningNode* PickTarget(const zCVhGlobalPositioningNode::zCNodeArray& candidates, const zCVec3& position,
                                         const zCVec3& forward) const;
+  // Where a shot fired now from the position meets the current target: a moving target is led by its
+  // velocity at the speed of the fighter's straight shot; one standing still, one met by a homing
+  // missile, or a fighter that fires no projectile, aims where the target is. The position without a
+  // target.
+  zCVec3 AimPoint(const zCVec3& position) const;
   // Separation from bodies and hostile hexes, ship separation, cohesion and alignment with the
   // group, each kept for the debug view; their sum.
   zCVec3 ComputeSteeringForces();

@@ -252,12 +252,24 @@ TEST(zVhRunConsole, FloatingBuildButtonsAndTheirPanelsAt1440) {
   EXPECT_EQ(play.m_apCategoryButtons[1]->m_eState, zCVhButton::Disabled);
   EXPECT_FALSE(play.m_apCategoryKeyPictures[1]->IsVisible());
   EXPECT_TRUE(play.m_apCategoryKeyPictures[0]->IsVisible());
-  // Key names: place 0 is binding 3; place 19 lies past the bindings and names nothing.
+  // Key names: the keys the run answers to. Places 0 and 1 are the build-menu bindings 12 and 13;
+  // places 10 and 19 have no key of their own and name none, not the binding 3 + place.
   const zCVhControlSettings& controls = run.player.m_oControlSettings;
-  EXPECT_TRUE(play.m_apBuildKeyLabels[0]->m_sTitle.Equals(zGetKeyShortName(zInt32(controls.GetKey(3)))));
-  EXPECT_FALSE(play.m_apBuildKeyLabels[0]->m_sTitle.IsEmpty());
-  EXPECT_TRUE(play.m_apBuildKeyLabels[3]->m_sTitle.IsEmpty()) << "place 19";
-  EXPECT_TRUE(play.m_apCategoryKeyLabels[2]->m_sTitle.Equals(zGetKeyShortName(zInt32(controls.GetKey(2)))));
+  const struct {
+    zUInt m_uButton;
+    zInt32 m_iBinding;  // -1: no key
+  } places[] = {{0, 12}, {4, 13}, {1, -1}, {3, -1}};
+  for (const auto& place : places) {
+    const zCString& title = play.m_apBuildKeyLabels[place.m_uButton]->m_sTitle;
+    if (place.m_iBinding < 0) {
+      EXPECT_TRUE(title.IsEmpty()) << "button " << place.m_uButton;
+    } else {
+      EXPECT_TRUE(title.Equals(zGetKeyShortName(zInt32(controls.GetKey(zUInt32(place.m_iBinding)))))) << "button " << place.m_uButton;
+      EXPECT_FALSE(title.IsEmpty());
+    }
+  }
+  EXPECT_TRUE(play.m_apCategoryKeyLabels[2]->m_sTitle.Equals(zGetKeyShortName(zInt32(controls.GetKey(11)))));
+  EXPECT_FALSE(play.m_apCategoryKeyLabels[2]->m_sTitle.IsEmpty());
 }
 
 TEST(zVhRunConsole, CategoryPanelsOpenCloseAndHandOverTheCurrentWindow) {
@@ -583,14 +595,19 @@ TEST(zVhRunConsoleRefresh, AKindUnlockedDuringTheRunJoinsItsPanelAndWakesItsCate
 TEST(zVhRunConsoleRefresh, KeyNamesFollowThePlayersBindings) {
   zSConsoleRun run(1440);
   zVhStartRunPlay(run.play);
-  run.player.m_oControlSettings.m_auKeybinding[0] = zKEY_A + 5;
-  run.player.m_oControlSettings.m_auKeybinding[3 + 10] = zKEY_A + 6;
+  // Category 0's binding and place 1's; place 10 has none of its own.
+  run.player.m_oControlSettings.m_auKeybinding[9] = zKEY_A + 5;
+  run.player.m_oControlSettings.m_auKeybinding[12 + 1] = zKEY_A + 6;
   RefreshConsole(run);
   EXPECT_EQ(ConsoleText(run.play.m_apCategoryKeyLabels[0]), zGetKeyShortName(zKEY_A + 5));
-  for (zUInt32 n = 0; n < run.play.m_aBuildButtons.GetCount(); ++n)
-    if (run.play.m_aBuildButtons[n].m_iKey == 4) {
+  for (zUInt32 n = 0; n < run.play.m_aBuildButtons.GetCount(); ++n) {
+    const zInt32 kind = run.play.m_aBuildButtons[n].m_iKey;
+    if (kind == 8) {
       EXPECT_EQ(ConsoleText(run.play.m_apBuildKeyLabels[n]), zGetKeyShortName(zKEY_A + 6));
+    } else if (kind == 4) {
+      EXPECT_EQ(ConsoleText(run.play.m_apBuildKeyLabels[n]), zCString("")) << "place 10";
     }
+  }
 }
 
 TEST(zVhRunConsoleRefresh, TheConsoleSlidesOutDuringACinematicAndBackAfterIt) {

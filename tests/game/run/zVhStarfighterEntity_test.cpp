@@ -394,6 +394,41 @@ TEST_F(zVhStarfighter, ALateralLimitOfZeroNeitherBanksNorPushesSideways) {
   }
 }
 
+// A gunship with a target crossing its front: its nose leads the target by the target's velocity at
+// the laser's speed, and each shot of its burst passes within the target's radius, widened by the
+// muzzle's one unit off the nose, of where the target then is; aimed where the target stood, a shot
+// would pass some six units behind it. Its nose is never on where the target stands.
+TEST_F(zVhStarfighter, InState1ItLeadsAMovingTargetAndEveryShotOfTheBurstMeetsIt) {
+  constexpr zFloat kShotSpeed = 30.0f;
+  laser.m_oProjectileSettings.m_fSpeed = kShotSpeed;
+  fighterKind.m_oSettings.m_fShootRange = 40.0f;
+  zCVhStarfighterEntity* fighter = Alive();
+  group.m_iWaypointState = 1;
+  const zCVec3 velocity(8.0f, 0.0f, 0.0f);
+  zSTarget target(Root(1), zCVec3(-12.0f, 0.0f, 20.0f), 1.2f);
+  target.node.m_bHasVelocity = true;
+  target.node.m_v3Velocity = velocity;
+  constexpr zFloat kDt = 0.05f;
+  zUInt32 shots = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    group.SetPosition(fighter->m_v3Position);
+    Frames(fighter, 1, kDt);
+    for (; shots < run.m_oProjectileManager.GetCount(); ++shots) {
+      SCOPED_TRACE(shots);
+      // The shot and the target each fly straight on: their nearest approach from now on.
+      const zCVhProjectile* shot = run.m_oProjectileManager.GetProjectile(shots);
+      const zCVec3 gap = shot->GetPosition() - target.node.m_v3Position;
+      const zCVec3 closing = shot->GetForward() * kShotSpeed - velocity;
+      const zFloat t = std::max(0.0f, -zCVec3::Dot(gap, closing) / zCVec3::Dot(closing, closing));
+      EXPECT_LE((gap + closing * t).GetNormXZ(), target.node.m_fRadius + 1.0f) << "at frame " << frame;
+      const zFloat noseOnTarget = Yaw(target.node.m_v3Position - fighter->m_v3Position);
+      EXPECT_GT(Yaw(Forward(fighter->GetRotation())) - noseOnTarget, 0.1f) << "ahead of the target, not on it";
+    }
+    target.node.m_v3Position += velocity * kDt;
+  }
+  EXPECT_EQ(shots, 5u) << "one whole burst";
+}
+
 TEST_F(zVhStarfighter, ABurstAlternatesTheMuzzlesEveryPeriodAndTheNextStartsOneOverTheFrequencyLater) {
   zCVhStarfighterEntity* fighter = Alive();
   group.SetPosition(fighter->m_v3Position);
