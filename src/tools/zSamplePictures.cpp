@@ -278,9 +278,25 @@ void PaintRunBand(zUInt8* rgba) {
     }
   }
 }
-// The veil of the radar's band, beyond the view distance out to where the run lets things go: a dark
-// blue that dims what lies out there, the sky included, without hiding it.
-constexpr auto PaintRunVeil = &PaintOneColour<kRunTextureSize, 6, 14, 30, 120>;
+// The radar's band, beyond the view distance out to where the run lets things go: a sweep along u,
+// brightest at u = 1 where the ring starts (the edge that leads as the sweep angle falls), fading
+// to nothing a third of the way on, so that the turning band reads as a radar's beam and the field
+// it passes over stays in sight. The ring's u runs from 1 to -1 around it and the texture repeats:
+// the far half shows a second, opposite beam.
+void PaintRunVeil(zUInt8* rgba) {
+  for (zUInt32 x = 0; x < kRunTextureSize; ++x) {
+    const zFloat u = (zFloat(x) + 0.5f) / zFloat(kRunTextureSize);
+    const zFloat lit = std::max(0.0f, (u - 0.35f) / 0.65f);
+    const zUInt8 alpha = zUInt8(110.0f * lit * lit + 0.5f);
+    for (zUInt32 y = 0; y < kRunTextureSize; ++y) {
+      zUInt8* p = rgba + (y * kRunTextureSize + x) * 4;
+      p[0] = 90;
+      p[1] = 200;
+      p[2] = 220;
+      p[3] = alpha;
+    }
+  }
+}
 // Dots along u: four round dots across the texture's width.
 void PaintRunDots(zUInt8* rgba) {
   const zFloat cell = zFloat(kRunTextureSize) / 4.0f;
@@ -360,7 +376,7 @@ const zSSampleTexture kTextures[] = {
      zESampleFileKind::UIPicture, zESampleFileKind::CookedUIPicture},
     {"Textures", "RunBand.png", kRunTextureSize, kRunTextureSize, &PaintRunBand, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
-    {"Textures", "RunVeil.png", kRunTextureSize, kRunTextureSize, PaintRunVeil, zTEXTURE_ALPHA_BLEND,
+    {"Textures", "RunVeil.png", kRunTextureSize, kRunTextureSize, &PaintRunVeil, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},
     {"Textures", "RunDots.png", kRunTextureSize, kRunTextureSize, &PaintRunDots, zTEXTURE_ALPHA_BLEND,
      zESampleFileKind::TextureSource, zESampleFileKind::CookedTexture},

@@ -124,6 +124,8 @@ void zCVhGame::CreateRenderPipeline(zCGfxView* pView) {
   zCRenderPass* pRadar = pScene->AddNamedPass("Radar"_zl);
   pRadar->m_oState.m_bDepthTest = 0;
   pRadar->m_oState.m_bDepthWrite = 0;
+  // Blended: the radar's band lies over the field beyond the view distance, which must show through.
+  pRadar->m_oState.m_uBlendMode = 1;
   pScene->m_pCullingCamera = &m_oCamera;
   pScene->m_bKeepColor = 1;
   zCDependantRenderLayer* pBackThenScene = NewLayer<zCDependantRenderLayer>(set, "BackThenScene"_zl);

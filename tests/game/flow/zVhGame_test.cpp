@@ -175,7 +175,12 @@ TEST_F(zVhGameOnAView, ThePipelineIsTwelveLayersWithTheirInputsAndTargets) {
   EXPECT_EQ(zFindRenderLayer(set, "CombineThenFront"_zl)->m_bOutput, 1);
   ASSERT_NE(m_game.m_pGlowBlend, nullptr);
   EXPECT_EQ(*m_game.m_pGlowBlend, zCVec4(1.0f, 1.0f, 1.0f, 1.0f));
-  EXPECT_NE(m_game.m_pSceneLayer->FindPass("Radar"_zl), nullptr);
+  const zCRenderPass* radar = m_game.m_pSceneLayer->FindPass("Radar"_zl);
+  ASSERT_NE(radar, nullptr);
+  // Drawn over the scene, blended, so that the field under the radar's band shows through it.
+  EXPECT_EQ(radar->m_oState.m_bDepthTest, 0);
+  EXPECT_EQ(radar->m_oState.m_bDepthWrite, 0);
+  EXPECT_EQ(radar->m_oState.m_uBlendMode, 1u);
   EXPECT_NE(m_game.m_pSceneLayer->FindPass("~ImRender"_zl), nullptr);
   EXPECT_EQ(m_game.m_pBackSceneLayer->m_pCamera, &m_game.m_oBackCamera);
   EXPECT_EQ(m_game.m_pFrontSceneLayer->m_pCamera, &m_game.m_oFrontCamera);

@@ -73,4 +73,48 @@ TEST(zVhManualMeshRingGl, ARingWithTheGeneratedRadarCircleMaterialLightsItsCircl
   gl.Close();
 }
 
+// The generated radar band as the play builds it (its texture over half a turn from the sweep angle,
+// unclamped) with the generated texture: a beam lit where it starts, whose trail has faded to nothing
+// well before its half turn, and likewise the opposite beam's before the full turn, so the field under
+// the band stays in sight rather than under a veil all the way round.
+TEST(zVhManualMeshRingGl, TheGeneratedRadarBandIsABeamThatLeavesTheFieldBehindItsTrailClear) {
+  static const zSMetaTypeAnnouncement kRows[] = {Z_CG_EFFECT_TEST_ROWS, Z_META_ANNOUNCE(zCMeshBuffer),
+                                                 Z_META_ANNOUNCE(zCMesh), Z_META_ANNOUNCE(zCGeometry)};
+  if (zBuildTestRegistry(kRows)) zTestAddMaterialLoaders();
+  zResetRenderSettings();
+  const zCTestSampleRoot root({"Materials/RunRadarCircle.mat.zt", "_Cooking/Materials/RunRadarCircle.mat.zt.Material.gen",
+                               "Textures/RunVeil.png", "_Cooking/Textures/RunVeil.png.Texture.gen"});
+
+  zSTestTopDownGlScene gl;
+  ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 12.0f));
+  {
+    zCTResourceRef<zCMaterial> material;
+    material.Set("Materials"_zl, "RunRadarCircle.mat.zt"_zl);
+    material.Bind();
+    ASSERT_NE(material.Peek(), nullptr);
+    ASSERT_TRUE(material.Peek()->IsLoaded());
+    auto* node = new zCBasic3dGraphNode();
+    node->AttachTo(&gl.m_oScene.m_oRoot);
+    {
+      zCVhManualMesh mesh;
+      ASSERT_TRUE(mesh.Create(node, material, "RadarCircle"_zl));
+      const zCColor white(1.0f, 1.0f, 1.0f, 1.0f);
+      mesh.BuildRing(4.0f, 1.0f, 256, 0.0f, std::numbers::pi_v<zFloat>, false, 0.0f, white, white, zCVec3(0, 0, 0));
+      gl.Draw();
+      const auto at = [&](zFloat turns) {
+        const zFloat a = 2.0f * std::numbers::pi_v<zFloat> * turns;
+        return gl.PixelAt(4.0f * std::sin(a), 4.0f * std::cos(a));
+      };
+      const auto sum = [](const std::array<int, 3>& p) { return p[0] + p[1] + p[2]; };
+      EXPECT_GT(sum(at(0.03f)), 60) << "the beam's leading edge";
+      EXPECT_GT(sum(at(0.53f)), 60) << "the opposite beam's leading edge";
+      const std::array<int, 3> clear{0, 0, 0};
+      for (const zFloat turns : {0.35f, 0.4f, 0.85f, 0.9f}) EXPECT_EQ(at(turns), clear) << "behind a trail, " << turns;
+    }
+    delete node;
+    zTestPurgeUnusedResources();
+  }
+  gl.Close();
+}
+
 }  // namespace
