@@ -13,9 +13,9 @@
 //   with their textures through raw GL calls and swapped, in the same window, after the same warm-up.
 // - Stages, in runs of their own (the driver is made to finish each stage, which the frame above
 //   does not wait for): the menu frame by stage (the engine's update, the layers' culling and
-//   submission, each of the pipeline's layers, and what follows them: the UI, its texts and the
-//   swap); the start-up's splash (the loading screen's first frame) and the menu level's first frame
-//   after it; and a run frame: the densest zone (the most entities) of the highest-numbered run
+//   submission, each of the pipeline's layers, and what follows them: the UI's window tree, its
+//   texts apart, and the swap); the start-up's splash (the loading screen's first frame) and the
+//   menu level's first frame after it; and a run frame: the densest zone (the most entities) of the highest-numbered run
 //   level of the sample root, loaded into the menu's game scene and spawned there, seen from above
 //   (tests/zTestDensestZone.h), timed whole from swap to swap and then by the menu frame's stages.
 // The loop's sleep does nothing here: the frame-rate cap's waits are the setting's, not work. A child
@@ -30,7 +30,11 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameLevelManager.h"
 #include "engine/scene3d/zCamera.h"
+#include "engine/glengine/zGlEngine.h"
+#include "engine/glengine/zGlWindow.h"
+#include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/glrender/zGlDeviceObjects.h"
+#include "engine/render/zFont.h"
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMeshBuffer.h"
 #include "engine/render/zRenderLayer.h"
@@ -78,9 +82,11 @@ constexpr std::array<const char*, 12> kLayers = {"backScene",  "scene",     "Bac
 // What one run writes back: the first and the tenth frame's swap after the start (seconds), then
 // one engine frame and one raw GL frame (seconds; 0 for the bare window), the splash's first swap.
 // A stages run writes the mean time of each stage of a menu frame, the run frame after them, then
-// the mean time of each stage of a run frame (the same stages, from kRunStages on).
-enum { kFirst, kTenth, kFrame, kRawFrame, kSplash, kUpdate, kCulling, kLayer0, kUiTextSwap = kLayer0 + kLayers.size(),
-       kRunFrame, kRunStages, kValues = kRunStages + kUiTextSwap - kUpdate + 1 };
+// the mean time of each stage of a run frame (the same stages, from kRunStages on). After the
+// layers come the UI's window tree without its texts, the texts, and what follows them up to the
+// loop's next clock read: the swap (and a layer of another name, if any).
+enum { kFirst, kTenth, kFrame, kRawFrame, kSplash, kUpdate, kCulling, kLayer0, kUi = kLayer0 + kLayers.size(), kText,
+       kSwap, kRunFrame, kRunStages, kValues = kRunStages + kSwap - kUpdate + 1 };
 // Where a run frame's stage goes, from the menu frame's index of that stage.
 constexpr int kToRunStage = kRunStages - kUpdate;
 using Values = double[kValues];
@@ -153,7 +159,30 @@ int g_runStaged = 0;
 double g_runFrame = 0;
 zCVec3 g_runCentre;
 
+// A staged frame draws the UI's window tree itself, between its layers and the swap; the engine's
+// own drawing of the tree after the layers finds no desktop until the loop's next clock read.
+zIUIDesktop* g_pHeldDesktop = nullptr;
+
+// The 2D module of a stages run: while a UI stage is timed, every text's quads (the font's quads,
+// laid out in zGetTextQuads) are finished by the driver on their own and timed into the text stage.
+class TextTimingModule : public zCGl2dRenderModule {
+ public:
+  void DrawTexturedQuads(zCTexture* texture, const zS2dQuad* quads, zUInt count, bool blend) override {
+    if (!m_pSum || quads != zGetTextQuads().GetItems()) return zCGl2dRenderModule::DrawTexturedQuads(texture, quads, count, blend);
+    glFinish();
+    const auto start = Clock::now();
+    zCGl2dRenderModule::DrawTexturedQuads(texture, quads, count, blend);
+    glFinish();
+    *m_pSum += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  double* m_pSum = nullptr;
+};
+
 zUInt64 StampingClock() {
+  if (g_pHeldDesktop) {
+    if (zIEngine* engine = zGetEngine()) engine->m_pUIDesktop = g_pHeldDesktop;
+    g_pHeldDesktop = nullptr;
+  }
   if (g_presented < g_drawn) {
     g_presented = g_drawn;
     if (g_presented <= kEngineFrames) g_presentedAt[g_presented] = SinceStart();
@@ -302,11 +331,27 @@ void RenderLayersByStage(zCGfxView& view) {
     layer->Render(set, view);
     const auto named = std::find_if(kLayers.begin(), kLayers.end(),
                                     [&](const char* name) { return layer->m_sName.Equals(zCStringView::FromSz(name)); });
-    stage(named == kLayers.end() ? kUiTextSwap : kLayer0 + int(named - kLayers.begin()));
+    stage(named == kLayers.end() ? kSwap : kLayer0 + int(named - kLayers.begin()));
   }
   if (module) module->EndFrame();
-  glFinish();
-  g_layersEnd = SinceStart();
+  stage(kSwap);
+  // The window tree as zRenderGlWindow draws it after the layers, its texts timed apart.
+  auto* engine = dynamic_cast<zGlEngine*>(zGetEngine());
+  zCGlWindow* window = engine ? engine->GetMainGlWindow() : nullptr;
+  if (engine && engine->m_pUIDesktop && window && window->GetUiRootWindow()) {
+    static TextTimingModule s_textTiming;
+    s_textTiming.m_oTransform = zGetGl2dRenderModule().m_oTransform;
+    double& text = g_stageSums[g_stageOffset + kText];
+    const double textBefore = text;
+    s_textTiming.m_pSum = &text;
+    zRenderUiWindowTree(*engine->m_pUIDesktop, window->GetUiRootWindow(), view);
+    stage(kUi);
+    s_textTiming.m_pSum = nullptr;
+    g_stageSums[g_stageOffset + kUi] -= text - textBefore;
+    g_pHeldDesktop = engine->m_pUIDesktop;
+    engine->m_pUIDesktop = nullptr;
+  }
+  g_layersEnd = at;
   g_awaitingClock = true;
 }
 
@@ -317,9 +362,9 @@ void RenderLayersByStage(zCGfxView& view) {
 void RunFrames(zCGfxView& view, zIGame& game) {
   zIEngine* engine = zGetEngine();
   if (g_runPhase == RunPhase::kMenu) {
-    // The last timed menu frame's UI, texts and swap were not followed by another menu frame's
-    // stages; they end before the run's staged frames move the layers' end.
-    g_stageSums[kUiTextSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
+    // The last timed menu frame's swap was not followed by another menu frame's stages; it ends
+    // before the run's staged frames move the layers' end.
+    g_stageSums[kSwap] += g_presentedAt[kEngineFrames] - g_layersEnd;
     g_runPhase = zTestStageTheDensestZone(game, g_runCentre) ? RunPhase::kRun : RunPhase::kFailed;
   }
   if (g_runPhase == RunPhase::kFailed) {
@@ -336,7 +381,7 @@ void RunFrames(zCGfxView& view, zIGame& game) {
   }
   if (g_runStaged > 0) {
     g_stageSums[kToRunStage + kUpdate] += SinceStart() - g_clockAfterLayers;
-    g_stageSums[kToRunStage + kUiTextSwap] += g_clockAfterLayers - g_layersEnd;
+    g_stageSums[kToRunStage + kSwap] += g_clockAfterLayers - g_layersEnd;
   }
   if (g_runStaged == kTimedFrames) {
     if (engine) engine->m_bQuit = 1;
@@ -355,11 +400,11 @@ void RenderAndStamp(zCGfxView& view, zIGame& game) {
     if (engine) engine->m_bQuit = 1;
     return;
   }
-  // A timed frame of a stages run: the update since the last swap, what followed the layers of the
-  // frame before (the UI, its texts and the swap), then the layers stage by stage.
+  // A timed frame of a stages run: the update since the last swap, what followed the UI of the
+  // frame before (the swap), then the layers and the UI stage by stage.
   if (g_stages && g_drawn >= kStartFrames + kWarmFrames) {
     g_stageSums[kUpdate] += SinceStart() - g_presentedAt[g_drawn];
-    if (g_drawn > kStartFrames + kWarmFrames) g_stageSums[kUiTextSwap] += g_presentedAt[g_drawn] - g_layersEnd;
+    if (g_drawn > kStartFrames + kWarmFrames) g_stageSums[kSwap] += g_presentedAt[g_drawn] - g_layersEnd;
     RenderLayersByStage(view);
   } else {
     zRenderGameViewLayers(view, game);
@@ -404,7 +449,7 @@ bool RunProgramStages(Values& out) {
   g_start = Clock::now();
   if (zVhRunProgram(1, args, &RenderAndStamp) != 0 || !g_levelShown || g_runPhase != RunPhase::kRun || g_runFrame == 0)
     return false;
-  for (int i = kUpdate; i <= kUiTextSwap; ++i) {
+  for (int i = kUpdate; i <= kSwap; ++i) {
     out[i] = g_stageSums[i] / kTimedFrames;
     out[kToRunStage + i] = g_stageSums[kToRunStage + i] / kTimedFrames;
   }
@@ -554,7 +599,7 @@ const double* StagesOrSkip(benchmark::State& state) {
 void ReportStages(benchmark::State& state, const double* stages) {
   state.counters["update_ms"] = stages[kUpdate] * 1e3;
   state.counters["culling_ms"] = stages[kCulling] * 1e3;
-  double glow = 0, total = stages[kUpdate] + stages[kCulling] + stages[kUiTextSwap];
+  double glow = 0, total = stages[kUpdate] + stages[kCulling] + stages[kUi] + stages[kText] + stages[kSwap];
   for (std::size_t i = 0; i < kLayers.size(); ++i) {
     const double layer = stages[kLayer0 + i];
     state.counters[std::string(kLayers[i]) + "_ms"] = layer * 1e3;
@@ -562,7 +607,10 @@ void ReportStages(benchmark::State& state, const double* stages) {
     if (i >= 4 && i <= 9) glow += layer;
   }
   state.counters["glow_chain_ms"] = glow * 1e3;
-  state.counters["ui_text_swap_ms"] = stages[kUiTextSwap] * 1e3;
+  state.counters["ui_ms"] = stages[kUi] * 1e3;
+  state.counters["text_ms"] = stages[kText] * 1e3;
+  state.counters["swap_ms"] = stages[kSwap] * 1e3;
+  state.counters["ui_text_swap_ms"] = (stages[kUi] + stages[kText] + stages[kSwap]) * 1e3;
   state.counters["staged_frame_ms"] = total * 1e3;
 }
 
