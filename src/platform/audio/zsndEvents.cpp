@@ -596,13 +596,6 @@ Result EventCategory::stopAllEvents() {
 
 Result EventCategory::setMute(bool mute) {
   calls.push_back(mute ? "mute" : "unmute");
-  m_bMute = mute;
-  return OK;
-}
-
-Result EventCategory::getMute(bool* mute) const {
-  if (!mute) return ERR_INVALID_PARAM;
-  *mute = m_bMute;
   return OK;
 }
 
@@ -663,12 +656,6 @@ Result EventSystem::init(int, unsigned, void*) {
 
 Result EventSystem::setMediaPath(const char* path) {
   m_sMediaPath = path ? path : "";
-  return OK;
-}
-
-Result EventSystem::getMediaPath(std::string* path) const {
-  if (!path) return ERR_INVALID_PARAM;
-  *path = m_sMediaPath;
   return OK;
 }
 

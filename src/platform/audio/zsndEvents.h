@@ -222,7 +222,6 @@ class EventCategory {
   Result getInfo(const char** name) const;
   Result stopAllEvents();
   Result setMute(bool mute);
-  Result getMute(bool* mute) const;
   Result setPaused(bool paused);
   Result getPaused(bool* paused) const;
   Result setPitch(float pitch, int units);
@@ -240,7 +239,6 @@ class EventCategory {
   // How many loaded projects define the category; the master category is always there. A category
   // that no project defines any more is not found, but stays valid for those that hold it.
   int m_iDefinitions = 0;
-  bool m_bMute = false;
   bool m_bPaused = false;
   float m_fPitch = 0.0f;
   int m_iPitchUnits = PITCHUNITS_RAW;
@@ -260,7 +258,6 @@ class EventSystem {
  public:
   Result init(int maxChannels, unsigned flags, void* extraDriverData);
   Result setMediaPath(const char* path);
-  Result getMediaPath(std::string* path) const;
   // Loads the project file at the media path + name. ERR_FILE_NOTFOUND when it cannot be read,
   // ERR_FILE_BAD when it is not a valid project: the fault goes, as one line, to the log and to
   // getLastError, and the projects already loaded stay as they were.

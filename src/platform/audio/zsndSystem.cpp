@@ -83,11 +83,6 @@ Result SoundGroup::getVolume(float* volume) const {
   return OK;
 }
 
-Result SoundGroup::getName(char* name, int size) const {
-  CopyName(m_sName, name, size);
-  return OK;
-}
-
 Result SoundGroup::release() {
   System* system = m_pSystem;
   for (Sound* sound : system->m_apSounds)
@@ -450,7 +445,6 @@ Result System::createSoundGroup(const char* name, SoundGroup** group) {
   if (!group) return ERR_INVALID_PARAM;
   auto* created = new SoundGroup();
   created->m_pSystem = this;
-  created->m_sName = name ? name : "";
   m_apGroups.push_back(created);
   *group = created;
   return OK;

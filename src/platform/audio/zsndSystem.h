@@ -181,7 +181,6 @@ class SoundGroup {
  public:
   Result setVolume(float volume);
   Result getVolume(float* volume) const;
-  Result getName(char* name, int size) const;
   // Sounds of the group fall back to none.
   Result release();
 
@@ -189,7 +188,6 @@ class SoundGroup {
   friend class System;
   friend class Sound;
   System* m_pSystem = nullptr;
-  std::string m_sName;
   float m_fVolume = 1.0f;
 };
 

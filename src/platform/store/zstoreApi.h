@@ -143,7 +143,8 @@ class FileStore final : public Backend {
   bool GetImageRGBA(std::int32_t iImage, std::uint8_t* pDest, std::uint32_t uSize) override;
   const char* GetUILanguage() override { return m_sUILanguage.c_str(); }
   const char* GetCurrentGameLanguage() override { return m_sGameLanguage.c_str(); }
-  void SetMiniDumpComment(const char* pszComment) override { m_sMiniDumpComment = pszComment ? pszComment : ""; }
+  // The comment only goes with a dump, and this platform writes none.
+  void SetMiniDumpComment(const char*) override {}
   void WriteMiniDump(std::uint32_t, void*, std::uint32_t) override {}
 
   // Test controls.
@@ -154,7 +155,6 @@ class FileStore final : public Backend {
   }
   // Queues a notification as the platform would send it.
   void PostUserStatsReceived(std::uint64_t u64GameId, std::int32_t iResult);
-  const std::string& GetMiniDumpComment() const { return m_sMiniDumpComment; }
   bool IsRunning() const { return m_bRunning; }
 
  private:
@@ -168,7 +168,6 @@ class FileStore final : public Backend {
   std::vector<UserStatsReceived> m_aQueue;
   std::string m_sUILanguage = "english";
   std::string m_sGameLanguage;
-  std::string m_sMiniDumpComment;
   bool m_bRunning = false;
   bool m_bLoggedOn = true;
   bool m_bStatsReceived = false;

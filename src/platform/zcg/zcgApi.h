@@ -60,7 +60,6 @@ enum Type : int {
 
 // The one context of the process (a second call returns the same one).
 Context CreateContext();
-void DestroyContext(Context context);
 // "glslv" or "glslf".
 Profile GLGetLatestProfile(ProfileClass profileClass);
 // The translator has no options to choose and the runtime no locks to take: both do nothing.

@@ -36,7 +36,6 @@ struct ParamRecord {
 };
 
 struct State {
-  bool m_bContext = false;
   LockingPolicy m_ePolicy = CG_THREAD_SAFE_POLICY;
   std::string m_sListing;
   std::unordered_map<Program, std::unique_ptr<ProgramRecord>> m_oPrograms;
@@ -152,15 +151,7 @@ GLenum TargetOf(Type type) {
 }  // namespace
 
 Context CreateContext() {
-  S().m_bContext = true;
   return 1;
-}
-
-void DestroyContext(Context context) {
-  std::vector<Program> programs;
-  for (const auto& entry : S().m_oPrograms) programs.push_back(entry.first);
-  for (Program p : programs) DestroyProgram(p);
-  S().m_bContext = false;
 }
 
 Profile GLGetLatestProfile(ProfileClass profileClass) {
