@@ -133,3 +133,45 @@ TEST(zFormatArg, RegisteredObjectsAreRemovedByIdentity) {
   zReleaseRegisteredObjects();
   EXPECT_FALSE(zRemoveRegisteredObject(&b));
 }
+
+// The named entry points must pick the rules of their own kind, whatever the value's bits.
+TEST(zFormatArg, NamedEntryPointsFollowTheirKindsRules) {
+  using Call = void (*)(zCString&, const zSFormatSpec&);
+  struct Case {
+    Call call;
+    const char* spec;
+    const char* text;
+  };
+  static const zCString kText("Ab"_zl);
+  const Case cases[] = {
+      {[](zCString& o, const zSFormatSpec& s) { zFormatTextArg(o, s, kText); }, "fU", "'AB'"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatTextArg(o, s, kText); }, "%4s", "  Ab"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatSzArg(o, s, "Ab"); }, "u", "ab"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatSzArg(o, s, nullptr); }, "f", "'NULL'"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatBoolArg(o, s, true); }, "l", "true"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatBoolArg(o, s, false); }, "x", "00"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatBoolArg(o, s, true); }, "lx", "1"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatIntArg(o, s, 255u); }, "x", "000000ff"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatIntArg(o, s, 1536u); }, "s", "1.0512KB"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatIntArg(o, s, 4000000000u); }, "", "4000000000"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatSignedArg(o, s, -2); }, "x", "fffffffe"},
+      {[](zCString& o, const zSFormatSpec& s) { zFormatSignedArg(o, s, -7); }, "", "-7"},
+  };
+  for (const Case& c : cases) {
+    const zCStringView view = zCStringView::FromSz(c.spec);
+    const zSFormatSpec spec{0, &view};
+    zCString out("<"_zl);
+    c.call(out, spec);
+    EXPECT_EQ(std::string(out.GetText(), out.GetLength()), std::string("<") + c.text) << c.spec;
+  }
+}
+
+TEST(zFormatArg, NarrowTextIntoAWideString) {
+  const zCStringViewW view(u"U"_zl);
+  const zSFormatSpecW spec{0, &view};
+  zCStringW out;
+  zFormatTextArgW(out, spec, zCString("ab"_zl));
+  EXPECT_EQ(out, u"AB");
+  zFormatTextArgW(out, zGetDefaultFormatSpecW(), zCString("c"_zl));
+  EXPECT_EQ(out, u"ABc");
+}

@@ -188,3 +188,19 @@ TEST(zInfoFeed, ThePairCollectorKeepsQuotedAndPlainLinesApartAndReferencesLitera
   EXPECT_FALSE(pairs.m_aPlain[0].m_name.IsOwned());
   EXPECT_EQ(pairs.m_aPlain[0].m_value, "a.exe");
 }
+
+// The core's feeds write through the older names; they must reach the same slots as the new ones.
+TEST(zInfoFeed, TheOlderNamesWriteTheQuotedAndThePlainLine) {
+  zCString comment;
+  zCCrashCommentWriter writer(comment);
+  zIInfoWriter& older = writer;
+  older.WriteQuoted("Path"_zl, "c:\\x"_zl, 7);
+  older.Write("Exe"_zl, "a.exe"_zl);
+  EXPECT_EQ(comment, " * Path : 'c:\\x'\n * Exe : a.exe\n");
+
+  zCInfoPairCollector pairs;
+  static_cast<zIInfoWriter&>(pairs).WriteQuoted("Q"_zl, "q"_zl);
+  ASSERT_EQ(pairs.m_aQuoted.GetCount(), 1u);
+  EXPECT_EQ(pairs.m_aPlain.GetCount(), 0u);
+  EXPECT_EQ(pairs.m_aQuoted[0].m_value, "q");
+}

@@ -64,3 +64,11 @@ TEST_F(zRestart, TheRecoveryCallbackRefillsTheArgumentsThroughTheCollector) {
   zRestartArguments.m_pfnCollector = nullptr;
   zUnregisterRestart();
 }
+
+TEST_F(zRestart, RefreshingTheRegistrationLeavesTheProcessArgumentsAsTheyWere) {
+  zAddRecoveryArgument();
+  EXPECT_EQ(zRefreshRestartRegistration(), 0u) << "the system offers no restart";
+  ASSERT_EQ(zRestartArguments.m_asArguments.GetCount(), 1u);
+  EXPECT_EQ(zRestartArguments.m_asArguments[0], "-recovery");
+  EXPECT_FALSE(zIsRestartRegistered());
+}

@@ -124,4 +124,15 @@ TEST(zSystemServices, TheClipboardRefusesTextWithoutADisplaySession) {
   EXPECT_FALSE(zSetClipboardText(zCString("copied"_zl)));
 }
 
+// The plain form writes where the user's settings live, which follows the configuration folder.
+TEST_F(Registry, ThePlainWriteGoesToTheUsersConfigurationFolder) {
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+  const bool written = zWriteRegistryString(zERegistryRoot::CurrentUser, "Software\\Void"_zl, "Lang"_zl, "fr"_zl);
+  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(FileText(), "[HKEY_CURRENT_USER\\Software\\Void]\nLang=fr\n");
+}
+
 }  // namespace
