@@ -370,7 +370,6 @@ public:
   }
   // t a + (1 - t) b: the weight goes to the first pair.
   static zCUInt2 Blend(const zCUInt2& a, const zCUInt2& b, zFloat t) { return Lerp(b, a, t); }
-  zCUInt2 PlusOne() const { return {m_uX + 1, m_uY + 1}; }
   zCUInt2 AtLeastOne() const { return {m_uX > 1 ? m_uX : 1u, m_uY > 1 ? m_uY : 1u}; }
 
 private:

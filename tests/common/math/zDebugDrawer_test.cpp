@@ -1,5 +1,6 @@
 #include "common/math/zDebugDrawer.h"
 
+#include "common/math/zLine3d.h"
 #include "zRecordingDrawer.h"
 
 #include <gtest/gtest.h>
@@ -208,4 +209,120 @@ TEST(zDebugDrawer, AListClearsTheGlobalPointerOnlyWhenItStillNamesIt) {
     EXPECT_EQ(g_pTimedDebugSpheres, &newer);
   }
   EXPECT_EQ(g_pTimedDebugSpheres, nullptr);
+}
+
+// The 2D forms are the 3D primitives with every point lifted to z = 0 and everything else passed on.
+TEST(zDebugDrawer, TwoDimensionalFormsLiftTheirPointsToTheGroundPlane) {
+  const zCVec3 la(1, 2, 0), lb(3, 4, 0), lc(5, 6, 0), ld(7, 8, 0);
+  const zCColor green(0, 1, 0, 1);
+  struct Case {
+    void (*draw)(zIDebugDrawer&);
+    const char* op;
+    std::vector<zCVec3> points;
+    zFloat value;
+  };
+  const Case cases[] = {
+      {[](zIDebugDrawer& dr) { dr.DrawQuad2d({1, 2}, {3, 4}, {5, 6}, {7, 8}, kParams); }, "Quad", {la, lb, lc, ld}, 0},
+      {[](zIDebugDrawer& dr) { dr.DrawCircle2d({1, 2}, 3.0f, kParams); }, "CircleAxes",
+       {la, zCVec3::AxisX, {0, 1, 0}}, 3.0f},
+      {[](zIDebugDrawer& dr) { dr.DrawArrow2d({1, 2}, {3, 4}, {0, 1, 0, 1}, 0.5f, 2.0f, kParams); }, "Arrow", {la, lb},
+       0.5f},
+  };
+  for (const Case& k : cases) {
+    zCRecordingDrawer drawer;
+    k.draw(drawer);
+    ASSERT_EQ(drawer.Ops(), std::vector<std::string>{k.op});
+    EXPECT_EQ(drawer.calls[0].points, k.points) << k.op;
+    EXPECT_EQ(drawer.calls[0].value, k.value) << k.op;
+    EXPECT_EQ(drawer.calls[0].params.m_cColor, kParams.m_cColor) << k.op;
+  }
+  zCRecordingDrawer arrow;
+  arrow.DrawArrow2d({1, 2}, {3, 4}, green, 0.5f, 2.0f, kParams);
+  EXPECT_EQ(arrow.calls[0].colour, green);
+}
+
+TEST(zDebugDrawer, ARectangleIsAFlatBlendedQuadAndItsOutlineFourLines) {
+  // Only compared, never read: the texture lives in the renderer.
+  static const unsigned char kSomeTexture = 0;
+  const auto* texture = reinterpret_cast<const zCTResourceRef<zCTexture>*>(&kSomeTexture);
+  zSDrawParams params = kParams;
+  params.m_fWidth = 3.0f;
+  zCRecordingDrawer quad;
+  quad.DrawRect2d({1, 2}, {3, 4}, texture, params);
+  ASSERT_EQ(quad.Ops(), std::vector<std::string>{"Quad"});
+  EXPECT_EQ(quad.calls[0].points, (std::vector<zCVec3>{{1, 4, 0}, {3, 4, 0}, {3, 2, 0}, {1, 2, 0}}));
+  const zSDrawParams& used = quad.calls[0].params;
+  EXPECT_EQ(used.m_pTexture, texture);
+  EXPECT_EQ(used.m_bDepthWrite, 0);
+  EXPECT_EQ(used.m_bDepthTest, 0);
+  EXPECT_EQ(used.m_bAlphaBlend, 1);
+  EXPECT_EQ(used.m_bWireframe, 0);
+  EXPECT_EQ(used.m_fWidth, 1.0f);
+  EXPECT_EQ(used.m_cColor, kParams.m_cColor);
+
+  zCRecordingDrawer outline;
+  outline.DrawRectOutline2d({1, 2}, {3, 4}, 5.0f, kParams);
+  ASSERT_EQ(outline.Count("Line"), 4u);
+  const zCVec3 corners[4] = {{1, 2, 0}, {3, 2, 0}, {3, 4, 0}, {1, 4, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(outline.calls[i].points[0], corners[i]) << i;
+    EXPECT_EQ(outline.calls[i].points[1], corners[(i + 1) % 4]) << i;
+  }
+}
+
+TEST(zDebugDrawer, AModelWithoutAMatrixIsDrawnAtTheIdentity) {
+  // Only the renderer's drawer reads the model; the base forwards the reference.
+  alignas(std::max_align_t) static const unsigned char kNoModel[256] = {};
+  zSDrawParams params = kParams;
+  params.m_fWidth = 4.0f;
+  zCRecordingDrawer drawer;
+  drawer.DrawModel(reinterpret_cast<const zCMesh&>(kNoModel), params);
+  ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"ModelAt"});
+  EXPECT_EQ(drawer.calls[0].matrix, zCMatrix4::Identity);
+  EXPECT_EQ(drawer.calls[0].params.m_fWidth, 4.0f);
+}
+
+TEST(zDebugDrawer, ALineIsOneStripOfItsPoints) {
+  zCLine3d line;
+  for (const zCVec3& p : {zCVec3(0, 0, 0), zCVec3(1, 0, 0), zCVec3(1, 2, 0)}) line.AddPoint(p);
+  zCStripRecordingDrawer drawer;
+  zDrawLine3d(drawer, kParams, line);
+  ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"LineStrip"});
+  EXPECT_EQ(drawer.calls[0].points, (std::vector<zCVec3>{{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}));
+  zCStripRecordingDrawer none;
+  zDrawLine3d(none, kParams, zCLine3d());
+  ASSERT_EQ(none.calls.size(), 1u);
+  EXPECT_TRUE(none.calls[0].points.empty());
+}
+
+TEST(zDebugDrawer, AFlatArrowHeadIsAClosedRedTriangleAlongItsDirection) {
+  const zCColor red(1, 0, 0, 1);
+  zCStripRecordingDrawer drawer;
+  zDrawFlatArrowHead({0, 0, 0}, {0, 0, 1}, drawer, 2.0f, 4.0f);
+  ASSERT_EQ(drawer.Ops(), std::vector<std::string>{"LineStrip"});
+  const auto& strip = drawer.calls[0].points;
+  ASSERT_EQ(strip.size(), 4u);
+  // Y x Z is X.
+  ExpectNear(strip[0], {1, 0, -2});
+  ExpectNear(strip[1], {0, 0, 2});
+  ExpectNear(strip[2], {-1, 0, -2});
+  EXPECT_EQ(strip[3], strip[0]);
+  EXPECT_EQ(drawer.calls[0].params.m_cColor, red);
+
+  // Pointing straight up there is no side from Y: X stands in.
+  zCStripRecordingDrawer up;
+  zDrawFlatArrowHead({0, 0, 0}, {0, 1, 0}, up, 2.0f, 4.0f);
+  ExpectNear(up.calls[0].points[0], {1, -2, 0});
+}
+
+TEST(zDebugDrawer, TheFlatArrowOutlineIsTheSpatialOneOnTheGroundPlane) {
+  zCStripRecordingDrawer flat, spatial;
+  const zCColor blue(0, 0, 1, 1);
+  zDrawArrowOutline2d({4, 0}, {0, 0}, blue, flat, 1.0f, 2.0f, 1.5f);
+  zDrawArrowOutline({4, 0, 0}, {0, 0, 0}, blue, spatial, 1.0f, 2.0f, 1.5f);
+  ASSERT_EQ(flat.calls.size(), 1u);
+  EXPECT_EQ(flat.calls[0].points, spatial.calls[0].points);
+  EXPECT_EQ(flat.calls[0].points.size(), 8u);
+  EXPECT_EQ(flat.calls[0].points[3], zCVec3(4, 0, 0));
+  EXPECT_EQ(flat.calls[0].params.m_cColor, blue);
 }

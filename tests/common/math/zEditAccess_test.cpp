@@ -251,3 +251,14 @@ TEST(zEditAccess, SelectionBoundsJoinTheValidVolumesInWorldSpace) {
   zGetSelectionBounds(none, 2, out);
   EXPECT_TRUE(out.m_b3Box.IsZero());
 }
+
+TEST(zEditAccess, TheOlderBoxNameFillsTheVolumeOfTheAccess) {
+  zCTestPick pick;
+  g_oReported = zSPickVolume();
+  g_oReported.m_b3Box = zCBox3(-1, -2, -3, 1, 2, 3);
+  zCMatrix4::SetTranslation(g_oReported.m_m4Transform, {4, 5, 6});
+  zSPickVolume volume;
+  EXPECT_TRUE(pick.GetPickBox(NoValue(), volume));
+  EXPECT_EQ(volume.m_b3Box, g_oReported.m_b3Box);
+  EXPECT_EQ(volume.m_m4Transform, g_oReported.m_m4Transform);
+}

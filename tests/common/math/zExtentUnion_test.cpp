@@ -208,3 +208,31 @@ TEST(zExtentUnion, OldFilesWithoutAVersionLoadSizesAsAbsoluteValues) {
   ASSERT_TRUE(box.Serialize(loader));
   EXPECT_EQ(box.m_v3HalfExtents, zCVec3(1, 2, 3));
 }
+
+TEST(zExtentUnion, TheHalfHeightIsTheExtentAboveTheCentreForEachKind) {
+  struct Case {
+    zCExtentUnion extent;
+    zFloat halfHeight;
+  };
+  const Case cases[] = {
+      {zCExtentUnion(3.0f), 3.0f},
+      {zCExtentUnion(2.0f, 1.5f), 1.5f},
+      {Cone(zPI / 4, 2.5f), 2.5f},
+      {zCExtentUnion(zCVec3(1, 4, 3)), 4.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zCExtentUnion::GetHalfHeight(c.extent), c.halfHeight) << c.extent.iType;
+}
+
+TEST(zExtentUnion, TheOrientedBoxKeepsTheFrameAndTheExtentsBox) {
+  zCOExtentUnion oriented;
+  oriented.m_oExtent = zCExtentUnion(2.0f, 1.0f);
+  zCMatrix4::SetRotationEuler(oriented.m_m4Frame, {0.3f, 0.2f, 0.1f});
+  zCMatrix4::SetTranslation(oriented.m_m4Frame, {5, 6, 7});
+  zCOBox3 box;
+  zCOExtentUnion::GetOBox(oriented, box);
+  EXPECT_EQ(box.m_m4Transform, oriented.m_m4Frame);
+  zCBox3 local;
+  zCExtentUnion::GetBox(oriented.m_oExtent, local);
+  EXPECT_EQ(box.m_b3Box, local);
+  EXPECT_EQ(box.m_b3Box.m_v3Max.m_fY, 1.0f) << "the box stays in the extent's own frame";
+}

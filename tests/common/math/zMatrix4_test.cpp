@@ -303,3 +303,63 @@ TEST(zMatrix4, TheRowLengthsOfAScaledRotationAreItsScaleWhateverTheTranslation) 
   EXPECT_NEAR(lengths.m_fZ, 4.0f, 1e-6f);
   EXPECT_EQ(zCMatrix4::GetRowLengths(zCMatrix4::Identity), zCVec3(1.0f, 1.0f, 1.0f));
 }
+
+TEST(zMatrix4, FromAxesAndPositionWritesEveryElement) {
+  zCMatrix4 m;
+  for (zFloat& v : m.value) v = 7.0f;
+  zCMatrix4::SetFromAxesAndPosition({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, m);
+  const zFloat expected[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 1};
+  for (zInt i = 0; i < 16; ++i) EXPECT_EQ(m[i], expected[i]) << "element " << i;
+}
+
+TEST(zMatrix4, TranslatingLocallyMovesAlongTheFramesOwnAxes) {
+  // A quarter turn about Z at (10, 0, 0): the local X axis points along world Y.
+  zCMatrix4 m = zCMatrix4::Identity;
+  zCMatrix4::SetFromAxesAndPosition({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 0, 0}, m);
+  zCMatrix4 out;
+  zCMatrix4::TranslateLocal(out, m, {1, 0, 2});
+  zCMatrix4 expected = m;
+  expected.SetRow(3, {10, 1, 2});
+  ExpectNearMatrix(out, expected);
+  zCMatrix4::TranslateLocal(m, m, {1, 0, 2});
+  ExpectNearMatrix(m, expected);  // the matrix may be its own output
+}
+
+// The batch forms must keep the per-element formulas of their single forms, in place as well.
+TEST(zMatrix4, BatchTransformsFollowTheirFormulas) {
+  zCMatrix4 m = zCMatrix4::Identity;
+  zCMatrix4::SetFromAxesAndPosition({2, 0, 0}, {0, 4, 0}, {0, 0, 0.5f}, {1, 2, 3}, m);
+  zCVec3 pair[2] = {{1, 1, 1}, {0, -1, 2}};
+  zCMatrix4::TransformDirections(pair, pair, m);
+  ExpectNearVec(pair[0], {2, 4, 0.5f});
+  ExpectNearVec(pair[1], {0, -4, 1});
+
+  const zCVec3 points[2] = {{3, 8, 1}, {0, 0, 0}};
+  zCVec3 out[2];
+  // The translation is taken off after the dot product, not before it.
+  zCMatrix4::InverseTransformPoints(points, out, m, 2);
+  ExpectNearVec(out[0], {1.25f, 1.875f, -10});
+  ExpectNearVec(out[1], {-0.25f, -0.125f, -12});
+  zCMatrix4::DotRowsMinusTranslation(points, out, m, 2);
+  ExpectNearVec(out[0], {5, 30, -2.5f});
+  ExpectNearVec(out[1], {-1, -2, -3});
+  out[1] = {9, 9, 9};
+  zCMatrix4::DotRowsMinusTranslation(points, out, m, 1);
+  ExpectNearVec(out[1], {9, 9, 9});  // only count points are written
+}
+
+TEST(zMatrix4, ProjectingPointsAddsTheTranslationAndDirectionsDoNot) {
+  // w is the z coordinate; the translation moves points by one along X.
+  zCMatrix4 m = zCMatrix4::Identity;
+  m.value[11] = 1.0f;
+  m.value[15] = 0.0f;
+  m.value[12] = 1.0f;
+  const zCVec3 in[2] = {{2, 4, 2}, {1, 1, 4}};
+  zCVec3 out[2];
+  zCMatrix4::ProjectPoints(out, in, m, 2);
+  ExpectNearVec(out[0], {1.5f, 2, 1});
+  ExpectNearVec(out[1], {0.5f, 0.25f, 1});
+  zCMatrix4::ProjectDirections(out, in, m, 2);
+  ExpectNearVec(out[0], {1, 2, 1});
+  ExpectNearVec(out[1], {0.25f, 0.25f, 1});
+}

@@ -147,3 +147,31 @@ TEST(zPath, CirclesAreAppendedToTheLine) {
     EXPECT_NEAR(zCVec3::Distance(p, {0, 5, 0}), 3.0f, 1e-5f);
   }
 }
+
+TEST(zPath, APositionBlendsTheEndsOfItsSegment) {
+  struct Case {
+    zInt segment;
+    zFloat t;
+    zCVec3 point;
+  };
+  const zCPointList path = Points({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}});
+  const Case cases[] = {{0, 0.0f, {0, 0, 0}}, {0, 0.25f, {2.5f, 0, 0}}, {1, 0.5f, {10, 2, 0}}, {1, 1.0f, {10, 4, 0}}};
+  for (const Case& c : cases) {
+    zSPathPosition position;
+    position.m_iSegment = c.segment;
+    position.m_fT = c.t;
+    zCVec3 p;
+    zPathGetPointAtPosition(p, position, path);
+    EXPECT_EQ(p, c.point) << c.segment << " " << c.t;
+  }
+}
+
+TEST(zPath, OnePointIsWrittenAndReadByIndex) {
+  zCPointList list = Points({{0, 0, 0}, {1, 1, 1}});
+  zPathSetPoint(1, list, 5, -6, 7);
+  zCVec3 p;
+  zPathGetPoint(1, list, p);
+  EXPECT_EQ(p, zCVec3(5, -6, 7));
+  zPathGetPoint(0, list, p);
+  EXPECT_EQ(p, zCVec3(0, 0, 0));
+}

@@ -191,3 +191,22 @@ TEST(zQuadTree, DebugDrawingShowsNodesAndEntries) {
   EXPECT_EQ(drawer.calls[0].points, (std::vector<zCVec3>{{0, -0.1f, 0}, {8, 0.1f, 8}}));
   EXPECT_EQ(drawer.calls[0].colour, zCColor(0.5f, 0.5f, 0.5f, 1));
 }
+
+TEST(zQuadTree, ATransformedBoxIsPlacedWhereTheMatrixCarriesIt) {
+  zCQuadTree3d tree(1);
+  tree.SetWorldBounds({0, 0, 64, 64});
+  zIQuadTreeEntry* me = Add(tree, 0, {0, 0, 0, 2, 1, 2});
+  zIQuadTreeEntry* other = Add(tree, 0, {11, 0, 11, 13, 1, 13});
+  EXPECT_TRUE(Query(tree, me).empty());
+  struct Case {
+    zCVec3 move;
+    bool meets;
+  };
+  const Case cases[] = {{{10, 0, 10}, true}, {{10, 4, 10}, false}, {{0, 0, 0}, false}, {{12.5f, 0.5f, 12.5f}, true}};
+  for (const Case& c : cases) {
+    zCMatrix4 m = zCMatrix4::Identity;
+    zCMatrix4::SetTranslation(m, c.move);
+    me->SetTransformedBox({0, 0, 0, 2, 1, 2}, m);
+    EXPECT_EQ(Query(tree, me), c.meets ? Sorted({other}) : Sorted({})) << c.move.m_fX << " " << c.move.m_fY;
+  }
+}

@@ -320,3 +320,16 @@ TEST(zTriangleMeshEdit, VerticesSortByXThenZThenY) {
   const zUInt same = 0;
   EXPECT_EQ(zCompareVertices(&same, &same), 0);
 }
+
+TEST(zTriangleMeshEdit, TheImportersWeldingNameMergesPairwiseAndRewritesTheTriangles) {
+  zSTriangleMesh mesh;
+  for (const zSVertex& v : {At(0, 0, 0), At(1, 0, 0), At(0, 0, 0), At(1, 0, 0), At(0, 1, 0)})
+    mesh.m_aVertices.Append(v);
+  mesh.m_aTriangles.Append({0, 1, 4});
+  mesh.m_aTriangles.Append({2, 3, 4});
+  EXPECT_EQ(zSTriangleMesh::WeldVertices(mesh), 2u);
+  ASSERT_EQ(mesh.GetNbVertices(), 3u);
+  EXPECT_EQ(mesh.m_aVertices[2].m_v3Position, zCVec3(0, 1, 0));
+  EXPECT_EQ(Indices(mesh), (std::vector<zUInt>{0, 1, 2, 0, 1, 2}));
+  EXPECT_EQ(zSTriangleMesh::WeldVertices(mesh), 0u) << "nothing left to merge";
+}

@@ -214,3 +214,16 @@ TEST(zVec3f, CopiesCarryTheFourthLane) {
 TEST(zHex, HeadingsAreSixtyDegreeSteps) {
   for (zUInt k = 0; k < 6; ++k) EXPECT_NEAR(zGetHexHeading(k), k * M_PI / 3.0, 1e-6);
 }
+
+TEST(zVec3, NormalizingIntoAnotherVectorLeavesTheSourceAndChecksNothing) {
+  const zCVec3 v(3, 0, -4);
+  zCVec3 unit(9, 9, 9);
+  v.NormalizeTo(unit);
+  EXPECT_EQ(unit, zCVec3(0.6f, 0, -0.8f));
+  EXPECT_EQ(v, zCVec3(3, 0, -4));
+  // Far below the safe forms' threshold it still divides.
+  zCVec3(1e-6f, 0, 0).NormalizeTo(unit);
+  EXPECT_NEAR(unit.m_fX, 1.0f, 1e-6f);
+  zCVec3().NormalizeTo(unit);
+  EXPECT_TRUE(std::isnan(unit.m_fX));
+}
