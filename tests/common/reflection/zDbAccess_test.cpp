@@ -35,7 +35,10 @@ class RecordingConnection : public zIDbConnection {
   void InsertRow(const zSDbTableDesc&, const zSDbRowText& row) override {
     m_aCalls.push_back(std::string(row.m_sNames.GetText()) + " = " + row.m_sValues.GetText());
   }
-  zCDbResult OpenResult(const zCString&) override { return zCDbResult(); }
+  zCDbResult OpenResult(const zCString& query) override {
+    m_aCalls.push_back("open " + std::string(query.GetText()));
+    return zCDbResult();
+  }
 
   zCTArray<zSDbColumn> m_aExisting;
   std::vector<std::string> m_aCalls;
@@ -158,3 +161,9 @@ TEST_F(zDbAccessTest, SyncingColumnsChangesOnlyWhatDiffers) {
 }
 
 }  // namespace
+
+TEST(zDbAccess, OpeningAResultHandsTheQueryToTheConnectionAsItIs) {
+  RecordingConnection connection;
+  const zCDbResult result = zDbOpenResult(connection, zCString("SELECT * FROM Record"_zl));
+  EXPECT_EQ(connection.m_aCalls, std::vector<std::string>{"open SELECT * FROM Record"});
+}

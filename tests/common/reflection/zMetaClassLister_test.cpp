@@ -329,3 +329,21 @@ TEST(zReflectionGlue, EdgeCasesOfTheAccessorsGettersHandlesAndArrays) {
     c.check();
   }
 }
+
+TEST(zCMetaClassLister, TheGluesOlderNamesQueueAGetterAndTearTheRegistryDown) {
+  g_vsConstructed.clear();
+  zAnnounceBuiltinMetaTypes();
+  zCMetaClassLister& lister = zCMetaClassLister::Get();
+  EXPECT_EQ(lister.AddPending(&Latecomer::GetStaticMetaClass), zMetaClassPending());
+  EXPECT_EQ(lister.FindById(Latecomer::GetStaticClassId()), nullptr) << "queued, not built yet";
+  lister.InitializeRegisteredMetaClasses();
+  zCMetaClass* latecomer = lister.FindById(Latecomer::GetStaticClassId());
+  ASSERT_NE(latecomer, nullptr);
+  EXPECT_EQ(Latecomer::GetCachedMetaClass(), latecomer);
+
+  lister.DestroyIfCreated();
+  EXPECT_TRUE(lister.IsDestroyed());
+  EXPECT_EQ(lister.FindById(Latecomer::GetStaticClassId()), nullptr);
+  EXPECT_EQ(Latecomer::GetCachedMetaClass(), nullptr);
+  lister.ResetObject();
+}

@@ -452,3 +452,81 @@ TEST(zCMetaType, HasFlagTestsOneFlagByItsBitNumberAndSetIdAndNameSetsBoth) {
   EXPECT_EQ(meta.GetId(), 0x42u);
   EXPECT_TRUE(meta.GetName().Equals("Gadget"_zl));
 }
+
+namespace {
+
+class TestMethod : public zCMetaMethod {
+ public:
+  bool IsConst() const override { return true; }
+  bool Invoke(void*, const zCTArray<zCValueHolder>&, zCValueHolder*) const override { return false; }
+};
+
+template <class T>
+void Collect(void* out, T* item) {
+  static_cast<std::vector<T*>*>(out)->push_back(item);
+}
+
+}  // namespace
+
+TEST(zCMetaClass, ReservedMembersStayOutOfTheMemberListsAndAreFoundThroughTheAncestors) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  zCMetaMember* reserved = shape->AddReservedMember(new zCMetaField());
+  EXPECT_EQ(reserved->GetOwner(), shape);
+  EXPECT_TRUE(reserved->GetName().Equals("<unnamed meta member>"_zl));
+  ASSERT_EQ(shape->GetReservedMembers().GetCount(), 1u);
+  EXPECT_EQ(shape->GetReservedMembers()[0], reserved);
+  EXPECT_EQ(square->GetReservedMembers().GetCount(), 0u);
+  EXPECT_EQ(square->FindReservedMember(reserved->GetId()), reserved);
+  EXPECT_EQ(square->FindReservedMember(reserved->GetId() + 1), nullptr);
+  EXPECT_EQ(shape->FindMember(reserved->GetId(), false), nullptr);
+  EXPECT_EQ(shape->GetMemberChain(), nullptr);
+}
+
+TEST(zCMetaClass, WalksVisitMethodsInOrderAndTheChainNewestFirstThenTheAncestors) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  zCMetaMethod* shapeMethods[2] = {shape->AddMethod(new TestMethod()), shape->AddMethod(new TestMethod())};
+  zCMetaMethod* squareMethod = square->AddMethod(new TestMethod());
+  std::vector<zCMetaMethod*> methods;
+  square->ForEachMethod(&Collect<zCMetaMethod>, &methods, false);
+  EXPECT_EQ(methods, std::vector<zCMetaMethod*>{squareMethod});
+  methods.clear();
+  square->ForEachMethod(&Collect<zCMetaMethod>, &methods, true);
+  EXPECT_EQ(methods, (std::vector<zCMetaMethod*>{squareMethod, shapeMethods[0], shapeMethods[1]}));
+
+  zCMetaMember* x = shape->AddField(new zCMetaField());
+  zCMetaMember* y = shape->AddField(new zCMetaField());
+  zCMetaMember* side = square->AddField(new zCMetaField());
+  std::vector<zCMetaMember*> chain;
+  square->ForEachChainMember(&Collect<zCMetaMember>, &chain, false);
+  EXPECT_EQ(chain, std::vector<zCMetaMember*>{side});
+  chain.clear();
+  square->ForEachChainMember(&Collect<zCMetaMember>, &chain, true);
+  EXPECT_EQ(chain, (std::vector<zCMetaMember*>{side, y, x}));
+}
+
+TEST(zCMetaClass, AspectsAreCollectedClassFirstAndAdapterAspectsOnceFromTheNewestAdapter) {
+  zCMetaClass* shape = Shape::GetStaticMetaClass();
+  zCMetaClass* square = Square::GetStaticMetaClass();
+  zCMetaClass* access = Counted::GetStaticMetaClass();
+  zCMetaAspect* edit = shape->AddAspect(new zCMetaAspect(), "Edit"_zl, 0);
+  zCMetaAspect* draw = shape->AddAspect(new zCMetaAspect(), "Draw"_zl, 0);
+  zCMetaAspect* pick = square->AddAspect(new zCMetaAspect(), "Pick"_zl, 0);
+  zCTArray<zCMetaAspect*> aspects;
+  square->CollectAspects(aspects);
+  ASSERT_EQ(aspects.GetCount(), 3u);
+  EXPECT_EQ(aspects[0], pick);
+  EXPECT_EQ(aspects[1], edit);
+  EXPECT_EQ(aspects[2], draw);
+
+  shape->AddAdapter(new TestAdapter(access, 1), zEmptyViewA, edit, 0);
+  shape->AddAdapter(new TestAdapter(access, 2), zEmptyViewA, draw, 0);
+  shape->AddAdapter(new TestAdapter(access, 3), zEmptyViewA, edit, 0);
+  square->AddAdapter(new TestAdapter(access, 4), zEmptyViewA, draw, 0);
+  aspects.Clear();
+  square->CollectAdapterAspects(aspects);
+  ASSERT_EQ(aspects.GetCount(), 2u);
+  EXPECT_EQ(aspects[0], draw);
+  EXPECT_EQ(aspects[1], edit);
+}

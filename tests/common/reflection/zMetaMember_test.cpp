@@ -232,3 +232,36 @@ TEST(zAppendMemberPath, NamesEachEnclosingMemberByDisplayNameInBraces) {
   zAppendMemberPath(wide, nullptr, 0, inner);
   EXPECT_TRUE(wide.Equals(u"{m_fSpeed}"_zl));
 }
+
+TEST(zCMetaItem, TheDisplayNameInBracesIsTheLabelOrElseTheName) {
+  zCMetaField field;
+  field.SetName("m_fSpeed"_zl);
+  zCString narrow("x"_zl);
+  field.AppendDisplayNameInBraces(narrow);
+  EXPECT_TRUE(narrow.Equals("x{m_fSpeed}"_zl));
+  field.SetLabel("Speed"_zl);
+  zCStringW wide(u"x"_zl);
+  field.AppendDisplayNameInBraces(wide);
+  EXPECT_TRUE(wide.Equals(u"x{Speed}"_zl));
+}
+
+TEST(zCMetaAspect, APlainAspectPassesEveryValueAndACallbackAspectAsksItsFunctions) {
+  int value = 3;
+  zCMetaAspect plain;
+  const zCMetaAspect& asBase = plain;
+  EXPECT_TRUE(asBase.TestValue(&value));
+  asBase.ApplyToValue(&value);
+  EXPECT_EQ(value, 3);
+
+  zCCallbackMetaAspect callbacks;
+  const zCMetaAspect& viaBase = callbacks;
+  EXPECT_TRUE(viaBase.TestValue(&value)) << "by default the test answers true";
+  viaBase.ApplyToValue(&value);
+  EXPECT_EQ(value, 3) << "and the action does nothing";
+  callbacks.m_pfnTest = [](void* v) { return *static_cast<int*>(v) > 5; };
+  callbacks.m_pfnAction = [](void* v) { *static_cast<int*>(v) *= 2; };
+  EXPECT_FALSE(viaBase.TestValue(&value));
+  viaBase.ApplyToValue(&value);
+  EXPECT_EQ(value, 6);
+  EXPECT_TRUE(viaBase.TestValue(&value));
+}

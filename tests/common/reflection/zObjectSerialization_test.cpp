@@ -136,6 +136,25 @@ TEST_F(zObjectSerializationTest, ACloneHasItsOwnCopiesOfLinkedObjectsAndLinksToT
   EXPECT_FALSE(zCloneThroughBinary(none, slot));
 }
 
+TEST_F(zObjectSerializationTest, CloningAnObjectLeavesTheOutputAloneWhenItFails) {
+  Node source;
+  source.m_iValue = 7;
+  zISerializable* clone = nullptr;
+  ASSERT_TRUE(zCloneObject(&source, clone));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, &source);
+  EXPECT_EQ(static_cast<Node*>(clone)->m_iValue, 7);
+  DeleteObject(clone);
+
+  class Refuses : public zISerializable {
+   public:
+    bool Serialize(zISerializer&) override { return false; }
+  } refuses;
+  zISerializable* slot = &source;
+  EXPECT_FALSE(zCloneObject(&refuses, slot));
+  EXPECT_EQ(slot, &source);
+}
+
 TEST_F(zObjectSerializationTest, CopiedValuesPasteBackIntoAValueOfTheSameClass) {
   T t;
   t.m_uCount = 3;
