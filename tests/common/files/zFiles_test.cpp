@@ -301,3 +301,32 @@ TEST(zFiles, TheCFileHelpersStatOpenAndAssignOnlyWhatExists) {
   EXPECT_EQ(stored, now);
   EXPECT_GE(now, zTimeT(std::time(nullptr)) - 1);
 }
+
+TEST(zFiles, OnlyAnExistingFileIsAppendedToAList) {
+  zTestFolder dir;
+  zTestFolder::Write(dir / "there.ini", "");
+  std::filesystem::create_directories(dir / "folder");
+  zCTArray<zCString> paths;
+  EXPECT_TRUE(zAppendIfFile(paths, Str(dir / "there.ini")));
+  EXPECT_FALSE(zAppendIfFile(paths, Str(dir / "missing.ini")));
+  EXPECT_FALSE(zAppendIfFile(paths, Str(dir / "folder"))) << "a folder is no file";
+  EXPECT_TRUE(zAppendIfFile(paths, Str(dir / "there.ini"))) << "a path already listed is listed again";
+  ASSERT_EQ(paths.GetCount(), 2u);
+  EXPECT_EQ(paths[0], Str(dir / "there.ini"));
+}
+
+TEST(zFiles, CopyingATreeMakesTheTargetAndOverwritesWhatIsThere) {
+  zTestFolder dir;
+  for (const char* folder : {"from/a/b", "to"}) std::filesystem::create_directories(dir / folder);
+  zTestFolder::Write(dir / "from/top", "new top");
+  zTestFolder::Write(dir / "from/a/b/deep", "deep");
+  zTestFolder::Write(dir / "to/top", "old top");
+  zTestFolder::Write(dir / "to/kept", "kept");
+  EXPECT_TRUE(zCopyFolderTree(Str(dir / "from"), Str(dir / "to")));
+  EXPECT_EQ(zTestFolder::Read(dir / "to/top"), "new top");
+  EXPECT_EQ(zTestFolder::Read(dir / "to/a/b/deep"), "deep");
+  EXPECT_EQ(zTestFolder::Read(dir / "to/kept"), "kept") << "a copy adds, it does not mirror";
+  EXPECT_TRUE(zCopyFolderTree(Str(dir / "from"), Str(dir / "fresh")));
+  EXPECT_EQ(zTestFolder::Read(dir / "fresh/a/b/deep"), "deep");
+  EXPECT_FALSE(zCopyFolderTree(Str(dir / "nowhere"), Str(dir / "to")));
+}

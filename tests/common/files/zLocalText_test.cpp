@@ -155,6 +155,19 @@ TEST_F(LocalText, LookupsAnswerSentencesRawTextsIdentifiersAndPlaceholders) {
   EXPECT_STREQ(none->GetId(0).GetText(), "<default id>");
 }
 
+TEST_F(LocalText, WideRawTextsHaveTheSamePlaceholdersAsNarrowOnes) {
+  CompileHello("Common~GAM.xls");
+  Make("Text/Common~GAM.xls", "not read: the compiled copy exists");
+  zCResourceHandle wideHandle;
+  zCLocalText* wide = Fetch("Common~GAM.xls", zLOCAL_TEXT_WIDE, wideHandle);
+  EXPECT_TRUE(wide->GetRawW(0) == zCStringW(u"*Hi"_zl));
+  EXPECT_TRUE(wide->GetRawW(2) == zCStringW(u"<no raw, invalid sentence index>"_zl));
+
+  zCResourceHandle missing;
+  zCLocalText* none = Fetch("Missing~GAM.xls", zLOCAL_TEXT_WIDE, missing);
+  EXPECT_TRUE(none->GetRawW(0) == zCStringW(u"<default raw>"_zl));
+}
+
 TEST_F(LocalText, ConvertedModeGivesUtf8AndEmptiesTextsWithALoneSurrogate) {
   zCLocalTextTable table;
   AddRow(table, {{zLOCAL_TEXT_COLUMN_ID, "a"}, {zLOCAL_TEXT_COLUMN_RAW, "x"}});
