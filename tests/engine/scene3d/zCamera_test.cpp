@@ -127,6 +127,13 @@ TEST(zCamera, TheDefaultCameraLooksAtTheOriginFromTenTenTen) {
   EXPECT_EQ(world[15], 1.0f);
 }
 
+TEST(zCamera, TheFieldOfViewIsTheStoredVerticalAngleInDegrees) {
+  zCCamera c;
+  EXPECT_EQ(c.GetFov(), 70.0f);
+  c.m_fFov = 45.5f;
+  EXPECT_EQ(c.GetFov(), 45.5f);
+}
+
 TEST(zCamera, AnExplicitViewMatrixRulesUntilALookAtSetterRuns) {
   zCCamera c;
   zCMatrix4 lookAtWorld;

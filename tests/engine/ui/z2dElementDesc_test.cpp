@@ -119,6 +119,17 @@ TEST(z2dElementLayout, ElementsSitAtFractionsOfTheParentAnchoredAtTheirPivot) {
   }
 }
 
+TEST(z2dElementLayout, PivotsAreReadBackAsSetAndEachAxisKeepsItsOwn) {
+  zC2dElementDesc desc;
+  desc.SetHPivot(2);
+  desc.SetVPivot(1);
+  EXPECT_EQ(desc.GetHPivot(), 2u);
+  EXPECT_EQ(desc.GetVPivot(), 1u);
+  desc.SetHPivot(0);
+  EXPECT_EQ(desc.GetHPivot(), 0u);
+  EXPECT_EQ(desc.GetVPivot(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Saved form
 

@@ -87,6 +87,20 @@ TEST(zCUIWindowGeometry, EdgeCasesOfThePlacementOperations) {
        [](GeometryFixture& f) { f.m_pChild->SetAttach(zUI_ATTACH_BOTTOM, false); }, {0, 100 - 30 - 5, 50, 30}, 0, false},
       {"SetRelativeWidth truncates the parent's client width times the factor",
        [](GeometryFixture& f) { f.m_pChild->SetRelativeWidth(0.333f); }, {0, 0, 56, 30}, 1, true},
+      {"SetRelativeHeight does the same with the client height",
+       [](GeometryFixture& f) { f.m_pChild->SetRelativeHeight(0.5f); }, {0, 0, 50, 45}, 1, true},
+      {"SetRelativeHeight giving the current height: no event, no layout",
+       [](GeometryFixture& f) { f.m_pChild->SetRelativeHeight(0.34f); }, {0, 0, 50, 30}, 0, false},
+      {"SetRelativeSize sets both sides in one change",
+       [](GeometryFixture& f) { f.m_pChild->SetRelativeSize(0.5f, 0.5f); }, {0, 0, 85, 45}, 1, true},
+      {"FitInParentKeepingAspect: narrower than the client area, full height, centred",
+       [](GeometryFixture& f) { f.m_pChild->FitInParentKeepingAspect(); }, {10, 0, 150, 90}, 1, true},
+      {"FitInParentKeepingAspect: wider than the client area, full width, centred",
+       [](GeometryFixture& f) {
+         f.m_pChild->SetSize(100, 30);
+         f.m_pChild->FitInParentKeepingAspect();
+       },
+       {0, 19, 170, 51}, 2, true},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.what);
@@ -193,3 +207,16 @@ TEST(zCUIWindowGeometry, ScreenPositionAddsEveryAncestorsOriginMarginsAndScroll)
 }
 
 }  // namespace
+
+TEST(zCUIWindowGeometry, RelativeSizesTurnAutomaticSizingOffEvenWithoutAParent) {
+  std::unique_ptr<zCUIWindow> lone(zNewUIWindow());
+  lone->SetAutoWidth(true);
+  lone->SetAutoHeight(true);
+  lone->SetRelativeHeight(0.5f);
+  EXPECT_TRUE(lone->IsAutoWidth());
+  EXPECT_FALSE(lone->IsAutoHeight());
+  lone->SetAutoHeight(true);
+  lone->SetRelativeSize(0.5f, 0.5f);
+  EXPECT_FALSE(lone->IsAutoWidth());
+  EXPECT_FALSE(lone->IsAutoHeight());
+}

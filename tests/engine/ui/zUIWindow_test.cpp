@@ -334,3 +334,70 @@ TEST(zCUIWindowTree, AWindowWithoutAFontUsesItsNearestAncestorsOrElseTheManagers
 }
 
 }  // namespace
+
+TEST(zCUIWindow, FlagSettersAreReadBackByTheirQueries) {
+  struct Case {
+    const char* name;
+    void (*set)(zCUIWindow&);
+    bool (*get)(const zCUIWindow&);
+  };
+  const Case cases[] = {
+      {"modal exempt", [](zCUIWindow& w) { w.SetModalExempt(true); }, [](const zCUIWindow& w) { return w.IsModalExempt(); }},
+      {"square", [](zCUIWindow& w) { w.SetSquare(); }, [](const zCUIWindow& w) { return w.IsSquare(); }},
+      {"navigable", [](zCUIWindow& w) { w.SetNavigable(true); }, [](const zCUIWindow& w) { return w.IsNavigable(); }},
+      {"layout suspended", [](zCUIWindow& w) { w.SuspendLayout(); },
+       [](const zCUIWindow& w) { return w.IsLayoutSuspended(); }},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<zCUIWindow> window(zNewUIWindow());
+    EXPECT_FALSE(c.get(*window)) << c.name;
+    c.set(*window);
+    EXPECT_TRUE(c.get(*window)) << c.name;
+  }
+  std::unique_ptr<zCUIWindow> window(zNewUIWindow());
+  window->SetModalExempt(true);
+  window->SetModalExempt(false);
+  window->SetNavigable(true);
+  window->SetNavigable(false);
+  EXPECT_FALSE(window->IsModalExempt());
+  EXPECT_FALSE(window->IsNavigable());
+}
+
+TEST(zCUIWindow, AnyGivenAnchorCountsAndTheInnerHeightLeavesTheMarginsOut) {
+  zSUIToolkitScene scene;
+  zCUIWindow* window = scene.Add(scene.m_pDesktop, 0, 0, 100, 80);
+  window->SetAttach(zUI_ATTACH_TOP | zUI_ATTACH_LEFT);
+  EXPECT_TRUE(window->HasAttach(zUI_ATTACH_LEFT));
+  EXPECT_TRUE(window->HasAttach(zUI_ATTACH_BOTTOM | zUI_ATTACH_TOP));
+  EXPECT_FALSE(window->HasAttach(zUI_ATTACH_BOTTOM | zUI_ATTACH_RIGHT));
+  EXPECT_EQ(window->GetInnerHeight(), 80);
+  window->m_iMarginTop = 5;
+  window->m_iMarginBottom = 7;
+  window->m_iMarginLeft = 100;
+  EXPECT_EQ(window->GetInnerHeight(), 68);
+}
+
+TEST(zCUIWindow, TheParentPointerAloneLeavesTheChildListsAndTheMinimumWidthAloneKeepsTheHeight) {
+  zSUITestTree t;
+  zCUIWindow* a = t.Add(t.m_pRoot.get(), "a");
+  std::unique_ptr<zCUIWindow> other(zNewUIWindow());
+  a->SetParentPointer(other.get());
+  EXPECT_EQ(a->GetParent(), other.get());
+  EXPECT_EQ(ChildrenOf(t.m_pRoot.get()), std::vector<zCUIWindow*>{a});
+  EXPECT_TRUE(ChildrenOf(other.get()).empty());
+  a->SetParentPointer(t.m_pRoot.get());
+
+  a->SetMinSize(10, 20);
+  a->SetMinWidth(30);
+  EXPECT_EQ(a->GetContentOrMinSize(), zCInt2(30, 20));
+}
+
+TEST(zCUIWindow, TheIniHolderIsWhatTheWindowWasGivenOrNone) {
+  std::unique_ptr<zCUIWindow> window(zNewUIWindow());
+  EXPECT_FALSE(window->HasIniHolder());
+  EXPECT_EQ(window->GetIniHolder(), nullptr);
+  const zCString path("ui/hud.ini"_zl);
+  window->SetIniFile(&path);
+  EXPECT_TRUE(window->HasIniHolder());
+  EXPECT_EQ(window->GetIniHolder(), &path);
+}
