@@ -133,6 +133,19 @@ TEST(zPhysicInterfaces, AnActivationReachesTheObjectOnlyWhenItChangesTheFlag) {
   }
 }
 
+TEST(zPhysicInterfaces, TheUserDataWordHoldsAWholePointerUntilCleared) {
+  class zCUserDataReader : public zIPhysicObject {
+   public:
+    zPtr Read() const { return m_uUserData; }
+  } object;
+  EXPECT_EQ(object.Read(), 0u);
+  const zPtr pointer = zPtr(0x123456789abcULL);
+  object.SetUserData(pointer);
+  EXPECT_EQ(object.Read(), pointer);
+  object.ClearUserData();
+  EXPECT_EQ(object.Read(), 0u);
+}
+
 TEST(zPhysicInterfaces, APointCastKeepsTheNearestFractionAndFailsWithoutHits) {
   zCHitListWorld world;
   zIStaticBox distant, close;

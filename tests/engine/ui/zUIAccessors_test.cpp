@@ -122,6 +122,23 @@ TEST(zCUIManagerAccess, TheCurrentManagerTheModalStackAndTheMouseWindowAnswerAsT
   current.m_pHoverWindow = nullptr;
 }
 
+TEST(zCUIManagerAccess, TheHoveredWindowIsTheMouseWindowWithoutACaptureAndClearingTheCurrentLeavesNone) {
+  zCUIManager manager;
+  zCUIManager::SetCurrent(&manager);
+  zCUIWindow hovered, captured;
+  manager.SetHoveredWindow(&hovered);
+  EXPECT_EQ(manager.GetMouseWindow(), &hovered);
+  manager.SetCapture(&captured);
+  manager.SetHoveredWindow(nullptr);
+  EXPECT_EQ(manager.GetMouseWindow(), &captured) << "a capture wins over the hover";
+  manager.ReleaseCapture();
+  EXPECT_EQ(manager.GetMouseWindow(), nullptr);
+
+  zCUIManager::ClearCurrent();
+  EXPECT_EQ(zCUIManager::Get(), nullptr);
+  EXPECT_FALSE(zCUIManager::IsCurrent(&manager));
+}
+
 TEST(zCUIWindowAccessors, TheRotationTurnsPointsAboutItsCentreAndKeepsTheCentre) {
   zS2dTransform t;
   zUIMakeRotation(t, zCVec2(10, 0), 1.5707964f);
