@@ -29,9 +29,20 @@ class zCGl2dRenderModule : public zI2dRenderModule {
   zS2dTransform m_oTransform;
   // 0 samples every texture, flat ones too: the picture to compare the fills with.
   zUInt8 m_bFlatFills = 1;
+  // 0 reads every shrunk picture from its own texture: the picture to compare the copies with.
+  zUInt8 m_bShrunkCopies = 1;
   zFloat m_fReserved = 1.0f;
   zUInt8 m_bReserved = 1;
 };
 
 // The program's one GL 2D module.
 zCGl2dRenderModule& zGetGl2dRenderModule();
+
+// A picture drawn well below its texture's size, in pixels of the 2D space, is read from a copy
+// made at its drawn size the second time it is drawn so (a size seen once, as in a zoom, is never
+// copied): one read of one level per pixel where the trilinear filter reads two levels. The copy is
+// the trilinear filter's own picture at that size, so it shows what the texture itself would.
+// The texture's new texels, or its release, end its copies (by its GL name).
+void zGlForgetShrunkCopies(zUInt32 glTexture);
+// The copies held now.
+zUInt32 zGlShrunkCopyCount();

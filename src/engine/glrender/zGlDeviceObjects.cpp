@@ -1,4 +1,5 @@
 #include "engine/glrender/zGlDeviceObjects.h"
+#include "engine/glrender/zGl2dRenderModule.h"
 
 #include "engine/glrender/zGlRenderModule.h"
 #include "engine/glrender/zGlStates.h"
@@ -281,8 +282,10 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
     const void* pixels = texture->m_pLockedData;
     bool mipmapRule = false;
     // New texels, or undefined ones, end what was known of the old; an upload of no pixels keeps it.
-    if (pixels || isNew || (dirty & (zTEXTURE_DIRTY_SIZE | zTEXTURE_DIRTY_FORMAT)))
+    if (pixels || isNew || (dirty & (zTEXTURE_DIRTY_SIZE | zTEXTURE_DIRTY_FORMAT))) {
       g_oUniformTextures.erase(texture->m_uGlTexture);
+      zGlForgetShrunkCopies(texture->m_uGlTexture);
+    }
     switch (texture->m_ePixelFormat) {
       case zTEXTURE_A8:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels);
@@ -377,6 +380,7 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
   const GLuint name = GLuint(texture->m_uGlTexture);
   glDeleteTextures(1, &name);
   g_oUniformTextures.erase(name);
+  zGlForgetShrunkCopies(name);
   texture->m_uGlTexture = 0;
   texture->m_uGlKind = 1;
   texture->m_bMipmapped = 0;

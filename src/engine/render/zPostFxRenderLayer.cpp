@@ -84,6 +84,19 @@ bool zPostFxMaterialUsable(const zCResourceHandle& hMaterial) {
   return pShader && pShader->IsLoaded();
 }
 
+zSRenderTargetStamp zStampRenderTarget(const zCRenderTarget* target) {
+  zSRenderTargetStamp stamp;
+  if (!target) return stamp;
+  const zCTexture* pColor = zTextureOf(target->m_hColorTexture);
+  stamp.m_pTarget = target;
+  stamp.m_pColor = pColor;
+  stamp.m_uColorName = pColor ? pColor->m_uGlTexture : 0;
+  stamp.m_uFramebuffer = target->m_uFramebuffer;
+  stamp.m_uWidth = target->m_uWidth;
+  stamp.m_uHeight = target->m_uHeight;
+  return stamp;
+}
+
 bool zCPostFxRenderLayer::AddInput(zIRenderLayer* pInput) {
   if (m_apInputs.GetCount() >= kMaxInputs) return false;
   m_apInputs.Append(pInput);
@@ -199,13 +212,17 @@ void zCPostFxRenderLayer::RenderEffect(zCGfxView& view) {
 
 bool zCPostFxRenderLayer::RenderBlankInput(zIRenderModule& module, zCGfxView& view, zUInt32 uInputs) {
   if (m_eBlankInput == kKeepsZero && uInputs >= 1 && m_apInputs[0]->IsBlank()) {
-    // Zero stays zero. The clear costs little beside the quad's taps, and stays right when the
-    // target was made again at a new size. The window is never left to hold it.
-    if (!zRenderTargetOf(m_hRenderTarget)) return false;
+    // Zero stays zero. The window is never left to hold it. A target that still holds the zero of
+    // an earlier frame (no one else draws into it) needs no clear; one made again or resized since
+    // does.
+    const zCRenderTarget* pTarget = zRenderTargetOf(m_hRenderTarget);
+    if (!pTarget) return false;
+    if (m_bBlank && zStampRenderTarget(pTarget) == m_oBlankStamp) return true;
     module.BeginView(this, &view);
     module.Clear(true, false, false, zCColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
     module.BindDefaultFramebuffer();
     m_bBlank = 1;
+    m_oBlankStamp = zStampRenderTarget(pTarget);
     return true;
   }
   if (m_eBlankInput == kCopiesFirst && uInputs >= 2 && m_apInputs[1]->IsBlank()) {

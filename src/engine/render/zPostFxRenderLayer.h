@@ -13,6 +13,21 @@
 #include "engine/render/zShaderParam.h"
 
 class zIRenderModule;
+class zCRenderTarget;
+
+// A target as a layer last left its texels: a target made again, another colour texture or
+// another size leaves them undefined, and the stamp differs.
+struct zSRenderTargetStamp {
+  const zCRenderTarget* m_pTarget = nullptr;
+  const void* m_pColor = nullptr;
+  zUInt32 m_uColorName = 0;
+  zUInt32 m_uFramebuffer = 0;
+  zUInt32 m_uWidth = 0;
+  zUInt32 m_uHeight = 0;
+  bool operator==(const zSRenderTargetStamp&) const = default;
+};
+// Null gives the empty stamp.
+zSRenderTargetStamp zStampRenderTarget(const zCRenderTarget* target);
 
 class zCPostFxRenderLayer : public zCDependantRenderLayer {
   Z_REFLECT_OBJECT(zCPostFxRenderLayer, zCDependantRenderLayer, 0x4827aa7, concrete)
@@ -51,6 +66,7 @@ class zCPostFxRenderLayer : public zCDependantRenderLayer {
   enum EBlankInput : zUInt8 { kAlwaysDraws, kKeepsZero, kCopiesFirst };
   EBlankInput m_eBlankInput = kAlwaysDraws;
   zUInt8 m_bBlank = 0;  // the target holds the clear to zero that stood in for the effect
+  zSRenderTargetStamp m_oBlankStamp;  // the target as that clear left it
   zCShaderParamSet m_oParams;        // textures, pixel parameters, screen size
   zCShaderParamSet m_oVertexParams;  // vertex parameters
   zCVec4ArrayShaderParam* m_pVertexParam = nullptr;

@@ -1,5 +1,7 @@
 #include "game/flow/zVhGlowRenderLayer.h"
 
+#include "engine/render/zRenderTarget.h"
+
 zCVhGlowRenderLayer::zCVhGlowRenderLayer() {
   m_sName = "glow"_zl;
   m_pGlowPass = AddNamedPass("Glow"_zl);
@@ -19,8 +21,16 @@ void zCVhGlowRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
     const auto* pPass = dynamic_cast<const zCBucketRenderPass*>(m_apPasses[i]);
     bBlank = pPass && pPass->GetEntryCount() == 0;
   }
+  if (bBlank && m_bBlank && zStampRenderTarget(zRenderTargetOf(m_hRenderTarget)) == m_oBlankStamp) {
+    // Still black from the frame that cleared it, and only this layer draws into it. What the
+    // drawing would have done to the shadow lists is done, though none was active.
+    m_oAttachedShadowLayers.MoveAllToEnd(m_oActiveShadowLayers);
+    m_bUpdatedNotDrawn = 0;
+    return;
+  }
   zCViewRenderLayer::Render(set, view);
   m_bBlank = bBlank ? 1 : 0;
+  m_oBlankStamp = zStampRenderTarget(zRenderTargetOf(m_hRenderTarget));
 }
 
 bool zCVhGlowRenderLayer::AddMesh(const zSRenderItem& item, zSRenderRegistration* pRegistration) {

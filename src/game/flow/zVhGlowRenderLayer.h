@@ -4,7 +4,9 @@
 // the scene survives. The pipeline blurs its result and adds it back over the scene.
 
 #include "engine/render/zRenderLayer.h"
+#include "engine/render/zPostFxRenderLayer.h"
 #include "engine/render/zRenderPass.h"
+#include "engine/render/zRenderTarget.h"
 
 class zCVhGlowRenderLayer : public zCViewRenderLayer {
   Z_REFLECT_OBJECT(zCVhGlowRenderLayer, zCViewRenderLayer, 0x5022abc, concrete)
@@ -26,4 +28,5 @@ class zCVhGlowRenderLayer : public zCViewRenderLayer {
   zFloat m_fWeight = 1.0f;
   zCBucketRenderPass* m_pGlowPass = nullptr;
   zUInt8 m_bBlank = 0;
+  zSRenderTargetStamp m_oBlankStamp;  // the target as the frame that left it blank left it
 };

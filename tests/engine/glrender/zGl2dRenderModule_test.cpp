@@ -512,4 +512,127 @@ TEST_F(zGl2d, ATextureWithOneOtherTexelIsSampled) {
   EXPECT_EQ(Pixel2d(35, 35), kGreen);
 }
 
+// A scene's kind of texture (mipmapped, read through the trilinear filter) of texels that differ
+// from their neighbours, so that any other level or place read would show.
+zCTexture* MakeBusyMipmappedTexture(zCResourceHandle& handle, zUInt32 size, zUInt32 seed) {
+  zCreateTexture(handle, zCUInt2(size, size), 0);
+  zCTexture* t = zTextureOf(handle);
+  if (!t) return nullptr;
+  std::vector<zUInt32> pixels(size * size);
+  zUInt32 state = seed;
+  for (zUInt32& p : pixels) {
+    state = state * 1664525u + 1013904223u;
+    p = state | 0x40000000u;  // some see-through, none wholly
+  }
+  t->Lock();
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+  return t;
+}
+
+std::vector<unsigned char> ReadWindow() {
+  std::vector<unsigned char> rgba(std::size_t(k2dWidth) * k2dHeight * 4);
+  glReadPixels(0, 0, k2dWidth, k2dHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+int LargestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int most = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+  return most;
+}
+
+// A picture drawn at a fraction of its texture's size is read, from its second drawing at that size
+// on, from a copy made at that size; the window shows what reading the texture itself shows.
+TEST_F(zGl2d, AShrunkPictureIsReadFromACopyOfItsDrawnSizeThatShowsWhatItsTextureDoes) {
+  struct Case {
+    const char* what;
+    zCColor colour;
+    bool blend;
+    zFloat uv[8];
+    zFloat x0, y0, x1, y1;
+  } cases[] = {
+      {"whole, unblended", zCColor(1, 1, 1, 1), false, {0, 0, 1, 0, 1, 1, 0, 1}, 4, 4, 44, 36},
+      {"whole, tinted and blended", zCColor(0.5f, 1, 0.75f, 0.6f), true, {0, 0, 1, 0, 1, 1, 0, 1}, 10, 6, 60, 46},
+      {"a cell of it, blended", zCColor(1, 1, 1, 1), true, {0.25f, 0.5f, 0.75f, 0.5f, 0.75f, 1, 0.25f, 1}, 2, 2, 30, 20},
+      {"mirrored", zCColor(1, 1, 1, 1), false, {1, 0, 0, 0, 0, 1, 1, 1}, 20, 10, 40, 40},
+  };
+  zCResourceHandle handle;
+  zCTexture* t = MakeBusyMipmappedTexture(handle, 256, 7);
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->m_bMipmapped);
+  for (const Case& c : cases) {
+    zS2dQuad q;
+    std::memcpy(q.m_afUv, c.uv, sizeof(c.uv));
+    q.m_fX0 = c.x0;
+    q.m_fY0 = c.y0;
+    q.m_fX1 = c.x1;
+    q.m_fY1 = c.y1;
+    q.m_cColor = c.colour;
+    auto draw = [&] {
+      m_2d.FillRect(zCVec2(0, 0), zCVec2(k2dWidth, k2dHeight), zCColor(1, 0, 0, 1));
+      m_2d.DrawTexturedQuads(t, &q, 1, c.blend);
+      return ReadWindow();
+    };
+    m_2d.m_bShrunkCopies = 0;
+    const std::vector<unsigned char> reference = draw();
+    m_2d.m_bShrunkCopies = 1;
+    const zUInt32 before = zGlShrunkCopyCount();
+    const std::vector<unsigned char> first = draw();
+    EXPECT_EQ(zGlShrunkCopyCount(), before) << c.what << ": a size seen once is not copied";
+    const std::vector<unsigned char> copied = draw();
+    EXPECT_EQ(zGlShrunkCopyCount(), before + 1) << c.what;
+    EXPECT_EQ(LargestDifference(reference, first), 0) << c.what;
+    EXPECT_LE(LargestDifference(reference, copied), 1) << c.what;
+    EXPECT_EQ(Pixel2d(int(std::min(c.x0, c.x1)) - 1, int(c.y0) + 1), kRed) << c.what << ": nothing outside the quad";
+  }
+  // Drawn at its own size or larger, or through a turning transform, a texture is read itself.
+  const zUInt32 held = zGlShrunkCopyCount();
+  zS2dQuad whole;
+  whole.m_fX1 = 64;
+  whole.m_fY1 = 48;
+  zCResourceHandle small;
+  zCTexture* pSmall = MakeBusyMipmappedTexture(small, 32, 3);
+  for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(pSmall, &whole, 1, false);
+  zS2dTransform turned;
+  turned.m_fA = turned.m_fD = 0.0f;
+  turned.m_fB = turned.m_fC = 1.0f;
+  m_2d.SetTransform(turned);
+  for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(t, &whole, 1, false);
+  m_2d.SetTransform(zS2dTransform());
+  EXPECT_EQ(zGlShrunkCopyCount(), held);
+}
+
+// New texels in the texture, or its release, end its copies: the picture shows the new texels.
+TEST_F(zGl2d, ATexturesNewTexelsOrItsReleaseEndItsShrunkCopies) {
+  zCResourceHandle handle;
+  zCTexture* t = MakeBusyMipmappedTexture(handle, 128, 11);
+  ASSERT_NE(t, nullptr);
+  zS2dQuad q;
+  q.m_fX0 = 8;
+  q.m_fY0 = 8;
+  q.m_fX1 = 40;
+  q.m_fY1 = 40;
+  const zUInt32 before = zGlShrunkCopyCount();
+  for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(t, &q, 1, false);
+  ASSERT_EQ(zGlShrunkCopyCount(), before + 1);
+
+  std::vector<zUInt32> pixels(128 * 128, kBluePixel);
+  pixels[0] = kGreenPixel;
+  t->Lock();
+  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+  EXPECT_EQ(zGlShrunkCopyCount(), before);
+  m_2d.DrawTexturedQuads(t, &q, 1, false);
+  EXPECT_EQ(Pixel2d(24, 24), kBlue);
+
+  for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(t, &q, 1, false);
+  ASSERT_EQ(zGlShrunkCopyCount(), before + 1);
+  EXPECT_EQ(Pixel2d(24, 24), kBlue);
+  t->ReleaseDeviceObject();
+  EXPECT_EQ(zGlShrunkCopyCount(), before);
+}
+
 }  // namespace

@@ -169,3 +169,34 @@ TEST_F(zVhGamePipelineGl, AFrameWithoutGlowSparesTheChainAndShowsWhatTheWholeCha
   EXPECT_GT(spared[(16 * kSize + 16) * 4], 240) << "the back scene's red shows";
   EXPECT_GT(spared[(60 * kSize + 64) * 4 + 1], 240) << "the scene's green shows";
 }
+
+// Glow that goes: the first frame without it clears what the chain's targets held, and the frames
+// after it, whose blank targets are left as they are, show what the frames before the glow showed.
+TEST_F(zVhGamePipelineGl, GlowThatGoesLeavesNoTraceInTheFramesAfterIt) {
+  m_game.m_fGlowStrength = 1.0f;
+  const auto picture = [] {
+    std::vector<unsigned char> pixels(std::size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  Frame();
+  Frame();
+  ASSERT_TRUE(m_game.m_pGlowLayer->IsBlank());
+  const std::vector<unsigned char> before = picture();
+
+  zCVhGlowRenderLayer& glow = *m_game.m_pGlowLayer;
+  AddRect(&glow, -0.75f, -0.75f, -0.5f, -0.5f, {1.0f, 1.0f, 1.0f});
+  Frame();
+  ASSERT_GT(Pixel(24, 24)[1], 60) << "the glow showed";
+  zCRenderPass* pRect = glow.m_apPasses[glow.m_apPasses.GetCount() - 1];
+  glow.m_apPasses.RemoveLast();
+  pRect->~zCRenderPass();
+  zFree(pRect);
+
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(glow.IsBlank()) << frame;
+    EXPECT_TRUE(picture() == before) << "frame " << frame << " after the glow";
+  }
+}

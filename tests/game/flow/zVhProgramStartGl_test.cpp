@@ -489,21 +489,24 @@ void ExpectTheSameToTheEye(const std::vector<unsigned char>& drawn, const std::v
 struct zSFlatFillRun {
   std::vector<unsigned char> filled, sampled;
   bool bPrompt = false, bMaskFlat = false;
+  zUInt32 shrunkCopies = 0;
 };
 zSFlatFillRun g_oFlatFill;
 
-// The frame as drawn (one-colour pictures filled flat), then drawn again with every picture sampled;
-// the program then ends.
+// The frame as drawn (one-colour pictures filled flat, shrunk ones read from their copies), then
+// drawn again with every picture sampled from its own texture; the program then ends.
 void ReadFilledThenSampledAndQuit(zCGfxView& view, zIGame& game, std::vector<unsigned char>& filled,
                                   std::vector<unsigned char>& sampled) {
   DrawWindows(view);
   filled = ReadViewPixels(view);
   zCGl2dRenderModule& module = zGetGl2dRenderModule();
   module.m_bFlatFills = 0;
+  module.m_bShrunkCopies = 0;
   zRenderGameViewLayers(view, game);
   DrawWindows(view);
   sampled = ReadViewPixels(view);
   module.m_bFlatFills = 1;
+  module.m_bShrunkCopies = 1;
   if (zIEngine* pEngine = zGetEngine()) pEngine->m_bQuit = 1;
 }
 
@@ -516,6 +519,7 @@ void RenderTheMenuFilledAndSampled(zCGfxView& view, zIGame& game) {
   const zCResourceHandle mask = zVhLoadMenuPicture("UI\\pause-mask.png"_zl);
   zUInt8 rgba[4] = {};
   run.bMaskFlat = zTextureOf(mask) && zGlUniformTextureColour(*zTextureOf(mask), rgba);
+  run.shrunkCopies = zGlShrunkCopyCount();
   ReadFilledThenSampledAndQuit(view, game, run.filled, run.sampled);
 }
 
@@ -525,6 +529,7 @@ void RunTheMenuFilledAndSampled() {
   const zSFlatFillRun& run = g_oFlatFill;
   ASSERT_TRUE(run.bPrompt) << "the name prompt is up over its mask";
   EXPECT_TRUE(run.bMaskFlat) << "the mask is a picture of one colour, filled";
+  EXPECT_GT(run.shrunkCopies, 0u) << "the menu's panels, drawn shrunk, are read from copies";
   ExpectTheSameToTheEye(run.filled, run.sampled);
 }
 
