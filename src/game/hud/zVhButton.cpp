@@ -6,8 +6,6 @@
 #include "game/flow/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhNameTables.h"
-#include "game/run/zVhRunManager.h"
-#include "game/ship/zVhLibraryGo.h"
 
 zCVhButton::zCVhButton() {
   SetMargins(0);
@@ -77,14 +75,14 @@ zCTResourceRef<zCTexture>* zCVhButton::GetIconPicture() {
 
 zIVhSoundLibrary* zCVhButton::GetSounds() const {
   if (m_pSounds) return m_pSounds;
-  const zCVhRunManager* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
-  return pRun ? pRun->m_pLibrary : nullptr;
+  const zIVhHudRun* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
+  return pRun ? pRun->GetHudSounds() : nullptr;
 }
 
 const zCVhControlSettings* zCVhButton::GetControls() const {
   if (m_pControls) return m_pControls;
-  const zCVhRunManager* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
-  return pRun && pRun->m_pPlayer ? &pRun->m_pPlayer->m_oControlSettings : nullptr;
+  const zCVhPlayer* pPlayer = m_pHudManager && m_pHudManager->m_pRunManager ? m_pHudManager->m_pRunManager->GetHudPlayer() : nullptr;
+  return pPlayer ? &pPlayer->m_oControlSettings : nullptr;
 }
 
 void zCVhButton::PlayLibrarySound(zUInt32 uSound) {

@@ -12,12 +12,10 @@
 #include "engine/ui/zUIWidgets.h"
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhBlinkPicture.h"
-#include "game/flow/zVhGameScene.h"
 #include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhOffscreenIcon.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 
 #include <cstddef>
@@ -130,8 +128,8 @@ void zCVhGameUiManager::OnWindowRegained(void*, zCGlWindow& window) { window.Cli
 
 void zCVhGameUiManager::OnWindowLeft(void* pManager, zCGlWindow& window) {
   window.ClipCursor(false);
-  const zCVhRunManager* pRun = static_cast<zCVhGameUiManager*>(pManager)->m_pRunManager;
-  zCGameScene* pScene = pRun ? pRun->m_pScene : nullptr;
+  const zIVhHudRun* pRun = static_cast<zCVhGameUiManager*>(pManager)->m_pRunManager;
+  zCGameScene* pScene = pRun ? pRun->GetHudScene() : nullptr;
   zIGame* pGame = pScene ? pScene->m_pGame : nullptr;
   auto* pState = pGame ? dynamic_cast<zIVhPausableState*>(pGame->GetTopState()) : nullptr;
   // Deferred: the push must not change the stack while the window's handlers run inside a frame.
@@ -164,8 +162,8 @@ zCInt2 zCVhGameUiManager::GetScaledTextureSize(zCTResourceRef<zCTexture>& textur
   return ScaleSizeTruncated(zCInt2(zInt32(pTexture->GetWidth()), zInt32(pTexture->GetHeight())));
 }
 
-void zCVhGameUiManager::Load(zCVhRunManager* pRunManager, const zCTResourceRef<zCFont>* pFontTable) {
-  m_pRunManager = pRunManager;
+void zCVhGameUiManager::Load(zIVhHudRun* pRun, const zCTResourceRef<zCFont>* pFontTable) {
+  m_pRunManager = pRun;
   if (pFontTable) ChooseFonts(pFontTable);
   // The references exist before the sweep looks for them.
   for (zUInt32 i = 0; i < zVH_WORKBOOK_COUNT; ++i) zVhTextWorkbook(zEVhWorkbook(i));
@@ -198,8 +196,7 @@ void zCVhGameUiManager::Load(zCVhRunManager* pRunManager, const zCTResourceRef<z
 
 void zCVhGameUiManager::BuildHexMenu() {
   DeleteHexMenu();
-  auto* pScene = m_pRunManager ? dynamic_cast<zCVhGameScene*>(m_pRunManager->m_pScene) : nullptr;
-  if (pScene && pScene->m_bWithoutRun) return;
+  if (m_pRunManager && m_pRunManager->IsSceneWithoutRun()) return;
   zCUIWindow* pFront = m_apLayers[kFrontLayer];
   if (!pFront) return;
   m_pHexMenu = zCVhHexMenu::New();

@@ -3,7 +3,7 @@
 // fonts and the texts. It holds the UI scale, the four window layers, the ten fonts chosen for the
 // screen height, the five text workbooks with a key cache per key table, the hovered and selected
 // ship hexes, the debug and corner labels and the flag that tells the run whether the pointer is
-// over the HUD. The run manager embeds it.
+// over the HUD. The run manager embeds it and is read back only through zIVhHudRun.
 
 #include "common/core/zArray.h"
 #include "common/core/zCursor.h"
@@ -17,15 +17,37 @@
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhWindowLayer.h"
 
+class zCGameScene;
 class zCGlWindow;
 class zCTexture;
 class zCUILabel;
 class zCVh2dHandle;
 class zCVhHexMenu;
 class zCVhEnergyIndicator;
+class zCVhLibraryGo;
 class zCVhOffscreenIndicator;
-class zCVhRunManager;
+class zCVhPlayer;
 class zCVhShipHex;
+class zIVhSoundLibrary;
+
+// The run the HUD is drawn for, as the HUD and its widgets read it: the run manager that embeds the
+// HUD answers it and hands itself in at Load. Each answer is read when it is needed, never kept: the
+// owner sets the library and the player after the run started.
+class zIVhHudRun {
+ public:
+  virtual ~zIVhHudRun() = default;
+  // The scene the run plays in, whose deferred calls take what the HUD must not do inside a frame;
+  // null before the run started.
+  virtual zCGameScene* GetHudScene() const = 0;
+  // A scene marked without run (a menu's backdrop) gets no hex build menu.
+  virtual bool IsSceneWithoutRun() const = 0;
+  // The content library, and the same library as the player of the buttons' sounds; null until the
+  // owner sets it.
+  virtual zCVhLibraryGo* GetHudLibrary() const = 0;
+  virtual zIVhSoundLibrary* GetHudSounds() const = 0;
+  // The current player profile; null without one.
+  virtual zCVhPlayer* GetHudPlayer() const = 0;
+};
 
 // What the state on top of the game's stack offers when the window is left: the run state pauses.
 class zIVhPausableState {
@@ -76,10 +98,10 @@ class zCVhGameUiManager {
   // stay as they are.
   void HideLayers();
 
-  // Run start: keeps the run manager; with a content library's font table (40 entries, font f of
+  // Run start: keeps the run; with a content library's font table (40 entries, font f of
   // resolution class r at 4 f + r) chooses the ten fonts for the root's height, else keeps them;
   // loads the static resources, takes the five workbooks and makes the debug and corner labels.
-  void Load(zCVhRunManager* pRunManager, const zCTResourceRef<zCFont>* pFontTable = nullptr);
+  void Load(zIVhHudRun* pRun, const zCTResourceRef<zCFont>* pFontTable = nullptr);
   // Run end: the labels, then the static resources let go. The workbook handles stay.
   void Unload();
   // Load's step after the static resources' sweep: a counted handle on each of the five workbooks
@@ -174,7 +196,8 @@ class zCVhGameUiManager {
   const zCTArray<zCVhOffscreenIndicator*>& GetOffscreenIndicators() const { return m_apOffscreenIndicators; }
   const zCTArray<zCVh2dHandle*>& Get2dHandles() const { return m_ap2dHandles; }
 
-  zCVhRunManager* m_pRunManager = nullptr;
+  // The run Load was given, seen through the HUD's view of it; null for a HUD no run is drawn with.
+  zIVhHudRun* m_pRunManager = nullptr;
   zCUIWindow* m_pRoot = nullptr;
   // The hex build menu, a layer of the front layer; null until one is made.
   zCVhHexMenu* m_pHexMenu = nullptr;

@@ -13,7 +13,6 @@
 #include "game/hud/zVhHudPlacement.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
 
 namespace {
@@ -117,7 +116,7 @@ zCInt2 zCVhHexButton::PlaceToolTip(const zCInt2& toolTipSize) const {
 
 void zCVhHexButton::OnActivated() {
   zCVhGameUiManager* pHud = m_pHudManager;
-  zCGameScene* pScene = pHud && pHud->m_pRunManager ? pHud->m_pRunManager->m_pScene : nullptr;
+  zCGameScene* pScene = pHud && pHud->m_pRunManager ? pHud->m_pRunManager->GetHudScene() : nullptr;
   if (m_pAction && pScene) pScene->m_oDeferredCalls.PushBack(zCDeferredCall{&RunHexAction, m_pAction, nullptr});
   if (pHud && pHud->GetSelectedHex()) pHud->CloseHexMenu();
   if (m_pMenu) m_pMenu->SetVisible(false, false);

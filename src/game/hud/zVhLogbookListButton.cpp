@@ -12,7 +12,6 @@
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhModuleShop.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -33,12 +32,13 @@ struct zSEntryUnits {
   zInt32 T(zInt32 v) const { return m_pHud ? zInt32(std::trunc(double(v) * double(m_pHud->GetUIScale()))) : v; }
 };
 
-zCVhRunManager* EntryRunOf(const zCVhGameUiManager* pHud) { return pHud ? pHud->m_pRunManager : nullptr; }
+const zIVhHudRun* EntryRunOf(const zCVhGameUiManager* pHud) { return pHud ? pHud->m_pRunManager : nullptr; }
 
 // The price of a catalogue value at the library's factor, truncated toward zero (0 for a value
 // that is not a number or negative, the largest count for one too large).
-zInt32 EntryPriceOf(const zCVhRunManager* pRun, zFloat fCredits) {
-  const zFloat fFactor = pRun && pRun->m_pLibrary ? pRun->m_pLibrary->m_fPriceFactor : 1.0f;
+zInt32 EntryPriceOf(const zIVhHudRun* pRun, zFloat fCredits) {
+  const zCVhLibraryGo* pLibrary = pRun ? pRun->GetHudLibrary() : nullptr;
+  const zFloat fFactor = pLibrary ? pLibrary->m_fPriceFactor : 1.0f;
   const zInt32 iPrice = zSaturateToInt32(fCredits * fFactor);
   return iPrice < 0 ? 0 : iPrice;
 }
@@ -110,8 +110,8 @@ void zCVhLogbookListButton::SetKitPicture(zUInt32 uIndex, const zCTResourceRef<z
 }
 
 const zCVhShipHexUnlock* zCVhLogbookListButton::Record() const {
-  const zCVhRunManager* pRun = EntryRunOf(m_pHudManager);
-  const zCVhPlayer* pPlayer = pRun ? pRun->m_pPlayer : nullptr;
+  const zIVhHudRun* pRun = EntryRunOf(m_pHudManager);
+  const zCVhPlayer* pPlayer = pRun ? pRun->GetHudPlayer() : nullptr;
   if (!pPlayer || m_iModuleIndex < 0 || m_iModuleIndex >= zInt32(zCVhPlayer::kHexKindCount)) return nullptr;
   return &pPlayer->m_aoShipHexUnlock[m_iModuleIndex];
 }
@@ -177,8 +177,8 @@ zCVhBuyButton* zCVhLogbookListButton::NewBuyButton(zCUIWindow* pParent, zFloat f
   zVhTakePicture(pButton->m_arCurrencyPictures[1], m_arKit[kKitReputation]);
   pButton->m_bUseSecondPrice = true;
   pButton->SetPrices(EntryPriceOf(EntryRunOf(m_pHudManager), fPrice), zInt32(uReputation));
-  zCVhRunManager* pRun = EntryRunOf(m_pHudManager);
-  if (pRun && pRun->m_pLibrary) pButton->SetClickSound(pRun->m_pLibrary, kBuySound);
+  const zIVhHudRun* pRun = EntryRunOf(m_pHudManager);
+  if (zCVhLibraryGo* pLibrary = pRun ? pRun->GetHudLibrary() : nullptr) pButton->SetClickSound(pLibrary, kBuySound);
   if (m_pHudManager) pButton->SetFont(m_pHudManager->GetFont(2));
   pButton->UpdateContentSize();
   // A push button: a purchase the logbook refuses leaves it ready for another click.
@@ -245,13 +245,13 @@ void zCVhLogbookListButton::BuildHexContent() {
 
 void zCVhLogbookListButton::Update(const zSTimePair* pTime) {
   (void)pTime;
-  zCVhRunManager* pRun = EntryRunOf(m_pHudManager);
+  const zIVhHudRun* pRun = EntryRunOf(m_pHudManager);
   const zCVhShipHexUnlock* pRecord = Record();
   if (!m_pModule || !pRun || !pRecord) return;
   const bool bDiscovered = pRecord->m_bUnlocked;
   const zUInt32 uLevel = pRecord->m_uUpgradeLevel;
   const bool bSelected = m_eState == Active;
-  zCVhPlayer* pPlayer = pRun->m_pPlayer;
+  zCVhPlayer* pPlayer = pRun->GetHudPlayer();
   const zUInt32 uReputation = pPlayer->GetReputation();
 
   if (m_pModuleBlink) {

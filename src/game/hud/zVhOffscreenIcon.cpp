@@ -10,8 +10,6 @@
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhHudPlacement.h"
 #include "game/hud/zVhNameTables.h"
-#include "game/run/zVhRunManager.h"
-#include "game/ship/zVhLibraryGo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +24,8 @@ constexpr zFloat kPulseVisible = 0.001f;
 constexpr zFloat kMinEdgeScale = 0.4f;
 
 zCGameScene* SceneOf(const zCVhGameUiManager* pHud) {
-  const zCVhRunManager* pRun = pHud ? pHud->m_pRunManager : nullptr;
-  return pRun ? pRun->m_pScene : nullptr;
+  const zIVhHudRun* pRun = pHud ? pHud->m_pRunManager : nullptr;
+  return pRun ? pRun->GetHudScene() : nullptr;
 }
 
 // The desktop's size: the main window's client size in the game.
@@ -161,14 +159,14 @@ void zCVhOffscreenIcon::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* p
   const bool bWasHovered = IsHovered();
   zCUIWindow::RouteMouse(iX, iY, pMouse);
   BringToFront();
-  const zCVhRunManager* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
+  const zIVhHudRun* pRun = m_pHudManager ? m_pHudManager->m_pRunManager : nullptr;
   if (!bWasHovered && m_pOnHover) {
     zVhQueueHudCall(m_pHudManager, m_pOnHover, true);
-    zIVhSoundLibrary* pSounds = m_pSounds ? m_pSounds : (pRun ? pRun->m_pLibrary : nullptr);
+    zIVhSoundLibrary* pSounds = m_pSounds ? m_pSounds : (pRun ? pRun->GetHudSounds() : nullptr);
     if (pSounds) pSounds->PlaySoundComponent(zVhLibrarySoundNames[kHoverSound]);
   }
-  const zCVhControlSettings* pControls =
-      m_pControls ? m_pControls : (pRun && pRun->m_pPlayer ? &pRun->m_pPlayer->m_oControlSettings : nullptr);
+  const zCVhPlayer* pPlayer = pRun ? pRun->GetHudPlayer() : nullptr;
+  const zCVhControlSettings* pControls = m_pControls ? m_pControls : (pPlayer ? &pPlayer->m_oControlSettings : nullptr);
   const zUInt32 uButton = pControls && pControls->m_bInvertMouseButton ? 1 : 0;
   if (pMouse && pMouse->m_aButtons[uButton].m_bPressed && m_pOnClick) zVhQueueHudCall(m_pHudManager, m_pOnClick);
   if (!m_pToolTip) return;

@@ -137,7 +137,7 @@ namespace {
 zCVhShipGridPicto* NewGridPicto(zCVhGameUiManager* pHud, const zCHexShape* pShape) {
   zCVhShipGridPicto* pPicto = zCVhShipGridPicto::New();
   pPicto->m_pHudManager = pHud;
-  if (pHud && pHud->m_pRunManager) pPicto->SetLibrary(pHud->m_pRunManager->m_pLibrary);
+  if (pHud && pHud->m_pRunManager) pPicto->SetLibrary(pHud->m_pRunManager->GetHudLibrary());
   pPicto->SetShape(pShape);
   pPicto->TakeStandardPictures();
   return pPicto;

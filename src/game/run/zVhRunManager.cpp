@@ -5,6 +5,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/components/zGoCptSound.h"
+#include "game/flow/zVhGameScene.h"
 #include "game/flow/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDebugDrawSettings.h"
@@ -33,6 +34,13 @@ zCVhRunManager::~zCVhRunManager() {
     spawn->m_pRunManager = nullptr;
   }
 }
+
+bool zCVhRunManager::IsSceneWithoutRun() const {
+  const auto* pScene = dynamic_cast<const zCVhGameScene*>(m_pScene);
+  return pScene && pScene->m_bWithoutRun;
+}
+
+zIVhSoundLibrary* zCVhRunManager::GetHudSounds() const { return m_pLibrary; }
 
 void zCVhRunManager::Init(zCGameScene* pScene) {
   m_pScene = pScene;

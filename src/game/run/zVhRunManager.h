@@ -69,7 +69,9 @@ struct zSVhRunInput {
 // parallel to it.
 zCVec3 zVhGroundPointOnRay(const zCVec3& a, const zCVec3& b);
 
-class zCVhRunManager {
+// The HUD's view of the run is its only base: it shares the run manager's table pointer, and the
+// layout stays that of a class without base.
+class zCVhRunManager : public zIVhHudRun {
   Z_REFLECT_OBJECT(zCVhRunManager, zCNullClass, 0x3fb4656, concrete)
 
  public:
@@ -87,7 +89,15 @@ class zCVhRunManager {
   zCVhRunManager(const zCVhRunManager&) = delete;
   zCVhRunManager& operator=(const zCVhRunManager&) = delete;
   // Detaches the camera, whose modifier the scene's camera context would otherwise keep.
-  virtual ~zCVhRunManager();
+  ~zCVhRunManager() override;
+
+  // The HUD's view: the scene, its without-run mark, the library (as itself and as the sound
+  // player) and the player, as they stand when asked.
+  zCGameScene* GetHudScene() const override { return m_pScene; }
+  bool IsSceneWithoutRun() const override;
+  zCVhLibraryGo* GetHudLibrary() const override { return m_pLibrary; }
+  zIVhSoundLibrary* GetHudSounds() const override;
+  zCVhPlayer* GetHudPlayer() const override { return m_pPlayer; }
 
   // Keeps the scene, links the faction roots under the world root and makes the managers point
   // back here; the library pointer is the owner's to set.

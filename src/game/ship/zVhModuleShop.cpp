@@ -1,7 +1,7 @@
 #include "game/ship/zVhModuleShop.h"
 
 #include "game/flow/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
+#include "game/hud/zVhGameUiManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexToolTips.h"
@@ -15,8 +15,8 @@ constexpr zUInt32 kPowerGenerators[] = {16, 17, 18};
 
 }  // namespace
 
-bool zVhIsModuleLocked(zCVhRunManager& run, const zCVhShipHexSettings& settings) {
-  zCVhPlayer* player = run.m_pPlayer;
+bool zVhIsModuleLocked(const zIVhHudRun& run, const zCVhShipHexSettings& settings) {
+  zCVhPlayer* player = run.GetHudPlayer();
   if (!player) return false;
   if (player->GetReputation() < settings.m_uReputation) return true;
   if (settings.m_uPowerNeeded == 0) return false;
@@ -25,21 +25,23 @@ bool zVhIsModuleLocked(zCVhRunManager& run, const zCVhShipHexSettings& settings)
   return true;
 }
 
-bool zVhCanAffordModule(zCVhRunManager& run, const zCVhShipHexSettings& settings) {
-  if (!run.m_pPlayer || !run.m_pLibrary) return false;
+bool zVhCanAffordModule(const zIVhHudRun& run, const zCVhShipHexSettings& settings) {
+  const zCVhPlayer* player = run.GetHudPlayer();
+  const zCVhLibraryGo* library = run.GetHudLibrary();
+  if (!player || !library) return false;
   // Compared in double: a price from data may be huge or not a number (never affordable then).
-  const zDouble price = std::trunc(zDouble(settings.m_fSpaceCredit * run.m_pLibrary->m_fPriceFactor));
-  return zDouble(run.m_pPlayer->m_uSpaceCredit) >= price;
+  const zDouble price = std::trunc(zDouble(settings.m_fSpaceCredit * library->m_fPriceFactor));
+  return zDouble(player->m_uSpaceCredit) >= price;
 }
 
-bool zVhIsModuleBuyable(zCVhRunManager& run, const zCVhShipHexSettings& settings) {
+bool zVhIsModuleBuyable(const zIVhHudRun& run, const zCVhShipHexSettings& settings) {
   return !zVhIsModuleLocked(run, settings) && zVhCanAffordModule(run, settings);
 }
 
-bool zVhIsUpgradeLocked(zInt32 iUpgrade, const zCVhShipHexSettings& settings, zCVhRunManager& run) {
+bool zVhIsUpgradeLocked(zInt32 iUpgrade, const zCVhShipHexSettings& settings, const zIVhHudRun& run) {
   return zVhIsAbilityLocked(&run, settings, iUpgrade);
 }
 
-bool zVhCanAffordUpgrade(const zCVhShipHexSettings& settings, zCVhRunManager& run, zInt32 iUpgrade) {
+bool zVhCanAffordUpgrade(const zCVhShipHexSettings& settings, const zIVhHudRun& run, zInt32 iUpgrade) {
   return zVhIsAbilityAffordable(settings, &run, iUpgrade);
 }

@@ -75,14 +75,14 @@ zCString Detail(zCVhGameUiManager* pHud, zUInt32 uKey, const T& value) {
 
 zCString Text(zCVhGameUiManager* pHud, zUInt32 uKey) { return pHud ? pHud->GetCardDescText(uKey) : zCString(); }
 
-zCVhPlayer* Player(const zCVhRunManager* pRun) { return pRun ? pRun->m_pPlayer : nullptr; }
+zCVhPlayer* Player(const zIVhHudRun* pRun) { return pRun ? pRun->GetHudPlayer() : nullptr; }
 
-zUInt32 Reputation(const zCVhRunManager* pRun) {
+zUInt32 Reputation(const zIVhHudRun* pRun) {
   zCVhPlayer* pPlayer = Player(pRun);
   return pPlayer ? pPlayer->GetReputation() : 0;
 }
 
-bool HasPowerGenerator(const zCVhRunManager* pRun) {
+bool HasPowerGenerator(const zIVhHudRun* pRun) {
   const zCVhPlayer* pPlayer = Player(pRun);
   if (!pPlayer) return false;
   for (zInt32 i = 0; i < kVhPowerGeneratorKinds; ++i)
@@ -90,12 +90,13 @@ bool HasPowerGenerator(const zCVhRunManager* pRun) {
   return false;
 }
 
-bool Locked(const zCVhRunManager* pRun, zUInt uReputation, zUInt uPower) {
+bool Locked(const zIVhHudRun* pRun, zUInt uReputation, zUInt uPower) {
   return Reputation(pRun) < uReputation || (uPower > 0 && !HasPowerGenerator(pRun));
 }
 
-bool Affordable(const zCVhRunManager* pRun, zFloat fCredits) {
-  const zFloat fFactor = pRun && pRun->m_pLibrary ? pRun->m_pLibrary->m_fPriceFactor : 1.0f;
+bool Affordable(const zIVhHudRun* pRun, zFloat fCredits) {
+  const zCVhLibraryGo* pLibrary = pRun ? pRun->GetHudLibrary() : nullptr;
+  const zFloat fFactor = pLibrary ? pLibrary->m_fPriceFactor : 1.0f;
   // Truncated toward zero and compared unsigned, as prices always were.
   const zUInt32 uPrice = zUInt32(zSaturateToInt32(fCredits * fFactor));
   const zCVhPlayer* pPlayer = Player(pRun);
@@ -103,7 +104,7 @@ bool Affordable(const zCVhRunManager* pRun, zFloat fCredits) {
 }
 
 // The picto tool tip's note: the reason the player may not take it yet, or nothing.
-void SetNote(zCVhToolTipPictoDesc& record, zCVhGameUiManager& hud, const zCVhRunManager* pRun, zUInt uReputation,
+void SetNote(zCVhToolTipPictoDesc& record, zCVhGameUiManager& hud, const zIVhHudRun* pRun, zUInt uReputation,
              bool bLockedByPower) {
   if (Reputation(pRun) < uReputation)
     record.m_pWarning->SetTitle(Menu(hud, "Engineering_LockByRep"_zl));
@@ -181,35 +182,35 @@ zCVhShipHexSpecialAbilitySettings* zVhHexAbilityAt(const zCVhShipHexSettings& he
   return iSlot >= 0 && zUInt(iSlot) < hex.m_apActiveAbilities.GetCount() ? hex.m_apActiveAbilities[zUInt(iSlot)] : nullptr;
 }
 
-zUInt32 zVhUnlockedAbilityCount(const zCVhRunManager* pRun, zInt32 iHexKind) {
+zUInt32 zVhUnlockedAbilityCount(const zIVhHudRun* pRun, zInt32 iHexKind) {
   const zCVhPlayer* pPlayer = Player(pRun);
   if (!pPlayer || iHexKind < 0 || iHexKind >= zInt32(zCVhPlayer::kHexKindCount)) return 0;
   return pPlayer->GetHexUpgradeLevel(zUInt32(iHexKind));
 }
 
-bool zVhIsHexLocked(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex) {
+bool zVhIsHexLocked(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex) {
   return Locked(pRun, hex.m_uReputation, hex.m_uPowerNeeded);
 }
 
-bool zVhIsAbilityLocked(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot) {
+bool zVhIsAbilityLocked(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot) {
   const zCVhShipHexSpecialAbilitySettings* pAbility = zVhHexAbilityAt(hex, iSlot);
   return !pAbility || Locked(pRun, pAbility->m_uReputation, pAbility->m_uPower);
 }
 
-bool zVhIsHexAffordable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex) {
+bool zVhIsHexAffordable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex) {
   return Affordable(pRun, hex.m_fSpaceCredit);
 }
 
-bool zVhIsAbilityAffordable(const zCVhShipHexSettings& hex, const zCVhRunManager* pRun, zInt32 iSlot) {
+bool zVhIsAbilityAffordable(const zCVhShipHexSettings& hex, const zIVhHudRun* pRun, zInt32 iSlot) {
   const zCVhShipHexSpecialAbilitySettings* pAbility = zVhHexAbilityAt(hex, iSlot);
   return pAbility && Affordable(pRun, pAbility->m_fSpaceCredit);
 }
 
-bool zVhIsHexAvailable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex) {
+bool zVhIsHexAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex) {
   return !zVhIsHexLocked(pRun, hex) && zVhIsHexAffordable(pRun, hex);
 }
 
-bool zVhIsAbilityAvailable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot) {
+bool zVhIsAbilityAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot) {
   return !zVhIsAbilityLocked(pRun, hex, iSlot) && zVhIsAbilityAffordable(hex, pRun, iSlot);
 }
 
@@ -234,7 +235,7 @@ void zVhBuildHexSimpleToolTip(zCVhToolTipPictoDesc& record, zCVhGameUiManager& h
   zVhAddEnergyCost(record, hud, zInt32(hex.m_uPowerNeeded));
   // Signed: a kind without a category (-1) counts, cargo (3) and the others do not.
   if (hex.m_iCategory < 3) {
-    const zCVhRunManager* pRun = hud.m_pRunManager;
+    const zIVhHudRun* pRun = hud.m_pRunManager;
     SetNote(record, hud, pRun, hex.m_uReputation, hex.m_uPowerNeeded > 0 && !HasPowerGenerator(pRun));
   }
   zVhLayoutPictoToolTip(record, hud);
@@ -249,8 +250,9 @@ void zVhBuildAbilitySimpleToolTip(zCVhShipHexSpecialAbilitySettings& ability, zC
   zCString body;
   zVhFormatAbilityBody(body, hud, ability);
   record.m_pText->SetTitle(body);
-  const zCVhRunManager* pRun = hud.m_pRunManager;
-  const zCVhShipHexSettings* pHex = pRun && pRun->m_pLibrary ? pRun->m_pLibrary->GetShipHexSettings(iHexKind) : nullptr;
+  const zIVhHudRun* pRun = hud.m_pRunManager;
+  const zCVhLibraryGo* pLibrary = pRun ? pRun->GetHudLibrary() : nullptr;
+  const zCVhShipHexSettings* pHex = pLibrary ? pLibrary->GetShipHexSettings(iHexKind) : nullptr;
   SetNote(record, hud, pRun, ability.m_uReputation, pHex && zVhIsAbilityLocked(pRun, *pHex, iSlot));
   zVhLayoutPictoToolTip(record, hud);
 }

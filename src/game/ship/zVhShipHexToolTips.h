@@ -20,6 +20,7 @@ class zCVhRunManager;
 class zCVhShipHexSettings;
 class zCVhShipHexSpecialAbilitySettings;
 class zCVhToolTipPictoDesc;
+class zIVhHudRun;
 
 // The library's hex kinds 16 to 18 are the three power generators: until the player has one of
 // them, nothing that needs power can be taken.
@@ -29,21 +30,21 @@ inline constexpr zInt32 kVhPowerGeneratorKinds = 3;
 // The ability in slot iSlot of the kind's offered list; null outside it.
 zCVhShipHexSpecialAbilitySettings* zVhHexAbilityAt(const zCVhShipHexSettings& hex, zInt32 iSlot);
 // The ability slots the player has unlocked for the kind of that library index; 0 without a player.
-zUInt32 zVhUnlockedAbilityCount(const zCVhRunManager* pRun, zInt32 iHexKind);
+zUInt32 zVhUnlockedAbilityCount(const zIVhHudRun* pRun, zInt32 iHexKind);
 
 // Locked: the player's reputation is below the hex's (ability's) own, or it needs power and none of
 // the three power generator kinds is unlocked. Without a player the reputation counts as 0 and no
 // kind as unlocked. An ability slot outside the kind's list is locked.
-bool zVhIsHexLocked(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex);
-bool zVhIsAbilityLocked(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot);
+bool zVhIsHexLocked(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex);
+bool zVhIsAbilityLocked(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot);
 // Affordable: the player's space credits reach the integer part of the credit cost times the
 // library's price factor (a product in single precision truncated toward zero, compared unsigned).
 // Without a player there are no credits; without a library the factor is 1.
-bool zVhIsHexAffordable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex);
-bool zVhIsAbilityAffordable(const zCVhShipHexSettings& hex, const zCVhRunManager* pRun, zInt32 iSlot);
+bool zVhIsHexAffordable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex);
+bool zVhIsAbilityAffordable(const zCVhShipHexSettings& hex, const zIVhHudRun* pRun, zInt32 iSlot);
 // Neither locked nor too dear.
-bool zVhIsHexAvailable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex);
-bool zVhIsAbilityAvailable(const zCVhRunManager* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot);
+bool zVhIsHexAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex);
+bool zVhIsAbilityAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot);
 
 // The short tool tip of a hex kind on a picto tool tip the call builds: the kind's name, picture
 // and description, its energy, and for a kind of category below 3 the reason it is locked.
