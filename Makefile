@@ -92,14 +92,20 @@ SANITIZE_TREE = $(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS)
 # instrumented program carries the whole engine, so CI frees the tests' programs before it builds
 # the rest (.ci/run) and the tree never holds both.
 SANITIZE_TEST_TARGETS = src/all tests/all fuzz_workbook
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+# A freed block stays poisoned in the quarantine until that many megabytes were freed after it. The
+# default 256 MB is sized for long-lived servers: every test process then grew to about 700 MB of
+# fresh pages and their shadow, which made the kernel's page-fault work a third of the pass's CPU
+# time. 64 MB still outlasts any use of a freed block that a test reaches (flow_tests: 290k page
+# faults down to 150k, a sixth less CPU).
+SANITIZE_ASAN = quarantine_size_mb=64
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:$(SANITIZE_ASAN) LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0
 
 test-sanitize: bootstrap
 	@$(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS) --target $(SANITIZE_TEST_TARGETS)
 	@bash scripts/sample-data $(BUILD_ASAN)/bin/voidhaul-datagen VoidResources --if-missing
 	cd $(BUILD_ASAN) && $(SANITIZE_ENV) $(XVFB) ctest -j $(JOBS) -LE gl --output-on-failure --timeout 600
-	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0 $(call SHADER_CACHE,$(BUILD_ASAN)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
+	cd $(BUILD_ASAN) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0:$(SANITIZE_ASAN) $(call SHADER_CACHE,$(BUILD_ASAN)) $(XVFB) ctest -j $(JOBS) -L gl --output-on-failure --timeout 600
 
 # The benchmarks, in a Release tree of their own; the window benchmark needs a display as the tests
 # do. A summary of every benchmark's ratio against its named alternative ends the output.
