@@ -25,8 +25,8 @@ struct zSFreeModule {
 // ship win; the later ones are longer, with more and bigger rocks, more fighters, the pirate boarder
 // and faster rank markers. The fifth and sixth give no gun and send a wing that stays until it is
 // shot down and rock fields head on, which break the hull down to the cargo unless guns the player
-// builds on the way break them first. The fifth's wing keeps its guns on the ship and destroys it,
-// the sixth's rocks break its cargo away: both are lost without. The last one's slowest marker
+// builds on the way break them first. The fifth's wing keeps its guns on the ship and shoots its
+// cargo away, the sixth's rocks break it away: both are lost without. The last one's slowest marker
 // outruns a ship that only carries its free modules: the thrusters built on the way win it.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files

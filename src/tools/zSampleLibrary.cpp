@@ -40,12 +40,16 @@ constexpr zInt32 kMissileShotSlot = 12, kTorpedoShotSlot = 9, kPlayerDroneSlot =
 
 // The hex kinds of the library's slots by the hex name table: the empty slot, the command bridge,
 // the cargo, the mechanic's factory, the first power generator and the first thruster, each on the
-// sample hex prism.
+// sample hex prism. A built hex's collision body covers most of its prism (the cells stand 2.08
+// apart), so that a shot flying into the prism from a fighter's muzzle (0.6 off its nose) strikes it
+// rather than passing beside a point; an empty build spot keeps the default point.
+constexpr zFloat kHexCollisionRadius = 0.9f;
 template <class TGo>
 TGo* AddLibraryHexKind(zCGameLevel& level, zCVhLibraryGo& library, zInt32 iSlot, zSz name) {
   auto* go = NewLevelObject<TGo>(level, name);
   go->GetShipHexSettings()->m_rGeometryRef.Set("Meshes"_zl, "HexPrism.zgeo"_zl);
   go->GetShipHexSettings()->m_rMaterialRef.Set("Materials"_zl, zCStringView::FromSz(kBuildingHexMaterial));
+  if (iSlot != kEmptyHexSlot) go->GetShipHexSettings()->m_oCollisionSettings.m_fRadius = kHexCollisionRadius;
   library.m_apShipHexes[iSlot].SetTargetName(zCStringView::FromSz(name));
   return go;
 }
@@ -63,9 +67,12 @@ void DressTrail(zCVhTrailSettings& trail, const zCColor& colour, zFloat fHalfWid
 }
 
 // The library's starfighter kinds, each a dart leaving a trail of its own colour: the "Starfighter
-// Laser" of run-entity slot 0 firing the small laser; the "Starfighter Missile" of slot 2, sturdier,
-// firing the homing missile more slowly; and the "Player Drone" of slot 16, the small dart a drone
-// bay keeps round the ship (it never fires: a drone bay holds its drones' fire), worth no loot.
+// Laser" of run-entity slot 0 firing the small laser in short bursts (two shots a quarter of a second
+// apart, a burst every two and a half seconds while its nose is on its target: a wing of three
+// holding ahead of a ship for ten seconds wears most of a module down); the "Starfighter Missile" of
+// slot 2, sturdier, firing the homing missile more slowly; and the "Player Drone" of slot 16, the
+// small dart a drone bay keeps round the ship (it never fires: a drone bay holds its drones' fire),
+// worth no loot.
 void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
   const struct {
     zInt32 m_iSlot;
@@ -75,13 +82,16 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
     zFloat m_fStructure;
     zInt32 m_iShot;
     zFloat m_fShootFreq;
+    zUInt32 m_uBurst;
+    zFloat m_fBurstPeriod;
     zFloat m_fLoot;
     zCColor m_cTrail;
     zFloat m_fTrailHalfWidth;
-  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, kFighterProjectileSlot, 2.5f, 10.0f, {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
-                  {2, "Starfighter Missile", "Starfighter.zgeo", 1.2f, 50.0f, kMissileShotSlot, 0.4f, 10.0f,
+  } fighters[] = {{0, "Starfighter Laser", "Starfighter.zgeo", 1.0f, 30.0f, kFighterProjectileSlot, 0.4f, 2, 0.25f, 10.0f,
+                   {0.4f, 0.7f, 1.0f, 1.0f}, 0.25f},
+                  {2, "Starfighter Missile", "Starfighter.zgeo", 1.2f, 50.0f, kMissileShotSlot, 0.4f, 5, 2.0f, 10.0f,
                    {1.0f, 0.55f, 0.2f, 1.0f}, 0.25f},
-                  {kPlayerDroneSlot, "Player Drone", "Missile.zgeo", 0.6f, 15.0f, 0, 2.5f, 0.0f, {0.4f, 1.0f, 0.5f, 1.0f}, 0.15f}};
+                  {kPlayerDroneSlot, "Player Drone", "Missile.zgeo", 0.6f, 15.0f, 0, 2.5f, 5, 2.0f, 0.0f, {0.4f, 1.0f, 0.5f, 1.0f}, 0.15f}};
   for (const auto& kind : fighters) {
     zCVhStarfighterEntitySettings& settings = NewLevelObject<zCVhStarfighterEntityGo>(level, kind.m_pszName)->m_oSettings;
     settings.m_rGeometryRef.Set("Meshes"_zl, zCStringView::FromSz(kind.m_pszModel));
@@ -89,6 +99,8 @@ void AddLibraryStarfighters(zCGameLevel& level, zCVhLibraryGo& library) {
     settings.m_fStructurePoint = kind.m_fStructure;
     settings.m_iProjectileIndex = kind.m_iShot;
     settings.m_fShootFreq = kind.m_fShootFreq;
+    settings.m_uShootInARow = kind.m_uBurst;
+    settings.m_fShootInARowPeriod = kind.m_fBurstPeriod;
     settings.m_fBonus = kind.m_fLoot;
     DressTrail(settings.m_oTrailSettings, kind.m_cTrail, kind.m_fTrailHalfWidth, 4.0f * kind.m_fTrailHalfWidth);
     library.m_apRunEntities[kind.m_iSlot].SetTargetName(zCStringView::FromSz(kind.m_pszName));
@@ -544,7 +556,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_SmallRed")->m_oProjectileSettings.m_fDamagePoint = 10.0f;
   library->m_apProjectiles[0].SetTargetName("Laser_SmallRed"_zl);
   AddLibraryMeshShots(level, *library);
-  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_Fighter")->m_oProjectileSettings.m_fDamagePoint = 5.0f;
+  NewLevelObject<zCVhProjectileLaserGo>(level, "Laser_Fighter")->m_oProjectileSettings.m_fDamagePoint = 3.0f;
   library->m_apProjectiles[kFighterProjectileSlot].SetTargetName("Laser_Fighter"_zl);
   // The four asteroid kinds of slots 5 to 8, on the sample rock: the big one splits into small
   // ones, the huge one into big ones.

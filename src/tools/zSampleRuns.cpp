@@ -141,9 +141,14 @@ void AddStarfighterZone(zCGameLevel& level, const zSRunZone& z, zUInt32 n) {
   settings.m_uRowCount = 3;
   settings.m_fSpacing = 6.0f;
   settings.m_fRandRadius = 0.0f;
-  // They close in to a stretch ahead of the ship and hold there; a wing that engages turns its noses
-  // on what it fires at, leading it, where another fires only at what crosses its course.
-  FlyStraight(settings.m_oPatternData, kSpawnAhead - 12.0f, 8.0f, z.m_fHold, z.m_bEngages ? 1 : 0);
+  // They close in nose first to a stretch ahead of the ship, well inside their shooting range, and
+  // hold there as gunships (waypoint state 1), noses on the ship and leading it, for the zone's hold;
+  // then they turn back the way they came and leave the run. A wing that engages already does so on
+  // its way in.
+  FlyStraight(settings.m_oPatternData, kSpawnAhead - 14.0f, 8.0f, 0.0f, z.m_bEngages ? 1 : 0);
+  FlyStraight(settings.m_oPatternData, 2.0f, 8.0f, z.m_fHold, 1);
+  FlyStraight(settings.m_oPatternData, 2.0f * kSpawnAhead, 12.0f, 0.0f);
+  settings.m_oPatternData.m_vpWaypoints.GetLast()->m_iLineDir = 3;
   AddGroupZone(level, "Zone Starfighters " + std::to_string(n), group, z, 2, 0.0f);
 }
 

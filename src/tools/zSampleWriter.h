@@ -233,16 +233,18 @@ bool WriteLibraryLevel(zSSampleWriter& w);
 
 // What a delivery run's track zone spawns: a field of one of the library's asteroid kinds or a
 // wing of one of its starfighter kinds (m_iEntity, the run-entity slot), or the pirate boarder. A
-// wing holds ahead of the ship for m_fHold seconds before it moves on, flying nose first, or, when
-// it engages, as gunships that keep their noses on their target; a field comes at the ship head on,
-// or else past it on one side or the other.
+// wing comes in nose first (as gunships already when it engages) and holds ahead of the ship for
+// m_fHold seconds as gunships that keep their noses on the ship and fire, then leaves; a field comes
+// at the ship head on, or else past it on one side or the other.
 struct zSRunZone {
   enum : zInt32 { kAsteroids, kStarfighters, kPirate };
   zInt32 m_iKind = kAsteroids;
   zFloat m_fTrackPos = 0.0f;
   zUInt32 m_uCount = 0;
   zInt32 m_iEntity = 5;
-  zFloat m_fHold = 60.0f;
+  // Long enough for a wing of three to wear most of a module of a ship without guns down, short
+  // enough to leave that ship flying.
+  zFloat m_fHold = 10.0f;
   bool m_bHeadOn = false;
   bool m_bEngages = false;
 };

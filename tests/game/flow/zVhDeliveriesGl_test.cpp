@@ -363,11 +363,12 @@ TEST_P(zVhUndefendedDelivery, APilotWhoOnlyPlacesTheFreeModulesLosesItWithTheGam
   zRunInAFreshProcess(&LoseTheDelivery);
 }
 
-// The wing that stays and guns the fifth delivery's ship down destroys it when no gun shoots the
-// wing first; the rocks that come at the sixth delivery's ship break its cargo away when no gun
-// breaks them first; the last delivery's slowest marker reaches the track's end first.
+// The wing that stays and guns the fifth delivery's ship shoots its cargo away, the hexes nearest
+// the wing, when no gun shoots the wing first; the rocks that come at the sixth delivery's ship break
+// its cargo away when no gun breaks them first; the last delivery's slowest marker reaches the
+// track's end first.
 INSTANTIATE_TEST_SUITE_P(Campaign, zVhUndefendedDelivery,
-                         ::testing::Values(zSLostDelivery{kFifthDelivery, zCVhRunPlay::kLostDestroyed},
+                         ::testing::Values(zSLostDelivery{kFifthDelivery, zCVhRunPlay::kLostCargo},
                                            zSLostDelivery{kSixthDelivery, zCVhRunPlay::kLostCargo},
                                            zSLostDelivery{kLastDelivery, zCVhRunPlay::kLostTime}),
                          [](const ::testing::TestParamInfo<zSLostDelivery>& info) {

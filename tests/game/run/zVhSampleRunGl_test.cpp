@@ -32,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +212,98 @@ TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
       }
     }
   }
+}
+
+// The same wing left to fly at the player's ship: it comes in nose first and holds its fire while
+// every fighter is farther from the ship's hexes than its shooting range reaches; then it holds
+// ahead of the ship as gunships, each nose on its target, and its lasers strike the ship's hexes,
+// which lose life; after its hold it turns away and leaves the run, the ship still flying.
+TEST_F(zVhSampleRunGl, TheStarfighterZonesWingHoldsFireOutOfRangeThenGunsThePlayersShipAndLeaves) {
+  zCVhRunTrackZone* zone = Zone("Zone Starfighters 2");
+  ASSERT_NE(zone, nullptr);
+  auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
+  ASSERT_NE(groupGo, nullptr);
+  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
+                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  ASSERT_NE(group, nullptr);
+  group->m_uEntityCount = zone->m_uRunEntityCount;
+  group->SwitchState(&zCVhRunEntityGroup::Engaged);
+  m_oScene.FlushDeferredCalls();
+  ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
+  const zCVhRunEntitySettings* kindSettings = group->m_apEntities[0]->m_pSettings;
+  const auto& kind = static_cast<const zCVhStarfighterEntitySettings&>(*kindSettings);
+
+  zCVhShip* ship = Run().m_pPlayerShip;
+  const auto life = [&] {
+    zFloat sum = 0.0f;
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+      sum += hex->m_fLife;
+    return sum;
+  };
+  const auto nearestHex = [&](const zCVec3& p) {
+    zFloat nearest = 1e9f;
+    for (zCVhShipHex* hex = ship->m_oHexes.Begin(); !zCVhShip::zCHexList::AtEnd(hex); zCVhShip::zCHexList::NextOf(hex))
+      nearest = std::min(nearest, zCVec3::Distance(hex->GetWorldPosition(), p));
+    return nearest;
+  };
+  // The wing's living fighters, wherever the run keeps its groups (the wing's own goes once empty).
+  const auto fighters = [&] {
+    std::vector<zCVhStarfighterEntity*> alive;
+    for (zCVhRunEntityGroup* g = Run().m_oGroups.Begin(); !Run().m_oGroups.AtEnd(g); Run().m_oGroups.NextOf(g))
+      for (zCVhRunEntity* e : g->m_apEntities)
+        if (e->m_pSettings == kindSettings && e->IsInState(&zCVhRunEntity::StateAlive))
+          alive.push_back(static_cast<zCVhStarfighterEntity*>(e));
+    return alive;
+  };
+  const auto shots = [&] {
+    zUInt32 count = 0;
+    for (zUInt32 i = 0; i < Run().m_oProjectileManager.GetCount(); ++i)
+      count += Run().m_oProjectileManager.GetProjectile(i)->m_iFaction == 2 ? 1u : 0u;
+    return count;
+  };
+  // A fighter's reach: its range widened by its own radius and a hex's, and the most it flies in a
+  // step.
+  const zFloat reach = kind.m_fShootRange + kind.m_oCollisionSettings.m_fRadius + 2.0f + kind.m_fStarfigterSpeed * kStep;
+  const zFloat lifeBefore = life();
+  zFloat lifeAfterHold = lifeBefore;
+  int outOfRange = 0, firedFromAfar = 0, holding = 0, nosesOn = 0;
+  zFloat time = 0.0f;
+  for (int step = 0; step < 800 && !fighters().empty(); ++step) {
+    const std::vector<zCVhStarfighterEntity*> wing = fighters();
+    bool allAfar = true;
+    for (zCVhStarfighterEntity* fighter : wing) allAfar = allAfar && nearestHex(fighter->m_v3Position) > reach;
+    const zUInt32 before = shots();
+    time += kStep;
+    Run().UpdateWorld(zSTimePair{kStep, time});
+    m_oScene.FlushDeferredCalls();
+    if (allAfar) {
+      ++outOfRange;
+      if (shots() > before) ++firedFromAfar;
+    }
+    if (group->GetWaypointState() == 1 && group->GetVelocity().IsZero()) {
+      ++holding;
+      bool on = wing.size() == 3;
+      for (zCVhStarfighterEntity* fighter : wing) {
+        if (!fighter->m_pTarget) {
+          on = false;
+          continue;
+        }
+        zCVec3 towards = fighter->m_pTarget->m_v3Position - fighter->m_v3Position;
+        zCVec3 nose;
+        zCQuaternion::GetAxisZ(fighter->GetRotation(), nose);
+        on = on && towards.SafeNormalize() && zCVec3::Dot(nose, towards) > 0.95f;
+      }
+      nosesOn += on ? 1 : 0;
+      lifeAfterHold = life();
+    }
+  }
+  EXPECT_GT(outOfRange, 20) << "the wing came in from beyond its range";
+  EXPECT_EQ(firedFromAfar, 0) << "no shot from beyond the range";
+  EXPECT_NEAR(zFloat(holding) * kStep, 10.0f, 1.0f) << "the wing's hold ahead of the ship";
+  EXPECT_GT(nosesOn, holding / 2) << "for most of its hold, every nose on its target";
+  EXPECT_LT(lifeAfterHold, lifeBefore - 20.0f) << "its lasers struck the ship's hexes";
+  EXPECT_TRUE(fighters().empty()) << "the wing left the run";
+  EXPECT_FALSE(ship->m_oHexes.IsEmpty());
 }
 
 // The run's AI-ship zone spawns the library's pirate at the zone's spawn point: its hexes show where
