@@ -206,6 +206,9 @@ bool CopyFolderTree(const char* from, const char* to) {
   namespace fs = std::filesystem;
   if (from == nullptr || to == nullptr || !IsDirectory(from)) return false;
   std::error_code ec;
+  // A shell copy makes the whole target path, not only its last folder.
+  fs::create_directories(fs::path(to), ec);
+  if (ec) return false;
   fs::copy(fs::path(from), fs::path(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   return !ec;
 }

@@ -328,5 +328,7 @@ TEST(zFiles, CopyingATreeMakesTheTargetAndOverwritesWhatIsThere) {
   EXPECT_EQ(zTestFolder::Read(dir / "to/kept"), "kept") << "a copy adds, it does not mirror";
   EXPECT_TRUE(zCopyFolderTree(Str(dir / "from"), Str(dir / "fresh")));
   EXPECT_EQ(zTestFolder::Read(dir / "fresh/a/b/deep"), "deep");
+  EXPECT_TRUE(zCopyFolderTree(Str(dir / "from"), Str(dir / "new/parent/copy"))) << "its missing parents are made";
+  EXPECT_EQ(zTestFolder::Read(dir / "new/parent/copy/a/b/deep"), "deep");
   EXPECT_FALSE(zCopyFolderTree(Str(dir / "nowhere"), Str(dir / "to")));
 }
