@@ -92,6 +92,11 @@ class zVhGamePipelineGl : public ::testing::Test {
     zDestroyAllArchives();
     zResetRenderSettings();
   }
+  static std::vector<unsigned char> Picture() {
+    std::vector<unsigned char> pixels(std::size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
   void Frame() {
     if (m_game.m_pGlowBlend) m_game.m_pGlowBlend->m_fY = m_game.m_bGlowEnabled ? m_game.m_fGlowStrength : 0.0f;
     zUpdateRenderLayers(*m_view.m_pLayers, m_view);
@@ -142,25 +147,20 @@ TEST_F(zVhGamePipelineGl, TheGlowBrightensAroundItsRectangleAndLeavesTheFarCorne
 // pass that the glow layer cannot know to be empty forces. Both are read from the window.
 TEST_F(zVhGamePipelineGl, AFrameWithoutGlowSparesTheChainAndShowsWhatTheWholeChainDraws) {
   m_game.m_fGlowStrength = 1.0f;
-  const auto picture = [] {
-    std::vector<unsigned char> pixels(std::size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
   const char* steps[] = {"glowDownSampled", "glowHBlur", "glowVBlur", "glowHBlur2", "glowVBlur2"};
   Frame();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   EXPECT_TRUE(m_game.m_pGlowLayer->IsBlank());
   for (const char* step : steps)
     EXPECT_TRUE(zFindRenderLayer(*m_view.m_pLayers, zCStringView::FromSz(step))->IsBlank()) << step;
-  const std::vector<unsigned char> spared = picture();
+  const std::vector<unsigned char> spared = Picture();
 
   AddRect(m_game.m_pGlowLayer, 0.0f, 0.0f, 0.0f, 0.0f, {1.0f, 1.0f, 1.0f});
   Frame();
   EXPECT_FALSE(m_game.m_pGlowLayer->IsBlank());
   for (const char* step : steps)
     EXPECT_FALSE(zFindRenderLayer(*m_view.m_pLayers, zCStringView::FromSz(step))->IsBlank()) << step;
-  const std::vector<unsigned char> drawn = picture();
+  const std::vector<unsigned char> drawn = Picture();
 
   double difference[4] = {0, 0, 0, 0};
   for (std::size_t i = 0; i < drawn.size(); ++i) difference[i % 4] += std::abs(int(drawn[i]) - int(spared[i]));
@@ -174,15 +174,10 @@ TEST_F(zVhGamePipelineGl, AFrameWithoutGlowSparesTheChainAndShowsWhatTheWholeCha
 // after it, whose blank targets are left as they are, show what the frames before the glow showed.
 TEST_F(zVhGamePipelineGl, GlowThatGoesLeavesNoTraceInTheFramesAfterIt) {
   m_game.m_fGlowStrength = 1.0f;
-  const auto picture = [] {
-    std::vector<unsigned char> pixels(std::size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-  };
   Frame();
   Frame();
   ASSERT_TRUE(m_game.m_pGlowLayer->IsBlank());
-  const std::vector<unsigned char> before = picture();
+  const std::vector<unsigned char> before = Picture();
 
   zCVhGlowRenderLayer& glow = *m_game.m_pGlowLayer;
   AddRect(&glow, -0.75f, -0.75f, -0.5f, -0.5f, {1.0f, 1.0f, 1.0f});
@@ -197,6 +192,6 @@ TEST_F(zVhGamePipelineGl, GlowThatGoesLeavesNoTraceInTheFramesAfterIt) {
     Frame();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(glow.IsBlank()) << frame;
-    EXPECT_TRUE(picture() == before) << "frame " << frame << " after the glow";
+    EXPECT_TRUE(Picture() == before) << "frame " << frame << " after the glow";
   }
 }

@@ -139,6 +139,17 @@ class zVhSampleRunScene : public ::testing::Test {
 class zVhSampleRunGl : public zVhSampleRunScene {
  protected:
   zVhSampleRunGl() : zVhSampleRunScene(kRunFile) {}
+
+  // The zone's spawn, as the advance does it, its group made alive.
+  zCVhRunEntityGroup* SpawnAlive(zCVhRunTrackZone& zone, zCVhRunEntityGroupGo& groupGo) {
+    zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone.m_oSpawn, *groupGo.GetSettings(), zone.m_oSpawnData.m_v3SpawnPoint,
+                                                    &zone.m_oSpawnData, zone.m_iFactionId);
+    if (group == nullptr) return nullptr;
+    group->m_uEntityCount = zone.m_uRunEntityCount;
+    group->SwitchState(&zCVhRunEntityGroup::Engaged);
+    m_oScene.FlushDeferredCalls();
+    return group;
+  }
 };
 
 // The run's asteroid zone, spawned as the track reaches it and its group made alive: each asteroid
@@ -152,13 +163,8 @@ TEST_F(zVhSampleRunGl, TheAsteroidZoneShowsItsAsteroidsAtTheirRingPlacesWithTheB
   ASSERT_FALSE(zone->m_oSpawnData.m_aPath.IsEmpty()) << "the field drifts along its group's pattern";
   EXPECT_LT(zone->m_oSpawnData.m_aPath.GetLast().m_v3Position.m_fZ, 0.0f) << "past the player's ship";
 
-  // The zone's spawn, as the advance does it.
-  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
-                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  zCVhRunEntityGroup* group = SpawnAlive(*zone, *groupGo);
   ASSERT_NE(group, nullptr);
-  group->m_uEntityCount = zone->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::Engaged);
-  m_oScene.FlushDeferredCalls();
   ASSERT_EQ(group->m_apEntities.GetCount(), 7u);
 
   const zCVec3 centre = zone->m_oSpawnData.m_v3SpawnPoint;
@@ -186,12 +192,8 @@ TEST_F(zVhSampleRunGl, TheStarfighterZoneShowsItsThreeFightersSideBySide) {
   ASSERT_NE(groupGo, nullptr) << "the zone's group binds by name";
   EXPECT_EQ(zone->m_iFactionId, 2);
 
-  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
-                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  zCVhRunEntityGroup* group = SpawnAlive(*zone, *groupGo);
   ASSERT_NE(group, nullptr);
-  group->m_uEntityCount = zone->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::Engaged);
-  m_oScene.FlushDeferredCalls();
   ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
 
   const zCVec3 centre = zone->m_oSpawnData.m_v3SpawnPoint;
@@ -223,12 +225,8 @@ TEST_F(zVhSampleRunGl, TheStarfighterZonesWingHoldsFireOutOfRangeThenGunsThePlay
   ASSERT_NE(zone, nullptr);
   auto* groupGo = dynamic_cast<zCVhRunEntityGroupGo*>(zone->m_pEntityGroup.Get());
   ASSERT_NE(groupGo, nullptr);
-  zCVhRunEntityGroup* group = zVhSpawnEntityGroup(zone->m_oSpawn, *groupGo->GetSettings(), zone->m_oSpawnData.m_v3SpawnPoint,
-                                                  &zone->m_oSpawnData, zone->m_iFactionId);
+  zCVhRunEntityGroup* group = SpawnAlive(*zone, *groupGo);
   ASSERT_NE(group, nullptr);
-  group->m_uEntityCount = zone->m_uRunEntityCount;
-  group->SwitchState(&zCVhRunEntityGroup::Engaged);
-  m_oScene.FlushDeferredCalls();
   ASSERT_EQ(group->m_apEntities.GetCount(), 3u);
   const zCVhRunEntitySettings* kindSettings = group->m_apEntities[0]->m_pSettings;
   const auto& kind = static_cast<const zCVhStarfighterEntitySettings&>(*kindSettings);
