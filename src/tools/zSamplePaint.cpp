@@ -343,8 +343,38 @@ void PaintPanel(const zSSampleCanvas& c, const zUInt8 (&colour)[4]) {
 // screen's middle, darker away from it. The two mission panels leave their first 200 units clear, where the
 // bottom board's container grid shows through; the ranking panel draws the track its cursors run
 // along (472 to 1176 units) with the finish at its end.
+// The console's frame pieces hold nothing: a trim along the screen's edge, bevelled at its inner
+// end, with a line of the text colour on the side facing the play; the rest is clear, so the run
+// shows through and the pieces never read as empty panels. The top piece hangs from the top edge,
+// the corner pieces stand on their outer side.
+void PaintConsoleTrim(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&colour)[4]) {
+  const zInt32 w = zInt32(c.m_uWidth), h = zInt32(c.m_uHeight);
+  std::memset(c.m_pRgba, 0, std::size_t(w) * std::size_t(h) * 4);
+  zUInt8 dark[4];
+  Shade(colour, -0.3f, dark);
+  if (Has(name, "haut")) {
+    const zInt32 band = std::max<zInt32>(4, h / 4);
+    for (zInt32 y = 0; y < band; ++y) {
+      if (y >= band - 3) c.FillRect(y, y, w - y, y + 1, kText);
+      else if (y >= band / 2) c.FillRect(y, y, w - y, y + 1, dark);
+      else c.FillRect(y, y, w - y, y + 1, colour);
+    }
+    return;
+  }
+  const bool bRight = Has(name, "droit");
+  const zInt32 strip = std::max<zInt32>(4, w / 5);
+  for (zInt32 y = 0; y < h; ++y) {
+    // The inner side rises at 45 degrees to the strip's top.
+    const zInt32 reach = std::min(strip, y + 1);
+    const zInt32 x0 = bRight ? w - reach : 0, x1 = bRight ? w : reach;
+    c.FillRect(x0, y, x1, y + 1, colour);
+    c.FillRect(bRight ? x0 : x1 - 3, y, bRight ? x0 + 3 : x1, y + 1, kText);
+  }
+}
+
 void PaintConsole(const zSSampleCanvas& c, const std::string& name, const zUInt8 (&colour)[4]) {
   const zInt32 w = zInt32(c.m_uWidth), h = zInt32(c.m_uHeight);
+  if (Has(name, "pupitre-haut") || Has(name, "bord-")) return PaintConsoleTrim(c, name, colour);
   const bool bMission = Has(name, "ranking") || Has(name, "objective");
   const bool bTop = Has(name, "haut") || Has(name, "top");
   for (zInt32 y = 0; y < h; ++y) {

@@ -543,7 +543,7 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
       // A small star stands on whatever holds it: only the star shows.
       std::memset(rgba, 0, std::size_t(w) * h * 4);
       zPaintSampleLook(canvas, stream, family.m_aColour);
-    } else if (!family.m_bBlend || stream.find("pupitre-") != std::string::npos) {
+    } else if (!family.m_bBlend || stream.find("pupitre-") != std::string::npos || stream.find("bord-") != std::string::npos) {
       zPaintSampleLook(canvas, stream, family.m_aColour);
     }
     return;
@@ -646,11 +646,12 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"Buttons\\UI_SolidButton_1Selected", {230, 60, 200, 255}, 256, 48},
     // The run console: the bottom board holds the category buttons, the counters and the
     // container grid at the places the console gives them.
-    {"NewPanel\\pupitre-haut", {40, 60, 90, 255}, 1280, 96},
+    // The top and corner pieces only frame the screen: a trim on clear.
+    {"NewPanel\\pupitre-haut", {40, 60, 90, 255}, 1280, 96, zESamplePictureLook::Flat, true},
     // Its category buttons (from 320 units) and mission panels (to 2240) are centred on the 2560
     // units of the reference screen: the board is as wide.
     {"NewPanel\\pupitre-bas", {30, 80, 100, 255}, 2560, 160},
-    {"NewPanel\\bord-", {60, 50, 80, 255}, 160, 320},
+    {"NewPanel\\bord-", {60, 50, 80, 255}, 160, 320, zESamplePictureLook::Flat, true},
     // The mission panels, a colour each, so that a test finds the one shown; the cursors on them.
     // Drawn at their window's size, their first 200 units clear over the container grid.
     {"NewPanel\\pupitre-ranking", {120, 40, 140, 255}, 1232, 144, zESamplePictureLook::Flat, true},

@@ -1,6 +1,7 @@
 // The run console drawn by the GL module with the sample root's pictures and read back: once the
 // play has started and the boards have slid in, the bottom board shows its background at its
-// anchor and the container grid its lit and dark cells where the held and free containers are.
+// anchor and the container grid its lit and dark cells where the held and free containers are; the
+// top and corner pieces show their trim and let the run show through the rest.
 
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -39,6 +40,8 @@ constexpr std::array<int, 3> kBottomBoard = {30, 80, 100};
 constexpr std::array<int, 3> kLit = {250, 220, 40};
 constexpr std::array<int, 3> kDark = {60, 70, 90};
 constexpr std::array<int, 3> kRankingBoard = {120, 40, 140};
+constexpr std::array<int, 3> kTopTrim = {40, 60, 90};
+constexpr std::array<int, 3> kCornerTrim = {60, 50, 80};
 
 bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b) {
   for (int i = 0; i < 3; ++i)
@@ -86,6 +89,15 @@ TEST_F(zVhRunConsoleGl, AfterTheSlideTheBottomBoardAndTheContainerGridShow) {
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(cell(i), kLit)) << "cell " << i;
     for (int i = 5; i < 8; ++i) EXPECT_TRUE(Near(cell(i), kDark)) << "cell " << i;
     EXPECT_TRUE(Near(cell(8), kBottomBoard)) << "no cell past the capacity";
+    // The top and corner pieces frame the screen and hold nothing: their trim along the edge, the
+    // run seen through the rest. The top piece, 640 x 48 at (320, 0), trims its upper 12 rows;
+    // the corner pieces, 80 x 160 at (0, 560) and (1200, 560), their outer 16 columns.
+    const std::array<int, 3> behind = UiPixel(640, 360);
+    EXPECT_TRUE(Near(UiPixel(640, 2), kTopTrim)) << "the top piece's trim";
+    EXPECT_TRUE(Near(UiPixel(640, 30), behind)) << "the top piece stands empty over the run";
+    EXPECT_TRUE(Near(UiPixel(330, 2), kTopTrim)) << "the top piece at its anchor";
+    for (const int x : {4, 1275}) EXPECT_TRUE(Near(UiPixel(x, 600), kCornerTrim)) << "the corner piece's trim at " << x;
+    for (const int x : {40, 1240}) EXPECT_TRUE(Near(UiPixel(x, 600), behind)) << "a corner piece stands empty at " << x;
 
     zVhStopRunPlay(play);
     play.ReleaseFrame();
