@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -601,11 +602,39 @@ void AddAMission(zCPlayer& p, const std::string& name, zSPickedMission& picked, 
                         [&p] { p.Click("Launch"); }, 10, 4, [&placer] { placer.Frame(); }});
 }
 
+// The number a text holds between a head and a tail, when it is those and a number alone; -1
+// otherwise. The pound sign is one byte of the game's code page, or two in UTF-8.
+double NumberBetween(std::string text, const std::string& head, const std::string& tail) {
+  for (std::size_t at; (at = text.find("\xC2\xA3")) != std::string::npos;) text.erase(at, 1);
+  if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+      text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+    return -1.0;
+  const std::string number = text.substr(head.size(), text.size() - head.size() - tail.size());
+  if (number.find_first_not_of("0123456789.") != std::string::npos || number.find_first_of("0123456789") == std::string::npos)
+    return -1.0;
+  return std::stod(number);
+}
+
+// Whether the score board's credits have been counted up to what its rows pay: the figure under
+// the heading ("+200\xA3") is the sum of the rows ("+100\xA3 ", one a module kind) times the rank's
+// factor ("\xA3 x 2"). While the figure counts, or when it is not that product, it is not.
+bool CreditsCountedToWhatTheRowsPay(const zCPlayer& p) {
+  double shown = -1.0, rows = 0.0, factor = -1.0;
+  for (const zSShownText& s : p.m_aShown) {
+    if (const double n = NumberBetween(s.text, "+", "\xA3"); n >= 0.0) shown = n;
+    if (const double n = NumberBetween(s.text, "+", "\xA3 "); n >= 0.0) rows += n;
+    if (const double n = NumberBetween(s.text, "\xA3 x ", ""); n >= 0.0) factor = n;
+  }
+  return shown >= 0.0 && factor >= 0.0 && shown == std::floor(float(rows) * float(factor));
+}
+
 // The run flown to its end with a few of the run's keys, the score counted and continued, and the
 // campaign board again with the mission done: its entry shows the stars earned. The board may
-// come back on another company's list: the mission's tab shows its own.
+// come back on another company's list: the mission's tab shows its own. The score is looked at
+// once its credits have been counted, as a player reads it.
 void AddTheRunToItsEnd(zCPlayer& p, const std::string& name, const zSPickedMission& picked) {
-  p.m_aSteps.push_back({name + "-score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered"); }, [&p] { p.Click("Continue"); }, 20,
+  p.m_aSteps.push_back({name + "-score", [&p] { return p.Shows("Continue") && p.ShowsPart("delivered") && CreditsCountedToWhatTheRowsPay(p); },
+                        [&p] { p.Click("Continue"); }, 20,
                         10, [&p, &picked, frame = 0]() mutable {
                           static const char* const keys[] = {"space", "e", "d", "Up", "Down"};
                           if (p.Shows("Delivery failed")) return p.GiveUp("\"" + picked.name + "\" was lost");
