@@ -73,6 +73,9 @@ const zSCampaignDelivery kDeliveries[] = {
      zCVec3(-40.0f, -90.0f, 520.0f), 150.0f},
 };
 
+// One more cargo bay from the third tier on.
+zUInt32 CargoBays(const zSCampaignDelivery& delivery) { return 2 + (delivery.m_uRequirement > 2 ? 1 : 0); }
+
 // "RUN02" -> "Run02", the short name of its levels.
 std::string ShortName(zSz key) {
   std::string name(key);
@@ -100,6 +103,14 @@ zCVhCommunicationGo* AddBriefing(zCGameLevel& level, const zSCampaignDelivery& d
 
 }  // namespace
 
+void AddCarriedCargo(zCVhMissionDataGo& mission, zUInt32 uBays) {
+  mission.UiAddStartingAbility();
+  zCVhMissionStartingAbility& cargo = *mission.m_vpStartingAbility.GetLast();
+  cargo.m_iHexIndex = kCargoHexSlot;
+  cargo.m_uCount = uBays;
+  cargo.m_bFake = true;
+}
+
 void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo&) {
   zUInt32 index = 1;
   for (const zSCampaignDelivery& delivery : kDeliveries) {
@@ -120,6 +131,7 @@ void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo&) {
       mission->m_vpStartingAbility.GetLast()->m_iHexIndex = free.m_iHex;
       mission->m_vpStartingAbility.GetLast()->m_uCount = free.m_uCount;
     }
+    AddCarriedCargo(*mission, CargoBays(delivery));
     const zCVhCommunicationGo* briefing = AddBriefing(level, delivery);
     mission->m_pStartingCommunication.SetTargetName(briefing->m_sGoName);
   }
@@ -146,7 +158,7 @@ bool WriteCampaignRuns(zSSampleWriter& w) {
     design.m_uIdLow = RunNumber(delivery.m_pszKey) << 16 | 1;
     design.m_fTrackLength = delivery.m_fTrack;
     design.m_fShipThrust = 0.7f;
-    design.m_uCargo = 2 + (delivery.m_uRequirement > 2 ? 1 : 0);
+    design.m_uCargo = CargoBays(delivery);
     for (const zSRunZone& zone : delivery.m_aoZones)
       if (zone.m_uCount > 0) design.m_aoZones.push_back(zone);
     for (const auto& extra : kRunExtras) {

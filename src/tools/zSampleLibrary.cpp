@@ -633,6 +633,7 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->UiAddStartingAbility();
   mission->m_vpStartingAbility[0]->m_uCount = 2;
   mission->m_vpStartingAbility[0]->m_iHexIndex = kThrusterHexSlot;
+  AddCarriedCargo(*mission, kFirstDeliveryCargo);
   AddCampaignMissions(level, *library);
   // The first company screen's communication: a line with speech, then one without.
   auto* communication = NewLevelObject<zCVhCommunicationGo>(level, "Communication Welcome");

@@ -253,7 +253,7 @@ bool WriteRunLevel(zSSampleWriter& w) {
   design.m_uIdLow = 0x31000001;
   design.m_fTrackLength = kFirstDeliveryTrack;
   design.m_fShipThrust = 0.7f;
-  design.m_uCargo = 2;
+  design.m_uCargo = kFirstDeliveryCargo;
   design.m_fThrustObjective = 2.0f;
   design.m_aoZones = {{zSRunZone::kAsteroids, 6.0f, 5, 7}, {zSRunZone::kStarfighters, 14.0f, 2, 0},
                       {zSRunZone::kAsteroids, 22.0f, 7, 5}};

@@ -23,6 +23,7 @@ class zCLocalSentence;
 class zCStaticMeshGO;
 class zCVhLevelSettingsGo;
 class zCVhLibraryGo;
+class zCVhMissionDataGo;
 class zCVhPlayerShipGo;
 
 namespace zsample {
@@ -273,6 +274,7 @@ struct zSBackdropDesign {
   zFloat m_fFarScale;
 };
 inline constexpr zFloat kFirstDeliveryTrack = 30.0f;
+inline constexpr zUInt32 kFirstDeliveryCargo = 2;
 inline constexpr zFloat kIntroTrack = 3.0f;
 bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design);
 bool WriteDeliveryBackdrop(zSSampleWriter& w, const zSBackdropDesign& design);
@@ -291,6 +293,10 @@ zCVhPlayerShipGo* FindPlayerShip(zCGameLevel& level);
 inline constexpr const char* kCampaignText = "Campaign~GAM.csv";
 // The deliveries after the first, in the library level: their missions and briefings.
 void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo& library);
+// The client's goods a delivery carries, listed with its free modules so that the campaign board
+// and the warm-up show them: the run level's ship already holds the cargo bays, so the entry gives
+// nothing to place (and counts as placed from the start).
+void AddCarriedCargo(zCVhMissionDataGo& mission, zUInt32 uBays);
 // Their run levels and backdrops.
 bool WriteCampaignRuns(zSSampleWriter& w);
 

@@ -931,6 +931,11 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     ASSERT_FALSE(mission.m_vpStartingAbility.IsEmpty());
     for (const zCVhMissionStartingAbility* free : mission.m_vpStartingAbility)
       EXPECT_NE(library->GetShipHexSettings(free->m_iHexIndex), nullptr) << free->m_iHexIndex;
+    // Its client's goods, in the cargo category the campaign board shows, last.
+    const zCVhShipHexSettings* goods = library->GetShipHexSettings(mission.m_vpStartingAbility.GetLast()->m_iHexIndex);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->m_iCategory, 3);
+    EXPECT_TRUE(mission.m_vpStartingAbility.GetLast()->m_bFake);
     if (i > 0) {
       const zCVhCommunicationGo* briefing = mission.m_pStartingCommunication.Get();
       ASSERT_NE(briefing, nullptr);
@@ -938,12 +943,15 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     }
   }
   // The first delivery's warm-up: two free thrusters (library hex slot 19), without which its ship
-  // is too slow for the track.
+  // is too slow for the track, then the two cargo bays its ship already carries, shown but not placed.
   const zCVhMissionDataGo& delivery = *library->m_apMissionData[0];
-  ASSERT_EQ(delivery.m_vpStartingAbility.GetCount(), 1u);
+  ASSERT_EQ(delivery.m_vpStartingAbility.GetCount(), 2u);
   EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_uCount, 2u);
   EXPECT_EQ(delivery.m_vpStartingAbility[0]->m_iHexIndex, 19);
   EXPECT_FALSE(delivery.m_vpStartingAbility[0]->m_bFake);
+  EXPECT_EQ(delivery.m_vpStartingAbility[1]->m_uCount, 2u);
+  EXPECT_EQ(delivery.m_vpStartingAbility[1]->m_iHexIndex, 2);
+  EXPECT_TRUE(delivery.m_vpStartingAbility[1]->m_bFake);
   const zCVhCommunicationGo* communication = library->GetCommunicationGo(0);
   ASSERT_NE(communication, nullptr);
   ASSERT_EQ(communication->m_apDialogLines.GetCount(), 2u);

@@ -27,6 +27,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "game/ship/zVhShipHexToolTips.h"
 
 #include <algorithm>
 #include <vector>
@@ -74,6 +75,16 @@ zCUIPicture* CampaignNewPicture(zCVhGameUiManager& hud, zCUIWindow* pParent, con
   pPicture->SetPosition(zVhUiPosition(hud, iX, iY));
   pPicture->SetSize(zVhUiSize(hud, iWidth, iHeight));
   return pPicture;
+}
+
+// The zone owns its tool tip: the one of the mission shown before is taken out and destroyed.
+void CampaignSwapToolTip(zCVhToolTipZone& zone, zCUIWindow* pToolTip) {
+  if (zCUIWindow* pOld = zone.m_pToolTip) {
+    zone.ClearToolTip();
+    if (zCUIWindow* pParent = pOld->GetParent()) zCUIWindow::RemoveChild(pParent, pOld);
+    delete pOld;
+  }
+  zone.SetToolTip(pToolTip);
 }
 
 zCVhScrollPanel* CampaignNewScroll(zCVhGameUiManager& hud, zCUIWindow* pParent, zInt32 iX, zInt32 iY, zInt32 iWidth, zInt32 iHeight) {
@@ -275,6 +286,7 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     zCUIWindow::SetParent(slot.m_pZone, m_pMissionBoard);
     slot.m_pZone->SetPosition(zVhUiPosition(hud, 854 + 160 * j, 730));
     slot.m_pZone->SetSize(zVhUiSize(hud, 128, 128));
+    slot.m_pZone->SetPlacement(zCVhToolTipZone::AboveLeft);
     slot.m_pPicture = zCreateUIPicture(zVhWarmUpButtonPictures[0].m_hResource, slot.m_pZone);
     slot.m_pPicture->SetSize(slot.m_pZone->GetWidth(), slot.m_pZone->GetHeight());
     zCUIPicture* pKey = zVhCreateMenuPicture(hud, zVhLoadMenuPicture("UI\\HexButtons\\icone-touche-clavier.png"_zl), slot.m_pPicture);
@@ -343,6 +355,7 @@ void zCVhCampaignGs::ShowMissionInfo(zInt32 iMission) {
       zSAbilitySlot& slot = m_aoAbilitySlots[iSlot++];
       slot.m_pZone->SetVisible(true);
       slot.m_pPicture->SetTexture(pHex->m_rEnableTex.GetHandle());
+      if (zCVhGameUiManager* pHud = Hud()) CampaignSwapToolTip(*slot.m_pZone, zVhBuildHexToolTipDesc(*pHex, *pHud));
       zCString count;
       zFormatBraces("x{0}", count, pAbility->m_uCount);
       slot.m_pCount->SetTitle(count);

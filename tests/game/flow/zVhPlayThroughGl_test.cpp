@@ -575,6 +575,21 @@ std::optional<zSShownText> ListedMission(const zCPlayer& p, const std::string& m
   return std::nullopt;
 }
 
+// What the sample data says of the cargo bay every delivery carries.
+constexpr const char* kCargoDescription = "Holds the client's goods. Bring it in whole.";
+
+// The goods a delivery carries, as the campaign board shows them under its name beside the list:
+// the count on a cargo slot's key cap ("x2"); nothing when the board shows none.
+std::optional<zSShownText> CarriedGoods(const zCPlayer& p) {
+  const std::vector<zSShownText> list = MissionList(p);
+  if (list.empty()) return std::nullopt;
+  const int right = list.front().x + list.front().width;
+  static const std::regex count("x[0-9]+");
+  for (const zSShownText& s : p.m_aShown)
+    if (s.x >= right && std::regex_match(s.text, count)) return s;
+  return std::nullopt;
+}
+
 // A mission from the campaign board: the next one picked in the list (its name and tab kept in
 // the picked mission), started from its briefing; the warm-up that follows must be that mission's, then each
 // free module goes on a green cell and the launch button begins the run.
@@ -585,13 +600,20 @@ void AddAMission(zCPlayer& p, const std::string& name, zSPickedMission& picked, 
                           picked = {next.text, ActiveCompanyTab(p)};
                           p.ClickAt(next.CentreX(), next.CentreY());
                         }, 20});
-  // The briefing names the mission picked beside the list.
+  // The briefing names the mission picked beside the list, and the goods it carries.
   p.m_aSteps.push_back({name + "-briefing", [&p, &picked] {
                           return p.Shows("Start") && std::count_if(p.m_aShown.begin(), p.m_aShown.end(),
                                                                    [&](const zSShownText& s) { return s.text == picked.name; }) > 1;
-                        }, [&p] { p.Click("Start"); }, 10});
-  // A mission may open on a word of the dispatch, read with Next and closed.
-  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch"); }, [&p, &picked] {
+                        }, [&p, &picked] {
+                          const std::optional<zSShownText> goods = CarriedGoods(p);
+                          if (!goods) return p.GiveUp("the board shows no goods for \"" + picked.name + "\"");
+                          p.MoveTo(goods->CentreX(), goods->CentreY());
+                        }, 10});
+  // The pointer on the goods describes them in a tool tip.
+  p.m_aSteps.push_back({name + "-goods", [&p] { return p.Shows("Start") && p.Shows(kCargoDescription); }, [&p] { p.Click("Start"); }, 5});
+  // A mission may open on a word of the dispatch, read with Next and closed. The warm-up's card
+  // board on the left describes the goods on board until a module is picked.
+  p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch") && p.Shows("Cargo bay"); }, [&p, &picked] {
                           if (!p.ShowsPart(picked.name)) p.GiveUp("the warm-up is not the one of \"" + picked.name + "\", the mission clicked");
                         }, 20, 2, ReadTheDispatch(p)});
   p.m_aSteps.push_back({name + "-modules-placed",

@@ -537,8 +537,8 @@ void RunTheProgramThroughTheIntroAndADelivery() {
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro's end moves the profile on";
   EXPECT_TRUE(run.catchCircle) << "the delivery's bonus catch circle";
   EXPECT_TRUE(run.warmup) << "the delivery begins in its warm-up";
-  EXPECT_EQ(run.entries, 1u) << "the delivery's two free factories";
-  EXPECT_EQ(run.totalText, "/2");
+  EXPECT_EQ(run.entries, 2u) << "the delivery's two free thrusters and the two cargo bays it carries";
+  EXPECT_EQ(run.totalText, "/4");
   EXPECT_EQ(run.stateBefore, zCVhButton::Disabled);
   EXPECT_EQ(run.stateAfter, zCVhButton::Standard) << "enabled once both are placed";
   ASSERT_EQ(run.disabledRow.size(), 7u);
