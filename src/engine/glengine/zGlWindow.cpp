@@ -4,6 +4,7 @@
 #include "common/files/zArchive.h"
 #include "common/files/zFiles.h"
 #include "engine/app/zEngine.h"
+#include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/glrender/zGlStates.h"
 #include "engine/render/zImage.h"
 #include "engine/render/zRenderLayer.h"
@@ -109,6 +110,9 @@ bool zCGlWindow::Open(zIEngine* pEngine, zIUIDesktop* pUIManager, const zCString
 void zCGlWindow::Destroy() {
   if (!m_oWindow.IsOpen()) return;
   CallDestroyListeners();
+  // The 2D module's copies of shrunk pictures are named in this context; kept past it, a later
+  // context's texture of the same name would be read, or deleted, as one of them.
+  zGlEmptyShrunkCopies(IsCurrent());
   if (zGetCurrentGlStateCache() == &m_oStateCache && (zwin::MainWindow() == &m_oWindow || IsCurrent()))
     zSetCurrentGlStateCache(nullptr);
   // The platform window unbinds the context first when it is the main window.

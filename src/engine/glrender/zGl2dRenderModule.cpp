@@ -167,6 +167,13 @@ void zGlForgetShrunkCopies(zUInt32 glTexture) {
   }
 }
 
+void zGlEmptyShrunkCopies(bool bContextCurrent) {
+  if (bContextCurrent)
+    for (auto& entry : g_oShrunkCopies) DeleteShrunkCopy(entry.second);
+  g_oShrunkCopies.clear();
+  g_uShrunkBytes = 0;
+}
+
 zUInt32 zGlShrunkCopyCount() {
   zUInt32 n = 0;
   for (const auto& entry : g_oShrunkCopies) n += entry.second.m_uTexture != 0;

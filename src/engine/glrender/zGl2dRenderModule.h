@@ -44,5 +44,9 @@ zCGl2dRenderModule& zGetGl2dRenderModule();
 // the trilinear filter's own picture at that size, so it shows what the texture itself would.
 // The texture's new texels, or its release, end its copies (by its GL name).
 void zGlForgetShrunkCopies(zUInt32 glTexture);
+// The context the copies live in ends: every copy goes, its texture deleted while that context is
+// still current, else only forgotten (its name ends with the context, and may name another texture
+// of a later one).
+void zGlEmptyShrunkCopies(bool bContextCurrent);
 // The copies held now.
 zUInt32 zGlShrunkCopyCount();

@@ -635,4 +635,65 @@ TEST_F(zGl2d, ATexturesNewTexelsOrItsReleaseEndItsShrunkCopies) {
   EXPECT_EQ(zGlShrunkCopyCount(), before);
 }
 
+// A context that ends with its textures unreleased takes the copies' names with it: the table is
+// empty once the window has closed, and a later context's textures that get the old names are not
+// deleted as old copies; pictures there are copied afresh.
+TEST_F(zGl2d, TheShrunkCopiesEndWithTheWindowsContext) {
+  zS2dQuad q;
+  q.m_fX0 = 8;
+  q.m_fY0 = 8;
+  q.m_fX1 = 40;
+  q.m_fY1 = 40;
+  zCResourceHandle handle;
+  zCTexture* t = MakeBusyMipmappedTexture(handle, 128, 5);
+  ASSERT_NE(t, nullptr);
+  for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(t, &q, 1, false);
+  ASSERT_GE(zGlShrunkCopyCount(), 1u);
+  const zUInt32 oldSource = t->m_uGlTexture;
+
+  // The window goes with the texture still holding its name, as when the program's window closes.
+  m_module.End2d();
+  while (m_engine.m_apWindows.GetCount() != 0) {
+    zIEngineWindow* pWindow = m_engine.m_apWindows.GetLast();
+    m_engine.m_apWindows.RemoveLast();
+    m_engine.DestroyWindow(pWindow);
+  }
+  m_module.Stop();
+  m_engine.m_apModules.RemoveLast();
+  EXPECT_EQ(zGlShrunkCopyCount(), 0u);
+  ASSERT_TRUE(zTestOpenGlWindow(m_engine, m_module, &m_desktop, k2dWidth, k2dHeight));
+  glViewport(0, 0, k2dWidth, k2dHeight);
+  m_module.Begin2d(k2dWidth, k2dHeight);
+
+  // The new context's first names, each a live texture: the old copy's name is among them. New
+  // texels for a texture of the old source's name must leave them all.
+  std::vector<GLuint> live(64);
+  glGenTextures(GLsizei(live.size()), live.data());
+  const zUInt32 blue = kBluePixel;
+  for (GLuint name : live) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &blue);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  zGlForgetShrunkCopies(oldSource);
+  for (GLuint name : live) EXPECT_TRUE(glIsTexture(name)) << "texture " << name << " was deleted as an old copy";
+  glDeleteTextures(GLsizei(live.size()), live.data());
+
+  zCResourceHandle later;
+  zCTexture* pLater = MakeBusyMipmappedTexture(later, 128, 9);
+  ASSERT_NE(pLater, nullptr);
+  auto draw = [&] {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(k2dWidth, k2dHeight), zCColor(1, 0, 0, 1));
+    m_2d.DrawTexturedQuads(pLater, &q, 1, false);
+    return ReadWindow();
+  };
+  m_2d.m_bShrunkCopies = 0;
+  const std::vector<unsigned char> reference = draw();
+  m_2d.m_bShrunkCopies = 1;
+  draw();
+  const std::vector<unsigned char> copied = draw();
+  EXPECT_EQ(zGlShrunkCopyCount(), 1u);
+  EXPECT_LE(LargestDifference(reference, copied), 1);
+}
+
 }  // namespace
