@@ -88,10 +88,11 @@ play: data
 SANITIZE_CONFIGURE = cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZENGINE_FUZZ=ON $(CMAKE_FLAGS) > /dev/null
 SANITIZE_TREE = $(SANITIZE_CONFIGURE) && cmake --build $(BUILD_ASAN) -j $(JOBS)
-# The tests need the programs and the one fuzz target a test runs, not the other fuzz targets: each
-# instrumented program carries the whole engine, so CI frees the tests' programs before it builds
-# the rest (.ci/run) and the tree never holds both.
-SANITIZE_TEST_TARGETS = src/all tests/all fuzz_workbook
+# The tests need the programs, the one fuzz target a test runs and the data generator (the sample
+# data step asks it for its folders), not the other fuzz targets: each instrumented program carries
+# the whole engine, so CI frees the tests' programs before it builds the rest (.ci/run) and the tree
+# never holds both. Nor the game's own program, which no test starts: the test tree builds it.
+SANITIZE_TEST_TARGETS = tests/all fuzz_workbook voidhaul-datagen
 # A freed block stays poisoned in the quarantine until that many megabytes were freed after it. The
 # default 256 MB is sized for long-lived servers: every test process then grew to about 700 MB of
 # fresh pages and their shadow, which made the kernel's page-fault work a third of the pass's CPU

@@ -8,7 +8,7 @@ set(ZENGINE_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
 # headers are named in angle brackets so that the generated prefix header holds no absolute path and
 # ccache hits across checkouts. The libraries keep none: measured, it saved them nothing (their files
 # include little of the standard library) and it would hide a missing include across the floors.
-option(ZENGINE_PCH "Precompile the headers common to the test programs" ON)
+option(ZENGINE_PCH "Precompile the headers common to the test programs, and those of the benchmarks" ON)
 
 # Tests are compiled with less optimisation than the engine: their code runs once, and at -O2 the
 # assertion macros cost most of a test file's compile time. The sanitizer tree compiles them at -O0,
@@ -26,31 +26,57 @@ function(z_use_test_pch target)
     return()
   endif()
   if(NOT TARGET zpch_test)
-    set(stub "${PROJECT_BINARY_DIR}/zpch_stub.cpp")
-    if(NOT EXISTS "${stub}")
-      file(WRITE "${stub}" "")
-    endif()
-    add_library(zpch_test OBJECT "${stub}")
-    target_include_directories(zpch_test PRIVATE "${ZENGINE_SRC_ROOT}")
-    target_link_libraries(zpch_test PRIVATE zplatform GTest::gtest)
-    target_compile_options(zpch_test PRIVATE ${ZENGINE_TEST_OPTIMIZE})
-    target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                 ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    if(ZENGINE_HEAP_MALLOC)
-      target_compile_definitions(zpch_test PRIVATE ZENGINE_HEAP_MALLOC=1)
-    endif()
-    target_precompile_headers(zpch_test PRIVATE
+    z_pch_holder(zpch_test GTest::gtest
       <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <functional> <memory> <new> <string>
       <type_traits> <utility> <vector>
       <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h> <common/core/zString.h>
       <gtest/gtest.h>)
-    # The header compile removes its old .gch first (why: cmake/zPchLauncher.sh). A touch of one of
-    # these headers then costs ccache's hand-back of every file, 13 s on three jobs, where every
-    # test file used to miss (233 s).
-    set(launcher sh "${PROJECT_SOURCE_DIR}/cmake/zPchLauncher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
-    set_target_properties(zpch_test PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+    target_compile_options(zpch_test PRIVATE ${ZENGINE_TEST_OPTIMIZE})
+    target_compile_definitions(zpch_test PRIVATE ZTEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                 ZTEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endif()
   target_precompile_headers(${target} REUSE_FROM zpch_test)
+endfunction()
+
+# The benchmarks' own: every one of them parses the benchmark library's header and most of them the
+# same standard headers. Measured on eight of them, cold, outside a Release tree: a sixth less
+# compile time (63 CPU-s to 52), where the header itself costs 14 s once.
+function(z_use_bench_pch target)
+  if(NOT ZENGINE_PCH)
+    return()
+  endif()
+  if(NOT TARGET zpch_bench)
+    z_pch_holder(zpch_bench benchmark::benchmark
+      <algorithm> <chrono> <cmath> <cstdlib> <functional> <memory> <random> <string> <vector>
+      <common/core/zTypes.h> <common/core/zHeap.h> <common/core/zArray.h> <common/core/zString.h>
+      <benchmark/benchmark.h>)
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_compile_options(zpch_bench PRIVATE ${ZENGINE_TEST_OPTIMIZE})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zpch_bench)
+endfunction()
+
+# z_pch_holder(<holder> <framework library> <headers...>): the object target whose precompiled header
+# the programs of one kind reuse (REUSE_FROM needs the same compile flags, hence the holder links
+# what they link; its caller gives it their optimisation).
+function(z_pch_holder holder framework)
+  set(stub "${PROJECT_BINARY_DIR}/zpch_stub.cpp")
+  if(NOT EXISTS "${stub}")
+    file(WRITE "${stub}" "")
+  endif()
+  add_library(${holder} OBJECT "${stub}")
+  target_include_directories(${holder} PRIVATE "${ZENGINE_SRC_ROOT}")
+  target_link_libraries(${holder} PRIVATE zplatform ${framework})
+  if(ZENGINE_HEAP_MALLOC)
+    target_compile_definitions(${holder} PRIVATE ZENGINE_HEAP_MALLOC=1)
+  endif()
+  target_precompile_headers(${holder} PRIVATE ${ARGN})
+  # The header compile removes its old .gch first (why: cmake/zPchLauncher.sh). A touch of one of
+  # these headers then costs ccache's hand-back of every file, 13 s on three jobs, where every
+  # test file used to miss (233 s).
+  set(launcher sh "${PROJECT_SOURCE_DIR}/cmake/zPchLauncher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+  set_target_properties(${holder} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # Libraries and test programs compile their files in batches: one translation unit includes several
@@ -227,5 +253,6 @@ function(z_add_bench name)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE ${ZENGINE_TEST_OPTIMIZE})
   endif()
+  z_use_bench_pch(${name})
   set_property(GLOBAL APPEND PROPERTY ZENGINE_BENCHES ${name})
 endfunction()
