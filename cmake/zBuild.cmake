@@ -185,8 +185,12 @@ function(z_end_library library)
 endfunction()
 
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [NO_UNITY <file names...>]
-#            [OWN_PROCESS_PER_TEST] [RUN_ALONE])
+#            [OWN_PROCESS_PER_TEST] [RUN_ALONE] [SCREEN <width>x<height>])
 # RUN_ALONE: no other test runs at the same time (tests that change the shared display).
+# SCREEN: a "gl" program run on a virtual display of its own of that size, when xvfb-run is there.
+# The game's window fills its display, and the software driver's frame costs about its pixels:
+# programs that fly runs of minutes a frame at a time run on a small screen instead of the shared
+# one. They keep RUN_ALONE, as without xvfb-run they run on the shared display.
 # Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # A program's tests share one process: the program is one CTest entry (printing only its failures).
 # A program that opens no GL window runs its tests shuffled and twice over in the normal tree, so
@@ -200,7 +204,7 @@ endfunction()
 # what most of them spend on their own work. Programs marked OWN_PROCESS_PER_TEST (whose tests
 # still need a process each) get one CTest entry per TEST instead, and stay off the list.
 function(z_add_test name)
-  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST;RUN_ALONE" "" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PROCESS_PER_TEST;RUN_ALONE" "SCREEN" "SOURCES;DEPS;LABELS;NO_UNITY" ${ARGN})
   z_batch_sources(${name} ARG_SOURCES "${ARG_NO_UNITY}")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${ZENGINE_SRC_ROOT}" "${PROJECT_SOURCE_DIR}/tests")
@@ -217,7 +221,15 @@ function(z_add_test name)
     # Discovery at test time: some tests need the display that only `make test` provides.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${properties})
   elseif("gl" IN_LIST ARG_LABELS)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set(launcher)
+    if(ARG_SCREEN)
+      find_program(ZENGINE_XVFB_RUN xvfb-run)
+      # -noreset: the program's tests open a window after another, each its own client.
+      if(ZENGINE_XVFB_RUN)
+        set(launcher "${ZENGINE_XVFB_RUN}" -a -s "-screen 0 ${ARG_SCREEN}x24 -noreset")
+      endif()
+    endif()
+    add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_brief=1)
     # The whole program, in the sanitizer tree too: the longest of them holds the play-through walk
     # and the delivery tests, some minutes each there.
     list(APPEND properties TIMEOUT 2400)

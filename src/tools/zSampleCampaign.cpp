@@ -21,18 +21,24 @@ struct zSFreeModule {
   zUInt32 m_uCount;
 };
 
-// One delivery after the first. Every run but the last flies a track the free thrusters let the
-// ship win; the later ones are longer, with more and bigger rocks, more fighters, the pirate boarder
-// and faster rank markers. The fifth and sixth give no gun and send a wing that stays until it is
-// shot down and rock fields head on, which break the hull down to the cargo unless guns the player
-// builds on the way break them first. The fifth's wing keeps its guns on the ship and shoots its
-// cargo away, the sixth's rocks break it away: both are lost without. The last one's slowest marker
-// outruns a ship that only carries its free modules: the thrusters built on the way win it.
+// One delivery after the first: a stretch of zones, flown again and again where the track is longer
+// than the stretch. Every run but the last flies a track the free thrusters let the ship win; the
+// later ones have more and bigger rocks, more fighters, the pirate boarder and faster top rank
+// markers. A ship that rocks and fighters wear down over minutes flies slower than it started: on a
+// long track the slowest marker stays below what such a ship still makes. The fifth and sixth give
+// no gun and send a wing that stays until it is shot down and rock fields head on, which break the
+// hull down to the cargo unless guns the player builds on the way break them first. The fifth's wing
+// keeps its guns on the ship and shoots its cargo away, the sixth's rocks break it away: both are
+// lost without. The last one's slowest marker outruns a ship that only carries its free modules:
+// the thrusters built on the way win it. The third and the last keep a single stretch: flown
+// again, the third's two wings of three break a ship with one gun before the end, and the last's
+// race is decided by how far ahead of its marker built thrusters put a ship, which wear makes narrow.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files
   zInt32 m_iCompany;
   zUInt32 m_uRequirement;
-  zFloat m_fTrack;
+  zFloat m_fTrack;    // the whole track
+  zFloat m_fStretch;  // the stretch the zones below are laid on, flown again to the track's end
   zFloat m_afMarkerThrust[3];
   zSFreeModule m_aoFree[2];
   zSRunZone m_aoZones[6];
@@ -43,31 +49,30 @@ struct zSCampaignDelivery {
 using Z = zSRunZone;
 constexpr zInt32 kRock = 5, kBigRock = 6, kSmallRock = 7, kHugeRock = 8, kFighter = 0;
 constexpr zInt32 kStdGun = 4, kShieldT1 = 13, kPowerGen = 16;
-// A wing that holds ahead of the ship for longer than any run lasts: until it is shot down.
-constexpr zFloat kStay = 600.0f;
+constexpr zFloat kStay = kWingStays;
 
 const zSCampaignDelivery kDeliveries[] = {
-    {"RUN02", 0, 2, 40.0f, {3.0f, 2.0f, 1.0f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
+    {"RUN02", 0, 2, 180.0f, 40.0f, {3.0f, 2.0f, 1.0f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
      {{Z::kAsteroids, 8.0f, 7, kSmallRock}, {Z::kAsteroids, 18.0f, 7, kRock}, {Z::kStarfighters, 28.0f, 2, kFighter},
       {Z::kAsteroids, 34.0f, 4, kBigRock}},
      zCVec3(140.0f, -50.0f, 420.0f), 70.0f},
-    {"RUN03", 1, 2, 50.0f, {3.1f, 2.1f, 1.1f}, {{kThrusterHexSlot, 2}, {kStdGun, 1}},
+    {"RUN03", 1, 2, 50.0f, 50.0f, {3.1f, 2.1f, 1.1f}, {{kThrusterHexSlot, 2}, {kStdGun, 1}},
      {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 18.0f, 3, kFighter}, {Z::kAsteroids, 28.0f, 7, kSmallRock},
       {Z::kStarfighters, 40.0f, 3, kFighter}},
      zCVec3(-160.0f, 40.0f, 380.0f), 90.0f},
-    {"RUN04", 2, 2, 60.0f, {3.2f, 2.2f, 1.2f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
+    {"RUN04", 2, 2, 150.0f, 60.0f, {3.2f, 2.2f, 0.8f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
      {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 20.0f, 3, kFighter}, {Z::kPirate, 32.0f, 1, 0},
       {Z::kAsteroids, 44.0f, 4, kBigRock}, {Z::kStarfighters, 52.0f, 3, kFighter}},
      zCVec3(60.0f, -80.0f, 450.0f), 110.0f},
-    {"RUN05", 0, 6, 70.0f, {3.3f, 2.3f, 1.3f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
+    {"RUN05", 0, 6, 170.0f, 70.0f, {3.3f, 2.3f, 0.8f}, {{kThrusterHexSlot, 2}, {kPowerGen, 1}},
      {{Z::kAsteroids, 8.0f, 4, kBigRock}, {Z::kAsteroids, 20.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 26.0f, 6, kFighter, kStay, false, true},
       {Z::kAsteroids, 44.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 56.0f, 3, kHugeRock, 0.0f, true}, {Z::kStarfighters, 64.0f, 3, kFighter}},
      zCVec3(-100.0f, -70.0f, 500.0f), 130.0f},
-    {"RUN06", 1, 6, 80.0f, {3.4f, 2.4f, 1.35f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
+    {"RUN06", 1, 6, 190.0f, 80.0f, {3.4f, 2.4f, 0.8f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
      {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 34.0f, 6, kFighter, kStay},
       {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 70.0f, 3, kHugeRock, 0.0f, true}},
      zCVec3(180.0f, 30.0f, 460.0f), 80.0f},
-    {"RUN07", 2, 6, 90.0f, {3.5f, 2.5f, 1.6f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
+    {"RUN07", 2, 6, 90.0f, 90.0f, {3.5f, 2.5f, 1.6f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
      {{Z::kAsteroids, 10.0f, 2, kHugeRock}, {Z::kStarfighters, 22.0f, 6, kFighter}, {Z::kPirate, 36.0f, 1, 0},
       {Z::kAsteroids, 50.0f, 7, kBigRock}, {Z::kStarfighters, 64.0f, 6, kFighter}, {Z::kAsteroids, 78.0f, 3, kHugeRock}},
      zCVec3(-40.0f, -90.0f, 520.0f), 150.0f},
@@ -159,11 +164,11 @@ bool WriteCampaignRuns(zSSampleWriter& w) {
     design.m_fTrackLength = delivery.m_fTrack;
     design.m_fShipThrust = 0.7f;
     design.m_uCargo = CargoBays(delivery);
-    for (const zSRunZone& zone : delivery.m_aoZones)
-      if (zone.m_uCount > 0) design.m_aoZones.push_back(zone);
+    design.m_fStretch = delivery.m_fStretch;
+    LayOutZonePasses(delivery.m_aoZones, delivery.m_fStretch, delivery.m_fTrack, design.m_aoZones);
     for (const auto& extra : kRunExtras) {
       if (std::string(extra.m_pszKey) != delivery.m_pszKey) continue;
-      design.m_aoZones.push_back({Z::kStarfighters, extra.m_fWingAt * delivery.m_fTrack, extra.m_uWingCount, kMissileFighter});
+      design.m_aoZones.push_back({Z::kStarfighters, extra.m_fWingAt * delivery.m_fStretch, extra.m_uWingCount, kMissileFighter});
       design.m_fCredits = extra.m_fCredits;
     }
     const zSBackdropDesign backdrop{back.c_str(), backName.c_str(), RunNumber(delivery.m_pszKey) << 16 | 0x426b,

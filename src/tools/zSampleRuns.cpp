@@ -17,6 +17,7 @@
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhRunViewGos.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zsample {
@@ -53,11 +54,13 @@ void AddRunTrackKeys(zCGameLevel& level, const zSDeliveryRunDesign& design) {
   tip->m_fMsgTimer = 6.0f;
   SetSampleSentence(tip->m_lsMessage, kRunText, "RUN01_TIP");
   if (design.m_fThrustObjective <= 0.0f) return;
+  // Early in the first stretch: a player who misses it learns it while the run is young.
+  const zFloat quarter = (design.m_fStretch > 0.0f ? design.m_fStretch : design.m_fTrackLength) * 0.25f;
   auto* thrust = NewLevelObject<zCVhTrackObjectiveGo>(level, "Objective Thrust");
-  thrust->SetPosition(zCVec3(0.0f, 0.0f, design.m_fTrackLength * 0.25f));
+  thrust->SetPosition(zCVec3(0.0f, 0.0f, quarter));
   thrust->m_iObjectiveId = zCVhTrackObjectiveGo::kThrust;
   thrust->m_fThrustObj = design.m_fThrustObjective;
-  thrust->m_fObjectiveLoopLength = design.m_fTrackLength * 0.25f;
+  thrust->m_fObjectiveLoopLength = quarter;
   SetSampleSentence(thrust->m_lsObjTitle, kCampaignText, "CAMP_THRUST_TITLE");
   SetSampleSentence(thrust->m_alsObjToolTip[0], kCampaignText, "CAMP_THRUST_TIP");
 }
@@ -161,7 +164,34 @@ void AddCreditPurse(zCGameLevel& level, zFloat fValue) {
   purse->m_fBonusValue = fValue;
 }
 
+// How near the track's end a zone may stand: its group must come in, and be flown past, before the
+// end marker.
+constexpr zFloat kLastZoneMargin = 6.0f;
+// The most rocks a field holds: a ring of three rows is full at seven.
+constexpr zUInt32 kFullField = 7;
+// How long a wing of a pass after the first holds ahead of the ship: a burst of fire as it goes
+// by. Held as long as the first pass's, wing after wing wears a ship without guns down to a wreck
+// over minutes, and a ship that loses its thrusters so falls behind even the slowest marker.
+constexpr zFloat kPassingHold = 2.0f;
+
 }  // namespace
+
+void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out) {
+  for (zUInt32 pass = 0; fStretch > 0.0f && zFloat(pass) * fStretch < fTrack; ++pass)
+    for (const zSRunZone& authored : stretch) {
+      zSRunZone zone = authored;
+      zone.m_fTrackPos += zFloat(pass) * fStretch;
+      if (zone.m_uCount == 0 || zone.m_fTrackPos > fTrack - kLastZoneMargin) continue;
+      if (pass > 0) {
+        if (zone.m_iKind == zSRunZone::kPirate || zone.m_fHold >= kWingStays) continue;
+        zone.m_bHeadOn = false;
+        zone.m_bEngages = false;
+        if (zone.m_iKind == zSRunZone::kStarfighters) zone.m_fHold = std::min(zone.m_fHold, kPassingHold);
+        if (zone.m_iKind == zSRunZone::kAsteroids) zone.m_uCount = std::max(zone.m_uCount, std::min(zone.m_uCount + pass, kFullField));
+      }
+      out.push_back(zone);
+    }
+}
 
 zCVhLevelSettingsGo* AddRunSettings(zCGameLevel& level, zFloat fTrackLength, zUInt32 uSide) {
   auto* settings = NewLevelObject<zCVhLevelSettingsGo>(level, "Level Settings");
@@ -237,15 +267,16 @@ bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design) {
     else AddAiShipZone(level, zone, n);
   }
   if (design.m_fCredits > 0.0f) AddCreditPurse(level, design.m_fCredits);
-  // Every delivery passes a station halfway.
-  AddStationZone(level, design.m_fTrackLength * 0.5f);
+  // Every delivery passes a station halfway through its first stretch, while even a delivery that
+  // goes wrong early is still flown.
+  AddStationZone(level, (design.m_fStretch > 0.0f ? design.m_fStretch : design.m_fTrackLength) * 0.5f);
   AddTrackMarkers(level);
   return SaveSampleLevel(w, design.m_pszFile, 0x52756e30, design.m_uIdLow, design.m_pszShortId, level);
 }
 
-// The first delivery: a short track whose thrust objective the two free thrusters meet, two small
-// rock fields and one wing of fighters; a ship that places nothing is overtaken by the slowest
-// marker and loses.
+// The first delivery: a stretch of two small rock fields and one wing of fighters flown six times,
+// with a thrust objective the two free thrusters meet; a ship that places nothing is overtaken by
+// the slowest marker and loses.
 bool WriteRunLevel(zSSampleWriter& w) {
   zSDeliveryRunDesign design;
   design.m_pszFile = kRunLevel;
@@ -255,8 +286,10 @@ bool WriteRunLevel(zSSampleWriter& w) {
   design.m_fShipThrust = 0.7f;
   design.m_uCargo = kFirstDeliveryCargo;
   design.m_fThrustObjective = 2.0f;
-  design.m_aoZones = {{zSRunZone::kAsteroids, 6.0f, 5, 7}, {zSRunZone::kStarfighters, 14.0f, 2, 0},
-                      {zSRunZone::kAsteroids, 22.0f, 7, 5}};
+  const zSRunZone stretch[] = {{zSRunZone::kAsteroids, 6.0f, 5, 7}, {zSRunZone::kStarfighters, 14.0f, 2, 0},
+                               {zSRunZone::kAsteroids, 22.0f, 7, 5}};
+  design.m_fStretch = 30.0f;
+  LayOutZonePasses(stretch, design.m_fStretch, design.m_fTrackLength, design.m_aoZones);
   return WriteDeliveryRun(w, design);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/files/zsysFiles.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,9 @@ struct zSDeliveryRunDesign {
   zFloat m_fThrustObjective = 0.0f;
   std::vector<zSRunZone> m_aoZones;
   zFloat m_fCredits = 0.0f;
+  // The zones' first pass, which holds the station at its half and the thrust objective at its
+  // quarter (the whole track at 0).
+  zFloat m_fStretch = 0.0f;
 };
 // A delivery's backdrop: the sun, a far rock and a turning planet.
 struct zSBackdropDesign {
@@ -273,7 +277,15 @@ struct zSBackdropDesign {
   zCVec3 m_v3FarAt;
   zFloat m_fFarScale;
 };
-inline constexpr zFloat kFirstDeliveryTrack = 30.0f;
+// A wing that holds ahead of the ship for longer than any run lasts: until it is shot down.
+inline constexpr zFloat kWingStays = 600.0f;
+// A track's zones: the stretch of the zones given as authored, then flown again and again until
+// the track's end, each pass a rock bigger per field than the one before, its wings firing only as
+// they go by. What decides a run (the pirate, a wing that stays, rocks that come head on) comes in
+// the first pass only: the passes after it keep the player busy without deciding the delivery a
+// second time.
+void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out);
+inline constexpr zFloat kFirstDeliveryTrack = 180.0f;
 inline constexpr zUInt32 kFirstDeliveryCargo = 2;
 inline constexpr zFloat kIntroTrack = 3.0f;
 bool WriteDeliveryRun(zSSampleWriter& w, const zSDeliveryRunDesign& design);

@@ -64,7 +64,7 @@ void PrintTo(const zSDelivery& delivery, std::ostream* os) { *os << delivery.m_p
 // The reputation the profile holds for each delivery before the one flown: enough for the second
 // tier's requirement.
 constexpr zUInt32 kDoneReputation = 3;
-constexpr int kFrameLimit = 2400;
+constexpr int kFrameLimit = 4000;
 // What the building pilot adds to the free modules, through the build menu's default keys: its
 // category's key, then its entry's (the first entry 'Z', the second 'X').
 struct zSBuildOrder {

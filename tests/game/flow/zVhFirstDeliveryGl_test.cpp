@@ -266,7 +266,7 @@ void Fly(zCGfxView& view, zIGame& game) {
       g_oPilot.ClickStep(*pCampaign->m_pStartButton);
     }
   }
-  if (run.frames > (g_bSecondDelivery ? 3000 : 1500)) {
+  if (run.frames > (g_bSecondDelivery ? 5000 : 2500)) {
     run.forcedEnd = true;
     pEngine->m_bQuit = 1;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's clock stepped a tenth of a second a frame (the longest step the loop takes), every
 // frame drawn, and the loop's sleeps skipped, for as long as the object lives: a test flies a
-// run's track in a few hundred frames of the software driver, whatever their real duration.
+// run's track of minutes in a few thousand frames of the software driver, whatever their real
+// duration.
 
 #include "engine/app/zFrameStep.h"
 
