@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -328,7 +329,9 @@ zCString zFileDialog(bool open, const zCStringView& filter, const zCStringView& 
 bool zShowTextInEditor(const zCStringView& text) {
   std::string path;
   if (!zsys::WriteTempTextFile(std::string(Bytes(text)), &path)) return false;
-  return zsys::StartDetached("xdg-open", {path});
+  // A user (or a test) may name another viewer; the path goes to it as one argument, no shell.
+  const char* viewer = std::getenv("ZENGINE_TEXT_VIEWER");
+  return zsys::StartDetached(viewer && *viewer ? viewer : "xdg-open", {path});
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -120,8 +120,8 @@ bool zRunProgram(const zCStringView& programPath, const zCStringView& arguments)
 // File dialogs are not offered: always the empty string.
 zCString zFileDialog(bool open, const zCStringView& filter, const zCStringView& defaultName,
                      const zCStringView& initialFolder, const zCStringView& title);
-// Writes the text to a new private temporary file ending ".txt" and opens it with the user's
-// program for it.
+// Writes the text to a new private temporary file ("tmp…" ending ".txt") and opens it with the
+// user's program for it, or with the program ZENGINE_TEXT_VIEWER names.
 bool zShowTextInEditor(const zCStringView& text);
 
 // --- The engine settings file poll

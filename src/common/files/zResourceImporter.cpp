@@ -6,6 +6,9 @@
 #include "common/reflection/zMetaClass.h"
 #include "platform/process/zsysProcess.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 constexpr zSz kCacheRootName = "Cache";
@@ -74,6 +77,8 @@ bool zOpenInEditor(const zCResourceRef& ref) {
   zCString argument("-ed=\""_zl);
   argument.Append(path);
   argument.AppendChar('"');
-  const std::string program = zsys::ExecutablePath();
+  // ZENGINE_EDITOR_PROGRAM names another program to start instead of this one.
+  const char* other = std::getenv("ZENGINE_EDITOR_PROGRAM");
+  const std::string program = other && *other ? std::string(other) : zsys::ExecutablePath();
   return !program.empty() && zRunProgram(zCStringView::FromSz(program.c_str()), argument);
 }

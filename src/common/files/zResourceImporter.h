@@ -48,5 +48,6 @@ void zCollectImporterFilePatterns(zCString& out, const zCMetaClass* resourceClas
 // The object as the root "Cache" of a cooked or cache file, one nesting level down.
 bool zSerializeCacheRoot(zISerializer& serializer, zISerializable* object);
 
-// Starts this program again on the reference's file in the editor ("-ed=" and the quoted path).
+// Starts this program again on the reference's file in the editor ("-ed=" and the quoted path), or
+// the program ZENGINE_EDITOR_PROGRAM names; true when it ran and exited with 0.
 bool zOpenInEditor(const zCResourceRef& ref);

@@ -252,8 +252,9 @@ void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
     m_bBusy = 0;
   }
   zSRenderContext context;
-  zCreateRenderContext(context, &view, m_mView, m_mProjection, m_iRenderVariant, m_bRenderVariantFlag);
-  context.m_fFar = m_fFar;
+  zBuildDrawContext(context, &view, m_mView, m_mProjection, m_fFar);
+  context.m_iRenderVariant = m_iRenderVariant;
+  context.m_bRenderVariantFlag = m_bRenderVariantFlag;
   context.m_oFrustum = m_oFrustum;
   // What the objects' programs read of this view while its passes draw.
   zSRenderViewContext& draw = view.m_oDrawContext;

@@ -108,10 +108,12 @@ struct zSRenderContext {
 // Matrices and the values derived from them, the view, the flags; the counters cleared.
 void zCreateRenderContext(zSRenderContext& context, zCGfxView* pView, const zCMatrix4& view, const zCMatrix4& projection,
                           zInt32 iRenderVariant, zUInt8 bRenderVariantFlag);
-// Older name used by the view layers.
+// The draw context of a layer or shadow pass: zCreateRenderContext's values and the far distance;
+// the caller then sets the render variant and its flag.
 inline void zBuildDrawContext(zSRenderContext& context, zCGfxView* pView, const zCMatrix4& view,
-                              const zCMatrix4& projection, zInt32 iRenderVariant, zUInt8 bRenderVariantFlag) {
-  zCreateRenderContext(context, pView, view, projection, iRenderVariant, bRenderVariantFlag);
+                              const zCMatrix4& projection, zFloat fFar) {
+  zCreateRenderContext(context, pView, view, projection, 0, 0);
+  context.m_fFar = fFar;
 }
 
 // The lights of the item's lists that reach it, at most four, each with its intensity scaled by the

@@ -323,8 +323,9 @@ void zCShadowRenderLayer::Render(zCRenderLayerSet&, zCGfxView& view) {
   pModule->Clear(false, true, false, zCColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
   for (zCShadowRenderPass* pPass : m_apPasses) {
     zSRenderContext context;
-    zCreateRenderContext(context, &view, pPass->m_mView, pPass->m_mProjection, m_iRenderVariant, 1);
-    context.m_fFar = pPass->m_fFar;
+    zBuildDrawContext(context, &view, pPass->m_mView, pPass->m_mProjection, pPass->m_fFar);
+    context.m_iRenderVariant = m_iRenderVariant;
+    context.m_bRenderVariantFlag = 1;
     pModule->SetProjectionMatrix(pPass->m_mProjection);
     pModule->SetViewMatrix(pPass->m_mView);
     // The casters' programs read their transform from the view's draw context; the view layer

@@ -158,7 +158,7 @@ void zCUIWindow::Render(zSUIRenderContext* pContext) {
     zSUIDrawEvent event{this, pContext};
     m_oOnDraw.Fire(&event);
   } else {
-    Draw(pContext);
+    DrawContent(pContext);
   }
   if (bRotated) pModule->SetTransform(zS2dTransform{});
 

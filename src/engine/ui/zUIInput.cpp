@@ -91,7 +91,7 @@ void zCUIWindow::HandleMouse(zSUIEvent* pEvent) {
       drag.m_iY = pEvent->m_iY;
       drag.m_pDrag = &pManager->m_oDrag;
       drag.m_bStarted = 1;
-      OnMouseEvent(&drag);
+      NotifyDragStart(&drag);
       pManager->m_bDragAccepted = drag.m_bAccepted;
     }
   } else if (left.m_bReleased) {

@@ -257,8 +257,9 @@ class zCUIWindow : public zIBase {
   virtual void Render(zSUIRenderContext* pContext);
   virtual void Draw(zSUIRenderContext* pContext);
 
-  // Older names used by the widgets' callers.
+  // The window's own drawing inside Render, when no custom drawing is bound.
   void DrawContent(zSUIRenderContext* pContext) { Draw(pContext); }
+  // Older names used by the widgets' callers.
   void SetAlpha(zFloat fOpacity) { SetOpacity(fOpacity); }
   void Notify(zSUIActionEvent* pEvent) { OnAction(pEvent); }
 
@@ -492,7 +493,7 @@ class zCUIWindow : public zIBase {
       if (p == pWindow) return true;
     return false;
   }
-  // Older name of the drag-start notification.
+  // A drag has started from this window (HandleMouse): the drag-event listener hears it.
   void NotifyDragStart(zSUIDragEvent* pEvent) { OnMouseEvent(pEvent); }
 
   zCString& GetTitleRef() { return m_sTitle; }

@@ -6,8 +6,6 @@
 namespace {
 
 constexpr zUInt32 kMaxRings = 5;
-// Below this the ray is taken as parallel to the ground.
-constexpr zFloat kParallelEpsilon = 1e-6f;
 
 }  // namespace
 
@@ -40,12 +38,4 @@ zUInt32 zVhRingFormation(const zCVec3& centre, zCVec3* aOut, zUInt32 uCount, zUI
 zCVec3 zVhBezierPoint(const zCVec3& p0, const zCVec3& p1, const zCVec3& p2, const zCVec3& p3, zFloat t) {
   const zFloat u = 1.0f - t;
   return p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
-}
-
-zCVec3 zVhGroundPoint(const zCVec3& nearPoint, const zCVec3& farPoint) {
-  // With the ground's normal (0, 1, 0) the dot products are the y components.
-  const zFloat fRise = farPoint.m_fY - nearPoint.m_fY;
-  if (std::fabs(fRise) < kParallelEpsilon) return zCVec3(0.0f, 0.0f, 0.0f);
-  const zFloat t = -nearPoint.m_fY / fRise;
-  return nearPoint * (1.0f - t) + farPoint * t;
 }

@@ -18,7 +18,3 @@ zUInt32 zVhRingFormation(const zCVec3& centre, zCVec3* aOut, zUInt32 uCount, zUI
 
 // The point at t of the cubic Bézier curve with the four control points.
 zCVec3 zVhBezierPoint(const zCVec3& p0, const zCVec3& p1, const zCVec3& p2, const zCVec3& p3, zFloat t);
-
-// Where the line through the near and far points of a cursor ray meets the ground plane y = 0; the
-// origin when the ray runs (nearly) parallel to the ground.
-zCVec3 zVhGroundPoint(const zCVec3& nearPoint, const zCVec3& farPoint);

@@ -30,8 +30,3 @@ bool zVec3SetLength(const zCVec3& source, zCVec3& out, zFloat fLength) {
          static_cast<zFloat>(static_cast<zDouble>(source.m_fZ) * k)};
   return true;
 }
-
-zFloat zVhRadToDeg(zFloat fRadians) {
-  // 180/pi rounded to a float, held exactly as a double.
-  return static_cast<zFloat>(static_cast<zDouble>(fRadians) * 57.295780181884765625);
-}

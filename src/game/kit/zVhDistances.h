@@ -14,6 +14,3 @@ bool zVhIsWithinDistanceXZ(const zCVec3& a, const zCVec3& b, zFloat fRadius);
 // Writes source scaled to the given length into out. A source whose squared length is not above the
 // engine's normalisation tolerance has no direction: the answer is false and out is not touched.
 bool zVec3SetLength(const zCVec3& source, zCVec3& out, zFloat fLength);
-
-// Radians to degrees with 180/pi rounded to a float, so that pi (as a float) gives exactly 180.
-zFloat zVhRadToDeg(zFloat fRadians);

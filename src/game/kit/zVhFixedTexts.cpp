@@ -13,27 +13,6 @@ zCString zVhMakeDistanceDebugText(zFloat fDist, zFloat fToCenter, zFloat fToCurr
   return out;
 }
 
-void zVhFormatCountOfCapacity(zCString& out, zInt32 iCount, zUInt32 uCapacity) {
-  zFormatBraces("{0}/{1}", out, iCount, uCapacity);
-}
-
-void zVhFormatClockDigits(zCString& out, zUInt32 uTensOfMinutes, zUInt32 uMinutes, zUInt32 uTensOfSeconds,
-                          zUInt32 uSeconds) {
-  zFormatBraces("{0}{1}:{2}{3}", out, uTensOfMinutes, uMinutes, uTensOfSeconds, uSeconds);
-}
-
-zCString zVhMakeSpacedText(const zCString& sFirst, const zCharA* pszSecond) {
-  zCString out;
-  zFormatBraces("{0} {1}", out, sFirst, pszSecond);
-  return out;
-}
-
-zCString zVhMakeSignedText(zInt32 iValue) {
-  zCString out;
-  zFormatBraces("{0}", out, iValue);
-  return out;
-}
-
 zCString zVhMakePriceText(const zCString& sName, zUInt32 uCount, zUInt32 uPrice) {
   zCString out;
   zFormatBraces("{0} (\xA3 {2}) x {1}", out, sName, uCount, uPrice);

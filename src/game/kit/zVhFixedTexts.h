@@ -10,19 +10,6 @@
 void zVhFormatDistanceDebug(zCString& out, zFloat fDist, zFloat fToCenter, zFloat fToCurrent, zFloat fTotal);
 zCString zVhMakeDistanceDebugText(zFloat fDist, zFloat fToCenter, zFloat fToCurrent, zFloat fTotal);
 
-// A HUD board's count and its capacity: "-3/10".
-void zVhFormatCountOfCapacity(zCString& out, zInt32 iCount, zUInt32 uCapacity);
-
-// A HUD time from its four digits: tens of minutes, minutes, tens of seconds, seconds ("05:39").
-void zVhFormatClockDigits(zCString& out, zUInt32 uTensOfMinutes, zUInt32 uMinutes, zUInt32 uTensOfSeconds,
-                          zUInt32 uSeconds);
-
-// A window's two-part text: the engine string, a space, the C string.
-zCString zVhMakeSpacedText(const zCString& sFirst, const zCharA* pszSecond);
-
-// A signed number alone.
-zCString zVhMakeSignedText(zInt32 iValue);
-
 // A shop line: "<name> (£ <price>) x <count>". The pound sign is the byte 0xA3: narrow engine text
 // is in the 8-bit code page, whose 163 the game font draws as the pound sign.
 zCString zVhMakePriceText(const zCString& sName, zUInt32 uCount, zUInt32 uPrice);

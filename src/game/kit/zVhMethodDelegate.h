@@ -30,25 +30,6 @@ auto zMakeMethodDelegateG1(TClass* pObject) { return zMakeMethodDelegate<Method>
 template <auto Method, class TClass>
 auto zMakeMethodDelegateG3(TClass* pObject) { return zMakeMethodDelegate<Method>(pObject); }
 
-namespace zdelegate {
-template <class TSignature>
-struct zTArgumentDropper;
-template <class TResult, class TArg>
-struct zTArgumentDropper<TResult(TArg)> {
-  template <auto Method, class TClass>
-  static TResult Call(void* pObject, TArg) {
-    return (static_cast<TClass*>(pObject)->*Method)();
-  }
-};
-}  // namespace zdelegate
-
-// A member function without argument in a slot of one argument, which it never sees: the root
-// game state's handlers need nothing of what their slot passes.
-template <class TSignature, auto Method, class TClass>
-zSTCallback<TSignature> zMakeMethodDelegateDroppingArgument(TClass* pObject) {
-  return zSTCallback<TSignature>{static_cast<void*>(pObject), &zdelegate::zTArgumentDropper<TSignature>::template Call<Method, TClass>};
-}
-
 // A callback slot that may be empty: the empty slot is the absent callback, assigning an empty
 // one clears it, and InvokeIfSet calls nothing while it is absent.
 template <class TSignature>

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -331,4 +332,37 @@ TEST(zFiles, CopyingATreeMakesTheTargetAndOverwritesWhatIsThere) {
   EXPECT_TRUE(zCopyFolderTree(Str(dir / "from"), Str(dir / "new/parent/copy"))) << "its missing parents are made";
   EXPECT_EQ(zTestFolder::Read(dir / "new/parent/copy/a/b/deep"), "deep");
   EXPECT_FALSE(zCopyFolderTree(Str(dir / "nowhere"), Str(dir / "to")));
+}
+
+// The viewer is a script that reports, through a pipe the test reads, how many arguments it got
+// and the file's name and text; the temporary folder's path holds a space and a ';'.
+TEST(zFiles, TextShownInTheEditorReachesTheViewerAsOneTemporaryFile) {
+  zTestFolder dir;
+  const std::string report = dir / "report";
+  ASSERT_EQ(mkfifo(report.c_str(), 0600), 0);
+  const std::string viewer = dir / "viewer";
+  zTestFolder::Write(viewer, "#!/bin/sh\n{ echo \"$#\"; basename \"$1\"; cat \"$1\"; } > '" + report + "'\n");
+  ASSERT_EQ(chmod(viewer.c_str(), 0700), 0);
+  const std::string temp = dir / "temp; x y";
+  std::filesystem::create_directories(temp);
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string savedTemp = oldTemp ? oldTemp : "";
+  setenv("TMPDIR", temp.c_str(), 1);
+  setenv("ZENGINE_TEXT_VIEWER", viewer.c_str(), 1);
+  const bool started = zShowTextInEditor("line one\nline two"_zl);
+  unsetenv("ZENGINE_TEXT_VIEWER");
+  if (oldTemp) setenv("TMPDIR", savedTemp.c_str(), 1); else unsetenv("TMPDIR");
+  ASSERT_TRUE(started);
+
+  std::ifstream in(report);  // blocks until the viewer writes
+  std::string count, name, first, second;
+  std::getline(in, count);
+  std::getline(in, name);
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(name.rfind("tmp", 0), 0u) << name;
+  EXPECT_TRUE(name.ends_with(".txt")) << name;
+  EXPECT_EQ(first, "line one");
+  EXPECT_EQ(second, "line two");
 }

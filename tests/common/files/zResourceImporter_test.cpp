@@ -423,3 +423,31 @@ TEST_F(CookedCopies, ATextStreamHoldsItsFilePathOrNothingForAMissingFile) {
   EXPECT_TRUE(empty->GetText().IsEmpty());
   EXPECT_TRUE(empty->HoldsDefaultContent());
 }
+
+// The editor stand-in writes how many arguments it got and the first one, and exits with the code
+// the test leaves in a file: the quoted path reaches it whole, spaces and ';' included.
+TEST_F(CookedCopies, OpeningAReferenceInTheEditorPassesItsFilePathAsOneArgument) {
+  Make("Art/my level; x.txt", "level");
+  zScanArchiveFolders(zEmptyViewA);
+  const std::string editor = m_root / "editor";
+  const std::string report = m_root / "report";
+  const std::string code = m_root / "code";
+  zTestFolder::Write(editor, "#!/bin/sh\n{ echo \"$#\"; echo \"$1\"; } > '" + report + "'\nexit $(cat '" + code + "')\n");
+  ASSERT_EQ(chmod(editor.c_str(), 0700), 0);
+  const zCResourceRef ref("Art"_zl, "my level; x.txt"_zl, nullptr);
+  zCString path;
+  ref.GetFilePath(path);
+  ASSERT_EQ(std::string(path.GetText()), m_root / "Art/my level; x.txt");
+
+  setenv("ZENGINE_EDITOR_PROGRAM", editor.c_str(), 1);
+  zTestFolder::Write(code, "0");
+  const bool opened = zOpenInEditor(ref);
+  const std::string told = zTestFolder::Read(report);
+  zTestFolder::Write(code, "3");
+  const bool failed = zOpenInEditor(ref);
+  unsetenv("ZENGINE_EDITOR_PROGRAM");
+
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(told, "1\n-ed=" + std::string(path.GetText()) + "\n");
+  EXPECT_FALSE(failed) << "an editor that exits with an error is reported";
+}

@@ -371,6 +371,16 @@ TEST(EngineReport, the_engine_section_names_the_class_and_the_system) {
   EXPECT_STREQ(labelled.m_aPlain[0].m_value.GetText(), "Window engine (zCHeadlessEngine) 6004");
 }
 
+TEST(EngineReport, the_base_has_no_main_window_handle_and_its_own_base_class_id) {
+  zCHeadlessEngine engine;
+  const zInt32 aiSize[2] = {8, 8};
+  zIEngineWindow* pWindow = engine.CreateWindow(nullptr, aiSize, true, nullptr, false);
+  engine.m_pMainWindow = pWindow;
+  EXPECT_EQ(engine.GetMainWindowHandle(), nullptr);
+  EXPECT_EQ(engine.GetBaseClassId(), 0x1da1b4u);
+  engine.m_pMainWindow = nullptr;
+}
+
 TEST(EngineReport, the_engine_is_a_report_feed_from_init_until_it_is_destroyed) {
   {
     zCHeadlessEngine engine;

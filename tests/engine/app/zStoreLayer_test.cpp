@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -172,6 +174,27 @@ TEST_F(StoreLayerWithFileStore, the_language_is_the_game_language_else_the_inter
   EXPECT_TRUE(m_layer.GetLanguage().Equals("german"_zl));
   m_pStore->SetLanguages("german", "french");
   EXPECT_TRUE(m_layer.GetLanguage().Equals("french"_zl));
+}
+
+
+// The statistics file shows whether the progress was stored: it is removed before each call.
+TEST_F(StoreLayerWithFileStore, progress_is_shown_and_stored_unless_the_record_is_achieved_or_refused) {
+  Receive();
+  const std::string stats = m_folder / "stats.txt";
+  zSStoreAchievement* pZero = m_layer.FindAchievement("ACH_ZERO"_zl);
+  zSStoreAchievement* pEmpty = m_layer.FindAchievement("ACH_EMPTY"_zl);
+  ASSERT_TRUE(m_layer.Unlock(*pZero));
+
+  std::filesystem::remove(stats);
+  EXPECT_TRUE(m_layer.IndicateProgress(*pZero, 9, 3)) << "an achieved record answers at once";
+  EXPECT_FALSE(std::filesystem::exists(stats));
+
+  EXPECT_FALSE(m_layer.IndicateProgress(*pEmpty, 4, 3)) << "the platform refuses";
+  EXPECT_FALSE(std::filesystem::exists(stats));
+
+  EXPECT_TRUE(m_layer.IndicateProgress(*pEmpty, 1, 3));
+  EXPECT_TRUE(std::filesystem::exists(stats));
+  EXPECT_FALSE(pEmpty->m_bAchieved);
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ TEST(zSystemText, LibrariesLoadByName) {
   EXPECT_EQ(h, nullptr);
 }
 
+TEST(zSystemText, EnvironmentVariablesAreSetAndReplacedButNeedANameAndAValue) {
+  EXPECT_TRUE(zSetEnvironmentVariable("ZENGINE_TEST_VARIABLE", "one"));
+  EXPECT_STREQ(std::getenv("ZENGINE_TEST_VARIABLE"), "one");
+  EXPECT_TRUE(zSetEnvironmentVariable("ZENGINE_TEST_VARIABLE", "two words"));
+  EXPECT_STREQ(std::getenv("ZENGINE_TEST_VARIABLE"), "two words");
+  EXPECT_FALSE(zSetEnvironmentVariable("ZENGINE_TEST_VARIABLE", nullptr));
+  EXPECT_FALSE(zSetEnvironmentVariable(nullptr, "x"));
+  EXPECT_FALSE(zSetEnvironmentVariable("A=B", "x"));
+  EXPECT_EQ(std::getenv("A"), nullptr);
+  unsetenv("ZENGINE_TEST_VARIABLE");
+}
+
 TEST(zSystemText, TheUserNameIsAppendedFromTheUserDatabase) {
   const passwd* pw = getpwuid(geteuid());
   ASSERT_NE(pw, nullptr);

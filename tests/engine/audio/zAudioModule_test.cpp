@@ -72,6 +72,16 @@ class zCNullModuleInstance {
   zCNullAudioModule* m_pModule = nullptr;
 };
 
+TEST(zAudioModule, AFadeGivesTheHandleBothItsDurations) {
+  zSSoundHandle oHandle;
+  zSSoundFade oFade;
+  oFade.m_fInDuration = 0.25f;
+  oFade.m_fOutDuration = 1.5f;
+  oHandle.SetFade(oFade);
+  EXPECT_EQ(oHandle.m_oFade.m_fInDuration, 0.25f);
+  EXPECT_EQ(oHandle.m_oFade.m_fOutDuration, 1.5f);
+}
+
 TEST(zAudioModule, TheModuleBuiltLastIsCurrentAndOnlyItsOwnDestructionClearsThePointer) {
   auto* pFirst = new zCScriptedModule();
   EXPECT_EQ(zGetAudioModule(), pFirst);

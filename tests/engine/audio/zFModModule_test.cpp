@@ -544,6 +544,29 @@ TEST_F(zFModSoundTest, LoopCountsActOnlyOnLoopingSamplesAndTheEndForgetsTheChann
   }
 }
 
+// The resource's own loop flag is cleared so that the channel keeps the sample's loop count.
+TEST_F(zFModSoundTest, TheSoundLoopSwitchMakesALoadedSamplePlayOnceOrEndlessly) {
+  Start();
+  zCSound* pSound = Load("Beep~L~2D.wav", 0.1f);
+  pSound->m_bLoop = false;
+  for (bool loop : {false, true}) {
+    module.SetSoundLoop(pSound, loop);
+    zSSoundHandle oHandle(pSound);
+    module.PlaySound(oHandle);
+    ASSERT_NE(oHandle.m_pChannel, nullptr);
+    const std::size_t start = Frame(480);
+    for (int i = 0; i < 40; ++i) Frame(480);
+    if (loop) {
+      EXPECT_NE(oHandle.m_pChannel, nullptr) << "a looping sample is still playing";
+      EXPECT_GE(SoundingFrames(start), std::size_t(40 * 480));
+      EXPECT_TRUE(module.StopHandle(oHandle));
+    } else {
+      EXPECT_NEAR(double(SoundingFrames(start)), 4800.0, 48.0);
+      EXPECT_EQ(oHandle.m_pChannel, nullptr);
+    }
+  }
+}
+
 TEST_F(zFModSoundTest, PitchTwoHalvesTheLengthAndVolumesMultiply) {
   Start();
   zSSoundHandle oHandle(Load("Short~2D.wav", 0.1f));
@@ -886,6 +909,25 @@ TEST_F(zFModResourceTest, ACorruptWavFetchedByPathHoldsDefaultContentPlaysNothin
   oHandle.Release();
   zGetSoundManager().DestroyAll();
   EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
+}
+
+TEST_F(zFModResourceTest, AMusicFetchedByPathIsOneLoadedMusicSharedByItsHandles) {
+  Start();
+  zTestFolder::Write(folder / "Sfx/Theme~L.wav", SquareWav(0.1f));
+  zScanArchiveFolders(zEmptyViewA);
+  const zCResourceRef ref("Sfx"_zl, "Theme~L.wav"_zl, zCMusic::GetStaticMetaClass());
+  zCResourceHandle oFirst, oSecond;
+  zGetMusic(oFirst, ref, 0);
+  zGetMusic(oSecond, ref, 0);
+  ASSERT_NE(oFirst.Get(), nullptr);
+  EXPECT_EQ(oSecond.Get(), oFirst.Get());
+  EXPECT_EQ(oFirst.Get()->GetMetaClass(), zCMusic::GetStaticMetaClass());
+  auto* pMusic = static_cast<zCMusic*>(oFirst.Get());
+  EXPECT_TRUE(pMusic->m_bLoop);
+  EXPECT_NE(pMusic->m_pNativeData, nullptr);
+  oFirst.Release();
+  oSecond.Release();
+  zGetMusicManager().DestroyAll();
 }
 
 TEST_F(zFModResourceTest, ASoundLoadedAfterItsCookedCopyFailedIsGivenBackToTheModuleWhenDestroyed) {

@@ -375,6 +375,13 @@ TEST_F(zAnimaticTest, ExternalGroupsTakeIdsDownFromMinusTwoAndEveryCinematicSees
     EXPECT_EQ(cinematic->m_ppSiblings, set.m_vpCinematics.GetItems());
     EXPECT_EQ(cinematic->m_uSiblingCount, 5u);
   }
+  set.ClearContext();
+  EXPECT_EQ(set.m_pScene, nullptr);
+  EXPECT_EQ(set.m_pLevel, nullptr);
+  for (zCCinematic* cinematic : set.m_vpCinematics) {
+    EXPECT_EQ(cinematic->m_pContextScene, nullptr);
+    EXPECT_EQ(cinematic->m_pContextLevel, nullptr);
+  }
   zCMatrix4 transform = zCMatrix4::Identity;
   zCMatrix4::SetTranslation(transform, zCVec3(4.0f, 0.0f, 0.0f));
   set.SetTransform(transform);

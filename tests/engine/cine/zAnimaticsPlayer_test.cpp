@@ -141,6 +141,70 @@ TEST_F(zAnimaticsPlayerTest, SwitchingToTheCurrentAlternativeRestartsNothing) {
   EXPECT_FALSE(player->m_oNode.IsFading());
 }
 
+// Each starts from the first group's alternative playing for a second; the target is the second
+// alternative of the second group.
+TEST_F(zAnimaticsPlayerTest, TheDirectPlaysTakeTheirAlternativeEachInItsOwnWay) {
+  zCAnimaticsGroup& first = AddGroup(0.5f, {&clipA});
+  zCAnimaticsGroup& group = AddGroup(0.5f, {&clipA, &clipB});
+  zCAlternateAnimatic* start = first.m_vpAlternates[0];
+  zCAlternateAnimatic* target = group.m_vpAlternates[1];
+  zAddCineTestBloc(start->m_oCinematic, "Start", 0.0f, 10.0f);
+  zAddCineTestBloc(target->m_oCinematic, "Target", 0.0f, 10.0f);
+  auto begin = [&] {
+    ASSERT_TRUE(player->PlayAlternate(start, Looping()));
+    Advance(1.0f);
+  };
+  zSAnimaticsRequest request = Looping(false, 0, 2.0f);
+  request.m_fStartTime = 0.75f;
+
+  begin();
+  ASSERT_TRUE(player->PlayAlternateNow(target, request));
+  EXPECT_EQ(player->m_pCurrent, target);
+  EXPECT_EQ(player->m_iCurrentGroup, 1);
+  EXPECT_FALSE(player->m_oNode.IsFading()) << "no blend";
+  EXPECT_FALSE(player->m_oParams.m_bLoop);
+  EXPECT_EQ(player->m_oParams.m_fSpeed, 2.0f);
+  EXPECT_TRUE(target->m_oCinematic.m_oPlayer.m_bIsPlaying);
+  EXPECT_FLOAT_EQ(target->m_oCinematic.m_oPlayer.m_fCurTime, 0.0f) << "the cinematic from its start";
+  EXPECT_FALSE(start->m_oCinematic.m_oPlayer.m_bIsPlaying);
+
+  begin();
+  ASSERT_TRUE(player->SeekAlternate(target, request));
+  EXPECT_EQ(player->m_pCurrent, target);
+  EXPECT_EQ(player->m_pPrevious, start);
+  EXPECT_EQ(player->m_iCurrentGroup, 1);
+  EXPECT_FALSE(player->m_oNode.IsFading());
+  EXPECT_EQ(player->m_oParams.m_fSpeed, 2.0f);
+  EXPECT_FALSE(start->m_oCinematic.m_oPlayer.m_bIsPlaying);
+
+  begin();
+  zSAnimaticTestDraw::Queue() = {999};  // the last
+  ASSERT_TRUE(player->PlayRandomOfGroup(&group, 0.3f));
+  EXPECT_EQ(player->m_pCurrent, target) << "the draw picked the second";
+  EXPECT_EQ(player->m_iCurrentGroup, 0) << "the group index is left as it was";
+  EXPECT_TRUE(player->m_oParams.m_bLoop) << "so is the request";
+  EXPECT_EQ(player->m_oParams.m_fSpeed, 1.0f);
+  EXPECT_TRUE(player->m_oNode.IsFading());
+  EXPECT_EQ(player->m_oNode.m_fBlendDuration, 0.3f);
+
+  EXPECT_FALSE(player->PlayAlternateNow(nullptr, request));
+  EXPECT_FALSE(player->SeekAlternate(nullptr, request));
+  EXPECT_FALSE(player->PlayRandomOfGroup(nullptr, 0.3f));
+  EXPECT_EQ(player->m_pCurrent, target);
+}
+
+TEST_F(zAnimaticsPlayerTest, TheCurrentTransformIsTheCurrentCinematicsReferenceTransform) {
+  zCAnimaticsGroup& group = AddGroup(0.5f, {&clipA, &clipB});
+  zCMatrix4 transform = zCMatrix4::Identity;
+  zCMatrix4::SetTranslation(transform, zCVec3(3.0f, 0.0f, -2.0f));
+  player->SetCurrentTransform(transform);  // nothing is playing: nothing to move
+  ASSERT_TRUE(player->PlayAlternate(group.m_vpAlternates[1], Looping()));
+  player->SetCurrentTransform(transform);
+  EXPECT_EQ(group.m_vpAlternates[1]->m_oCinematic.m_mReferenceTransform.GetTranslation().m_fX, 3.0f);
+  EXPECT_EQ(group.m_vpAlternates[1]->m_oCinematic.m_mReferenceTransform.GetTranslation().m_fZ, -2.0f);
+  EXPECT_EQ(group.m_vpAlternates[0]->m_oCinematic.m_mReferenceTransform.GetTranslation().m_fX, 0.0f);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Root carry-over
 

@@ -75,6 +75,26 @@ TEST_F(ParticleComponent, TenParticlesPerSecondForOneSecondOfFramesGiveTenLiving
   EXPECT_FALSE(m_oParticles.IsEmitting());
 }
 
+TEST_F(ParticleComponent, TheEmitterNodeMovesUnderTheGivenParentOrIsLeftWithoutOne) {
+  m_oParticles.SetEmitterParent(&m_oScene.m_oSceneGraph.m_oRoot);  // not registered: no node, nothing
+  m_oOwner.Register();
+  zCBasic3dGraphNode* pNode = m_oParticles.GetEmitterNode();
+  ASSERT_NE(pNode, nullptr);
+  zI3dGraphNode* pRoot = &m_oScene.m_oSceneGraph.m_oRoot;
+  ASSERT_EQ(pNode->GetParent(), pRoot);
+  const zUInt32 rootChildren = pRoot->GetChildCount();
+  zCBasic3dGraphNode mount;
+  m_oParticles.SetEmitterParent(&mount);
+  EXPECT_EQ(pNode->GetParent(), &mount);
+  EXPECT_EQ(mount.GetChildCount(), 1u);
+  EXPECT_EQ(pRoot->GetChildCount(), rootChildren - 1) << "detached from the old parent";
+  m_oParticles.SetEmitterParent(nullptr);
+  EXPECT_EQ(pNode->GetParent(), nullptr);
+  EXPECT_EQ(mount.GetChildCount(), 0u);
+  m_oParticles.SetEmitterParent(pRoot);
+  EXPECT_EQ(pNode->GetParent(), pRoot);
+}
+
 TEST_F(ParticleComponent, AnImpulseStopsEmittingAfterItsDurationAndAContinuousEmitterIgnoresTheCountdown) {
   m_oParticles.SetTotalDuration(0.5f);
   m_oOwner.Register();

@@ -203,6 +203,19 @@ TEST(zGameObject, TheVisibilityAtStartFollowsTheFlagAndTheLevelsOwnerObject) {
   }
 }
 
+TEST(zGameObject, TheTwoVisibilitySettersEachSetOnlyTheirOwnFlag) {
+  Prepare();
+  zCTestGameObject object;
+  zCGameObject& base = object;
+  base.SetVisibleInEdition(false);
+  EXPECT_FALSE(object.bVisibleInEdition);
+  EXPECT_TRUE(object.bVisibleOnStart);
+  base.SetVisibleOnStart(false);
+  base.SetVisibleInEdition(true);
+  EXPECT_TRUE(object.bVisibleInEdition);
+  EXPECT_FALSE(object.bVisibleOnStart);
+}
+
 TEST(zGameObject, AComponentAddedLateIsRegisteredAtOnceAndAnOwnedOneIsDestroyedOnceOnRemoval) {
   Prepare();
   zSAssembled s;

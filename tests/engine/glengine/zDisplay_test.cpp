@@ -117,14 +117,16 @@ TEST(zGammaRamp, StepIsTheTruncatedFactorTimes255Plus128CappedAtFullValue) {
 }
 
 TEST_F(zGammaTest, TheSameFactorTwiceWritesTheRampOnce) {
-  zSetGamma(0.25f);
-  g_vWrittenRamps.clear();
-  zSetGamma(0.75f);
-  zSetGamma(0.75f);
-  ASSERT_EQ(g_vWrittenRamps.size(), 1u);
-  zwin::GammaRamp wanted;
-  zBuildGammaRamp(0.75f, wanted);
-  EXPECT_EQ(g_vWrittenRamps[0], wanted);
+  for (void (*set)(zFloat) : {&zSetGamma, &zGammaSetLevel}) {
+    set(0.25f);
+    g_vWrittenRamps.clear();
+    set(0.75f);
+    set(0.75f);
+    ASSERT_EQ(g_vWrittenRamps.size(), 1u);
+    zwin::GammaRamp wanted;
+    zBuildGammaRamp(0.75f, wanted);
+    EXPECT_EQ(g_vWrittenRamps[0], wanted);
+  }
 }
 
 TEST_F(zGammaTest, ANegativeFactorIsTakenAsZero) {

@@ -114,6 +114,10 @@ TEST_F(zGlEngineSettings, SettersWriteTheBlockAndTheLightsSwitchIsStoredNegated)
   EXPECT_EQ(g_oRenderSettings.m_bCustomOutputColor, 1);
   EXPECT_TRUE(m_engine.GetDebugFlagC() && m_engine.GetDebugFlagD());
   EXPECT_FALSE(m_engine.GetCullingEnabled());
+  EXPECT_TRUE(m_engine.GetCustomOutputColor());
+  m_engine.SetCustomOutputColor(false);
+  EXPECT_EQ(g_oRenderSettings.m_bCustomOutputColor, 0);
+  EXPECT_FALSE(m_engine.GetCustomOutputColor());
 }
 
 // An engine whose focus the test decides.

@@ -296,6 +296,13 @@ TEST_F(zGlEngineFrame, TheEngineHasFocusExactlyWhenOneOfItsWindowsHoldsTheKeyboa
   EXPECT_FALSE(m_engine.HasFocus());
 }
 
+TEST_F(zGlEngineFrame, TheMainWindowHandleIsTheMainWindowsOwnAndTheBaseClassIdIsTheBases) {
+  zCGlWindow* pSecond = OpenSecondWindow();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(m_engine.GetMainWindowHandle(), &m_engine.GetMainGlWindow()->GetHandle());
+  EXPECT_EQ(m_engine.GetBaseClassId(), 0x1da1b4u);
+}
+
 // A driver that records whether a context was current when the engine asked it.
 std::vector<std::string> g_aCapsAsked;
 void* RecordingProcAddress(const char* pszName) {

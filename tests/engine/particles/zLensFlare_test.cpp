@@ -513,6 +513,52 @@ struct FrameScene {
   zCCamera camera;
 };
 
+// A scene depth stored at one value everywhere; the pixels read are kept.
+class FlatDepthModule : public zCNullRenderModule {
+ public:
+  bool ReadDepth(zCRenderTarget*, const zCInt2& pixel, zFloat& depth) override {
+    m_aPixels.push_back(pixel);
+    depth = m_fDepth;
+    return true;
+  }
+  zFloat m_fDepth = 1.0f;
+  std::vector<zCInt2> m_aPixels;
+};
+
+// The source sits at the origin, 20 units before the eye: hidden by a surface nearer than that.
+TEST(zLensFlareOcclusion, TheSourceIsHiddenWhenTheLinearisedSceneDepthIsNotBeyondIt) {
+  using zFnTest = bool (*)(const zCVec3&, const zCCamera&, zCRenderTarget&);
+  FlatDepthModule module;
+  FrameScene scene;
+  scene.camera.SetNear(1.0f);
+  scene.camera.SetFar(100.0f);
+  const zFloat n = 1.0f, f = 100.0f;
+  // The stored depth whose linearised value is the given distance.
+  auto stored = [&](zFloat distance) { return 0.5f * ((n + f - 2.0f * n * f / distance) / (f - n) + 1.0f); };
+  zCRenderTarget target;
+  for (zFnTest test : {&zTestFlareOcclusion, &zLensFlareIsOccluded}) {
+    EXPECT_FALSE(test(zCVec3(), scene.camera, target)) << "no depth texture: never hidden";
+    EXPECT_TRUE(module.m_aPixels.empty());
+  }
+  zCTexture depth;
+  depth.m_u2Dimensions.Set(1280, 720);
+  target.m_hDepthTexture = &depth;
+  struct Case {
+    zFloat sceneDistance;
+    bool hidden;
+  };
+  for (zFnTest test : {&zTestFlareOcclusion, &zLensFlareIsOccluded}) {
+    for (const Case& c : {Case{10.0f, true}, Case{19.5f, true}, Case{20.5f, false}, Case{60.0f, false}}) {
+      module.m_aPixels.clear();
+      module.m_fDepth = stored(c.sceneDistance);
+      EXPECT_EQ(test(zCVec3(), scene.camera, target), c.hidden) << c.sceneDistance;
+      ASSERT_EQ(module.m_aPixels.size(), 1u);
+      EXPECT_EQ(module.m_aPixels[0].m_iX, 640) << "the centre of the depth source";
+      EXPECT_EQ(module.m_aPixels[0].m_iY, 360);
+    }
+  }
+}
+
 // A batch's mesh is rebuilt every frame in the slots of the frames before; whatever those held, it
 // must be byte for byte the mesh of the frame's quads written whole.
 // A batch's mesh as written against the one expected: the same vertex and triangle bytes.

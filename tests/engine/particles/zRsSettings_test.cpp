@@ -203,6 +203,31 @@ TEST_F(zRsSettingsTest, SyncBuildsInItemOrderThenRebindsThenRebuildsOnAClassChan
   EXPECT_EQ(list.Events(), "-1 -5 -3 +1 +5 ");
 }
 
+// The base list's notifications do nothing; a list that overrides them hears each one once.
+TEST_F(zRsSettingsTest, RuntimeNotificationsReachTheOwningSystemAndApplyingRereadsTheSettings) {
+  RsAnyGroup group;
+  RsSettingsA* item = Put<RsSettingsA>(group, 7);
+  zIRsRuntime* runtime = item->CreateRuntime();
+  ASSERT_NE(runtime, nullptr);
+  auto* typed = static_cast<RsRuntimeA*>(runtime);
+  EXPECT_EQ(typed->m_iSyncs, 1);
+  item->m_iValue = 8;
+  runtime->ApplySettings();
+  EXPECT_EQ(typed->m_iSyncs, 2);
+  EXPECT_EQ(typed->m_iSeen, 8);
+
+  RsRecordingList recording;
+  recording.OnRuntimeAdded(runtime);
+  recording.OnRuntimeRemoved(runtime);
+  EXPECT_EQ(recording.Events(), "+8 -8 ");
+  zCMetaAdapterList base;
+  base.OnRuntimeAdded(runtime);
+  base.OnRuntimeRemoved(runtime);
+  EXPECT_EQ(base.m_vpRuntimes.GetCount(), 0u) << "the base neither takes nor frees the object";
+  EXPECT_EQ(g_iLiveRuntimes, 1);
+  zDestroyRsRuntime(runtime);
+}
+
 TEST_F(zRsSettingsTest, AChangedItemResyncsOnlyItsOwnRuntimeObjectsInEveryAttachedList) {
   RsAnyGroup group;
   RsChangeCount changes;

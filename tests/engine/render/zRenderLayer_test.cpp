@@ -191,7 +191,7 @@ TEST(zRenderLayerSet, SortingAgainRebuildsTheOrderAndTakesInLaterLayers) {
   set.AddLayer(NewLayer("A"_zl));
   pRoot->m_apInputs.Append(set.m_apLayers[1]);
   set.SortLayers();
-  set.SortLayers();
+  zOrderRenderLayers(set);
   EXPECT_EQ(OrderNames(set), "A root");
 
   zCDependantRenderLayer* pLate = NewLayer("late"_zl);
@@ -273,6 +273,31 @@ TEST(zRenderLayerSet, StandardPassesTakeTheirAlphaModes) {
   EXPECT_EQ(layer.m_apPasses.GetCount(), 4u);
   EXPECT_EQ(layer.m_apAutomaticPasses.GetCount(), 3u);
   EXPECT_EQ(layer.m_fTargetScale, 1.0f);
+}
+
+TEST(zRenderLayerSet, ANamedStandardPassJoinsBothListsUnderItsName) {
+  zCViewRenderLayer layer;
+  layer.AddImmediatePass();
+  zCRenderPass* pass = layer.zAddStandardPass("Transparent"_zl, zALPHA_BLEND_BIT);
+  EXPECT_TRUE(pass->m_sName.Equals("Transparent"_zl));
+  EXPECT_EQ(pass->m_uAlphaModes, zUInt32(zALPHA_BLEND_BIT));
+  EXPECT_EQ(pass->m_pOwner, &layer);
+  ASSERT_EQ(layer.m_apPasses.GetCount(), 2u);
+  EXPECT_EQ(layer.m_apPasses[1], pass);
+  ASSERT_EQ(layer.m_apAutomaticPasses.GetCount(), 1u);
+  EXPECT_EQ(layer.m_apAutomaticPasses[0], pass);
+}
+
+TEST(zRenderLayerSet, AShadowCasterPassTakesOpaqueAndBinaryAlphaAndTheLayersMaterial) {
+  zCShadowRenderLayer layer;
+  zCShadowRenderPass* pass = zAddShadowCasterPass(layer);
+  ASSERT_EQ(layer.m_apPasses.GetCount(), 1u);
+  EXPECT_EQ(layer.m_apPasses[0], pass);
+  EXPECT_EQ(pass->m_uAlphaModes, zUInt32(zALPHA_OPAQUE_BIT | zALPHA_BINARY_BIT));
+  EXPECT_EQ(pass->m_hMaterial.Peek(), layer.m_hMaterial.Peek());
+  EXPECT_EQ(pass->m_pOwner, &layer);
+  EXPECT_NE(zAddShadowCasterPass(layer), pass);
+  EXPECT_EQ(layer.m_apPasses.GetCount(), 2u);
 }
 
 TEST(zRenderLayerSet, TheImmediatePassIsNamedForForcingAndTakesNoItem) {
@@ -465,5 +490,6 @@ TEST(zRenderLayerSetWalks, ABareNameSearchesEveryViewLayerAndADottedPathOnlyItsL
       {"scene.Opaque", scene->m_apPasses[0]},
       {"between.Radar", nullptr},  // not a view layer
   };
-  for (const auto& c : cases) EXPECT_EQ(zFindChildByPath(set, zCStringView::FromSz(c.path)), c.found) << c.path;
+  for (auto find : {&zFindChildByPath, &zFindRenderLayerItem})
+    for (const auto& c : cases) EXPECT_EQ(find(set, zCStringView::FromSz(c.path)), c.found) << c.path;
 }

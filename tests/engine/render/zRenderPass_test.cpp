@@ -420,6 +420,26 @@ TEST(zRenderLightLists, SelectingAnObjectsLightsWritesTheLightCount) {
   delete lists;
 }
 
+// The view matrix moves the world 5 back; the projection is the identity, so clip space is the
+// cube of half size 1 around the eye.
+TEST(zRenderPassBase, ADrawContextHoldsTheMatricesTheFrustumTheFarAndTheViewWithTheCountersCleared) {
+  zSRenderContext context;
+  context.m_uItemsDrawn = 5;
+  context.m_iRenderVariant = 3;
+  zCGfxView view;
+  zCMatrix4 viewMatrix = zCMatrix4::Identity;
+  zCMatrix4::SetTranslation(viewMatrix, zCVec3(0.0f, 0.0f, -5.0f));
+  zBuildDrawContext(context, &view, viewMatrix, zCMatrix4::Identity, 250.0f);
+  EXPECT_EQ(context.m_fFar, 250.0f);
+  EXPECT_EQ(context.m_pView, &view);
+  EXPECT_EQ(context.m_uItemsDrawn, 0u);
+  EXPECT_EQ(context.m_iRenderVariant, 0) << "the caller sets the variant";
+  EXPECT_EQ(context.m_mViewProjection.GetTranslation().m_fZ, -5.0f);
+  EXPECT_EQ(context.m_v3CameraPosition.m_fZ, 5.0f);
+  EXPECT_FALSE(context.m_oFrustum.IsPointOutside(zCVec3(0.0f, 0.0f, 5.0f)));
+  EXPECT_TRUE(context.m_oFrustum.IsPointOutside(zCVec3(0.0f, 0.0f, 0.0f)));
+}
+
 TEST(zRenderPassBase, TheBaseTakesNothingAndTheAutoMaterialPassReleasesItsHandle) {
   zCNullRenderModule module;
   BuildPassRegistry();

@@ -169,6 +169,34 @@ TEST(zPhysicEngine, WithoutAPartitionObjectsJoinAndLeaveWithoutAProxy) {
   EXPECT_EQ(sphere.m_pEngine, nullptr);
 }
 
+TEST(zPhysicEngine, ARemovedGrindBarLeavesTheListAndForgetsItsEngineEvenWhenNotListed) {
+  zCPhysicEngine engine;
+  zCGrindBar first, second, stranger;
+  engine.AddGrindBar(&first);
+  engine.AddGrindBar(&second);
+  engine.RemoveGrindBar(&first);
+  ASSERT_EQ(engine.m_vpGrindBars.GetCount(), 1u);
+  EXPECT_EQ(engine.m_vpGrindBars[0], &second);
+  EXPECT_EQ(first.m_pBarEngine, nullptr);
+  EXPECT_EQ(second.m_pBarEngine, &engine);
+  stranger.m_pBarEngine = &engine;
+  engine.RemoveGrindBar(&stranger);
+  EXPECT_EQ(engine.m_vpGrindBars.GetCount(), 1u);
+  EXPECT_EQ(stranger.m_pBarEngine, nullptr);
+}
+
+TEST(zPhysicEngine, AnImpulseAddsItsShareOfTheMassToTheVelocityAndIdlingChangesNothing) {
+  zCDynamicSphere sphere;
+  sphere.m_fMass = 4.0f;
+  sphere.SetVelocity(zCVec3(1.0f, 0.0f, 0.0f));
+  sphere.ApplyImpulse(zCVec3(2.0f, -8.0f, 0.0f));
+  ExpectVec(sphere.GetVelocity(), 1.5f, -2.0f, 0.0f);
+  sphere.SetPosition(zCVec3(3.0f, 4.0f, 5.0f));
+  static_cast<zIDynamicObject&>(sphere).OnIdle();
+  ExpectVec(sphere.GetVelocity(), 1.5f, -2.0f, 0.0f);
+  ExpectVec(sphere.GetPosition(), 3.0f, 4.0f, 5.0f);
+}
+
 TEST(zPhysicEngine, OnlyAChangeOfTheEnableFlagReachesTheProxy) {
   FakePartition partition;
   zCPhysicEngine engine;

@@ -119,6 +119,24 @@ TEST(z2dGraph, ANewNodesBoxIs160By100AtTheOriginSoItsSingleInputSitsHalfWayDownI
   zDeleteInstance(*node->GetMetaClass(), node);
 }
 
+TEST(z2dGraph, DeletingANodesPlugsEmptiesBothSidesAndLetsThemBeBuiltAgain) {
+  BuildRegistry();
+  Node* node = New<Node>();
+  AddPlug(node, 0, "a");
+  AddPlug(node, 0, "b");
+  AddPlug(node, 1, "out");
+  node->DeletePlugs();
+  for (zUInt32 side : {0u, 1u}) {
+    EXPECT_EQ(node->m_vpPlugs[side].GetCount(), 0u) << side;
+    EXPECT_EQ(node->m_vpPlugs[side].GetCapacity(), 0u) << side << ": the buffer is freed";
+  }
+  node->DeletePlugs();  // nothing left: nothing happens
+  Plug* again = AddPlug(node, 1, "out");
+  EXPECT_EQ(node->GetOutputCount(), 1u);
+  EXPECT_EQ(node->GetOutput(0), again);
+  zDeleteInstance(*node->GetMetaClass(), node);
+}
+
 TEST(z2dGraph, PlugsSpreadDownTheirSideAndLinksLeaveAwayFromTheirNode) {
   BuildRegistry();
   zC2dGraph graph;

@@ -308,3 +308,31 @@ TEST(zUIScrollWindow, TheBarShowsTheVisiblePartOfTheContent) {
     EXPECT_EQ(BarLog(module), c.m_aLog);
   }
 }
+
+// The 100 x 110 scroll window drawn at (50, 50) unscaled: the bar lies along its bottom edge, 160.
+TEST(zUIScrollWindow, TheHorizontalBarIsAWhiteTrackAlongTheBottomWithTheThumbWhereThePositionSays) {
+  struct Case {
+    zFloat m_fPosition, m_fSize;
+    std::string m_sThumb;
+  };
+  const Case cases[] = {
+      {0.2f, 0.5f, "fill 72,152,47,8 50"},
+      {0.0f, 1.0f, "fill 52,152,97,8 50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m_fPosition);
+    zSScrollScene scene(50);
+    zCNull2dRenderModule module;
+    module.KeepWhole({zRENDER_CALL_FILL_RECT, zRENDER_CALL_DRAW_RECT});
+    zSUIRenderContext context;
+    context.m_oDraw.m_pModule = &module;
+    context.m_oDraw.m_fScale = 1.0f;
+    context.m_oDraw.m_v2Offset = zCVec2(0.0f, 0.0f);
+    context.m_i2Origin = zCInt2(50, 50);
+    scene.m_pScroll->DrawHorizontalBar(&context, c.m_fPosition, c.m_fSize);
+    EXPECT_EQ(BarLog(module), (std::vector<std::string>{"fill 50,150,100,10 100", "rect 50,150,100,10 50", c.m_sThumb}));
+  }
+  zSScrollScene scene(50);
+  zSUIRenderContext bare;
+  scene.m_pScroll->DrawHorizontalBar(&bare, 0.2f, 0.5f);  // no module: nothing to draw with
+}

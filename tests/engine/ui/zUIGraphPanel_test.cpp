@@ -339,6 +339,16 @@ TEST(zC2dGraphPanel, SetGraphReportsOnlyAChange) {
   EXPECT_EQ(other.m_v2Size, zCVec2(250, 150));
 }
 
+TEST(zC2dGraphPanel, UpdatingTheGraphBoundsFitsTheShownGraphsBoxToItsMovedNodes) {
+  zSGraphPanelFixture t;
+  t.N2->m_v2Position = zCVec2(500, 200);
+  t.m_pPanel->UpdateGraphBounds();
+  EXPECT_EQ(t.m_oGraph.m_v2Position, zCVec2(-50, -50));
+  EXPECT_EQ(t.m_oGraph.m_v2Size, zCVec2(760, 400));
+  t.m_pPanel->SetGraph(nullptr);
+  t.m_pPanel->UpdateGraphBounds();  // no graph shown: nothing to fit
+}
+
 TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
   struct Source : zCUIGraph::zISource {
     int* m_pDestroyed;

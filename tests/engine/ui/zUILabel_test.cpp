@@ -135,6 +135,16 @@ TEST(zCUILabel, UnderADisabledWindowItDrawsGreyAtTheTreeOpacity) {
   EXPECT_EQ(texts[0].m_cColour, zCColor(0.5f, 0.5f, 0.5f, 0.5f)) << "the grey's own alpha is 1";
 }
 
+// Drawing the frame needs the manager's skin, which this fixture has not: only the flag is seen.
+TEST(zCUILabel, TheFrameSwitchSetsAndClearsTheDrawFrameFlag) {
+  zSUILabelScene scene;
+  zCUILabel& label = *scene.m_pLabel;
+  for (bool frame : {true, false, true}) {
+    label.SetFrame(frame);
+    EXPECT_EQ(label.m_bDrawFrame, frame ? 1 : 0);
+  }
+}
+
 TEST(zCUILabel, WithoutAFontItMeasuresNothingAndDrawsNothing) {
   zSUILabelScene scene(false);
   scene.m_pLabel->SetTitle("abc"_zl);

@@ -390,6 +390,47 @@ TEST(zUIInput, ADragStartsOnlyAfterMoreThanThreePixelsSinceThePressInTheSameWind
   }
 }
 
+// A row along the top: A, a hidden and a plain window between it and B, then D further right; C
+// under A; G below C holds the navigable g; K at the top right holds k alone.
+TEST(zUIInput, NavigationFindsTheNearestNavigableWindowInTheDirectionSiblingsFirst) {
+  zSUIToolkitScene scene;
+  auto add = [&](zCUIWindow* parent, zInt32 x, zInt32 y, zInt32 size, bool navigable, bool visible = true) {
+    zCUIWindow* w = scene.Add(parent, x, y, size, size);
+    w->m_bVisible = visible ? 1 : 0;
+    w->SetNavigable(navigable);
+    return w;
+  };
+  zCUIWindow* a = add(scene.m_pDesktop, 0, 0, 20, false);
+  add(scene.m_pDesktop, 50, 0, 20, true, false);
+  add(scene.m_pDesktop, 75, 0, 20, false);
+  zCUIWindow* b = add(scene.m_pDesktop, 100, 0, 20, true);
+  zCUIWindow* d = add(scene.m_pDesktop, 200, 0, 20, true);
+  zCUIWindow* c = add(scene.m_pDesktop, 0, 100, 20, true);
+  zCUIWindow* g = add(scene.m_pDesktop, 0, 200, 60, false);
+  zCUIWindow* inG = add(g, 10, 10, 20, true);
+  zCUIWindow* k = add(scene.m_pDesktop, 300, 0, 60, false);
+  zCUIWindow* inK = add(k, 0, 0, 10, true);
+  const zCVec2 right(1.0f, 0.0f), left(-1.0f, 0.0f), down(0.0f, 1.0f);
+  const struct {
+    const char* name;
+    zCUIWindow* from;
+    zCVec2 direction;
+    zCUIWindow* sibling;
+    zCUIWindow* neighbour;
+  } cases[] = {
+      {"the nearest visible navigable one to the right", a, right, b, b},
+      {"straight down", a, down, c, c},
+      {"only inside a plain sibling", c, down, nullptr, inG},
+      {"only past the parent", inK, left, nullptr, d},
+      {"nothing that way at any level", a, left, nullptr, nullptr},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(t.from->FindSibling(t.direction), t.sibling);
+    EXPECT_EQ(t.from->FindNeighbour(t.direction), t.neighbour);
+  }
+}
+
 TEST(zUIInput, KeysClimbFromTheKeyWindowUntilHandledStoppedOrDestroyed) {
   zSUIToolkitScene scene;
   zCUIWindow* parent = scene.Add(scene.m_pDesktop, 0, 0, 100, 100);
@@ -456,6 +497,40 @@ TEST(zUIManager, TheFrameAndTheDialogsKeepTheirRules) {
     std::function<void(zSUIToolkitScene&)> m_fnRun;
   };
   const Case cases[] = {
+      {"a centred modal window sits in the middle of the first desktop until the top one is closed",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* under = s.Add(s.m_pDesktop, 0, 0, 50, 50);
+         zCUIWindow* modal = s.Add(s.m_pDesktop, 5, 5, 100, 60);
+         s.m_oManager.ShowModalCentred(modal);
+         EXPECT_EQ(s.m_oManager.GetTopModal(), modal);
+         EXPECT_EQ(modal->GetX(), 150);
+         EXPECT_EQ(modal->GetY(), 120);
+         EXPECT_TRUE(under->m_bBlocked);
+         EXPECT_FALSE(modal->m_bBlocked);
+         s.m_oManager.CloseTopModal();
+         EXPECT_FALSE(s.m_oManager.IsModalOpen());
+         EXPECT_FALSE(modal->m_bModal);
+         EXPECT_EQ(modal->m_pParent, nullptr) << "taken off the desktop";
+         EXPECT_FALSE(under->m_bBlocked);
+         s.m_oManager.CloseTopModal();  // an empty stack: nothing happens
+         EXPECT_FALSE(under->m_bBlocked);
+         delete modal;
+       }},
+      {"the script windows are all queued for deletion and go at the next step, the others stay",
+       [](zSUIToolkitScene& s) {
+         zCUIWindow* kept = s.Add(s.m_pDesktop, 0, 0, 10, 10);
+         s.m_oManager.m_apScriptWindows.Append(s.Add(s.m_pDesktop, 0, 0, 10, 10));
+         s.m_oManager.m_apScriptWindows.Append(s.Add(s.m_pDesktop, 20, 0, 10, 10));
+         const zUInt32 before = s.m_pDesktop->m_oChildren.m_uCount;
+         s.m_oManager.QueueScriptWindowsDelete();
+         EXPECT_EQ(s.m_pDesktop->m_oChildren.m_uCount, before);
+         s.Step(0.1f);
+         EXPECT_EQ(s.m_pDesktop->m_oChildren.m_uCount, before - 2);
+         EXPECT_EQ(kept->m_pParent, s.m_pDesktop);
+         EXPECT_TRUE(s.m_oManager.m_apScriptWindows.IsEmpty());
+         EXPECT_EQ(s.m_oManager.GetDefaults(), s.m_oManager.m_pDefaults);
+         EXPECT_NE(s.m_oManager.GetDefaults(), nullptr);
+       }},
       {"a modal window queued for deletion is closed first, unblocking the windows under it",
        [](zSUIToolkitScene& s) {
          zCUIWindow* under = s.Add(s.m_pDesktop, 0, 0, 50, 50);

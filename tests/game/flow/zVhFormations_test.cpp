@@ -50,17 +50,4 @@ TEST(zVhFormations, BezierPoint) {
   ExpectNear(zVhBezierPoint(p0, p1, p2, p3, 1.0f), p3);
 }
 
-TEST(zVhFormations, GroundPointOfACursorRay) {
-  struct {
-    zCVec3 nearPoint, farPoint, want;
-  } cases[] = {
-      {{0, 10, 0}, {0, -10, 0}, {0, 0, 0}},
-      {{2, 4, 1}, {6, -4, 9}, {4, 0, 5}},
-      {{1, 0, 1}, {5, 0, 5}, {0, 0, 0}},          // parallel: the origin
-      {{1, 3, 1}, {5, 3 + 5e-7f, 5}, {0, 0, 0}},  // within the tolerance
-      {{0, 2, 0}, {0, 1, 3}, {0, 0, 6}},          // beyond the far point
-  };
-  for (const auto& c : cases) ExpectNear(zVhGroundPoint(c.nearPoint, c.farPoint), c.want);
-}
-
 }  // namespace

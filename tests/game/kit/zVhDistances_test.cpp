@@ -41,10 +41,3 @@ TEST(zVhDistances, SetLengthScalesOrRefusesAndLeavesTheOutputAlone) {
   EXPECT_TRUE(zVec3SetLength({0.0017320509f, 0, 0}, out, 1.0f));
   EXPECT_EQ(out, zCVec3(1, 0, 0));
 }
-
-TEST(zVhDistances, PiInDegreesIsExactly180) {
-  EXPECT_EQ(zVhRadToDeg(zPI), 180.0f);
-  EXPECT_EQ(zVhRadToDeg(zHALF_PI), 90.0f);
-  EXPECT_EQ(zVhRadToDeg(-zPI), -180.0f);
-  EXPECT_EQ(zVhRadToDeg(1.0f), 57.29578f);
-}

@@ -20,20 +20,9 @@ TEST(zVhFixedTexts, TheDistanceDebugTextIsFourLinesAppendedToWhatIsThere) {
             "Dist : 0.5\nToCenter : 12.25\nToCurrent : 1e-07\nTotal : 12.75\n");
 }
 
-TEST(zVhFixedTexts, HudCountsAndClocksUseTheirArgumentKinds) {
-  zCString clock;
-  zVhFormatClockDigits(clock, 0, 5, 3, 9);
-  EXPECT_EQ(Text(clock), "05:39");
-  zCString count;
-  zVhFormatCountOfCapacity(count, -3, 10);
-  EXPECT_EQ(Text(count), "-3/10") << "the count is signed";
-  EXPECT_EQ(Text(zVhMakeSignedText(-2147483647 - 1)), "-2147483648");
-}
-
-TEST(zVhFixedTexts, ThePriceKeepsItsPoundByteAndTheSpacedTextJoinsTwoTexts) {
+TEST(zVhFixedTexts, ThePriceKeepsItsPoundByte) {
   const std::string price = Text(zVhMakePriceText(zCString("Laser"_zl), 3, 250));
   EXPECT_EQ(price, std::string("Laser (") + char(0xA3) + " 250) x 3");
-  EXPECT_EQ(Text(zVhMakeSpacedText(zCString("Hull"_zl), "Mk II")), "Hull Mk II");
 }
 
 TEST(zVhFixedTexts, TheScoresCreditTextsCarryTheOnePoundByte) {

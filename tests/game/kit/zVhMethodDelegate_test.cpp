@@ -26,10 +26,7 @@ struct zSListenerBaseTest {
   int m_iLastButton = 0;
 };
 
-struct zSWindowTest : zSFirstBaseTest, zSListenerBaseTest {
-  void Close() { ++m_iCloses; }
-  int m_iCloses = 0;
-};
+struct zSWindowTest : zSFirstBaseTest, zSListenerBaseTest {};
 
 }  // namespace
 
@@ -54,14 +51,6 @@ TEST(zVhMethodDelegate, AMemberOfASecondBaseRunsOnThatBase) {
   EXPECT_EQ(zMakeMethodDelegate<&zSWindowTest::Peek>(&window).Invoke(10), 14) << "const members bind too";
 }
 
-TEST(zVhMethodDelegate, TheDroppingFormCallsItsMemberOnceAndIgnoresTheArgument) {
-  zSWindowTest window;
-  const zSTCallback<void(int)> delegate = zMakeMethodDelegateDroppingArgument<void(int), &zSWindowTest::Close>(&window);
-  delegate.Invoke(77);
-  EXPECT_EQ(window.m_iCloses, 1);
-  EXPECT_EQ(window.m_iLastButton, 0);
-}
-
 TEST(zVhMethodDelegate, AnEmptyOptionalCallbackIsAbsentAndCallsNothing) {
   zSWindowTest window;
   zCTOptionalCallback<int(int)> optional;
@@ -84,7 +73,6 @@ TEST(zVhMethodDelegate, BuildingAndDroppingDelegatesAllocatesNothing) {
   for (int i = 0; i < 8; ++i) {
     zCTOptionalCallback<int(int)> holder = zMakeMethodDelegate<&zSWindowTest::OnClick>(&window);
     holder.Invoke(i);
-    zMakeMethodDelegateDroppingArgument<void(int), &zSWindowTest::Close>(&window).Invoke(i);
   }
   EXPECT_EQ(zHeapSpy().uAllocs, 0u);
   EXPECT_EQ(zHeapSpy().uReallocs, 0u);
