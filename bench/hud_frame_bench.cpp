@@ -4,7 +4,7 @@
 // array recorded from the toolkit's own drawing once, call by call with each call's texture. Both
 // are finished with glFinish; the counter "hud_over_direct" is the HUD's time over the direct
 // sending.
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"

@@ -17,7 +17,7 @@
 #include "engine/game/zGameStream.h"
 #include "engine/game/zLevelStream.h"
 #include "engine/game/zGameLevelManager.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhProgramStart.h"
 #include "game/flow/zVhRootGs.h"
 #include "zBenchProgram.h"

@@ -4,7 +4,7 @@
 // over the player's unlock records into an array of flags: "update_over_loop".
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"

@@ -3,7 +3,7 @@
 // their key pictures, built by the console's builders and drawn through the UI manager's desktop,
 // against the same textured quads sent straight to the 2D module from the toolkit's own recorded
 // drawing. The counter "console_over_direct" is the console's time over the direct sending.
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"

@@ -5,7 +5,7 @@
 // time / the plain loop's.
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"

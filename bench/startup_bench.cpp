@@ -40,7 +40,7 @@
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderModule.h"
 #include "engine/render/zRenderTarget.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhProgramStart.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/run/zVhRunEntityGroup.h"

@@ -2,8 +2,8 @@
 // settings reset to their defaults, as the game does at start-up.
 #include "zFuzzSupport.h"
 
-#include "game/flow/zSaveFolder.h"
-#include "game/flow/zVhLocalSettings.h"
+#include "game/records/zSaveFolder.h"
+#include "game/records/zVhLocalSettings.h"
 
 #include <filesystem>
 

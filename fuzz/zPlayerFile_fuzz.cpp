@@ -3,8 +3,8 @@
 // path the main menu takes, into a profile reset first as the menu's scan does.
 #include "zFuzzSupport.h"
 
-#include "game/flow/zSaveFolder.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zSaveFolder.h"
+#include "game/records/zVhPlayer.h"
 
 #include <filesystem>
 

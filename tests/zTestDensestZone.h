@@ -10,7 +10,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zGameLevelManager.h"
 #include "engine/scene3d/zCamera.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/run/zVhRunEntityGroup.h"
 #include "game/run/zVhRunEntityGroupGo.h"

@@ -5,7 +5,7 @@
 #include "tools/zSampleWriter.h"
 
 #include "common/files/zLocalSentence.h"
-#include "game/flow/zVhCommunication.h"
+#include "game/records/zVhCommunication.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 

@@ -7,7 +7,7 @@
 #include "engine/particles/zParticleEffectors.h"
 #include "engine/particles/zParticleEmitterKinds.h"
 #include "engine/particles/zParticleRenderers.h"
-#include "game/flow/zVhCommunication.h"
+#include "game/records/zVhCommunication.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"

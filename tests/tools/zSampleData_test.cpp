@@ -44,8 +44,8 @@
 #include "zTestFolder.h"
 #include "zTestHook.h"
 
-#include "game/flow/zVhCommunication.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/records/zVhCommunication.h"
+#include "game/run/zVhGameScene.h"
 #include "game/ship/zVhRunViewGos.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhAsteroidEntity.h"

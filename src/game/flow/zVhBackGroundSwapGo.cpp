@@ -3,7 +3,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zGame.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 
 #include <cmath>
 

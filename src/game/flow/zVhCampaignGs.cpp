@@ -2,10 +2,10 @@
 
 #include "engine/input/zInputModule.h"
 #include "game/flow/zVhDialogStates.h"
-#include "game/flow/zVhGameScene.h"
-#include "game/flow/zVhMenuWidgets.h"
+#include "game/run/zVhGameScene.h"
+#include "game/board/zVhMenuWidgets.h"
 #include "game/flow/zVhMissionTiers.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"

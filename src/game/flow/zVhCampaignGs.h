@@ -8,8 +8,9 @@
 #include "engine/app/zGameState.h"
 #include "game/flow/zVhLoadingScreen.h"
 #include "game/flow/zVhOptionWindow.h"
-#include "game/flow/zVhSoundOwner.h"
-#include "game/hud/zVhWindowRecords.h"
+#include "game/records/zVhSoundOwner.h"
+#include "game/hud/zVhMessageBoxManager.h"
+#include "game/board/zVhWindowRecords.h"
 
 #include <vector>
 
@@ -41,7 +42,7 @@ class zCVhMissionDataGo;
 
 // The campaign state: the profile's campaign between the main menu and the runs. It picks the
 // mission, loads it behind the loading screen and pushes the run.
-class zCVhCampaignGs : public zIGameState {
+class zCVhCampaignGs : public zIGameState, public zIVhHelpTipTarget {
   Z_REFLECT_OBJECT(zCVhCampaignGs, zIGameState, 0x2f8f5c5, concrete)
   static constexpr const char* kReflectLabel = "Vh Main menu";
 
@@ -133,7 +134,7 @@ class zCVhCampaignGs : public zIGameState {
   void OpenEngineeringPage(zSUIEvent*);
   void OpenHelpPage(zSUIEvent*);
   // A help tip's more button: the help book opened on the tip's page.
-  void OnHelpTipMore(const void* pPage) {
+  void OnHelpTipMore(const void* pPage) override {
     OpenHelpPage(nullptr);
     m_oHelpbook.ShowPage(*static_cast<const zInt32*>(pPage));
   }

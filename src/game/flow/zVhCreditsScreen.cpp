@@ -5,7 +5,7 @@
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhDialogStates.h"
-#include "game/flow/zVhMenuWidgets.h"
+#include "game/board/zVhMenuWidgets.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"

@@ -13,8 +13,8 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "game/flow/zVhDisplayChoice.h"
-#include "game/flow/zVhGameCategory.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/records/zVhGameCategory.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhGlowRenderLayer.h"
 #include "platform/audio/zsndSystem.h"
 

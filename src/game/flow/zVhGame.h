@@ -5,7 +5,7 @@
 
 #include "engine/app/zGame.h"
 #include "engine/scene3d/zCamera.h"
-#include "game/flow/zVhLocalSettings.h"
+#include "game/records/zVhLocalSettings.h"
 
 class zCPostFxRenderLayer;
 class zIRenderScene;
@@ -75,7 +75,7 @@ class zCVhGame : public zIGame, public zIVhSpeechGroup {
   void SetSpeechGroupVolume(zFloat fVolume) override;
   zFloat GetSpeechGroupVolume() const;
   // The handle's sound joins the group and starts playing.
-  void AddSoundToSpeechGroup(zSSoundHandle& handle);
+  void AddSoundToSpeechGroup(zSSoundHandle& handle) override;
 
   // The active camera: the free camera while it is switched on, else the game camera.
   const zCCamera& GetActiveCamera() const { return m_bFreeCamera ? m_oFreeCamera : m_oCamera; }

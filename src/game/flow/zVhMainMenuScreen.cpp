@@ -3,11 +3,11 @@
 // listing every profile with a delete button each and a create button.
 
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhMainMenuGs.h"
-#include "game/flow/zVhMenuWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/board/zVhMenuWidgets.h"
+#include "game/records/zVhPlayer.h"
 #include "game/flow/zVhProfileList.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"

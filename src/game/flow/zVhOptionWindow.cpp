@@ -4,14 +4,17 @@
 #include "game/flow/zVhOptionWindow.h"
 
 #include "common/reflection/zMetaClass.h"
+#include "engine/app/zGameState.h"
 #include "engine/input/zInputKeyNames.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhLocalSettings.h"
-#include "game/flow/zVhMenuWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhLocalSettings.h"
+#include "game/board/zVhMenuWidgets.h"
+#include "game/board/zVhWindowBoards.h"
+#include "game/flow/zVhGame.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhKeyTables.h"
@@ -666,3 +669,18 @@ void zVhControlListOnReset(zCVhOption* pOption, zSUIEvent*) {
 }
 
 void zVhControlListResetDefaults(zCVhOption* pOption) { zVhControlListOnReset(pOption, nullptr); }
+
+void zVhHostOptionWindow(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCVhOption& option, zIGame* pGame,
+                         const zCVhGameScene* pScene) {
+  auto* pVhGame = dynamic_cast<zCVhGame*>(pGame);
+  option.m_pLocalSettings = pVhGame ? &pVhGame->m_oLocalSettings : nullptr;
+  option.m_pSounds = zVhMenuSounds(pScene);
+  zVhHostInBoard(hud, pBoard, option.BuildWindow());
+}
+
+void zVhOptionPhaseEvent(zCVhOption& option, zUInt32 uEvent) {
+  if (uEvent == kGamePhaseLeave)
+    option.CancelRebind();
+  else if (uEvent == kGamePhaseUpdate)
+    option.PollRebindKey();
+}

@@ -8,10 +8,13 @@
 #include "engine/glengine/zDisplay.h"
 #include "engine/glengine/zGlWindow.h"
 #include "common/reflection/zReflect.h"
-#include "game/hud/zVhWindowRecords.h"
+#include "game/board/zVhWindowRecords.h"
 
 class zCUIWindow;
+class zCVhBoard;
 class zCVhButton;
+class zCVhGameScene;
+class zCVhGameUiManager;
 class zCVhLocalSettings;
 class zCVhPlayer;
 class zCVhRunManager;
@@ -20,6 +23,7 @@ class zIVhSoundLibrary;
 struct zSInputKey;
 struct zSUIActionEvent;
 struct zSUIEvent;
+class zIGame;
 
 // The display devices and their modes the visual page offers; tests give their own.
 struct zSVhDisplaySource {
@@ -150,3 +154,13 @@ void zVhOptionVSyncOn(zCVhOption* pOption, zSUIEvent* pEvent);
 void zVhOptionVSyncOff(zCVhOption* pOption, zSUIEvent* pEvent);
 // The reset button's listener under the window builder's name.
 void zVhControlListResetDefaults(zCVhOption* pOption);
+
+// The option window built into its board: changes to the machine's settings go to the game's
+// (none without the game), the buttons sound through the scene's library. The record's run manager
+// is set before.
+void zVhHostOptionWindow(zCVhGameUiManager& hud, zCVhBoard* pBoard, zCVhOption& option, zIGame* pGame,
+                         const zCVhGameScene* pScene);
+// The option window's share of the phase that shows it: while a binding waits, each update gives it
+// the first key that went down; leaving gives the wait up (it would take the next key pressed
+// anywhere else), the old key staying.
+void zVhOptionPhaseEvent(zCVhOption& option, zUInt32 uEvent);

@@ -5,7 +5,7 @@
 
 #include "engine/app/zGameState.h"
 #include "game/flow/zVhOptionWindow.h"
-#include "game/hud/zVhWindowRecords.h"
+#include "game/board/zVhWindowRecords.h"
 
 class zCGameScene;
 class zCUIWindow;

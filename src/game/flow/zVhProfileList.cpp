@@ -3,9 +3,9 @@
 #include "common/core/zLog.h"
 #include "common/core/zPathText.h"
 #include "common/files/zFiles.h"
-#include "game/flow/zSaveFolder.h"
-#include "game/flow/zVhLocalSettings.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zSaveFolder.h"
+#include "game/records/zVhLocalSettings.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 
 #include <algorithm>

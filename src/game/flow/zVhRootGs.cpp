@@ -13,7 +13,7 @@
 #include "engine/glengine/zGlWindow.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/ui/zUIManager.h"
-#include "game/flow/zSaveFolder.h"
+#include "game/records/zSaveFolder.h"
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhLogoGs.h"
 #include "game/flow/zVhMainMenuGs.h"

@@ -8,7 +8,7 @@
 #include "common/files/zResource.h"
 #include "engine/app/zAppContext.h"
 #include "engine/app/zGameState.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/flow/zVhLoadingScreen.h"
 
 class zCGameLevel;

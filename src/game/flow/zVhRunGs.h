@@ -13,7 +13,7 @@
 #include "game/flow/zVhGame.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunPlay.h"
-#include "game/run/zVhRunScore.h"
+#include "game/board/zVhRunScore.h"
 #include "game/run/zVhRunWarmup.h"
 
 struct zSUIEvent;

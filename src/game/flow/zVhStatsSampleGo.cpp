@@ -1,7 +1,7 @@
 #include "game/flow/zVhStatsSampleGo.h"
 
 #include "common/reflection/zMetaTypedMembers.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 
 void zCVhStatsSampleGo::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Stats sample"_zl);

@@ -7,7 +7,7 @@
 #include "engine/components/zGoCptSound.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/ui/zUIChildCreators.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/render/z2dRenderModule.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhNameTables.h"
 

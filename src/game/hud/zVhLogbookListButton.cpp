@@ -4,7 +4,7 @@
 #include "engine/ui/zUILayout.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"

@@ -5,13 +5,13 @@
 #include "engine/app/zGame.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhGame.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/records/zVhLocalSettings.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -166,8 +166,8 @@ void zCVhMessageBox::StartVoice() {
   m_oVoice.m_pHandle = new zSSoundHandle(m_rVoice.Peek());
   // The game's speech group carries the voice's volume; without a game (a test) it plays plainly.
   zIGame* pGame = m_pRunManager && m_pRunManager->m_pScene ? m_pRunManager->m_pScene->m_pGame : nullptr;
-  if (auto* pVhGame = dynamic_cast<zCVhGame*>(pGame))
-    pVhGame->AddSoundToSpeechGroup(*m_oVoice.m_pHandle);
+  if (auto* pSpeech = dynamic_cast<zIVhSpeechGroup*>(pGame))
+    pSpeech->AddSoundToSpeechGroup(*m_oVoice.m_pHandle);
   else
     m_oVoice.m_pHandle->Play();
 }

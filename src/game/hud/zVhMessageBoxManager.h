@@ -16,7 +16,7 @@
 #include "engine/game/zMemberCallback.h"
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIWindow.h"
-#include "game/flow/zVhSoundOwner.h"
+#include "game/records/zVhSoundOwner.h"
 
 class zCVhButton;
 class zCVhGameUiManager;
@@ -182,6 +182,14 @@ class zIVhMoreTarget {
   virtual void OnLogbookMore(const void* pEntry) = 0;
   virtual void OnThreatMore(const void* pKind) = 0;
   virtual void OnCargoMore(const void* pKind) = 0;
+};
+
+// The receiver of a help tip's more button while no run is on top: the campaign state, which opens
+// its help book at the page the button hands it (a zInt32).
+class zIVhHelpTipTarget {
+ public:
+  virtual ~zIVhHelpTipTarget() = default;
+  virtual void OnHelpTipMore(const void* pPage) = 0;
 };
 
 // Where a box's more button leads: the button's window id and the index handed to the run state's

@@ -3,7 +3,7 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zRoutines.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhEnergyIndicator.h"

@@ -5,7 +5,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zMemberCallback.h"
 #include "engine/render/z2dRenderModule.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhHudPlacement.h"

@@ -7,6 +7,10 @@
 inline constexpr zUInt kVhSoundIdCount = 72;
 inline constexpr zUInt kVhMusicIdCount = 13;
 
+// The door sounds: a board is heard when it has opened and when it starts to close.
+inline constexpr zInt32 kVhDoorOutSound = 16;
+inline constexpr zInt32 kVhDoorGoSound = 15;
+
 // Null for an index past the table.
 zSz zVhGetSoundIdName(zInt index);
 zSz zVhGetMusicIdName(zInt index);

@@ -10,7 +10,7 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/render/zParticle.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhDebugDrawSettings.h"

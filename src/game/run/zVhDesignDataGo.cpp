@@ -2,7 +2,7 @@
 
 #include "common/reflection/zReflectMembers.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunCollision.h"
 

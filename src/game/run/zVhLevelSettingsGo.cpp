@@ -5,7 +5,7 @@
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zCinematicGo.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"

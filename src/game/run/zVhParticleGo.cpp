@@ -6,8 +6,8 @@
 #include "common/math/zMatrix4.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhGameCategory.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/records/zVhGameCategory.h"
+#include "game/run/zVhGameScene.h"
 
 // Files of version 1.0 end after the effect settings: their sound stays at its defaults.
 Z_MEMBER_LIST(zCVhParticleGo,

@@ -10,7 +10,7 @@
 #include "engine/ui/zUIChildCreators.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButtonKinds.h"

@@ -3,7 +3,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "engine/input/zInputModule.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"

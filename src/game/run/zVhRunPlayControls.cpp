@@ -5,7 +5,7 @@
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWindow.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"

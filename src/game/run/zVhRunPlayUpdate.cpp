@@ -4,7 +4,7 @@
 
 #include "engine/game/zGameScene.h"
 #include "engine/input/zInputModule.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunConsole.h"

@@ -8,7 +8,7 @@
 #include "engine/game/zMemberCallback.h"
 #include "engine/input/zInputModule.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhEnergyIndicator.h"

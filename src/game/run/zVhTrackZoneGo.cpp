@@ -3,8 +3,8 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zMetaMember.h"
 #include "common/reflection/zReflectMembers.h"
-#include "game/flow/zVhGameCategory.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/records/zVhGameCategory.h"
+#include "game/run/zVhGameScene.h"
 
 Z_MEMBER_LIST(zCVhTrackZoneGo,
   Z_FIELD(m_oTrackZone, 13574343, nullptr))

@@ -8,7 +8,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zSceneGraph.h"
 #include "engine/ui/zUIWindow.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/kit/zVhDistances.h"
 #include "game/run/zVhDebugDrawSettings.h"

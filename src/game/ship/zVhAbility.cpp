@@ -5,7 +5,7 @@
 #include "engine/components/zFxGo.h"
 #include "engine/components/zGoCptSound.h"
 #include "engine/input/zInputModule.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"

@@ -14,7 +14,7 @@
 #include "engine/render/zMaterialOverride.h"
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zGeometry.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhSoundNames.h"
 #include "game/run/zVhProjectileManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/zStateStore.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zSceneGraph.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/ship/zShipHexCellAdapters.h"
 

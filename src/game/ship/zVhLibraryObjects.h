@@ -7,7 +7,7 @@
 #include "common/files/zResource.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGoPtr.h"
-#include "game/flow/zVhCommunication.h"
+#include "game/records/zVhCommunication.h"
 #include "game/ship/zVhAbilitySettings.h"
 #include "game/ship/zVhShipSettings.h"
 #include "engine/game/zPosRotGo.h"

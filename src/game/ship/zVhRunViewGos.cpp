@@ -7,7 +7,7 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/golibrary/zCameraSceneContext.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 

@@ -5,7 +5,7 @@
 #include "engine/components/zFxGo.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"

@@ -2,7 +2,7 @@
 // cool-downs, the passives' periods, the ability machine's two states with the free builds of the
 // three slots, and the turn of the reorient ability.
 
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"

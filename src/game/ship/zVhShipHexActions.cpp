@@ -6,7 +6,7 @@
 #include "common/core/zFormatBraces.h"
 #include "common/core/zRoutines.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhToolTip.h"

@@ -7,7 +7,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhRunManager.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"

@@ -4,9 +4,9 @@
 #include "common/reflection/zLoadReport.h"
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/zShaderParam.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/run/zVhBasicEntity.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/ship/zVhLibraryGo.h"

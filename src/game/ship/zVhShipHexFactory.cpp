@@ -11,7 +11,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zLocator.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/ship/zVhShipHexCommand.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/reflection/zReflectMembers.h"
 #include "game/kit/zVhMemberRows.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 
 Z_MEMBER_LIST(zIVhShipHexGo, zVhSettingsProperty<zIVhShipHexGo>())
 

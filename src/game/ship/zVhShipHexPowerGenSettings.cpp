@@ -6,7 +6,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/ship/zVhShipHexPowerGen.h"

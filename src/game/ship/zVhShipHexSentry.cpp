@@ -9,7 +9,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zSkeleton.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhProjectileManager.h"

@@ -7,7 +7,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
-#include "game/flow/zVhGameCategory.h"
+#include "game/records/zVhGameCategory.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPlacement.h"
 #include "game/kit/zVhMemberRows.h"

@@ -4,7 +4,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zRandom.h"
 #include "engine/components/zFxGo.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhProjectile.h"
 #include "game/run/zVhRunManager.h"

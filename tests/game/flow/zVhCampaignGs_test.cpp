@@ -2,9 +2,9 @@
 
 #include "game/flow/zVhCampaignGs.h"
 
-#include "game/flow/zVhCommunication.h"
+#include "game/records/zVhCommunication.h"
 #include "game/flow/zVhMissionTiers.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 

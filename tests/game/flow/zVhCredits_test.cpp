@@ -4,7 +4,7 @@
 #include "engine/render/zFont.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhDialogStates.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/hud/zVhScrollPanel.h"
 #include "zTestResources.h"
 #include "zVhMenuTestTexts.h"

@@ -5,12 +5,12 @@
 
 #include "common/files/zLocalText.h"
 #include "common/reflection/zMetaTypeOf.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhShipSettings.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zRecordsTestSupport.h"
 #include "zTestRegistry.h"
 #include "zTestSerialize.h"
 

@@ -8,7 +8,7 @@
 #include "game/flow/zVhCampaignGs.h"
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGame.h"
-#include "game/flow/zVhLocalSettings.h"
+#include "game/records/zVhLocalSettings.h"
 #include "game/flow/zVhLogoGs.h"
 #include "game/flow/zVhMainMenuGs.h"
 #include "game/flow/zVhPauseMenuGs.h"
@@ -17,7 +17,7 @@
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "platform/store/zstoreApi.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zRecordsTestSupport.h"
 #include "zVhTestKeys.h"
 
 #include <filesystem>

@@ -5,13 +5,13 @@
 
 #include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhDialogStates.h"
-#include "game/flow/zVhGameScene.h"
-#include "game/flow/zVhMenuWidgets.h"
+#include "game/run/zVhGameScene.h"
+#include "game/board/zVhMenuWidgets.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhPlayerButton.h"
 #include "game/hud/zVhScrollPanel.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zRecordsTestSupport.h"
 #include "zVhMenuTestTexts.h"
 #include "zTestResources.h"
 

@@ -3,7 +3,7 @@
 // sentence per menu text the test names. A HUD manager that took it holds a use of it, so it must
 // outlive that manager.
 
-#include "game/flow/zVhMenuWidgets.h"
+#include "game/board/zVhMenuWidgets.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhKeyTables.h"
 

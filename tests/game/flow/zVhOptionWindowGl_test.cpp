@@ -5,8 +5,8 @@
 #include "engine/input/zInputModule.h"
 #include "engine/render/zFont.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhLocalSettings.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhLocalSettings.h"
+#include "game/records/zVhPlayer.h"
 #include "game/flow/zVhOptionWindow.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
@@ -16,7 +16,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/hud/zVhPicturesGlScene.h"
 #include "tools/zSampleData.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zRecordsTestSupport.h"
 
 #include <array>
 #include <memory>

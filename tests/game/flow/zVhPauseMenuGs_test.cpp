@@ -77,15 +77,15 @@ TEST_F(zVhPauseMenu, EachChoiceClosesWithItsRequest) {
 
 // The pause screen over the HUD layers of a 1080-line game scene (UI scale 0.75), with the menu
 // texts that name themselves.
-#include "game/flow/zVhGameScene.h"
-#include "game/flow/zVhWindowBoards.h"
+#include "game/run/zVhGameScene.h"
+#include "game/board/zVhWindowBoards.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhKeyTables.h"
 #include "game/flow/zVhOptionWindow.h"
-#include "game/flow/zVhPlayer.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zVhPlayer.h"
+#include "game/records/zRecordsTestSupport.h"
 #include "zTestResources.h"
 
 #include <memory>

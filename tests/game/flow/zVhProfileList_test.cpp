@@ -4,10 +4,10 @@
 #include "game/flow/zVhProfileList.h"
 
 #include "engine/ui/zUIWindow.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "platform/files/zsysFiles.h"
-#include "zFlowTestSupport.h"
+#include "game/records/zRecordsTestSupport.h"
 #include "zTestHook.h"
 
 #include <gtest/gtest.h>

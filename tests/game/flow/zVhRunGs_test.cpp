@@ -6,7 +6,7 @@
 #include "game/flow/zVhDialogStates.h"
 #include "game/flow/zVhGame.h"
 #include "game/flow/zVhPauseMenuGs.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhRunManager.h"
 

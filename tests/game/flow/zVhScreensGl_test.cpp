@@ -4,8 +4,8 @@
 
 #include "engine/ui/zUILayout.h"
 #include "game/flow/zVhCampaignGs.h"
-#include "game/flow/zVhGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/run/zVhGameScene.h"
+#include "game/records/zVhPlayer.h"
 #include "game/flow/zVhPauseMenuGs.h"
 #include "game/hud/zVhBoard.h"
 #include "game/ship/zVhLibraryGo.h"

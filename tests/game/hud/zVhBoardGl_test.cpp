@@ -1,7 +1,7 @@
 // A HUD screen of 1280 x 720 drawn by the GL module with the generated pictures and read back: a
 // hovered game button, a board sliding in, and the progress board's children.
 
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"

@@ -3,7 +3,7 @@
 #include "game/hud/zVhBoard.h"
 
 #include "engine/render/zNullRenderModule.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhToolTip.h"
 

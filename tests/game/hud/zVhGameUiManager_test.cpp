@@ -544,7 +544,7 @@ TEST_F(zVhGameUiManagerWindowLoss, LeavingTheWindowInARunPushesThePauseMenuOnceT
 
 // ---------------------------------------------------------------------------------------------------
 
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 
 TEST(zVhGameUiManagerHexMenu, LoadBuildsTheHiddenMenuInTheFrontLayerUnlessTheSceneHasNoRun) {
   for (bool bWithoutRun : {false, true}) {

@@ -8,7 +8,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUITestWindows.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunManager.h"
 

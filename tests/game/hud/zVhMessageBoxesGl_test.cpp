@@ -3,7 +3,7 @@
 // it, and it is gone once its time and its fade have passed.
 
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhMenuWidgets.h"
+#include "game/board/zVhMenuWidgets.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhMessageBoxManager.h"

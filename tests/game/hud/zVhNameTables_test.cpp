@@ -2,7 +2,7 @@
 // entries other code relies on by index, the "(None)" answer for an absent library slot, and the
 // HUD's key views pointing at the key tables.
 
-#include "game/flow/zVhAchievementIds.h"
+#include "game/records/zVhAchievementIds.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhNameTables.h"

@@ -7,7 +7,7 @@
 #include "common/math/zRandom.h"
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhBonusManager.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhRunManager.h"

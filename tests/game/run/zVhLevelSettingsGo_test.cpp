@@ -2,7 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameLevel.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunTestSupport.h"
 #include "game/run/zVhRunWarmup.h"

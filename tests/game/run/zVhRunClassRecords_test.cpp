@@ -7,7 +7,7 @@
 #include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunData.h"
 #include "game/run/zVhRunPlay.h"
-#include "game/run/zVhRunScore.h"
+#include "game/board/zVhRunScore.h"
 #include "reflect/zProgramStartup.h"
 
 #include <gtest/gtest.h>

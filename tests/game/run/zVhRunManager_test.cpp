@@ -11,7 +11,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zMemberCallback.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "common/math/zRecordingDrawer.h"

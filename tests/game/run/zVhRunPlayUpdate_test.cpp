@@ -5,7 +5,7 @@
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunPlay.h"
-#include "game/run/zVhRunScore.h"
+#include "game/board/zVhRunScore.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhLibraryObjects.h"
 #include "game/ship/zVhShipHex.h"

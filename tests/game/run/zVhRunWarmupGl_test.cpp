@@ -4,7 +4,7 @@
 // player's best score.
 
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"

@@ -6,7 +6,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zLevelStream.h"
 #include "engine/render/zRenderSettings.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"

@@ -11,7 +11,7 @@
 #include "engine/render/zRenderPass.h"
 #include "engine/render/zRenderSettings.h"
 #include "engine/scene3d/zGeometry.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunManager.h"

@@ -4,7 +4,7 @@
 #include "reflect/zProgramStartup.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunEntityGroup.h"

@@ -5,7 +5,7 @@
 #include "common/math/zRecordingDrawer.h"
 #include "engine/game/zGameScene.h"
 #include "engine/golibrary/zMultiGameObject.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhLevelSettingsGo.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"

@@ -8,7 +8,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zLocator.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"

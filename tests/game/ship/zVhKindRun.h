@@ -4,7 +4,7 @@
 // plain hex, which freed cells get) and a 7 x 7 player ship centred on (0, 0).
 
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhLibraryGo.h"

@@ -4,7 +4,7 @@
 
 #include "engine/render/zRenderLayer.h"
 #include "engine/render/zRenderPass.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "reflect/zProgramStartup.h"
 #include "zTestGlWindow.h"
 

@@ -4,7 +4,7 @@
 #include "common/files/zFiles.h"
 #include "engine/components/zCinematicGo.h"
 #include "engine/render/zShader.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "reflect/zProgramStartup.h"

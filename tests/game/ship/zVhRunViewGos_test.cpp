@@ -5,7 +5,7 @@
 #include "engine/game/zGameLevel.h"
 #include "engine/golibrary/zCameraSceneContext.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "game/flow/zVhGameScene.h"
+#include "game/run/zVhGameScene.h"
 #include "game/ship/zVhShip.h"
 #include "zTestSerialize.h"
 

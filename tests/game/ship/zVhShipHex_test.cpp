@@ -2,7 +2,7 @@
 
 #include "common/reflection/zMetaClassLister.h"
 #include "engine/game/zGameScene.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "engine/components/zSoundTestModule.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "game/run/zVhParticleGo.h"

@@ -8,7 +8,7 @@
 #include "engine/components/zCinematicGo.h"
 #include "engine/game/zGameScene.h"
 #include "engine/ui/zUIManager.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunTrack.h"

@@ -4,7 +4,7 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
-#include "game/flow/zVhPlayer.h"
+#include "game/records/zVhPlayer.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
