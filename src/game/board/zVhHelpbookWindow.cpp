@@ -17,7 +17,6 @@
 #include "game/hud/zVhToolTipContents.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/board/zVhWindowRecords.h"
-#include "game/run/zVhRunManager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,7 +31,7 @@ constexpr zInt32 kTrackPage = 5;
 // Alignment left to the label's own default.
 constexpr zInt32 kDefaultAlign = -1;
 
-zCVhGameUiManager& Hud(const zCVhHelpbook& book) { return book.m_pRunManager->m_oHudManager; }
+zCVhGameUiManager& Hud(const zCVhHelpbook& book) { return book.m_pRunManager->GetHudManager(); }
 
 // trunc(v s), worked in double.
 zInt32 T(const zCVhGameUiManager& hud, zInt32 v) {

@@ -366,6 +366,17 @@ zCVhLogbookListButton* zCVhLogbook::FindEntry(zInt32 iCategory, zInt32 iId) cons
   return nullptr;
 }
 
+void zCVhLogbook::ClearDetail() {
+  m_iSelectedEntry = -1;
+  if (m_iCurrentCategory >= 0 && m_iCurrentCategory < kCategoryCount) {
+    for (zCVhLogbookListButton* pButton : m_aapCategoryEntries[m_iCurrentCategory])
+      if (pButton && pButton->m_eState == zCVhButton::Active) pButton->Deactivate();
+  }
+  delete m_pDetail;
+  m_pDetail = nullptr;
+  SetDescription(zCStringView(), m_pRunManager ? m_pRunManager->m_oHudManager.ScaleRounded(10.0f) : 10);
+}
+
 void zCVhLogbook::SelectCategory(zInt32 iCategory) {
   m_iCurrentCategory = iCategory;
   for (zInt32 i = 0; i < kCategoryCount; ++i) {

@@ -8,7 +8,6 @@
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhWindowLayer.h"
-#include "game/run/zVhRunManager.h"
 
 #include <algorithm>
 
@@ -54,7 +53,7 @@ void zVhShowWindowPage(const zSVhPagedWindow& window, zInt32 iPage) {
   if (window.m_pTitle && window.m_pRunManager) {
     const zUInt32 uKey = zVhFindMenuKey(window.m_aTitleKeys[iPage]);
     static const zCString s_empty;
-    window.m_pTitle->SetTitle(uKey == ~0u ? s_empty : window.m_pRunManager->m_oHudManager.GetMenuText(uKey));
+    window.m_pTitle->SetTitle(uKey == ~0u ? s_empty : window.m_pRunManager->GetHudManager().GetMenuText(uKey));
   }
 }
 
@@ -78,17 +77,6 @@ void zCVhLogbook::Release() {
   m_pDescriptionPanel = nullptr;
   m_pDescriptionText = nullptr;
   for (zCTArray<zCVhLogbookListButton*>& entries : m_aapCategoryEntries) entries.FreeStorage();
-}
-
-void zCVhLogbook::ClearDetail() {
-  m_iSelectedEntry = -1;
-  if (m_iCurrentCategory >= 0 && m_iCurrentCategory < kCategoryCount) {
-    for (zCVhLogbookListButton* pButton : m_aapCategoryEntries[m_iCurrentCategory])
-      if (pButton && pButton->m_eState == zCVhButton::Active) pButton->Deactivate();
-  }
-  delete m_pDetail;
-  m_pDetail = nullptr;
-  SetDescription(zCStringView(), m_pRunManager ? m_pRunManager->m_oHudManager.ScaleRounded(10.0f) : 10);
 }
 
 void zCVhLogbook::SetDescription(const zCStringView& text, zInt32 iHeight) {

@@ -18,6 +18,7 @@ class zCVhLogbookListButton;
 class zCVhRunManager;
 class zCVhScrollPanel;
 class zCVhToolTipZone;
+class zIVhHudRun;
 
 class zCVhHelpbook {
   Z_REFLECT(zCVhHelpbook, zCNullClass, 0x2c8b6e2, concrete)
@@ -30,7 +31,7 @@ class zCVhHelpbook {
 
   virtual ~zCVhHelpbook() = default;
 
-  zCVhRunManager* m_pRunManager = nullptr;
+  zIVhHudRun* m_pRunManager = nullptr;
   zUInt32 m_uReserved = 0;
   zCVhWindowLayer* m_pWindow = nullptr;
   // Button i carries the id i.
@@ -143,7 +144,7 @@ void zVhSortLogbookEntries(zCTArray<zCVhLogbookListButton*>& entries);
 // The page switch the help book and the option window share over their own buttons, pages,
 // picture, title and table of pictures and title keys.
 struct zSVhPagedWindow {
-  zCVhRunManager* m_pRunManager;
+  zIVhHudRun* m_pRunManager;
   zCVhButton* const* m_apButtons;
   zCUIWindow* const* m_apPages;
   zInt32 m_iCount;

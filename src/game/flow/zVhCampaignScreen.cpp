@@ -122,7 +122,7 @@ void zCVhCampaignGs::BuildScreen(zCVhGameUiManager& hud) {
   zCUIWindow* pMid = hud.GetLayer("MidLayer"_zl);
   if (!pBack || !pMid) return;
   FitProfileToLibrary();
-  m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
+  m_oHelpbook.m_pRunManager = m_oLogbook.m_pRunManager = m_oOption.m_pRunManager = &m_pGameScene->GetRunManager();
   m_oLogbook.m_oOnPurchase = zSTCallback<void(zCVhLogbook*)>::Bind<&zCVhCampaignGs::OnLogbookPurchase>(this);
 
   m_pCampaignLayer = new zCVhWindowLayer();

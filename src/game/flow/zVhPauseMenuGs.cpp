@@ -45,7 +45,7 @@ void zCVhPauseMenuGs::OnActivate(const zSTimePair* pTime) {
   m_bSkipEscapeOnce = 1;
   if (pScene) {
     zCVhRunManager* pRun = &pScene->GetRunManager();
-    m_oLogbook.m_pRunManager = m_oHelpbook.m_pRunManager = m_oOption.m_pRunManager = pRun;
+    m_oHelpbook.m_pRunManager = m_oLogbook.m_pRunManager = m_oOption.m_pRunManager = pRun;
   }
   if (m_pGameScene) m_pGameScene->SetPaused(true);
   if (pScene) BuildScreen(pScene->GetRunManager().m_oHudManager, pScene->m_pLibrary);

@@ -12,8 +12,8 @@ class zCCamera;
 class zCUILabel;
 class zCVhBlinkPicture;
 class zCVhGameUiManager;
-class zCVhRunManager;
 class zCVhWindowLayer;
+class zIVhHudRun;
 
 class zCVhEnergyIndicator : public zCUIWindow {
   Z_REFLECT_OBJECT(zCVhEnergyIndicator, zCUIWindow, 0x4dfee7f, concrete)
@@ -58,7 +58,8 @@ class zCVhCardDesc {
   zCVhCardDesc& operator=(const zCVhCardDesc&) = default;
   virtual ~zCVhCardDesc() = default;
 
-  zCVhRunManager* m_pRunManager = nullptr;
+  // The run the card is built for, as the HUD reads it.
+  zIVhHudRun* m_pRunManager = nullptr;
   zCVhWindowLayer* m_pPanel = nullptr;
   // Set by the base builder.
   zCVhBlinkPicture* m_pBlinkPicture = nullptr;

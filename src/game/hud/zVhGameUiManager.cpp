@@ -16,7 +16,6 @@
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhOffscreenIcon.h"
-#include "game/ship/zVhShip.h"
 
 #include <cstddef>
 #include <utility>
@@ -347,35 +346,6 @@ const zCString& zCVhGameUiManager::Text(zEVhKeyTable table, zEVhWorkbook workboo
   }
   if (pCache[index] < 0) return s_sEmpty;
   return static_cast<const zCLocalText*>(m_ahWorkbooks[workbook].Peek())->GetSentence(zUInt32(pCache[index]));
-}
-
-void zCVhGameUiManager::SetHoveredHex(zCVhShipHex* pHex) {
-  if (pHex == m_pHoveredHex) return;
-  if (m_pHoveredHex) m_pHoveredHex->OnHoverEnd(pHex);
-  m_pHoveredHex = pHex;
-  if (pHex) pHex->OnHoverBegin();
-}
-
-void zCVhGameUiManager::SelectHex(zCVhShipHex* pHex) {
-  if (pHex == m_pSelectedHex) return;
-  if (m_pSelectedHex) LeaveSelectedHex(pHex);
-  m_pSelectedHex = pHex;
-  if (pHex) pHex->BuildActionPictos();
-  if (m_pHexMenu) m_pHexMenu->SetVisible(pHex != nullptr, false);
-}
-
-void zCVhGameUiManager::CloseHexMenu() {
-  if (m_pSelectedHex) LeaveSelectedHex(nullptr);
-  m_pSelectedHex = nullptr;
-  if (m_pHexMenu) m_pHexMenu->SetVisible(false, false);
-}
-
-void zCVhGameUiManager::LeaveSelectedHex(zCVhShipHex* pNext) {
-  // The menu's buttons are shared by every hex: one the menu left that kept them would go on
-  // setting their states from its own work (a recycling hex holds its recycle button pressed), and
-  // the next hex's button would take no click.
-  if (m_pSelectedHex->m_bPopupOpen) m_pSelectedHex->ClosePopup();
-  m_pSelectedHex->OnDeselected(pNext);
 }
 
 void zCVhGameUiManager::ClearDebugText() {

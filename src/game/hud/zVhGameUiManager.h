@@ -22,6 +22,7 @@ class zCGlWindow;
 class zCTexture;
 class zCUILabel;
 class zCVh2dHandle;
+class zCVhGameUiManager;
 class zCVhHexMenu;
 class zCVhEnergyIndicator;
 class zCVhLibraryGo;
@@ -47,6 +48,9 @@ class zIVhHudRun {
   virtual zIVhSoundLibrary* GetHudSounds() const = 0;
   // The current player profile; null without one.
   virtual zCVhPlayer* GetHudPlayer() const = 0;
+  // The HUD manager the run embeds: the cards and windows built for the run draw with its scale,
+  // fonts and texts.
+  virtual zCVhGameUiManager& GetHudManager() = 0;
 };
 
 // What the state on top of the game's stack offers when the window is left: the run state pauses.

@@ -13,7 +13,6 @@
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
 #include "game/hud/zVhWindowLayer.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhModuleShop.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -36,7 +35,7 @@ constexpr zInt32 kCargoCategory = 3;
 constexpr zInt32 kEnemyCategory = 4;
 constexpr zInt32 kLineTops[2] = {408, 496};
 
-zCVhGameUiManager& HudOf(const zCVhCardDesc& card) { return card.m_pRunManager->m_oHudManager; }
+zCVhGameUiManager& HudOf(const zCVhCardDesc& card) { return card.m_pRunManager->GetHudManager(); }
 zInt32 CardT(const zCVhGameUiManager& hud, zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); }
 zInt32 CardR(const zCVhGameUiManager& hud, zFloat v) { return hud.ScaleRounded(v); }
 
@@ -130,11 +129,11 @@ bool Ready(const zCVhCardDesc& card) { return card.m_pRunManager && card.m_pPane
 
 }  // namespace
 
-zCVhWindowLayer* zVhBuildModulePanelBase(zCVhCardDesc& card, zCVhRunManager& run, const zCTResourceRef<zCTexture>& first,
+zCVhWindowLayer* zVhBuildModulePanelBase(zCVhCardDesc& card, zIVhHudRun& run, const zCTResourceRef<zCTexture>& first,
                                          const zCTResourceRef<zCTexture>& second, const zCResourceHandle* pOverlay,
                                          const zCStringView& title, zInt32 iCategory) {
   card.m_pRunManager = &run;
-  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhGameUiManager& hud = run.GetHudManager();
   auto* pPanel = new zCVhWindowLayer();
   Frame(pPanel, 0, 0, CardT(hud, zFloat(kVhModulePanelWidth)), CardT(hud, zFloat(kVhModulePanelHeight)));
   card.m_pPanel = pPanel;
@@ -155,17 +154,17 @@ zCVhWindowLayer* zVhBuildModulePanelBase(zCVhCardDesc& card, zCVhRunManager& run
   return pPanel;
 }
 
-zCVhWindowLayer* zVhBuildHexModulePanel(zCVhRunManager& run, zCVhCardDesc& card, const zCTResourceRef<zCTexture>& first,
+zCVhWindowLayer* zVhBuildHexModulePanel(zIVhHudRun& run, zCVhCardDesc& card, const zCTResourceRef<zCTexture>& first,
                                         const zCTResourceRef<zCTexture>& second, zInt32 iHexIndex,
                                         zFloat fDamageUnpowered, zInt32 iValue1, zInt32 iValue2, zInt32 iValue3) {
   // The index comes from data: outside the library's table (or on an empty slot) the card is bare.
   const zCVhShipHexSettings* pSettings =
-      run.m_pLibrary && iHexIndex >= 0 && iHexIndex < zInt32(zCVhPlayer::kHexKindCount)
-          ? run.m_pLibrary->GetShipHexSettings(iHexIndex)
+      run.GetHudLibrary() && iHexIndex >= 0 && iHexIndex < zInt32(zCVhPlayer::kHexKindCount)
+          ? run.GetHudLibrary()->GetShipHexSettings(iHexIndex)
           : nullptr;
   if (!pSettings) return zVhBuildModulePanelBase(card, run, first, second, nullptr, zCStringView(), -1);
   const zInt32 category = pSettings->m_iCategory;
-  const zCVhShipHexUnlock* pUnlock = run.m_pPlayer ? &run.m_pPlayer->m_aoShipHexUnlock[iHexIndex] : nullptr;
+  const zCVhShipHexUnlock* pUnlock = run.GetHudPlayer() ? &run.GetHudPlayer()->m_aoShipHexUnlock[iHexIndex] : nullptr;
   const bool bought = pUnlock && pUnlock->m_bUnlocked;
   bool markedNew = false;
   const zCResourceHandle* pOverlay = nullptr;
@@ -185,7 +184,7 @@ zCVhWindowLayer* zVhBuildHexModulePanel(zCVhRunManager& run, zCVhCardDesc& card,
   zVhBuildModulePanelBase(card, run, first, second, pOverlay, name, category);
   card.m_pBlinkPicture->m_bLit = bought;
   if (markedNew) card.m_pBlinkPicture->StartBlinking();
-  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhGameUiManager& hud = run.GetHudManager();
   AddBottom(card, "UI\\Mission&Crew\\module_panel_bottom.png"_zl);
   AddSection(card, kConstructionInfos, 360.0f);
   AddSection(card, kSpecialAbilities, 584.0f);
@@ -220,11 +219,11 @@ zCVhWindowLayer* zVhBuildHexModulePanel(zCVhRunManager& run, zCVhCardDesc& card,
   return card.m_pPanel;
 }
 
-zCVhWindowLayer* zVhBuildEntityModulePanel(zCVhCardDesc& card, zCVhRunManager& run, const zCTResourceRef<zCTexture>& first,
+zCVhWindowLayer* zVhBuildEntityModulePanel(zCVhCardDesc& card, zIVhHudRun& run, const zCTResourceRef<zCTexture>& first,
                                            const zCTResourceRef<zCTexture>& second, const zCStringView& name,
                                            zInt32 iBonus) {
   zVhBuildModulePanelBase(card, run, first, second, nullptr, name, kEnemyCategory);
-  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhGameUiManager& hud = run.GetHudManager();
   AddBottom(card, "UI\\Mission&Crew\\module_panel_bottom_Entity.png"_zl);
   AddSection(card, kThreatName, 360.0f);
   AddValueZone(card, 3, "UI\\Pictos48x48\\rivet.png"_zl, Number("+%d", iBonus), kThreatRewardName,
@@ -232,7 +231,7 @@ zCVhWindowLayer* zVhBuildEntityModulePanel(zCVhCardDesc& card, zCVhRunManager& r
   return card.m_pPanel;
 }
 
-zCVhWindowLayer* zVhBuildHexDescPanel(const zCVhShipHexSettings* pSettings, zCVhRunManager& run, zCVhCardDesc& card) {
+zCVhWindowLayer* zVhBuildHexDescPanel(const zCVhShipHexSettings* pSettings, zIVhHudRun& run, zCVhCardDesc& card) {
   const zCTResourceRef<zCTexture> none;
   if (!pSettings) {
     zVhBuildModulePanelBase(card, run, none, none, nullptr, zCStringView(), -1);

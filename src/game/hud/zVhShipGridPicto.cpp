@@ -9,7 +9,6 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
@@ -155,7 +154,7 @@ zCVhShipGridPicto* zCVhShipGridPicto::Create(zCVhToolTipRunThreatDesc& record, c
 }
 
 zCVhShipGridPicto* zCVhShipGridPicto::CreateLarge(const zCHexShape* pShape, zCVhCardDesc& card) {
-  zCVhGameUiManager* pHud = card.m_pRunManager ? &card.m_pRunManager->m_oHudManager : nullptr;
+  zCVhGameUiManager* pHud = card.m_pRunManager ? &card.m_pRunManager->GetHudManager() : nullptr;
   zCVhShipGridPicto* pPicto = NewGridPicto(pHud, pShape);
   if (pHud) {
     pPicto->SetSizeRaw(zSaturateToInt32(440.0f * pHud->GetUIScale()), zSaturateToInt32(296.0f * pHud->GetUIScale()));

@@ -11,7 +11,6 @@
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhToolTip.h"
-#include "game/run/zVhRunManager.h"
 
 #include <algorithm>
 
@@ -316,7 +315,7 @@ zCUIPicture* zVhAddCountedPictoToSecondRow(zCVhToolTipRunThreatDesc& record, zIn
 zCUIPicture* zVhCreatePictoWithToolTip(zCVhCardDesc& card, const zCResourceHandle& picture, const zCStringView& title,
                                        const zCStringView& text) {
   if (!card.m_pRunManager) return nullptr;
-  zCVhGameUiManager& hud = card.m_pRunManager->m_oHudManager;
+  zCVhGameUiManager& hud = card.m_pRunManager->GetHudManager();
   const zInt32 side = TipT(hud, 80.0f);
   zCUIPicture* pPicture = TipPicture(card.m_pPanel, picture, TipR(hud, 48.0f), TipR(hud, 496.0f), side);
   zCVhToolTipPictoDesc record;

@@ -92,12 +92,13 @@ class zCVhRunManager : public zIVhHudRun {
   ~zCVhRunManager() override;
 
   // The HUD's view: the scene, its without-run mark, the library (as itself and as the sound
-  // player) and the player, as they stand when asked.
+  // player), the player, as they stand when asked, and the HUD manager this run embeds.
   zCGameScene* GetHudScene() const override { return m_pScene; }
   bool IsSceneWithoutRun() const override;
   zCVhLibraryGo* GetHudLibrary() const override { return m_pLibrary; }
   zIVhSoundLibrary* GetHudSounds() const override;
   zCVhPlayer* GetHudPlayer() const override { return m_pPlayer; }
+  zCVhGameUiManager& GetHudManager() override { return m_oHudManager; }
 
   // Keeps the scene, links the faction roots under the world root and makes the managers point
   // back here; the library pointer is the owner's to set.

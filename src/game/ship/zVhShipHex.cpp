@@ -6,6 +6,8 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/records/zVhPlayer.h"
+#include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
@@ -999,3 +1001,33 @@ void zCVhShipHex::StateIntangible(zInt32 event, const zSTimePair*) {
   }
 }
 
+// The HUD manager's hovered and selected hex: it keeps them, the hexes answer their hover and
+// selection, so these calls are made where the hexes are known.
+void zCVhGameUiManager::SetHoveredHex(zCVhShipHex* pHex) {
+  if (pHex == m_pHoveredHex) return;
+  if (m_pHoveredHex) m_pHoveredHex->OnHoverEnd(pHex);
+  m_pHoveredHex = pHex;
+  if (pHex) pHex->OnHoverBegin();
+}
+
+void zCVhGameUiManager::SelectHex(zCVhShipHex* pHex) {
+  if (pHex == m_pSelectedHex) return;
+  if (m_pSelectedHex) LeaveSelectedHex(pHex);
+  m_pSelectedHex = pHex;
+  if (pHex) pHex->BuildActionPictos();
+  if (m_pHexMenu) m_pHexMenu->SetVisible(pHex != nullptr, false);
+}
+
+void zCVhGameUiManager::CloseHexMenu() {
+  if (m_pSelectedHex) LeaveSelectedHex(nullptr);
+  m_pSelectedHex = nullptr;
+  if (m_pHexMenu) m_pHexMenu->SetVisible(false, false);
+}
+
+void zCVhGameUiManager::LeaveSelectedHex(zCVhShipHex* pNext) {
+  // The menu's buttons are shared by every hex: one the menu left that kept them would go on
+  // setting their states from its own work (a recycling hex holds its recycle button pressed), and
+  // the next hex's button would take no click.
+  if (m_pSelectedHex->m_bPopupOpen) m_pSelectedHex->ClosePopup();
+  m_pSelectedHex->OnDeselected(pNext);
+}

@@ -17,7 +17,6 @@
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
 #include "game/hud/zVhWindowLayer.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhToolTipRow.h"
@@ -305,14 +304,16 @@ zCString Number(zInt32 iValue) {
 
 }  // namespace
 
-zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zCVhRunManager& run, zInt32 iHexKind,
+zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zIVhHudRun& run, zInt32 iHexKind,
                                     zInt32 iSlot, zCUIWindow* pParent) {
-  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhGameUiManager& hud = run.GetHudManager();
   const auto T = [&hud](zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); };
   const auto R = [&hud](zFloat v) { return hud.ScaleRounded(v); };
   const zUInt32 uUnlocked = zVhUnlockedAbilityCount(&run, iHexKind);
-  const bool bUnlocked = run.m_pPlayer && iSlot >= 0 && zUInt32(iSlot) + 1 <= uUnlocked;
-  const zCVhShipHexSettings* pHex = run.m_pLibrary ? run.m_pLibrary->GetShipHexSettings(iHexKind) : nullptr;
+  const zCVhPlayer* pPlayer = run.GetHudPlayer();
+  const zCVhLibraryGo* pLibrary = run.GetHudLibrary();
+  const bool bUnlocked = pPlayer && iSlot >= 0 && zUInt32(iSlot) + 1 <= uUnlocked;
+  const zCVhShipHexSettings* pHex = pLibrary ? pLibrary->GetShipHexSettings(iHexKind) : nullptr;
   const bool bLocked = !pHex || zVhIsAbilityLocked(&run, *pHex, iSlot);
   const bool bAffordable = pHex && zVhIsAbilityAffordable(*pHex, &run, iSlot);
 
@@ -337,7 +338,7 @@ zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, 
   pButton->SetAutoHeight(false);
   pButton->SetSizeRaw(T(64.0f), T(64.0f));
   pButton->SetEnabled(iSlot >= 0 && zUInt32(iSlot) < uUnlocked);
-  const bool bKindUnlocked = run.m_pPlayer && iHexKind >= 0 && run.m_pPlayer->IsHexUnlocked(zUInt32(iHexKind));
+  const bool bKindUnlocked = pPlayer && iHexKind >= 0 && pPlayer->IsHexUnlocked(zUInt32(iHexKind));
   if (bKindUnlocked && iSlot >= 0 && zUInt32(iSlot) == uUnlocked && !bLocked && bAffordable) {
     pButton->m_oBlink.m_bBlinking = true;
     pButton->m_oBlink.m_fPhase = -std::numbers::pi_v<zFloat> / 2.0f;
@@ -384,16 +385,16 @@ zCUIPicture* zVhAddModulePanelPictureRow(zCVhCardDesc& card, const zCResourceHan
                                          const zCStringView& text) {
   zCUIPicture* pPicture = zVhCreatePictoWithToolTip(card, picture, title, text);
   if (!pPicture) return nullptr;
-  zCVhGameUiManager& hud = card.m_pRunManager->m_oHudManager;
+  zCVhGameUiManager& hud = card.m_pRunManager->GetHudManager();
   pPicture->SetPosition(hud.ScaleRounded(496.0f), hud.ScaleRounded(zFloat(card.m_uFirstLineCount * 88u + 48u)));
   ++card.m_uFirstLineCount;
   return pPicture;
 }
 
 zUInt32 zVhBuildHexLogbookPage(zCVhCardDesc& card, zCVhShipHexSettings& hex, zCUIWindow* pTarget, bool bShowAll) {
-  zCVhRunManager* pRun = card.m_pRunManager;
+  zIVhHudRun* pRun = card.m_pRunManager;
   if (!pRun || !card.m_pPanel) return 0;
-  zCVhGameUiManager& hud = pRun->m_oHudManager;
+  zCVhGameUiManager& hud = pRun->GetHudManager();
   const auto T = [&hud](zFloat v) { return zSaturateToInt32(v * hud.GetUIScale()); };
   const auto R = [&hud](zFloat v) { return hud.ScaleRounded(v); };
 

@@ -16,7 +16,6 @@ class zCVhGameUiManager;
 class zCVhToolTip;
 class zCVhToolTipZone;
 class zCVhWindowLayer;
-class zCVhRunManager;
 class zCVhShipHexSettings;
 class zCVhShipHexSpecialAbilitySettings;
 class zCVhToolTipPictoDesc;
@@ -78,7 +77,7 @@ struct zSVhAbilityPane {
 // affordable; the locker over a locked ability; the hex-nut, cool-down ("-" for a one-time
 // ability, no row for a passive one unless periodic) and energy rows; and a zone of T(160) x T(80)
 // showing the ability's short tool tip above-left.
-zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zCVhRunManager& run, zInt32 iHexKind,
+zSVhAbilityPane zVhBuildAbilityPane(zCVhShipHexSpecialAbilitySettings& ability, zIVhHudRun& run, zInt32 iHexKind,
                                     zInt32 iSlot, zCUIWindow* pParent);
 
 // A picture row of a module panel: a picture with its tool tip of title and text at
