@@ -187,10 +187,11 @@ endfunction()
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [NO_UNITY <file names...>]
 #            [OWN_PROCESS_PER_TEST] [RUN_ALONE] [SCREEN <width>x<height>])
 # RUN_ALONE: no other test runs at the same time (tests that change the shared display).
-# SCREEN: a "gl" program run on a virtual display of its own of that size, when xvfb-run is there.
+# SCREEN: a "gl" program run on a virtual display of that size (scripts/xvfb-screen), when Xvfb is
+#   there: one per test, each test a CTest entry of its own.
 # The game's window fills its display, and the software driver's frame costs about its pixels:
 # programs that fly runs of minutes a frame at a time run on a small screen instead of the shared
-# one. They keep RUN_ALONE, as without xvfb-run they run on the shared display.
+# one. They keep RUN_ALONE, as without Xvfb they run on the shared display.
 # Tests that open GL windows carry the label "gl", so that a run can pick them (ctest -L gl) or leave them out.
 # A program's tests share one process: the program is one CTest entry (printing only its failures).
 # A program that opens no GL window runs its tests shuffled and twice over in the normal tree, so
@@ -214,22 +215,28 @@ function(z_add_test name)
   z_use_test_pch(${name})
   # Message boxes only log in tests: a modal box nobody clicks would hang the run.
   set(properties ENVIRONMENT "ZTEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "ZENGINE_NO_MESSAGEBOX=set:1")
-  if(ARG_RUN_ALONE)
+  set(launcher)
+  if(ARG_SCREEN AND "gl" IN_LIST ARG_LABELS)
+    find_program(ZENGINE_XVFB Xvfb)
+    if(ZENGINE_XVFB)
+      set(launcher "${PROJECT_SOURCE_DIR}/scripts/xvfb-screen" "${ARG_SCREEN}")
+    endif()
+  endif()
+  # A program on a display of its own shares no pointer, focus or screen with the others: it need
+  # not run alone, and each of its tests (minutes of flying each) is a CTest entry of its own, with
+  # its own display, so that they run side by side.
+  if(ARG_RUN_ALONE AND NOT launcher)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
-  if(ARG_OWN_PROCESS_PER_TEST)
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 2400 ${properties})
+  elseif(ARG_OWN_PROCESS_PER_TEST)
     # Discovery at test time: some tests need the display that only `make test` provides.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ${properties})
   elseif("gl" IN_LIST ARG_LABELS)
-    set(launcher)
-    if(ARG_SCREEN)
-      find_program(ZENGINE_XVFB_RUN xvfb-run)
-      # -noreset: the program's tests open a window after another, each its own client.
-      if(ZENGINE_XVFB_RUN)
-        set(launcher "${ZENGINE_XVFB_RUN}" -a -s "-screen 0 ${ARG_SCREEN}x24 -noreset")
-      endif()
-    endif()
-    add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_brief=1)
+    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> --gtest_brief=1)
     # The whole program, in the sanitizer tree too: the longest of them holds the play-through walk
     # and the delivery tests, some minutes each there.
     list(APPEND properties TIMEOUT 2400)

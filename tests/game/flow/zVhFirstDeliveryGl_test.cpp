@@ -369,6 +369,9 @@ TEST_P(zVhSecondDelivery, APilotThenWinsADeliveryTheFirstOpened) {
 
 // The first company's second delivery, and the third company's first, which holds the pirate.
 INSTANTIATE_TEST_SUITE_P(Campaign, zVhSecondDelivery,
-                         ::testing::Values(zSSecondDelivery{0, false}, zSSecondDelivery{2, true}));
+                         ::testing::Values(zSSecondDelivery{0, false}, zSSecondDelivery{2, true}),
+                         [](const ::testing::TestParamInfo<zSSecondDelivery>& info) {
+                           return "Company" + std::to_string(info.param.m_iCompany) + (info.param.m_bPirate ? "WithPirate" : "");
+                         });
 
 }  // namespace
