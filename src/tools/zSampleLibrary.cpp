@@ -529,9 +529,10 @@ void NameLibrarySentences(zCGameLevel& level) {
 
 }  // namespace
 
-// The library at its default tuning, its sound components named by id (the interface's validation
-// and the ship's ambiance on the sample sounds), the design objects it binds, the delivery missions
-// of the sample campaign and its intro, and the HUD's fonts. Its slots name no file the data root lacks.
+// The library at its default tuning but for the speed ratios, its sound components named by id
+// (the interface's validation and the ship's ambiance on the sample sounds), the design objects it
+// binds, the delivery missions of the sample campaign and its intro, and the HUD's fonts. Its slots
+// name no file the data root lacks.
 bool WriteLibraryLevel(zSSampleWriter& w) {
   zCGameLevel level;
   auto* library = NewLevelObject<zCVhLibraryGo>(level, "Library");
@@ -548,6 +549,11 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   }
   for (const auto& picture : kLibraryUiPictures)
     library->m_arUiTextures[picture.m_iSlot].Set("White"_zl, zCStringView::FromSz(picture.m_pszStream));
+  // The score's credit tool tip promises rank B twice and rank A three times what the cargo pays;
+  // the ratios, indexed by speed rank (0 is rank A, the fastest), keep that promise.
+  library->m_afSpeedCreditRatio[0] = 3.0f;
+  library->m_afSpeedCreditRatio[1] = 2.0f;
+  library->m_afSpeedCreditRatio[2] = 1.0f;
   AddLibraryHexKinds(level, *library);
   AddLibraryParticles(level, *library);
   // The player's guns and sentries fire the small red laser, which takes a fighter down in three

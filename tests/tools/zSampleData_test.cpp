@@ -788,6 +788,11 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
   scene.AddLevel(level, true);
   zCVhLibraryGo* library = scene.m_pLibrary;
   ASSERT_NE(library, nullptr);
+  // A faster rank pays more, as the score's credit tool tip tells the player (rank A three times the
+  // cargo's pay, rank B twice).
+  EXPECT_EQ(library->m_afSpeedCreditRatio[0], 3.0f);
+  EXPECT_EQ(library->m_afSpeedCreditRatio[1], 2.0f);
+  EXPECT_EQ(library->m_afSpeedCreditRatio[2], 1.0f);
   // The hex kinds of the slots, bound, each on its sample model and loaded without a word: a model of
   // its own, for the gun, the sentries and the shields one whose bones they turn.
   const struct {
