@@ -219,6 +219,8 @@ void zVhBuildScoreScreen(zCVhRunScore& score) {
                          kScoreCyan, 2, 1);
       score.m_apDeliveryValues[i] =
           zVhCreateMenuLabel(hud, pBoard, values[i], zCInt2(414, y), zCInt2(356, 40), 3, kScoreWhite, 0, 1);
+      // A long client's name would wrap onto the row below it at small resolutions.
+      ScoreOneLine(score.m_apDeliveryValues[i]);
     }
   }
 
