@@ -535,13 +535,14 @@ TEST(zLensFlareOcclusion, TheSourceIsHiddenWhenTheLinearisedSceneDepthIsNotBeyon
   const zFloat n = 1.0f, f = 100.0f;
   // The stored depth whose linearised value is the given distance.
   auto stored = [&](zFloat distance) { return 0.5f * ((n + f - 2.0f * n * f / distance) / (f - n) + 1.0f); };
+  // The texture outlives the target whose handle holds it.
+  zCTexture depth;
+  depth.m_u2Dimensions.Set(1280, 720);
   zCRenderTarget target;
   for (zFnTest test : {&zTestFlareOcclusion, &zLensFlareIsOccluded}) {
     EXPECT_FALSE(test(zCVec3(), scene.camera, target)) << "no depth texture: never hidden";
     EXPECT_TRUE(module.m_aPixels.empty());
   }
-  zCTexture depth;
-  depth.m_u2Dimensions.Set(1280, 720);
   target.m_hDepthTexture = &depth;
   struct Case {
     zFloat sceneDistance;
