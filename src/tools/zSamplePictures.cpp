@@ -540,7 +540,7 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
       canvas.Hexagon(float(w) * 0.5f, float(h) * 0.5f, float(std::min(w, h)) * 0.48f, 0.0f, family.m_aColour);
       zPaintSampleLook(canvas, stream, family.m_aColour);
     } else if (family.m_bBlend && stream.find("icon-profil-star") != std::string::npos) {
-      // A small star stands on whatever holds it: only the star shows.
+      // A star stands on whatever holds it: only the star shows.
       std::memset(rgba, 0, std::size_t(w) * h * 4);
       zPaintSampleLook(canvas, stream, family.m_aColour);
     } else if (!family.m_bBlend || stream.find("pupitre-") != std::string::npos || stream.find("bord-") != std::string::npos) {
@@ -594,13 +594,13 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"UI_InGame_Message.png", {60, 30, 120, 255}, 800, 240, zESamplePictureLook::Framed},
     {"Intro\\Story-panel.png", {100, 70, 30, 255}, 830, 212, zESamplePictureLook::Framed},
     // The score board holds its rows down to the Continue button (1312 + 96 units), the identity
-    // card its grade picture and three lines; the big stars tell lit from unlit by colour.
+    // card its grade picture and three lines.
     {"ScoreScreen\\UI_ScoreScreen.png", {30, 90, 60, 255}, 864, 1440, zESamplePictureLook::Framed},
     {"ScoreScreen\\id_card.png", {90, 60, 30, 255}, 720, 240, zESamplePictureLook::Framed},
-    {"icon-profil-star-big-off.png", {70, 70, 80, 255}, 64, 64},
-    {"icon-profil-star-big.png", {250, 210, 40, 255}, 64, 64},
-    // The small stars: five stand in a row on a delivery's button, 32 units each; only the star
-    // shows, in the family's colour.
+    // The stars, big on the score board and small (32 units, five in a row) on a delivery's button:
+    // only the star shows, in the family's colour, lit or not.
+    {"icon-profil-star-big-off.png", {90, 90, 100, 255}, 64, 64, zESamplePictureLook::Flat, true},
+    {"icon-profil-star-big.png", {242, 209, 66, 255}, 64, 64, zESamplePictureLook::Flat, true},
     {"icon-profil-star-off.png", {90, 90, 100, 255}, 32, 32, zESamplePictureLook::Flat, true},
     {"icon-profil-star.png", {242, 209, 66, 255}, 32, 32, zESamplePictureLook::Flat, true},
     {"icon-profil-", {40, 60, 100, 255}, 48, 48},

@@ -5,6 +5,7 @@
 
 #include "common/files/zArchive.h"
 #include "common/files/zResource.h"
+#include "engine/render/zImage.h"
 #include "engine/render/zTexture.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "tools/zSampleData.h"
@@ -144,6 +145,31 @@ TEST(zSamplePictures, EveryPictureTheGameOrItsDataNamesIsInTheRootAtTheSizeItsWi
   zDestroyAllArchives();
   zSetDataRoot(zCStringView());
   zSetArchiveScanFlag(scan);
+}
+
+// A star stands on whatever holds it (a delivery's button, the score board): its corners show what is
+// behind, its middle the star, lit gold or unlit grey. An opaque square of the star's colour read as
+// a yellow block on the score board.
+TEST(zSamplePictures, AStarShowsOnlyItsStar) {
+  const struct {
+    const char* m_pszFile;
+    bool m_bLit;
+  } stars[] = {{"icon-profil-star.png", true},
+               {"icon-profil-star-off.png", false},
+               {"icon-profil-star-big.png", true},
+               {"icon-profil-star-big-off.png", false}};
+  zStartImageLibrary();
+  for (const auto& star : stars) {
+    const std::string path = std::string(ZTEST_SOURCE_DIR "/VoidResources/White/Ui/") + star.m_pszFile;
+    zSRgbaImage image;
+    ASSERT_TRUE(zLoadImageFile(View(path), image)) << path;
+    const auto pixel = [&](zUInt32 x, zUInt32 y) { return image.m_pData + (std::size_t(y) * image.m_uWidth + x) * 4; };
+    EXPECT_EQ(pixel(0, 0)[3], 0) << star.m_pszFile << ": its corner hides what holds it";
+    EXPECT_EQ(pixel(image.m_uWidth - 1, image.m_uHeight - 1)[3], 0) << star.m_pszFile;
+    const zUInt8* middle = pixel(image.m_uWidth / 2, image.m_uHeight / 2);
+    EXPECT_EQ(middle[3], 255) << star.m_pszFile;
+    EXPECT_EQ(middle[0] > middle[2] + 60, star.m_bLit) << star.m_pszFile << ": lit stars are gold, unlit grey";
+  }
 }
 
 }  // namespace
