@@ -30,9 +30,11 @@ struct zSFreeModule {
 // hull down to the cargo unless guns the player builds on the way break them first. The fifth's wing
 // keeps its guns on the ship and shoots its cargo away, the sixth's rocks break it away: both are
 // lost without. The last one's slowest marker outruns a ship that only carries its free modules:
-// the thrusters built on the way win it. The third and the last keep a single stretch: flown
-// again, the third's two wings of three break a ship with one gun before the end, and the last's
-// race is decided by how far ahead of its marker built thrusters put a ship, which wear makes narrow.
+// the thrusters built on the way win it. The third's later passes send wings of one: its two wings
+// of three, flown again, break a ship with one gun before the end. The last's later passes are
+// rocks alone, and its pirate holds the thrusters of the ship it boards until the end: a boarded
+// ship crawls, slower than the slowest marker, and the race is decided by the lead the ship has
+// over that marker when boarded, which built thrusters make long enough and free ones do not.
 struct zSCampaignDelivery {
   zSz m_pszKey;       // "RUN02": its sentences and files
   zInt32 m_iCompany;
@@ -44,6 +46,7 @@ struct zSCampaignDelivery {
   zSRunZone m_aoZones[6];
   zCVec3 m_v3Planet;
   zFloat m_fPlanetScale;
+  zUInt32 m_uPassingWing = kWholeWings;  // the most fighters a wing of a later pass keeps
 };
 
 using Z = zSRunZone;
@@ -56,10 +59,10 @@ const zSCampaignDelivery kDeliveries[] = {
      {{Z::kAsteroids, 8.0f, 7, kSmallRock}, {Z::kAsteroids, 18.0f, 7, kRock}, {Z::kStarfighters, 28.0f, 2, kFighter},
       {Z::kAsteroids, 34.0f, 4, kBigRock}},
      zCVec3(140.0f, -50.0f, 420.0f), 70.0f},
-    {"RUN03", 1, 2, 50.0f, 50.0f, {3.1f, 2.1f, 1.1f}, {{kThrusterHexSlot, 2}, {kStdGun, 1}},
+    {"RUN03", 1, 2, 160.0f, 50.0f, {3.1f, 2.1f, 1.1f}, {{kThrusterHexSlot, 2}, {kStdGun, 1}},
      {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 18.0f, 3, kFighter}, {Z::kAsteroids, 28.0f, 7, kSmallRock},
       {Z::kStarfighters, 40.0f, 3, kFighter}},
-     zCVec3(-160.0f, 40.0f, 380.0f), 90.0f},
+     zCVec3(-160.0f, 40.0f, 380.0f), 90.0f, 1},
     {"RUN04", 2, 2, 150.0f, 60.0f, {3.2f, 2.2f, 0.8f}, {{kThrusterHexSlot, 2}, {kShieldT1, 1}},
      {{Z::kAsteroids, 8.0f, 7, kRock}, {Z::kStarfighters, 20.0f, 3, kFighter}, {Z::kPirate, 32.0f, 1, 0},
       {Z::kAsteroids, 44.0f, 4, kBigRock}, {Z::kStarfighters, 52.0f, 3, kFighter}},
@@ -72,10 +75,10 @@ const zSCampaignDelivery kDeliveries[] = {
      {{Z::kStarfighters, 10.0f, 3, kFighter}, {Z::kAsteroids, 22.0f, 4, kBigRock, 0.0f, true}, {Z::kStarfighters, 34.0f, 6, kFighter, kStay},
       {Z::kPirate, 46.0f, 1, 0}, {Z::kAsteroids, 58.0f, 7, kRock, 0.0f, true}, {Z::kAsteroids, 70.0f, 3, kHugeRock, 0.0f, true}},
      zCVec3(180.0f, 30.0f, 460.0f), 80.0f},
-    {"RUN07", 2, 6, 90.0f, 90.0f, {3.5f, 2.5f, 1.6f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
+    {"RUN07", 2, 6, 135.0f, 90.0f, {3.5f, 2.5f, 0.92f}, {{kThrusterHexSlot, 2}, {kStdGun, 2}},
      {{Z::kAsteroids, 10.0f, 2, kHugeRock}, {Z::kStarfighters, 22.0f, 6, kFighter}, {Z::kPirate, 36.0f, 1, 0},
       {Z::kAsteroids, 50.0f, 7, kBigRock}, {Z::kStarfighters, 64.0f, 6, kFighter}, {Z::kAsteroids, 78.0f, 3, kHugeRock}},
-     zCVec3(-40.0f, -90.0f, 520.0f), 150.0f},
+     zCVec3(-40.0f, -90.0f, 520.0f), 150.0f, 0},
 };
 
 // One more cargo bay from the third tier on.
@@ -165,7 +168,7 @@ bool WriteCampaignRuns(zSSampleWriter& w) {
     design.m_fShipThrust = 0.7f;
     design.m_uCargo = CargoBays(delivery);
     design.m_fStretch = delivery.m_fStretch;
-    LayOutZonePasses(delivery.m_aoZones, delivery.m_fStretch, delivery.m_fTrack, design.m_aoZones);
+    LayOutZonePasses(delivery.m_aoZones, delivery.m_fStretch, delivery.m_fTrack, design.m_aoZones, delivery.m_uPassingWing);
     for (const auto& extra : kRunExtras) {
       if (std::string(extra.m_pszKey) != delivery.m_pszKey) continue;
       design.m_aoZones.push_back({Z::kStarfighters, extra.m_fWingAt * delivery.m_fStretch, extra.m_uWingCount, kMissileFighter});

@@ -176,7 +176,8 @@ constexpr zFloat kPassingHold = 2.0f;
 
 }  // namespace
 
-void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out) {
+void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out,
+                      zUInt32 uPassingWing) {
   for (zUInt32 pass = 0; fStretch > 0.0f && zFloat(pass) * fStretch < fTrack; ++pass)
     for (const zSRunZone& authored : stretch) {
       zSRunZone zone = authored;
@@ -186,7 +187,11 @@ void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloa
         if (zone.m_iKind == zSRunZone::kPirate || zone.m_fHold >= kWingStays) continue;
         zone.m_bHeadOn = false;
         zone.m_bEngages = false;
-        if (zone.m_iKind == zSRunZone::kStarfighters) zone.m_fHold = std::min(zone.m_fHold, kPassingHold);
+        if (zone.m_iKind == zSRunZone::kStarfighters) {
+          zone.m_uCount = std::min(zone.m_uCount, uPassingWing);
+          if (zone.m_uCount == 0) continue;
+          zone.m_fHold = std::min(zone.m_fHold, kPassingHold);
+        }
         if (zone.m_iKind == zSRunZone::kAsteroids) zone.m_uCount = std::max(zone.m_uCount, std::min(zone.m_uCount + pass, kFullField));
       }
       out.push_back(zone);

@@ -279,12 +279,15 @@ struct zSBackdropDesign {
 };
 // A wing that holds ahead of the ship for longer than any run lasts: until it is shot down.
 inline constexpr zFloat kWingStays = 600.0f;
+// The most fighters a wing of a pass after the first may keep: as authored.
+inline constexpr zUInt32 kWholeWings = ~0u;
 // A track's zones: the stretch of the zones given as authored, then flown again and again until
 // the track's end, each pass a rock bigger per field than the one before, its wings firing only as
-// they go by. What decides a run (the pirate, a wing that stays, rocks that come head on) comes in
-// the first pass only: the passes after it keep the player busy without deciding the delivery a
-// second time.
-void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out);
+// they go by, and none of them more than uPassingWing fighters strong (no wing at all at 0). What
+// decides a run (the pirate, a wing that stays, rocks that come head on) comes in the first pass
+// only: the passes after it keep the player busy without deciding the delivery a second time.
+void LayOutZonePasses(std::span<const zSRunZone> stretch, zFloat fStretch, zFloat fTrack, std::vector<zSRunZone>& out,
+                      zUInt32 uPassingWing = kWholeWings);
 inline constexpr zFloat kFirstDeliveryTrack = 180.0f;
 inline constexpr zUInt32 kFirstDeliveryCargo = 2;
 inline constexpr zFloat kIntroTrack = 3.0f;

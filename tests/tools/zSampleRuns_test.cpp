@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +57,31 @@ TEST(zSampleRuns, TheStretchIsFlownAgainUntilTheTracksEndWithFullerFieldsPassing
     EXPECT_FLOAT_EQ(zones[i].m_fHold, expected[i].m_fHold);
     EXPECT_EQ(zones[i].m_bHeadOn, expected[i].m_bHeadOn);
     EXPECT_EQ(zones[i].m_bEngages, expected[i].m_bEngages);
+  }
+}
+
+// A delivery may keep the wings of its later passes smaller than authored, or fly them with rocks
+// alone: the first pass keeps its wing whole whatever the cap.
+TEST(zSampleRuns, TheWingsOfTheLaterPassesKeepNoMoreFightersThanTheCapAndNoneAtZero) {
+  const zSRunZone stretch[] = {{zSRunZone::kStarfighters, 10.0f, 3, 0}, {zSRunZone::kAsteroids, 20.0f, 5, 7}};
+  struct zSCase {
+    zUInt32 m_uCap;
+    std::vector<std::pair<zFloat, zUInt32>> m_aoWings;  // where each wing stands and its fighters
+  };
+  const zSCase cases[] = {{zsample::kWholeWings, {{10.0f, 3}, {40.0f, 3}}}, {3, {{10.0f, 3}, {40.0f, 3}}},
+                          {1, {{10.0f, 3}, {40.0f, 1}}}, {0, {{10.0f, 3}}}};
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.m_uCap);
+    std::vector<zSRunZone> zones;
+    zsample::LayOutZonePasses(stretch, 30.0f, 60.0f, zones, c.m_uCap);
+    std::vector<std::pair<zFloat, zUInt32>> wings;
+    zUInt32 fields = 0;
+    for (const zSRunZone& zone : zones) {
+      if (zone.m_iKind == zSRunZone::kStarfighters) wings.emplace_back(zone.m_fTrackPos, zone.m_uCount);
+      fields += zone.m_iKind == zSRunZone::kAsteroids ? 1u : 0u;
+    }
+    EXPECT_EQ(wings, c.m_aoWings);
+    EXPECT_EQ(fields, 2u) << "the rocks of every pass stay";
   }
 }
 

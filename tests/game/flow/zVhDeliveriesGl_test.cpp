@@ -4,8 +4,8 @@
 // board; the pilot picks the delivery (its company's tab, then its button), clicks Start, places the
 // warm-up's free modules by clicks on cells the preview shows green, clicks Launch and flies. The
 // game's clock is stepped a tenth of a second a frame, each frame drawn. What the pilot and the
-// test read (screen positions, the preview's colour, the phases, the boards, the outcome) comes from
-// the window tree and the scene, never from a call into the run.
+// test read (screen positions, the preview's colour, the phases, the boards, the run's clock, the
+// outcome) comes from the window tree and the scene, never from a call into the run.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -37,6 +37,7 @@
 #include "zVhTestPointer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -95,6 +96,7 @@ struct zSDeliveryFlight {
   zSVhSeenInRun seen;
   int probes = 0, flatFrames = 0, firstFlat = -1;
   bool scoreShown = false;
+  int playSeconds = -1;  // the run's clock on its console as the score board opens
   zUInt32 stars = 0;
   bool continued = false;
   bool missionDone = false;
@@ -144,6 +146,14 @@ void OnTheCampaignBoard(zSDeliveryFlight& flight, zCVhCampaignGs& campaign) {
       return;
     }
   if (campaign.m_apCompanyTabs[company]) g_oHand.ClickStep(*campaign.m_apCompanyTabs[company]);
+}
+
+// The seconds a clock label reads ("02:10" is 130), -1 when it reads no clock.
+int ClockSeconds(zCUIWindow* label) {
+  if (!label) return -1;
+  int minutes = 0, seconds = 0;
+  char end = 0;
+  return std::sscanf(label->GetTitleRef().GetText(), "%d:%d%c", &minutes, &seconds, &end) == 2 ? minutes * 60 + seconds : -1;
 }
 
 // The modules of the library slot on the player's ship, without the preview of one being placed.
@@ -207,7 +217,10 @@ void InTheRun(zSDeliveryFlight& flight, zCVhRunGs& state) {
   } else if (state.IsPhase(&zCVhRunGs::ScorePhase)) {
     zCVhRunScore& score = state.m_oScore;
     if (score.m_pScoreBoard && score.m_pScoreBoard->IsOpen()) {
-      if (!flight.scoreShown) flight.zonesLeft = manager.m_pTrack && !manager.m_pTrack->m_oPendingZones.IsEmpty();
+      if (!flight.scoreShown) {
+        flight.zonesLeft = manager.m_pTrack && !manager.m_pTrack->m_oPendingZones.IsEmpty();
+        flight.playSeconds = ClockSeconds(state.m_oPlay.m_pChronoLabel);
+      }
       flight.scoreShown = true;
       flight.stars = score.m_uStarCount;
     }
@@ -305,6 +318,9 @@ void WinTheDelivery() {
   EXPECT_TRUE(flight.continued);
   EXPECT_TRUE(flight.missionDone) << "the campaign board shows the delivery done";
   EXPECT_FALSE(flight.zonesLeft) << "every zone spawned before the track's end";
+  // Two to five minutes of play, by the clock on the run's console.
+  EXPECT_GE(flight.playSeconds, 120);
+  EXPECT_LE(flight.playSeconds, 300);
   if (const zSBuildOrder* order = OrderOf(g_oDelivery.m_ePiloting)) {
     EXPECT_EQ(flight.buildClicks, order->m_iCount);
     EXPECT_EQ(flight.builtMost, flight.builtAtLaunch + zUInt32(order->m_iCount)) << "built during the run";
