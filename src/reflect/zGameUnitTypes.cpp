@@ -38,6 +38,7 @@
 #include "game/board/zVhLogbookListButton.h"
 #include "game/board/zVhWindowRecords.h"
 #include "game/run/zVhAsteroidEntity.h"
+#include "game/run/zVhRunViewGos.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhBasicEntity.h"
@@ -77,7 +78,6 @@
 #include "game/ship/zVhShipHexWeaponSettings.h"
 #include "game/ship/zVhShipSettings.h"
 #include "game/ship/zVhPlayerShip.h"
-#include "game/ship/zVhRunViewGos.h"
 #include "game/ship/zVhStationShip.h"
 #include "reflect/zProgramTypes.h"
 
