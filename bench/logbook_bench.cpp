@@ -10,6 +10,7 @@
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhToolTip.h"
+#include "game/board/zVhLogbookListButton.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhModuleShop.h"

@@ -3,8 +3,8 @@
 // Both are finished with glFinish; the counter "grid_over_direct" is the picto's time over the
 // direct sending.
 #include "game/hud/zVhGameUiManager.h"
-#include "game/hud/zVhShipGridPicto.h"
 #include "game/ship/zHexShape.h"
+#include "game/ship/zVhShipGridPicto.h"
 #include "zBenchUiFrame.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/flow/zVhBackGroundSwapGo.h"
 #include "game/flow/zVhGameCineBlocs.h"
 #include "game/run/zVhLevelSettingsGo.h"
-#include "game/ship/zVhRunViewGos.h"
+#include "game/run/zVhRunViewGos.h"
 
 #include <algorithm>
 

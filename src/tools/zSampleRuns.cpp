@@ -9,13 +9,13 @@
 #include "game/run/zVhPattern.h"
 #include "game/run/zVhRunEntityGroupGo.h"
 #include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunViewGos.h"
 #include "game/run/zVhTestSpawners.h"
 #include "game/run/zVhTrackMessageGo.h"
 #include "game/run/zVhTrackObjectGo.h"
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/run/zVhTrackZoneGo.h"
 #include "game/ship/zVhLibraryObjects.h"
-#include "game/ship/zVhRunViewGos.h"
 
 #include <algorithm>
 #include <string>

@@ -46,7 +46,7 @@
 
 #include "game/records/zVhCommunication.h"
 #include "game/run/zVhGameScene.h"
-#include "game/ship/zVhRunViewGos.h"
+#include "game/run/zVhRunViewGos.h"
 #include "game/hud/zVhNameTables.h"
 #include "game/run/zVhAsteroidEntity.h"
 #include "game/run/zVhStarfighterEntity.h"

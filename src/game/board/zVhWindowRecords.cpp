@@ -8,6 +8,7 @@
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/board/zVhLogbookListButton.h"
 
 #include <algorithm>
 

@@ -9,10 +9,10 @@
 #include "game/run/zVhGameScene.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhMessageBoxManager.h"
-#include "game/hud/zVhShipGridPicto.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
 #include "game/ship/zVhAIShip.h"
+#include "game/ship/zVhShipGridPicto.h"
 
 #include <cmath>
 

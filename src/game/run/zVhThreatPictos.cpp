@@ -7,7 +7,6 @@
 #include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPlacement.h"
-#include "game/hud/zVhModulePanel.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhToolTipContents.h"
 #include "game/run/zVhAsteroidEntity.h"
@@ -15,6 +14,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhModulePanel.h"
 
 namespace {
 

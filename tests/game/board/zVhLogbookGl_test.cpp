@@ -15,6 +15,7 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhWindowLayer.h"
+#include "game/board/zVhLogbookListButton.h"
 #include "game/board/zVhWindowRecords.h"
 #include "game/run/zVhDesignDataGo.h"
 #include "game/ship/zVhLibraryObjects.h"

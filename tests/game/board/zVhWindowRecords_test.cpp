@@ -55,6 +55,7 @@ TEST(zVhWindowRecords, TheLogbookOpensOnTheListWithNothingSelectedOrOnTheGivenEn
 #include "game/hud/zVhKeyTables.h"
 #include "game/hud/zVhScrollPanel.h"
 #include "game/hud/zVhStaticPictures.h"
+#include "game/board/zVhLogbookListButton.h"
 #include "game/run/zVhRunManager.h"
 
 #include <string>

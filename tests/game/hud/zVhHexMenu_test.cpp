@@ -6,6 +6,7 @@
 
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhGameUiManager.h"
+#include "game/hud/zVhToolTip.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhGameUiManager.h"
-#include "game/hud/zVhShipGridPicto.h"
+#include "game/ship/zVhShipGridPicto.h"
 #include "game/hud/zVhToolTip.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "game/run/zVhRunManager.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/run/zVhRunTrack.h"
-#include "game/ship/zVhRunViewGos.h"
+#include "game/run/zVhRunViewGos.h"
 #include "game/ship/zVhShip.h"
 #include "reflect/zProgramStartup.h"
 #include "zTestGlWindow.h"

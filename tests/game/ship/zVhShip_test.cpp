@@ -6,7 +6,6 @@
 #include "common/math/zRecordingDrawer.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/hud/zVhOffscreenIcon.h"
-#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunManager.h"
@@ -14,6 +13,7 @@
 #include "game/run/zVhSpawn.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhLibraryGo.h"
+#include "game/ship/zVhShipGridPicto.h"
 #include "game/ship/zVhShipHexGo.h"
 #include "game/ship/zVhShipSettings.h"
 

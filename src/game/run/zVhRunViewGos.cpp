@@ -1,4 +1,4 @@
-#include "game/ship/zVhRunViewGos.h"
+#include "game/run/zVhRunViewGos.h"
 
 #include "common/math/zApproach.h"
 #include "common/math/zDebugDrawer.h"

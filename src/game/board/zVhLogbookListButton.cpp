@@ -1,3 +1,5 @@
+#include "game/board/zVhLogbookListButton.h"
+
 #include "common/core/zRoutines.h"
 #include "engine/render/z2dRenderModule.h"
 #include "engine/render/zFont.h"
@@ -6,7 +8,6 @@
 #include "engine/ui/zUIWidgets.h"
 #include "game/records/zVhPlayer.h"
 #include "game/hud/zVhBlinkPicture.h"
-#include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"

@@ -10,8 +10,6 @@
 #include "game/hud/zVhEnergyIndicator.h"
 #include "game/hud/zVhGameTexts.h"
 #include "game/hud/zVhGameUiManager.h"
-#include "game/hud/zVhModulePanel.h"
-#include "game/hud/zVhShipGridPicto.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhToolTip.h"
 #include "game/hud/zVhWindowLayer.h"
@@ -20,12 +18,14 @@
 #include "game/run/zVhDesignDataGo.h"
 #include "game/run/zVhStarfighterEntity.h"
 #include "game/run/zVhThreatPictos.h"
+#include "game/ship/zVhModulePanel.h"
 #include "game/ship/zVhModuleShop.h"
 #include "game/ship/zVhKindRun.h"
+#include "game/ship/zVhShipGridPicto.h"
 #include "game/ship/zVhShipHexCargo.h"
 #include "game/ship/zVhShipSettings.h"
 #include "tools/zSampleData.h"
-#include "zVhPicturesGlScene.h"
+#include "game/hud/zVhPicturesGlScene.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/hud/zVhShipGridPicto.h"
+#include "game/ship/zVhShipGridPicto.h"
 
 #include "common/core/zRoutines.h"
 #include "engine/render/z2dRenderModule.h"

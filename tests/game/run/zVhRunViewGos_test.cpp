@@ -1,4 +1,4 @@
-#include "game/ship/zVhRunViewGos.h"
+#include "game/run/zVhRunViewGos.h"
 
 #include "common/math/zNoise.h"
 #include "reflect/zProgramStartup.h"

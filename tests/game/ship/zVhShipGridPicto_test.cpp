@@ -1,7 +1,7 @@
 // The slide, stretch and ship-grid pictures: the slide's easing, the stretch's corner sizes at UI
 // scale, and the ship-grid picto's cells by module kind and by health, its neighbours and its size.
 
-#include "game/hud/zVhShipGridPicto.h"
+#include "game/ship/zVhShipGridPicto.h"
 
 #include "engine/ui/zUIManager.h"
 #include "game/hud/zVhGameUiManager.h"

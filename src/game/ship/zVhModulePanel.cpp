@@ -1,4 +1,4 @@
-#include "game/hud/zVhModulePanel.h"
+#include "game/ship/zVhModulePanel.h"
 
 #include "common/core/zFormatBraces.h"
 #include "common/core/zRoutines.h"
