@@ -51,6 +51,14 @@ class zIVhHudRun {
   // The HUD manager the run embeds: the cards and windows built for the run draw with its scale,
   // fonts and texts.
   virtual zCVhGameUiManager& GetHudManager() = 0;
+  // Whether the run's play clears its message boxes every frame (a stretch without the console).
+  virtual bool AreHudMessagesSuppressed() const = 0;
+  // How long a spoken box waits before and after its voice; 0 without a library.
+  virtual zFloat GetHudSpeechInDelay() const = 0;
+  virtual zFloat GetHudSpeechOutDelay() const = 0;
+  // Lets the selected hex go and fades the hex menu out. The menu's own widgets ask the run for it:
+  // letting a hex go calls into the hex, which the HUD does not know.
+  virtual void CloseHudHexMenu() = 0;
 };
 
 // What the state on top of the game's stack offers when the window is left: the run state pauses.

@@ -118,7 +118,8 @@ void zCVhHexButton::OnActivated() {
   zCVhGameUiManager* pHud = m_pHudManager;
   zCGameScene* pScene = pHud && pHud->m_pRunManager ? pHud->m_pRunManager->GetHudScene() : nullptr;
   if (m_pAction && pScene) pScene->m_oDeferredCalls.PushBack(zCDeferredCall{&RunHexAction, m_pAction, nullptr});
-  if (pHud && pHud->GetSelectedHex()) pHud->CloseHexMenu();
+  // Only a run selects a hex, and letting one go is the run's to do.
+  if (pHud && pHud->m_pRunManager && pHud->GetSelectedHex()) pHud->m_pRunManager->CloseHudHexMenu();
   if (m_pMenu) m_pMenu->SetVisible(false, false);
 }
 
@@ -279,7 +280,8 @@ void zCVhHexMenu::OnKeyboardLost(zCUIWindow* pNewKey) {
   zCVhWindowLayer::OnKeyboardLost(pNewKey);
   if (IsButton(pNewKey)) return;
   SetVisible(false, false);
-  if (m_pHudManager && m_pHudManager->GetSelectedHex()) m_pHudManager->CloseHexMenu();
+  zCVhGameUiManager* pHud = m_pHudManager;
+  if (pHud && pHud->m_pRunManager && pHud->GetSelectedHex()) pHud->m_pRunManager->CloseHudHexMenu();
 }
 
 void zCVhHexMenu::Draw(zSUIRenderContext* pContext) {

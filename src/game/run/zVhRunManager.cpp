@@ -10,11 +10,16 @@
 #include "game/run/zVhBonus.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhLevelSettingsGo.h"
+#include "game/run/zVhProjectile.h"
+#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhSpawn.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunPlay.h"
+#include "game/run/zVhRunTrack.h"
 #include "game/run/zVhRunWarmup.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -41,6 +46,55 @@ bool zCVhRunManager::IsSceneWithoutRun() const {
 }
 
 zIVhSoundLibrary* zCVhRunManager::GetHudSounds() const { return m_pLibrary; }
+
+bool zCVhRunManager::AreHudMessagesSuppressed() const { return m_pRunPlay && m_pRunPlay->m_bSuppressed; }
+
+zFloat zCVhRunManager::GetHudSpeechInDelay() const { return m_pLibrary ? m_pLibrary->m_fSpeechInDelay : 0.0f; }
+
+zFloat zCVhRunManager::GetHudSpeechOutDelay() const { return m_pLibrary ? m_pLibrary->m_fSpeechOutDelay : 0.0f; }
+
+void zCVhRunManager::QueueShipToDestroy(zCVhSpawn* pSpawn, zCVhShip* pShip) {
+  if (pSpawn) pSpawn->QueueShipToDestroy(pShip);
+}
+
+zFloat zCVhRunManager::GetTrackPos() const { return m_pTrack ? m_pTrack->m_fTrackPos : 0.0f; }
+
+zFloat zCVhRunManager::GetTrackLength() const { return m_pTrack ? m_pTrack->m_fTrackLength : 0.0f; }
+
+zFloat zCVhRunManager::GetTrackUnspawnDist() const { return m_pTrack ? m_pTrack->m_fUnspawnDist : 0.0f; }
+
+zFloat zCVhRunManager::GetTrackViewDist() const { return m_pTrack ? m_pTrack->m_fViewDist : 0.0f; }
+
+void zCVhRunManager::TellObjective(zEVhHexLesson lesson, zCVhShipHex* pHex) {
+  zCVhTrackObjectiveGo* objective = m_pTrack ? m_pTrack->m_pCurrentObjective : nullptr;
+  if (!objective || !m_pScene) return;
+  zCMemberCallback* receiver = &objective->m_oHexBuiltCall;
+  if (lesson == zEVhHexLesson::kRepaired) receiver = &objective->m_oHexRepairedCall;
+  else if (lesson == zEVhHexLesson::kRecycled) receiver = &objective->m_oHexRecycledCall;
+  zPostMemberCall(m_pScene->m_oDeferredCalls, *receiver, pHex);
+}
+
+const zCCamera* zCVhRunManager::GetRunCamera3d() const { return m_pCamera ? &m_pCamera->m_oCamera : nullptr; }
+
+void zCVhRunManager::SetCameraAimPoint(const zCVec3& point) {
+  if (m_pCamera) m_pCamera->SetAimPoint(point);
+}
+
+bool zCVhRunManager::ReadProjectileHit(const zSVhCollisionHit& hit, zSVhShipProjectileHit& out) const {
+  if (!hit.m_pHitter || !hit.m_pHitterClass || !hit.m_pHitterClass->IsKindOf(zCVhProjectile::GetStaticMetaClass())) {
+    return false;
+  }
+  const auto* projectile = static_cast<const zCVhProjectile*>(hit.m_pHitter);
+  const zCVhProjectileSettings* settings = projectile->GetSettings();
+  out.m_bIon = projectile->IsIonDamage();
+  out.m_fDisableTime = settings ? settings->m_fOutOfOrderDuration * projectile->m_fDamageFactor : 0.0f;
+  out.m_iFaction = projectile->m_iFaction;
+  return true;
+}
+
+bool zCVhRunManager::IsRunEntityClass(const zCMetaClass* pClass) const {
+  return pClass && pClass->IsKindOf(zCVhRunEntity::GetStaticMetaClass());
+}
 
 void zCVhRunManager::Init(zCGameScene* pScene) {
   m_pScene = pScene;
@@ -407,7 +461,3 @@ void zCVhRunManager::UpdateVoices(zFloat fDt) {
     if (*cooldown > 0.0f) *cooldown -= fDt;
   }
 }
-
-// The ship's answer reads its run's switch: it lives with the run manager so that the ship's own
-// library, which the run links, does not link back to the run.
-bool zCVhShip::ShowsRanges() const { return m_bShown && m_pRunManager && m_pRunManager->m_bRangeDisplay; }

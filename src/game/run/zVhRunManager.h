@@ -22,6 +22,7 @@
 #include "game/run/zVhRunData.h"
 #include "game/run/zVhRunCollision.h"
 #include "game/ship/zVhAbility.h"
+#include "game/ship/zVhShip.h"
 
 class zCGoCptMusic;
 class zCVhBonusSettings;
@@ -54,34 +55,19 @@ class zIVhRunWindow {
   virtual void Update(const zSTimePair& time) = 0;
 };
 
-// What the run reads of the mouse each frame.
-struct zSVhRunInput {
-  enum : zUInt32 { kPrimary, kMiddle, kSecondary, kWheelUp, kWheelDown, kKeyCount };
-  // The input module's records of the buttons and the wheel; primary and secondary follow the
-  // player's choice of hand.
-  zSInputKey m_aoKeys[kKeyCount];
-  zCVec2 m_v2Cursor;
-  zCVec3 m_v3GroundPoint;
-  bool m_bCursorOverWindow = false;
-};
-
 // Where the ray from a through b crosses the run's plane y = 0; the origin for a ray (almost)
 // parallel to it.
 zCVec3 zVhGroundPointOnRay(const zCVec3& a, const zCVec3& b);
 
-// The HUD's view of the run is its only base: it shares the run manager's table pointer, and the
-// layout stays that of a class without base.
-class zCVhRunManager : public zIVhHudRun {
+// The ships' view of the run, which holds the HUD's, is its only base: it shares the run manager's
+// table pointer, and the layout stays that of a class without base.
+class zCVhRunManager : public zIVhShipRun {
   Z_REFLECT_OBJECT(zCVhRunManager, zCNullClass, 0x3fb4656, concrete)
 
  public:
   // The entity, AI-ship and group lists are intrusive: the objects carry the links.
   template <class T>
   class zCTList : public zCTIntrusiveList<T> {};
-
-  // Loot kinds.
-  static constexpr zInt32 kLootNut = 0;
-  static constexpr zInt32 kLootSpaceCredit = 1;
 
   static void StaticConstructor(zCMetaClass* meta);
 
@@ -99,6 +85,48 @@ class zCVhRunManager : public zIVhHudRun {
   zIVhSoundLibrary* GetHudSounds() const override;
   zCVhPlayer* GetHudPlayer() const override { return m_pPlayer; }
   zCVhGameUiManager& GetHudManager() override { return m_oHudManager; }
+  bool AreHudMessagesSuppressed() const override;
+  zFloat GetHudSpeechInDelay() const override;
+  zFloat GetHudSpeechOutDelay() const override;
+  void CloseHudHexMenu() override { m_oHudManager.CloseHexMenu(); }
+
+  // The ships' view: the run's parts and state as they stand when asked. The methods of the same
+  // name further down answer it too.
+  zCVhMessageBoxManager& GetShipMessages() override { return m_oMessageBoxManager; }
+  zCVhRunCollisionManager& GetShipCollisions() override { return m_oCollisionManager; }
+  zCVhRunData& GetShipRunData() override { return m_oRunData; }
+  zCVhAbilityLauncher& GetShipAbilities() override { return m_oAbilityLauncher; }
+  zCVhGlobalPositioningNode& GetShipWorldRoot() override { return m_oWorldRoot; }
+  const zSVhRunInput& GetShipInput() const override { return m_oInput; }
+  zCVhShip* GetPlayerShip() const override { return m_pPlayerShip; }
+  zCVhAIShip* GetTargetShip() const override { return m_pTargetShip; }
+  void SetTargetShip(zCVhAIShip* pShip) override { m_pTargetShip = pShip; }
+  zCVhShip* GetHoveredShip() const override { return m_pHoveredShip; }
+  void SetHoveredShip(zCVhShip* pShip) override { m_pHoveredShip = pShip; }
+  bool HasBoardingShips() const override { return !m_apBoardingShips.IsEmpty(); }
+  void QueueShipToDestroy(zCVhSpawn* pSpawn, zCVhShip* pShip) override;
+  bool IsHeld() const override { return m_bHold; }
+  void SetHeld(bool bHeld) override { m_bHold = bHeld; }
+  bool ShowsIndicators() const override { return m_bShowIndicators; }
+  bool ShowsRangeDisplay() const override { return m_bRangeDisplay; }
+  bool IsStopped() const override { return m_bStop; }
+  bool IsBoosting() const override { return m_bBoosting; }
+  void SetBoosting(bool bBoosting) override { m_bBoosting = bBoosting; }
+  zFloat GetTimeFactor() const override { return m_fTimeFactor; }
+  bool IsTimeFactorHeld() const override { return m_bTimeFactorHeld; }
+  zFloat GetHexNutCostFactor() const override { return m_fHexNutCostFactor; }
+  zFloat GetBuildTimeFactor() const override { return m_fBuildTimeFactor; }
+  zInt32 GetMissionIndex() const override { return m_iMissionIndex; }
+  bool HasTrack() const override { return m_pTrack != nullptr; }
+  zFloat GetTrackPos() const override;
+  zFloat GetTrackLength() const override;
+  zFloat GetTrackUnspawnDist() const override;
+  zFloat GetTrackViewDist() const override;
+  void TellObjective(zEVhHexLesson lesson, zCVhShipHex* pHex) override;
+  const zCCamera* GetRunCamera3d() const override;
+  void SetCameraAimPoint(const zCVec3& point) override;
+  bool ReadProjectileHit(const zSVhCollisionHit& hit, zSVhShipProjectileHit& out) const override;
+  bool IsRunEntityClass(const zCMetaClass* pClass) const override;
 
   // Keeps the scene, links the faction roots under the world root and makes the managers point
   // back here; the library pointer is the owner's to set.
@@ -113,9 +141,8 @@ class zCVhRunManager : public zIVhHudRun {
   // Draws nothing yet: the main entity's debug drawing comes with the entities.
   virtual void DebugDraw(zIDebugDrawer& drawer);
 
-  // Stores the factor and the held flag and writes the factor into the scene. Inline, as is
-  // GetFactionRoot: the ships, whose library stands below the run's, call both.
-  void SetTimeFactor(zFloat fFactor, bool bHeld) {
+  // Stores the factor and the held flag and writes the factor into the scene.
+  void SetTimeFactor(zFloat fFactor, bool bHeld) override {
     m_fTimeFactor = fFactor;
     m_bTimeFactorHeld = bHeld;
     if (m_pScene) m_pScene->m_fTimeFactor = fFactor;
@@ -125,7 +152,7 @@ class zCVhRunManager : public zIVhHudRun {
 
   // Appends the roots of the factions hostile to the faction: none for -1.
   void GetHostileEntityLists(zInt32 iFaction, zCVhGlobalPositioningNode::zCNodeArray& roots);
-  zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction) {
+  zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction) override {
     return iFaction >= 0 && iFaction < 3 ? &m_aoFactionRoots[iFaction] : nullptr;
   }
 
@@ -141,17 +168,17 @@ class zCVhRunManager : public zIVhHudRun {
   void DestroySpawnedObjects();
   // Every spawned group's frame, then the groups the spawn records queued are destroyed.
   void UpdateGroups(const zSTimePair& time);
-  void AddBoardingShip(zCVhAIShip* pShip);
-  void RemoveBoardingShip(zCVhAIShip* pShip);
+  void AddBoardingShip(zCVhAIShip* pShip) override;
+  void RemoveBoardingShip(zCVhAIShip* pShip) override;
 
   // The first engaged enemy brings the combat music in and the mission music out; the last one
   // leaving turns them back. A ship is listed once, however often it arrives.
-  void AddEngagedEnemy(zCVhAIShip* pShip);
-  void RemoveEngagedEnemy(zCVhAIShip* pShip);
+  void AddEngagedEnemy(zCVhAIShip* pShip) override;
+  void RemoveEngagedEnemy(zCVhAIShip* pShip) override;
 
   // Before a ship's cinematic: time at its normal pace, no boost, the player ship's running
   // abilities stopped.
-  void PrepareShipCinematic();
+  void PrepareShipCinematic() override;
   // Every world step: the player's ship and the spawned ships, newest first.
   void UpdateShips(const zSTimePair& time);
   // Every frame: the spawn records destroy the ships, then the groups, queued for it.
@@ -165,23 +192,23 @@ class zCVhRunManager : public zIVhHudRun {
   // Bonuses worth the value in the loot kind's denominations, largest first, thrown out around the
   // position at each denomination's magnetization speed into the bonus manager. The entity they
   // came from is named for the callers' sake; the bonuses outlive it.
-  void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position);
+  void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position) override;
   // The library's hex-nut bonus (zCVhBonusManager::SpawnNutBonus), as a thruster breaking ejects it.
   void SpawnBonus(const zCVec3& position, const zCVec3& velocity, zCVhRunEntity* pEntity = nullptr);
 
   // Crew lines.
   void PlayAckOk();
-  void PlayAckCantBuild();
-  void PlayAckNoRivet();
+  void PlayAckCantBuild() override;
+  void PlayAckNoRivet() override;
   void PlayAck(const zCStringView& line);
   void PlayJobsDone();
-  void QueueHexDestroyedVoice();
-  void QueuePirateDestroyedVoice();
+  void QueueHexDestroyedVoice() override;
+  void QueuePirateDestroyedVoice() override;
   void UpdateVoices(zFloat fDt);
 
   // The achievement completed on the current player, its sound played through the library; nothing
   // without a player.
-  void CompleteAchievement(zUInt32 uIndex);
+  void CompleteAchievement(zUInt32 uIndex) override;
 
   // Refreshes the run's input record from the input module and the HUD: the buttons, the cursor and
   // its point on the run's plane through the run camera.
@@ -217,7 +244,7 @@ class zCVhRunManager : public zIVhHudRun {
   // While on, per-frame effects run by the frame time divided by the factor.
   bool m_bSlowMotion = false;
   zFloat m_fSlowMotionFactor = 1.0f;
-  zFloat GetEffectDt(zFloat fDt) const {
+  zFloat GetEffectDt(zFloat fDt) const override {
     return m_bSlowMotion && m_fSlowMotionFactor > 0.0f ? fDt / m_fSlowMotionFactor : fDt;
   }
   // Set while a ship's time-stretch boost runs.

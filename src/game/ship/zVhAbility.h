@@ -33,6 +33,7 @@ class zCVhShip;
 class zCVhShipHex;
 class zIDebugDrawer;
 class zIVhAbility;
+class zIVhShipRun;
 struct zSVhAbilityInput;
 
 // A transition slot {object, effect}: the receiver's current state fills it and clears it. A posted
@@ -92,6 +93,7 @@ class zIVhAbility {
   zCGameScene* GetScene() const;
   // The run manager of the launcher that owns the ability; null outside one.
   zCVhRunManager* GetRunManager() const;
+  zIVhShipRun* GetShipRun() const;
   // The frame's input; nothing pressed outside a run.
   zSVhAbilityInput ReadInput() const;
   bool IsState(zCStateSlot::Handler handler) const { return m_oState.Get() == handler; }

@@ -14,6 +14,14 @@ constexpr zFloat kCoastRatio = 0.1f;
 
 }  // namespace
 
+// The run's view of itself for the ship's floor. Its members still hold the run manager itself, so
+// these stand where the run manager is known.
+zIVhShipRun* zCVhShip::GetShipRun() const { return m_pRunManager; }
+
+zIVhShipRun* zCVhShipHex::GetShipRun() const { return m_pShip ? m_pShip->GetShipRun() : nullptr; }
+
+zIVhShipRun* zIVhAbility::GetShipRun() const { return GetRunManager(); }
+
 zCVhPlayerShip::~zCVhPlayerShip() { StopSounds(); }
 
 void zCVhPlayerShip::Release() {

@@ -13,6 +13,8 @@
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
 #include "engine/game/zMemberCallback.h"
+#include "engine/input/zInputModule.h"
+#include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
 #include "game/run/zVhPattern.h"
@@ -21,19 +23,133 @@
 #include "game/ship/zVhShipHex.h"
 
 class zCBasic3dGraphNode;
+class zCCamera;
 class zCCinematicGo;
+class zCMetaClass;
 class zCUIWindow;
 class zCVhSpawnData;
 class zCVhDebugDrawSettings;
 class zCVhOffscreenIcon;
 class zIDebugDrawer;
+class zCVhAbilityLauncher;
+class zCVhAIShip;
 class zCVhLibraryGo;
+class zCVhMessageBoxManager;
+class zCVhRunCollisionManager;
+class zCVhRunData;
+class zCVhRunEntity;
 class zCVhRunManager;
 class zCVhShip;
 class zCVhShipGridPicto;
 class zCVhShipHexSettings;
 class zCVhShipSettings;
 class zCVhSpawn;
+struct zSVhCollisionHit;
+
+// What the run reads of the mouse each frame.
+struct zSVhRunInput {
+  enum : zUInt32 { kPrimary, kMiddle, kSecondary, kWheelUp, kWheelDown, kKeyCount };
+  // The input module's records of the buttons and the wheel; primary and secondary follow the
+  // player's choice of hand.
+  zSInputKey m_aoKeys[kKeyCount];
+  zCVec2 m_v2Cursor;
+  zCVec3 m_v3GroundPoint;
+  bool m_bCursorOverWindow = false;
+};
+
+// What a hex needs to know of the projectile that struck it.
+struct zSVhShipProjectileHit {
+  // An ion shot puts the hex out of order for the disable time instead of damaging it.
+  bool m_bIon = false;
+  zFloat m_fDisableTime = 0.0f;
+  zInt32 m_iFaction = 0;
+};
+
+// The tutorial steps a hex finishes on the player's ship: the current objective hears of each.
+enum class zEVhHexLesson : zUInt32 { kBuilt, kRepaired, kRecycled };
+
+// The run as the ships, their hexes and abilities read and drive it. The run manager answers it; the
+// ship holds no type of the run's own floor, so the run's parts appear here by the classes that
+// stand below the ship.
+class zIVhShipRun : public zIVhHudRun {
+ public:
+  // Loot kinds.
+  static constexpr zInt32 kLootNut = 0;
+  static constexpr zInt32 kLootSpaceCredit = 1;
+
+  // The run's parts.
+  virtual zCVhMessageBoxManager& GetShipMessages() = 0;
+  virtual zCVhRunCollisionManager& GetShipCollisions() = 0;
+  virtual zCVhRunData& GetShipRunData() = 0;
+  virtual zCVhAbilityLauncher& GetShipAbilities() = 0;
+  virtual zCVhGlobalPositioningNode& GetShipWorldRoot() = 0;
+  // The root of a faction's ships and entities; null outside 0 to 2.
+  virtual zCVhGlobalPositioningNode* GetFactionRoot(zInt32 iFaction) = 0;
+  virtual const zSVhRunInput& GetShipInput() const = 0;
+
+  // The ships: the player's, the AI ship the player targets and the ship under the pointer.
+  virtual zCVhShip* GetPlayerShip() const = 0;
+  virtual zCVhAIShip* GetTargetShip() const = 0;
+  virtual void SetTargetShip(zCVhAIShip* pShip) = 0;
+  virtual zCVhShip* GetHoveredShip() const = 0;
+  virtual void SetHoveredShip(zCVhShip* pShip) = 0;
+  virtual void AddBoardingShip(zCVhAIShip* pShip) = 0;
+  virtual void RemoveBoardingShip(zCVhAIShip* pShip) = 0;
+  virtual bool HasBoardingShips() const = 0;
+  virtual void AddEngagedEnemy(zCVhAIShip* pShip) = 0;
+  virtual void RemoveEngagedEnemy(zCVhAIShip* pShip) = 0;
+  virtual void PrepareShipCinematic() = 0;
+  // The ship goes with the spawn record's next flush, as the ships it spawned do.
+  virtual void QueueShipToDestroy(zCVhSpawn* pSpawn, zCVhShip* pShip) = 0;
+
+  // The run's state. Held: an intro start or a ship's cinematic, no crew voices meanwhile.
+  virtual bool IsHeld() const = 0;
+  virtual void SetHeld(bool bHeld) = 0;
+  virtual bool ShowsIndicators() const = 0;
+  // The player's switch for the ranges and gauges ships draw around their hexes.
+  virtual bool ShowsRangeDisplay() const = 0;
+  // Stopped: no unpowered damage.
+  virtual bool IsStopped() const = 0;
+  virtual bool IsBoosting() const = 0;
+  virtual void SetBoosting(bool bBoosting) = 0;
+  virtual zFloat GetTimeFactor() const = 0;
+  virtual bool IsTimeFactorHeld() const = 0;
+  virtual void SetTimeFactor(zFloat fFactor, bool bHeld) = 0;
+  // The step of the per-frame effects, which a slow motion stretches.
+  virtual zFloat GetEffectDt(zFloat fDt) const = 0;
+  virtual zFloat GetHexNutCostFactor() const = 0;
+  virtual zFloat GetBuildTimeFactor() const = 0;
+  // The running mission's place in the library's list; -1 outside a mission.
+  virtual zInt32 GetMissionIndex() const = 0;
+
+  // The track the run follows; each value is 0 without one.
+  virtual bool HasTrack() const = 0;
+  virtual zFloat GetTrackPos() const = 0;
+  virtual zFloat GetTrackLength() const = 0;
+  virtual zFloat GetTrackUnspawnDist() const = 0;
+  virtual zFloat GetTrackViewDist() const = 0;
+  // The current objective hears that the hex finished the step, through the scene's deferred
+  // calls; nothing without one.
+  virtual void TellObjective(zEVhHexLesson lesson, zCVhShipHex* pHex) = 0;
+
+  // The run camera's view; null without a camera.
+  virtual const zCCamera* GetRunCamera3d() const = 0;
+  virtual void SetCameraAimPoint(const zCVec3& point) = 0;
+
+  // Crew voices, achievements and loot.
+  virtual void CompleteAchievement(zUInt32 uIndex) = 0;
+  virtual void PlayAckCantBuild() = 0;
+  virtual void PlayAckNoRivet() = 0;
+  virtual void QueueHexDestroyedVoice() = 0;
+  virtual void QueuePirateDestroyedVoice() = 0;
+  virtual void SpawnLoot(zFloat fValue, zInt32 iLootKind, zCVhRunEntity* pEntity, const zCVec3& position) = 0;
+
+  // The hit's record when a projectile struck; false for any other hitter.
+  virtual bool ReadProjectileHit(const zSVhCollisionHit& hit, zSVhShipProjectileHit& out) const = 0;
+  // Whether objects of the class are the run's entities (asteroids, mines, wrecks), which only the
+  // shields that stop bodies meet.
+  virtual bool IsRunEntityClass(const zCMetaClass* pClass) const = 0;
+};
 
 // Speed ratio of a thrust T with z the speed at no thrust and w the thrust of twice the speed:
 // z + T(1 - z) below thrust 1, (1 - 1/c) + T/c with c = w - 1 from there. Library values with
@@ -122,7 +238,12 @@ class zCVhShip {
   zCVhShipHex* GetHexAtWorldPoint(const zCVec3& point) const;
   void SetShown(bool shown) { m_bShown = shown; }
   // Shown and its run's range display on; a ship outside a run shows no ranges.
-  bool ShowsRanges() const;
+  bool ShowsRanges() const {
+    const zIVhShipRun* run = GetShipRun();
+    return m_bShown && run && run->ShowsRangeDisplay();
+  }
+  // The run the ship flies in; null outside one.
+  zIVhShipRun* GetShipRun() const;
 
   // A hex of the library's kind k on the cell; none when the entry has no settings or they create
   // nothing.

@@ -43,6 +43,7 @@ class zCVhShipHexExt;
 class zCVhBuildHexAbility;
 class zCVhReorientHexAbility;
 class zIVhAbility;
+class zIVhShipRun;
 class zCVhShipHexSettings;
 class zCVhToolTipPictoDesc;
 class zCVhTrackObjectiveGo;
@@ -296,6 +297,8 @@ class zCVhShipHex {
   void PostTo(zCMemberCallback& receiver, TValue value);
   zCTNodeList<zCDeferredCall>* GetCallList() const;
   zCVhRunManager* GetRunManager() const;
+  // The run of the hex's ship; null outside one.
+  zIVhShipRun* GetShipRun() const;
   bool IsOnPlayerShip() const;
   bool IsInRun() const;
 

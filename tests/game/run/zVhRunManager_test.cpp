@@ -22,6 +22,8 @@
 #include "game/run/zVhRunCamera.h"
 #include "game/run/zVhRunEntity.h"
 #include "game/run/zVhRunEntityGroup.h"
+#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhAIShip.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -721,5 +723,100 @@ TEST(zVhRunManager, TheCursorRayMeetsTheRunsPlaneOrGivesTheOrigin) {
     EXPECT_NEAR(p.m_fX, c.expected.m_fX, 1e-5f);
     EXPECT_EQ(p.m_fY, 0.0f);
     EXPECT_NEAR(p.m_fZ, c.expected.m_fZ, 1e-5f);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The run as the ships read it
+
+TEST(zVhRunManager, AProjectileHitReadsAsItsIonFlagItsFactionAndItsScaledDisableTime) {
+  PrepareRunClasses();
+  zCVhRunManager manager;
+  const zIVhShipRun& run = manager;
+  zCVhProjectileSettings plain, ion;
+  plain.m_fOutOfOrderDuration = 2.0f;
+  ion.m_bIonDamage = true;
+  ion.m_fOutOfOrderDuration = 2.0f;
+  zCVhProjectile shot(&plain, &manager.m_oProjectileManager);
+  shot.m_iFaction = 2;
+  shot.m_fDamageFactor = 1.5f;
+  zCVhProjectile ionShot(&ion, &manager.m_oProjectileManager);
+  ionShot.m_iFaction = 1;
+  ionShot.m_fDamageFactor = 1.5f;
+  zCVhProjectile bare(nullptr, &manager.m_oProjectileManager);
+  zCVhProjectileLaserSettings laserKind;
+  laserKind.m_fOutOfOrderDuration = 2.0f;
+  zCVhProjectileLaser laser(&laserKind, &manager.m_oProjectileManager);
+  laser.m_iFaction = 1;
+  zCJournal journal;
+  zCFakeEntity rock(journal, "rock");
+  struct zSCase {
+    const char* what;
+    void* hitter;
+    const zCMetaClass* hitterClass;
+    bool read, ion;
+    zFloat disable;
+    zInt32 faction;
+  };
+  const zSCase cases[] = {
+      {"a projectile", &shot, zCVhProjectile::GetStaticMetaClass(), true, false, 3.0f, 2},
+      {"an ion projectile", &ionShot, zCVhProjectile::GetStaticMetaClass(), true, true, 3.0f, 1},
+      {"a projectile of a derived kind", &laser, zCVhProjectileLaser::GetStaticMetaClass(), true, false, 2.0f, 1},
+      {"a projectile without settings", &bare, zCVhProjectile::GetStaticMetaClass(), true, false, 0.0f, 0},
+      {"a run entity", &rock, zCVhRunEntity::GetStaticMetaClass(), false, false, 0.0f, 0},
+      {"a hitter of no class", &shot, nullptr, false, false, 0.0f, 0},
+  };
+  for (const zSCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const zSVhCollisionHit hit{c.hitter, c.hitterClass, zCVec3(), zCVec3(0.0f, 0.0f, 1.0f), 30.0f};
+    zSVhShipProjectileHit read;
+    read.m_iFaction = -7;
+    ASSERT_EQ(run.ReadProjectileHit(hit, read), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(read.m_bIon, c.ion);
+    EXPECT_FLOAT_EQ(read.m_fDisableTime, c.disable);
+    EXPECT_EQ(read.m_iFaction, c.faction);
+  }
+  EXPECT_TRUE(run.IsRunEntityClass(zCVhRunEntity::GetStaticMetaClass()));
+  EXPECT_FALSE(run.IsRunEntityClass(zCVhProjectile::GetStaticMetaClass()));
+  EXPECT_FALSE(run.IsRunEntityClass(nullptr));
+}
+
+namespace {
+
+// Hears the hexes one receiver of a tutorial objective is told of.
+struct zSLessonEar {
+  void Heard(const void* argument) { m_vHexes.push_back(*static_cast<zCVhShipHex* const*>(argument)); }
+  std::vector<zCVhShipHex*> m_vHexes;
+};
+
+}  // namespace
+
+TEST(zVhRunManager, AFinishedLessonReachesOnlyTheCurrentObjectivesMatchingReceiverWhenTheSceneRunsItsCalls) {
+  const zEVhHexLesson lessons[] = {zEVhHexLesson::kBuilt, zEVhHexLesson::kRepaired, zEVhHexLesson::kRecycled};
+  for (zUInt lesson = 0; lesson < 3; ++lesson) {
+    SCOPED_TRACE(::testing::Message() << "lesson " << lesson);
+    zSRun run;
+    zCVhShipHex hex(nullptr);
+    // The objective outlives the track: the track ends its current objective when it goes.
+    zCVhTrackObjectiveGo objective;
+    zCVhRunTrack track;
+    zSLessonEar ears[3];
+    zCMemberCallback* receivers[] = {&objective.m_oHexBuiltCall, &objective.m_oHexRepairedCall, &objective.m_oHexRecycledCall};
+    for (zUInt i = 0; i < 3; ++i) *receivers[i] = zCMemberCallback::Make<zSLessonEar, &zSLessonEar::Heard>(&ears[i]);
+    zIVhShipRun& shipRun = run.manager;
+
+    // Told without a track, then without a current objective: neither posts anything.
+    shipRun.TellObjective(lessons[lesson], &hex);
+    run.manager.m_pTrack = &track;
+    shipRun.TellObjective(lessons[lesson], &hex);
+    track.m_pCurrentObjective = &objective;
+    shipRun.TellObjective(lessons[lesson], &hex);
+    EXPECT_TRUE(ears[lesson].m_vHexes.empty()) << "posted, not called";
+    run.scene.FlushDeferredCalls();
+    for (zUInt i = 0; i < 3; ++i) {
+      const std::vector<zCVhShipHex*> expected = i == lesson ? std::vector<zCVhShipHex*>{&hex} : std::vector<zCVhShipHex*>{};
+      EXPECT_EQ(ears[i].m_vHexes, expected) << "receiver " << i;
+    }
   }
 }
