@@ -65,23 +65,6 @@ void zCVhSteeringEntitySettings::StaticConstructor(zCMetaClass* meta) {
 // ---------------------------------------------------------------------------------------------------
 // Entities
 
-zCGraphic3dObject* zVhHangMesh(zCBasic3dGraphNode* pNode, zCTResourceRef<zCGeometry>& geometry,
-                               zCTResourceRef<zCMaterial>& material, zCMaterialOverride& materialOverride) {
-  if (!pNode || geometry.IsNull()) return nullptr;
-  if (!geometry.IsBound()) geometry.Bind();
-  auto* mesh = new zCGraphic3dObject(geometry);
-  if (!material.IsNull()) {
-    if (!material.IsBound()) material.Bind();
-    materialOverride.m_hMaterial = material.GetHandle();
-    materialOverride.m_uInUse = materialOverride.m_hMaterial.IsEmpty() ? 0 : 1;
-  }
-  if (materialOverride.m_uInUse) {
-    for (zUInt32 i = 0; i < zCGraphic3dObject::kOverrideCount; ++i) mesh->SetMaterialOverride(i, &materialOverride);
-  }
-  pNode->AddObject(mesh);
-  return mesh;
-}
-
 zCQuaternion zVhSpinIncrement(zFloat fAboutX, zFloat fAboutY, zFloat fAboutZ) {
   const auto about = [](zFloat x, zFloat y, zFloat z, zFloat angle) {
     const zFloat s = std::sin(0.5f * angle);

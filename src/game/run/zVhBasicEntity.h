@@ -13,6 +13,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zMaterialOverride.h"
 #include "engine/scene3d/zGeometry.h"
+#include "game/run/zVhEntityMeshes.h"
 
 class zCBasic3dGraphNode;
 class zCGraphic3dObject;
@@ -126,8 +127,3 @@ class zCVhSteeringEntity : public zCVhBasicEntity {
 // rotation about +Z applied first), R(axis, a) being (axis sin(a/2), cos(a/2)). The body's new
 // rotation is this times its current one.
 zCQuaternion zVhSpinIncrement(zFloat fAboutX, zFloat fAboutY, zFloat fAboutZ);
-
-// Builds the mesh of a body on its node: the geometry (resolved when not yet) in the material, when
-// one is named, through the override. Null without geometry or node.
-zCGraphic3dObject* zVhHangMesh(zCBasic3dGraphNode* pNode, zCTResourceRef<zCGeometry>& geometry,
-                               zCTResourceRef<zCMaterial>& material, zCMaterialOverride& materialOverride);

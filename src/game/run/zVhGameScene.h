@@ -4,12 +4,13 @@
 // run manager and the library through it.
 
 #include "engine/game/zGameScene.h"
+#include "game/run/zVhEditableScene.h"
 #include "game/run/zVhRunManager.h"
 
 class zCCameraSceneContext;
 class zCVhLibraryGo;
 
-class zCVhGameScene : public zCGameScene {
+class zCVhGameScene : public zCGameScene, public zIVhEditableScene {
   Z_REFLECT_OBJECT(zCVhGameScene, zCGameScene, 0x22b2, concrete)
 
  public:
@@ -41,6 +42,8 @@ class zCVhGameScene : public zCGameScene {
   // mission list, and every AI ship is hidden and joins its AI-ship list, learning its place there.
   void GatherLibraryObjects();
 
+  bool IsSceneEdited() const override { return m_bEditMode; }
+
   // The run manager that the scene drives; a test scene answers one that records.
   virtual zCVhRunManager& GetRunManager() { return m_oRunManager; }
 
@@ -59,9 +62,3 @@ class zCVhGameScene : public zCGameScene {
   // run there (the camera settings) drive the editor's camera instead of handing the run theirs.
   bool m_bEditMode = false;
 };
-
-// Whether the scene is a game scene whose levels are being edited.
-inline bool zVhIsSceneEdited(const zCGameScene* pScene) {
-  const auto* scene = dynamic_cast<const zCVhGameScene*>(pScene);
-  return scene && scene->m_bEditMode;
-}

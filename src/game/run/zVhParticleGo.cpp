@@ -7,7 +7,7 @@
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/records/zVhGameCategory.h"
-#include "game/run/zVhGameScene.h"
+#include "game/run/zVhEditableScene.h"
 
 // Files of version 1.0 end after the effect settings: their sound stays at its defaults.
 Z_MEMBER_LIST(zCVhParticleGo,

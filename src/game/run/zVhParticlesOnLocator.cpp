@@ -10,18 +10,14 @@
 #include "engine/scene3d/zSceneGraph.h"
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhParticleGo.h"
-#include "game/run/zVhRunManager.h"
-#include "game/ship/zVhLibraryGo.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The library's material slot the stream is drawn with: "Attack Indicator" of zVhLibraryMaterialNames.
-constexpr zInt32 kAttackIndicatorMaterial = 12;
-
-// A particle holder drawn with a material of the content library rather than a texture of its own.
+// A particle holder drawn with the material it is handed (the content library's) rather than a texture
+// of its own.
 class zCVhStreamHolder : public zCPartHolder3dObject {
  public:
   explicit zCVhStreamHolder(zCTResourceRef<zCMaterial>* pMaterial) {
@@ -89,13 +85,13 @@ void zCVhParticlesOnLocator::Stop() {
 
 void zCVhParticlesOnPath::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Vh Particles on Locator"_zl); }
 
-void zCVhParticlesOnPath::Create(zI3dGraphNode* pRoot, zCVhLibraryGo* pLibrary, const zCVhPath* pPath,
+void zCVhParticlesOnPath::Create(zI3dGraphNode* pRoot, zCTResourceRef<zCMaterial>* pMaterial, const zCVhPath* pPath,
                                  zCVhWaypointUserData* pAnchor) {
   Destroy();
   m_pPath = pPath;
   m_pAnchor = pAnchor;
   m_fAlpha = m_fAnchorMoved = m_fFlowDist = 0.0f;
-  m_pTank = new zCVhStreamHolder(pLibrary ? pLibrary->GetMaterial(kAttackIndicatorMaterial) : nullptr);
+  m_pTank = new zCVhStreamHolder(pMaterial);
   m_pNode = new zCBasic3dGraphNode();
   if (pRoot) m_pNode->AttachTo(pRoot);
   m_pNode->AddObject(m_pTank);
@@ -139,14 +135,13 @@ void zCVhParticlesOnPath::Start() {
   }
 }
 
-void zCVhParticlesOnPath::Update(zFloat fDt, const zCVhRunManager* pRun) {
+void zCVhParticlesOnPath::Update(zFloat fEffectDt) {
   if (!m_pTank || !m_pAnchor || !m_pPath) return;
-  const zFloat d = pRun ? pRun->GetEffectDt(fDt) : fDt;
-  m_fFlowDist += kFlowSpeed * d;
+  m_fFlowDist += kFlowSpeed * fEffectDt;
   const zCVec3 anchor = m_pAnchor->m_v3Position;
   m_fAnchorMoved += zCVec3::DistanceXZ(anchor, m_v3LastAnchorPos);
   m_v3LastAnchorPos = anchor;
-  m_fAlpha = m_bRunning ? std::min(1.0f, m_fAlpha + d) : std::max(0.0f, m_fAlpha - d);
+  m_fAlpha = m_bRunning ? std::min(1.0f, m_fAlpha + fEffectDt) : std::max(0.0f, m_fAlpha - fEffectDt);
   if (m_fAlpha <= 0.0f) {
     m_pNode->SetVisible(false);
     return;
@@ -163,7 +158,7 @@ void zCVhParticlesOnPath::Update(zFloat fDt, const zCVhRunManager* pRun) {
   for (zUInt i = m_aFollowers.GetCount(); i-- > 0;) {
     zCVhWaypointUserData& follower = m_aFollowers[i];
     const zCVec3 before = follower.m_v3Position;
-    follower.Follow(d, *m_pPath, kFlowSpeed * d, false);
+    follower.Follow(fEffectDt, *m_pPath, kFlowSpeed * fEffectDt, false);
     if (follower.m_bStopped) {
       m_aFollowers.RemoveAt(i);
       moves.RemoveAt(i);

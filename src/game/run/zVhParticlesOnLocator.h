@@ -5,17 +5,17 @@
 
 #include "common/core/zArray.h"
 #include "common/core/zFrameUpdater.h"
+#include "common/files/zResource.h"
 #include "common/math/zVec.h"
 #include "engine/particles/zParticleEffect.h"
 #include "common/reflection/zReflect.h"
 #include "game/run/zVhPattern.h"
 
 class zCBasic3dGraphNode;
+class zCMaterial;
 struct zSParticle;
 class zCParticlesEmitter3dObject;
 class zCPartHolder3dObject;
-class zCVhLibraryGo;
-class zCVhRunManager;
 class zCVhLocator;
 class zCVhParticleGo;
 class zI3dGraphNode;
@@ -68,6 +68,8 @@ class zCVhParticlesOnPath {
   static constexpr zFloat kFlowSpeed = 15.0f;
   // A path far longer than any preview (points from level files) shows its first stretch only.
   static constexpr zUInt kMaxParticles = 4096;
+  // The content library's material slot its owners draw the stream with: "Attack Indicator".
+  static constexpr zInt32 kAttackIndicatorMaterial = 12;
 
   // The same display label as the particles on locators.
   static void StaticConstructor(zCMetaClass* meta);
@@ -78,16 +80,17 @@ class zCVhParticlesOnPath {
   // Only the followers go: the owner calls Destroy first for the tank and its node.
   virtual ~zCVhParticlesOnPath() = default;
 
-  // Keeps the path and anchor; a packed particle tank drawn with the library's "Attack Indicator"
-  // material (none without a library) on a hidden node under the root.
-  void Create(zI3dGraphNode* pRoot, zCVhLibraryGo* pLibrary, const zCVhPath* pPath, zCVhWaypointUserData* pAnchor);
+  // Keeps the path and anchor; a packed particle tank drawn with the material (undrawn without one)
+  // on a hidden node under the root. The material's resource stays its owner's.
+  void Create(zI3dGraphNode* pRoot, zCTResourceRef<zCMaterial>* pMaterial, const zCVhPath* pPath,
+              zCVhWaypointUserData* pAnchor);
   // A particle every kSpacing units from the anchor to the end of the path, and running. Nothing on
   // an empty path or before Create.
   void Start();
   // Fades in while running and out after; while visible, emits at the anchor as the stream runs
-  // ahead of it and moves every particle along the path, freeing those that reach its end. The
-  // run's slow motion slows the stream with the other per-frame effects.
-  void Update(zFloat fDt, const zCVhRunManager* pRun);
+  // ahead of it and moves every particle along the path, freeing those that reach its end. The time
+  // is the effects' (the run's slow motion slows the stream with the other per-frame effects).
+  void Update(zFloat fEffectDt);
   // A new living particle at the end of the tank: its index.
   zUInt AddParticle();
   // Takes the node out of the scene and frees it with the tank, the particles and followers, and

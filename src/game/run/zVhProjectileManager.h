@@ -8,20 +8,13 @@
 #include "common/core/zTypes.h"
 #include "common/math/zVec.h"
 #include "common/reflection/zReflect.h"
+#include "game/ship/zVhProjectileLibrary.h"
 
 class zCVhProjectile;
 class zCVhProjectileSettings;
 class zCVhRunManager;
 class zIVhProjectileTarget;
 struct zSTimePair;
-
-// Where a fire order finds the settings of a projectile library index; the content library answers
-// it. An empty entry, an entry without settings and an index outside the table answer null.
-class zIVhProjectileLibrary {
- public:
-  virtual ~zIVhProjectileLibrary() = default;
-  virtual zCVhProjectileSettings* GetProjectileSettings(zInt32 iIndex) const = 0;
-};
 
 class zCVhProjectileManager {
   Z_REFLECT_OBJECT(zCVhProjectileManager, zCNullClass, 0x54863ae, concrete)

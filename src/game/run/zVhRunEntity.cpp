@@ -6,11 +6,8 @@
 #include "engine/components/zFxGo.h"
 #include "engine/game/zGameObject.h"
 #include "engine/game/zGameScene.h"
-#include "engine/particles/zAnimGraphic3dObject.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/scene3d/z3dGraphNode.h"
-#include "engine/scene3d/zAnimation.h"
-#include "engine/scene3d/zSkeleton.h"
 #include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHudPicture.h"
@@ -207,23 +204,6 @@ constexpr zInt32 kLifeGaugeMaterial = 13;
 constexpr zInt32 kLifeGaugeBackMaterial = 14;
 
 }  // namespace
-
-zCGraphic3dObject* zVhMakeBody(zCTResourceRef<zCGeometry>& geometry, zCAnimDictionnary& animations, bool& bAnimated,
-                               zCResourceHandle& hStatic) {
-  bAnimated = false;
-  if (geometry.IsNull()) return nullptr;
-  if (!geometry.IsBound()) geometry.Bind();
-  const zCGeometry* loaded = geometry.Peek();
-  const auto* skeleton = loaded ? static_cast<const zCSkeleton*>(loaded->GetSkeleton().Peek()) : nullptr;
-  bAnimated = skeleton && skeleton->GetBoneCount() > 0;
-  if (!bAnimated) return new zCGraphic3dObject(geometry);
-  auto* body = new zCAnimGraphic3dObject();
-  body->AddGeometry(geometry);
-  // Without its "Static" animation a body rests in its bind pose.
-  hStatic = animations.Find("Static"_zl);
-  if (auto* animation = static_cast<zCAnimation*>(hStatic.Peek())) body->Play(animation, true);
-  return body;
-}
 
 void zCVhRunEntity::CreateVisuals() {
   if (m_pRootNode) return;

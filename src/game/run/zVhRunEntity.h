@@ -25,6 +25,7 @@
 #include "game/hud/zVhGlobalPositioningNode.h"
 #include "game/hud/zVhManualMesh.h"
 #include "game/kit/zVhOutOfOrderTimer.h"
+#include "game/run/zVhEntityMeshes.h"
 #include "game/run/zVhRunCollision.h"
 
 class zCBasic3dGraphNode;
@@ -313,12 +314,6 @@ zFloat zVhEntityContactDamage(const zSVhEntityContactSide& self, const zSVhEntit
 // the hex's strength as it is, where the ratio would divide by zero.
 zFloat zVhHexContactDamage(zFloat fHexLife, zFloat fHexStructurePoint, zFloat fOwnCollisionDamage,
                            zFloat fOwnStructurePoint);
-
-// The body of a run object on its geometry (resolved when not yet): when the geometry has a
-// skeleton, an animated object playing the dictionary's "Static" in a loop (its bind pose without
-// one); else a graphic object. Null without geometry.
-zCGraphic3dObject* zVhMakeBody(zCTResourceRef<zCGeometry>& geometry, zCAnimDictionnary& animations, bool& bAnimated,
-                               zCResourceHandle& hStatic);
 
 // The two arcs of the life gauge over an entity, in radians around its centre: the life from
 // m_fFrom to m_fSplit in the colour, the back from m_fSplit to m_fTo. Hidden at full life.

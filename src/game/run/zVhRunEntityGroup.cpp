@@ -244,7 +244,7 @@ void zCVhRunEntityGroup::Update(const zSTimePair& time) {
   } else {
     m_oPathParticles.m_bRunning = false;
   }
-  m_oPathParticles.Update(time.m_fDt, m_pRunManager);
+  m_oPathParticles.Update(m_pRunManager ? m_pRunManager->GetEffectDt(time.m_fDt) : time.m_fDt);
 
   for (zCVhGlobalPositioningNode& node : m_aoPositioningNodes) {
     node.m_bHasPosition = true;
@@ -299,7 +299,9 @@ void zCVhRunEntityGroup::Start() {
     if (zCVhGlobalPositioningNode* root = m_pRunManager->GetFactionRoot(m_iFaction == 1 ? 2 : 1); root && !second.m_pParent)
       zCVhGlobalPositioningNode::AddChild(root, &second);
     if (m_pRunManager->m_pScene)
-      m_oPathParticles.Create(&m_pRunManager->m_pScene->m_oSceneGraph.m_oRoot, m_pLibrary, GetPath(), &m_oFollower);
+      m_oPathParticles.Create(&m_pRunManager->m_pScene->m_oSceneGraph.m_oRoot,
+                              m_pLibrary ? m_pLibrary->GetMaterial(zCVhParticlesOnPath::kAttackIndicatorMaterial) : nullptr,
+                              GetPath(), &m_oFollower);
   }
   m_aoCallbacks[kCallPreview] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnPreviewCall>(this);
   m_aoCallbacks[kCallAimCamera] = zCMemberCallback::Make<zCVhRunEntityGroup, &zCVhRunEntityGroup::OnAimCameraCall>(this);

@@ -115,7 +115,9 @@ void zCVhAIShip::Release() {
 void zCVhAIShip::EnterRun() {
   zCVhShip::EnterRun();
   if (m_pPath && m_pLibrary && m_pLibrary->m_pScene)
-    m_oPathFx.Create(&m_pLibrary->m_pScene->m_oSceneGraph.m_oRoot, m_pLibrary, &m_pPath->m_aPath, &m_oPathFollower);
+    m_oPathFx.Create(&m_pLibrary->m_pScene->m_oSceneGraph.m_oRoot,
+                     m_pLibrary->GetMaterial(zCVhParticlesOnPath::kAttackIndicatorMaterial), &m_pPath->m_aPath,
+                     &m_oPathFollower);
 }
 
 void zCVhAIShip::LeaveRun() {
@@ -442,7 +444,7 @@ void zCVhAIShip::UpdateAlert(const zSTimePair& time) {
   if (!m_bAlert) m_fAlertTimer -= time.m_fDt;
   if (m_fAlertTimer <= 0.0f || PathHidesShip() || !run || !run->m_bShowIndicators) m_oPathFx.m_bRunning = false;
   else if (!m_pPath->m_aPath.IsEmpty() && !m_oPathFx.m_bRunning) m_oPathFx.Start();
-  m_oPathFx.Update(time.m_fDt, run);
+  m_oPathFx.Update(run ? run->GetEffectDt(time.m_fDt) : time.m_fDt);
 }
 
 void zCVhAIShip::OnTargeted(const zCVec3&, const zCVec2& screenPoint) {

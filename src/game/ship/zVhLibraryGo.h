@@ -16,7 +16,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "game/records/zVhPlayer.h"
 #include "game/hud/zVhSoundNames.h"
-#include "game/run/zVhProjectileManager.h"
+#include "game/ship/zVhProjectileLibrary.h"
 
 class zCCinematicGo;
 class zCFxGo;

@@ -8,7 +8,7 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "engine/scene3d/zGeometry.h"
 #include "game/records/zVhGameCategory.h"
-#include "game/run/zVhBasicEntity.h"
+#include "game/run/zVhEntityMeshes.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/ship/zVhLibraryGo.h"
 

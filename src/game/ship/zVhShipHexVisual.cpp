@@ -11,7 +11,7 @@
 #include "engine/scene3d/zAnimation.h"
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
-#include "game/run/zVhRunEntity.h"
+#include "game/run/zVhEntityMeshes.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"

@@ -1,6 +1,6 @@
-// The path preview drawn by the GL module with the content library's generated "Attack Indicator"
-// material, read from a copy of the generated sample data root: seen from above, its stream lights
-// the path ahead of the anchor and nothing beside it.
+// The path preview drawn by the GL module with the generated "Attack Indicator" material (the one its
+// owners take from the content library), read from a copy of the generated sample data root: seen
+// from above, its stream lights the path ahead of the anchor and nothing beside it.
 #include "game/run/zVhParticlesOnLocator.h"
 
 #include "engine/glrender/zCgRenderModule.h"
@@ -11,7 +11,6 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "engine/render/zTexture.h"
-#include "game/ship/zVhLibraryGo.h"
 #include "zTestGlWindow.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
@@ -38,9 +37,7 @@ TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
   zSTestTopDownGlScene gl;
   ASSERT_TRUE(gl.Open(kViewWidth, kViewHeight, 12.0f));
   {
-    // A library holding only the material the preview asks for.
-    zCVhLibraryGo library;
-    zCTResourceRef<zCMaterial>& material = *library.GetMaterial(12);
+    zCTResourceRef<zCMaterial> material;
     material.Set("Materials"_zl, "RunAttackIndicator.mat.zt"_zl);
     material.Bind();
     ASSERT_TRUE(material.Peek() && material.Peek()->IsLoaded());
@@ -50,10 +47,10 @@ TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
     anchor.m_iIndex = 0;
     anchor.m_v3Position = zCVec3(0, 0, -4);
     zCVhParticlesOnPath preview;
-    preview.Create(&gl.m_oScene.m_oRoot, &library, &path, &anchor);
+    preview.Create(&gl.m_oScene.m_oRoot, &material, &path, &anchor);
     preview.Start();
     // A second of frames: fully faded in, the particles emitted at the anchor on their way.
-    for (int frame = 0; frame < 20; ++frame) preview.Update(0.05f, nullptr);
+    for (int frame = 0; frame < 20; ++frame) preview.Update(0.05f);
     ASSERT_GE(preview.GetParticleCount(), 1u);
     gl.Draw();
     const auto at = [&](zFloat x, zFloat z) { return gl.PixelAt(x, z); };

@@ -7,7 +7,6 @@
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhLocator.h"
 #include "game/run/zVhParticlesOnLocator.h"
-#include "game/run/zVhRunManager.h"
 #include "zTestRegistry.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +54,7 @@ TEST_F(VhParticlesOnPath, CreateHangsAHiddenPackedTankAndDestroyTakesItAway) {
   EXPECT_EQ(m_oPreview.m_pPath, nullptr);
   // Nothing to start or update once destroyed, nor on an empty path.
   m_oPreview.Start();
-  m_oPreview.Update(0.1f, nullptr);
+  m_oPreview.Update(0.1f);
   EXPECT_FALSE(m_oPreview.m_bRunning);
   zCVhPath empty;
   m_oPreview.Create(&m_oRoot, nullptr, &empty, &m_oAnchor);
@@ -99,7 +98,7 @@ TEST_F(VhParticlesOnPath, TheStreamEmitsAsItRunsAheadOfItsAnchor) {
   // An anchor moving at the stream's own speed never falls behind it: no particle is emitted.
   for (int frame = 0; frame < 16; ++frame) {
     m_oAnchor.m_v3Position.m_fZ += 1.875f;
-    m_oPreview.Update(0.125f, nullptr);
+    m_oPreview.Update(0.125f);
     EXPECT_FALSE(emittedNow(1.875f)) << frame;
     EXPECT_EQ(Count(), m_oPreview.m_aFollowers.GetCount());
   }
@@ -115,7 +114,7 @@ TEST_F(VhParticlesOnPath, TheStreamEmitsAsItRunsAheadOfItsAnchor) {
     m_oPreview.Start();
     int emitted = 0;
     for (int frame = 1; frame <= 3 * c.every; ++frame) {
-      m_oPreview.Update(c.dt, nullptr);
+      m_oPreview.Update(c.dt);
       if (emittedNow(15.0f * c.dt)) {
         ++emitted;
         EXPECT_EQ(frame % c.every, 0) << c.dt << " " << frame;
@@ -123,16 +122,6 @@ TEST_F(VhParticlesOnPath, TheStreamEmitsAsItRunsAheadOfItsAnchor) {
     }
     EXPECT_EQ(emitted, 3) << c.dt;
   }
-  // Slow motion slows the stream's frame: 0.34 s of frame time at a factor of 2 flows 2.55 units,
-  // twice that passes 5.
-  zCVhRunManager run;
-  run.m_bSlowMotion = true;
-  run.m_fSlowMotionFactor = 2.0f;
-  m_oPreview.Start();
-  m_oPreview.Update(0.34f, &run);
-  EXPECT_FALSE(emittedNow(2.55f));
-  m_oPreview.Update(0.34f, &run);
-  EXPECT_TRUE(emittedNow(2.55f));
 }
 
 TEST_F(VhParticlesOnPath, ParticlesFollowTheirFollowersAndLeaveAtTheEnd) {
@@ -142,7 +131,7 @@ TEST_F(VhParticlesOnPath, ParticlesFollowTheirFollowersAndLeaveAtTheEnd) {
   m_oPreview.Create(&m_oRoot, nullptr, &m_oPath, &m_oAnchor);
   m_oPreview.Start();
   ASSERT_EQ(Count(), 6u);  // 0, 5 on the first leg; 10, 15, 20, 25 along the second
-  m_oPreview.Update(0.2f, nullptr);
+  m_oPreview.Update(0.2f);
   EXPECT_TRUE(m_oPreview.m_pNode->IsVisible());
   EXPECT_EQ(Count(), 5u) << "the last one passed the end";
   const zSParticle* p = m_oPreview.GetParticles();
@@ -164,19 +153,19 @@ TEST_F(VhParticlesOnPath, ParticlesFollowTheirFollowersAndLeaveAtTheEnd) {
 TEST_F(VhParticlesOnPath, AStoppedPreviewMovesWhileItFadesAndStopsAtAlphaZero) {
   Make(1000);
   m_oPreview.Start();
-  m_oPreview.Update(1.0f, nullptr);
+  m_oPreview.Update(1.0f);
   EXPECT_EQ(m_oPreview.m_fAlpha, 1.0f);
   m_oPreview.m_bRunning = false;
   zFloat z = m_oPreview.m_aFollowers[0].m_v3Position.m_fZ;
   for (const zFloat alpha : {0.75f, 0.5f, 0.25f}) {
-    m_oPreview.Update(0.25f, nullptr);
+    m_oPreview.Update(0.25f);
     EXPECT_EQ(m_oPreview.m_fAlpha, alpha);
     EXPECT_NEAR(m_oPreview.m_aFollowers[0].m_v3Position.m_fZ, z + 3.75f, 1e-3f) << alpha;
     EXPECT_EQ(m_oPreview.GetParticles()[0].m_cColor.m_fA, alpha);
     z = m_oPreview.m_aFollowers[0].m_v3Position.m_fZ;
   }
   for (int frame = 0; frame < 2; ++frame) {
-    m_oPreview.Update(0.25f, nullptr);
+    m_oPreview.Update(0.25f);
     EXPECT_EQ(m_oPreview.m_fAlpha, 0.0f);
     EXPECT_FALSE(m_oPreview.m_pNode->IsVisible());
     EXPECT_EQ(m_oPreview.m_aFollowers[0].m_v3Position.m_fZ, z) << "no longer moved";

@@ -268,6 +268,27 @@ TEST_F(zVhRunEntityGroupLife, ThePreviewRestartsPausedByATextAndTheCameraAimsHal
   run.m_pCamera = nullptr;
 }
 
+TEST_F(zVhRunEntityGroupLife, ThePathStreamFadesInAtTheEffectsPaceThatSlowMotionSlows) {
+  zCVhSpawnData data;
+  data.m_aPath.AppendDefault().m_v3Position = zCVec3(0, 0, 50);
+  const struct {
+    bool slowMotion;
+    zFloat alpha;
+  } cases[] = {{false, 0.25f}, {true, 0.125f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slowMotion);
+    run.m_bSlowMotion = c.slowMotion;
+    run.m_fSlowMotionFactor = 2.0f;
+    zCVhRunEntityGroup* group = Group(0, &data);
+    ASSERT_NE(group->m_oPathParticles.m_pNode, nullptr) << "made at the start, under the scene's root";
+    EXPECT_EQ(group->m_oPathParticles.m_pNode->GetParent(), &scene.m_oSceneGraph.m_oRoot);
+    group->Update({0.25f, 0.25f});
+    EXPECT_TRUE(group->m_oPathParticles.m_bRunning);
+    EXPECT_EQ(group->m_oPathParticles.m_fAlpha, c.alpha);
+    group->LeaveRun();
+  }
+}
+
 TEST_F(zVhRunEntityGroupLife, WhileHoveredThePreviewLastsAndTheMarkerStandsAtThePointer) {
   library.m_f3dHoverToolTipDelay = 0.5f;
   zCVhRunEntityGroup* group = Group(0);
