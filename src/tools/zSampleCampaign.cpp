@@ -95,21 +95,20 @@ std::string BackFile(zSz key) { return "BackScene\\" + ShortName(key) + "Bkg.lev
 // The run's number in the file identifiers ("02" -> 0x3032).
 zUInt32 RunNumber(zSz key) { return zUInt32(key[3]) << 8 | zUInt32(key[4]); }
 
-// The briefing: dispatch speaking on the left, the mission's line.
-zCVhCommunicationGo* AddBriefing(zCGameLevel& level, const zSCampaignDelivery& delivery) {
-  const std::string name = "Briefing " + ShortName(delivery.m_pszKey);
+}  // namespace
+
+zCVhCommunicationGo* AddBriefing(zCGameLevel& level, zSz pszKey) {
+  const std::string name = "Briefing " + ShortName(pszKey);
   auto* briefing = NewLevelObject<zCVhCommunicationGo>(level, name.c_str());
   SetSampleSentence(briefing->m_lsTitle, kCampaignText, "CAMP_DISPATCH");
   auto* line = static_cast<zCVhDialogLine*>(zNewInstance(*zCVhDialogLine::GetStaticMetaClass()));
   line->m_rSpeakerTexture.Set("White"_zl, "UI\\Portrait\\Tip.png"_zl);
   SetSampleSentence(line->m_lsSpeaker, kCampaignText, "CAMP_DISPATCH");
-  const std::string brief = std::string("CAMP_") + delivery.m_pszKey + "_BRIEF";
+  const std::string brief = std::string("CAMP_") + pszKey + "_BRIEF";
   SetSampleSentence(line->m_lsMessage, kCampaignText, brief.c_str());
   briefing->m_apDialogLines.Append(line);
   return briefing;
 }
-
-}  // namespace
 
 void AddCarriedCargo(zCVhMissionDataGo& mission, zUInt32 uBays) {
   mission.UiAddStartingAbility();
@@ -140,7 +139,7 @@ void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo&) {
       mission->m_vpStartingAbility.GetLast()->m_uCount = free.m_uCount;
     }
     AddCarriedCargo(*mission, CargoBays(delivery));
-    const zCVhCommunicationGo* briefing = AddBriefing(level, delivery);
+    const zCVhCommunicationGo* briefing = AddBriefing(level, delivery.m_pszKey);
     mission->m_pStartingCommunication.SetTargetName(briefing->m_sGoName);
   }
 }

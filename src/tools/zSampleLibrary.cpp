@@ -640,6 +640,8 @@ bool WriteLibraryLevel(zSSampleWriter& w) {
   mission->m_vpStartingAbility[0]->m_uCount = 2;
   mission->m_vpStartingAbility[0]->m_iHexIndex = kThrusterHexSlot;
   AddCarriedCargo(*mission, kFirstDeliveryCargo);
+  // A new player's first briefing: what the warm-up asks and what the run is for.
+  mission->m_pStartingCommunication.SetTargetName(AddBriefing(level, "RUN01")->m_sGoName);
   AddCampaignMissions(level, *library);
   // The first company screen's communication: a line with speech, then one without.
   auto* communication = NewLevelObject<zCVhCommunicationGo>(level, "Communication Welcome");

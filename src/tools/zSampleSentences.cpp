@@ -608,6 +608,8 @@ constexpr zSSampleSentence kSentences[] = {
     {"CAMP_THRUST_TITLE", "Full thrust", "Pleine poussee"},
     {"CAMP_THRUST_TIP", "Fit the free thrusters to reach the thrust asked", "Montez les propulseurs offerts pour atteindre la poussee"},
     {"CAMP_RUN01_NAME", "First haul", "Premier convoi"},
+    {"CAMP_RUN01_BRIEF", "Place the free modules on the green cells, then press Launch. Collect hex nuts on the way.",
+     "Posez les modules offerts sur les cases vertes, puis appuyez sur Decoller. Ramassez les ecrous en route."},
     {"CAMP_RUN02_NAME", "Ore run", "Convoi de minerai"},
     {"CAMP_RUN02_BRIEF", "Rocks drift across the lane. Keep the cargo whole.", "Des rochers derivent sur la route. Gardez la cargaison intacte."},
     {"CAMP_RUN03_NAME", "Ice for the colony", "Glace pour la colonie"},

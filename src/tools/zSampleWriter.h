@@ -22,6 +22,7 @@
 
 class zCLocalSentence;
 class zCStaticMeshGO;
+class zCVhCommunicationGo;
 class zCVhLevelSettingsGo;
 class zCVhLibraryGo;
 class zCVhMissionDataGo;
@@ -308,6 +309,9 @@ zCVhPlayerShipGo* FindPlayerShip(zCGameLevel& level);
 inline constexpr const char* kCampaignText = "Campaign~GAM.csv";
 // The deliveries after the first, in the library level: their missions and briefings.
 void AddCampaignMissions(zCGameLevel& level, zCVhLibraryGo& library);
+// A delivery's briefing ("RUN02": its sentence CAMP_RUN02_BRIEF): dispatch speaking on the left,
+// one line, which the campaign board plays when the delivery is started and not yet done.
+zCVhCommunicationGo* AddBriefing(zCGameLevel& level, zSz pszKey);
 // The client's goods a delivery carries, listed with its free modules so that the campaign board
 // and the warm-up show them: the run level's ship already holds the cargo bays, so the entry gives
 // nothing to place (and counts as placed from the start).

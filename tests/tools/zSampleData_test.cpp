@@ -502,7 +502,7 @@ void ExpectLoads(const std::string& root, const zSSampleFile& file) {
         zInt32 index;
       } tables[] = {{"Menu~GAM.csv", 5, "MENU_QUIT"_zl, 3}, {"Run01~GAM.csv", 3, "RUN01_NUTS_TIP"_zl, 2},
                     {"Intro~GAM.csv", 3, "INTRO_WELCOME"_zl, 2}, {"Library~GAM.csv", 68, "LIB_HEX_CARGO"_zl, 4},
-                    {"Campaign~GAM.csv", 16, "CAMP_RUN02_BRIEF"_zl, 5}};
+                    {"Campaign~GAM.csv", 17, "CAMP_RUN02_BRIEF"_zl, 6}};
       bool known = false;
       for (const auto& t : tables) {
         if (source.find(t.table) == std::string::npos) continue;
@@ -929,8 +929,7 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     EXPECT_EQ(mission.m_iMissionType, missions[i].iType);
     EXPECT_EQ(mission.m_iCompanyIndex, missions[i].iCompany);
     EXPECT_EQ(mission.m_uReputationRequirement, missions[i].uRequirement);
-    // Every delivery has a name and free modules of kinds the library has; those after the first a
-    // briefing.
+    // Every delivery has a name, free modules of kinds the library has and a briefing of its own.
     if (mission.m_iMissionType != 1) continue;
     EXPECT_FALSE(mission.m_lsMissionName.m_sSentenceId.IsEmpty());
     ASSERT_FALSE(mission.m_vpStartingAbility.IsEmpty());
@@ -941,11 +940,11 @@ TEST(zSampleData, TheLibraryLevelRegistersItsLibraryWithItsMaterialsAndTheGather
     ASSERT_NE(goods, nullptr);
     EXPECT_EQ(goods->m_iCategory, 3);
     EXPECT_TRUE(mission.m_vpStartingAbility.GetLast()->m_bFake);
-    if (i > 0) {
-      const zCVhCommunicationGo* briefing = mission.m_pStartingCommunication.Get();
-      ASSERT_NE(briefing, nullptr);
-      EXPECT_EQ(briefing->m_apDialogLines.GetCount(), 1u);
-    }
+    const zCVhCommunicationGo* briefing = mission.m_pStartingCommunication.Get();
+    ASSERT_NE(briefing, nullptr);
+    ASSERT_EQ(briefing->m_apDialogLines.GetCount(), 1u);
+    const std::string key = "CAMP_RUN0" + std::to_string(i + 1) + "_BRIEF";
+    EXPECT_TRUE(briefing->m_apDialogLines[0]->m_lsMessage.m_sSentenceId.Equals(zCStringView::FromSz(key.c_str()))) << key;
   }
   // The first delivery's warm-up: two free thrusters (library hex slot 19), without which its ship
   // is too slow for the track, then the two cargo bays its ship already carries, shown but not placed.

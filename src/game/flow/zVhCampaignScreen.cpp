@@ -286,7 +286,9 @@ void zCVhCampaignGs::BuildMissionBoard(zCVhGameUiManager& hud) {
     zCUIWindow::SetParent(slot.m_pZone, m_pMissionBoard);
     slot.m_pZone->SetPosition(zVhUiPosition(hud, 854 + 160 * j, 730));
     slot.m_pZone->SetSize(zVhUiSize(hud, 128, 128));
-    slot.m_pZone->SetPlacement(zCVhToolTipZone::AboveLeft);
+    // Above the slot the tip would hide the delivery's name, below it the Start button: beside the
+    // slot, between the two, it covers neither.
+    slot.m_pZone->SetPlacement(zCVhToolTipZone::RightTop);
     slot.m_pPicture = zCreateUIPicture(zVhWarmUpButtonPictures[0].m_hResource, slot.m_pZone);
     slot.m_pPicture->SetSize(slot.m_pZone->GetWidth(), slot.m_pZone->GetHeight());
     zCUIPicture* pKey = zVhCreateMenuPicture(hud, zVhLoadMenuPicture("UI\\HexButtons\\icone-touche-clavier.png"_zl), slot.m_pPicture);

@@ -69,6 +69,7 @@ zCInt2 zCVhToolTipZone::PlaceToolTip(zInt32 iX, zInt32 iY) const {
     case Left: return zCInt2(zone.m_iX - tw, zone.m_iY + iY);
     case AboveRight: return zCInt2(zone.m_iX + GetWidth(), zone.m_iY - th);
     case AboveLeft: return zCInt2(zone.m_iX, zone.m_iY - th);
+    case RightTop: return zCInt2(zone.m_iX + GetWidth(), zone.m_iY);
     case AtCursor:
     default: return zCInt2(zone.m_iX + iX, zone.m_iY + iY);
   }

@@ -43,8 +43,9 @@ class zCVhToolTipZone : public zCUIWindow {
 
  public:
   // Where the tip goes, from the zone's screen rectangle and the pointer inside it. Any other
-  // value is taken as AtCursor.
-  enum EPlacement : zInt32 { Above, Below, Right, Left, AboveRight, AboveLeft, AtCursor };
+  // value is taken as AtCursor. RightTop keeps the tip beside the zone, its top on the zone's top,
+  // for a zone with text right above it and below it.
+  enum EPlacement : zInt32 { Above, Below, Right, Left, AboveRight, AboveLeft, AtCursor, RightTop };
 
   zCVhToolTipZone();
   ~zCVhToolTipZone() override;

@@ -1,11 +1,12 @@
 // Every delivery of the sample campaign, flown by a pilot who uses only what a player has: the
 // pointer's moves and left clicks, through the main window's events and the key source. A profile
 // with the earlier deliveries done (saved by the game's own profile saver) opens the campaign
-// board; the pilot picks the delivery (its company's tab, then its button), clicks Start, places the
-// warm-up's free modules by clicks on cells the preview shows green, clicks Launch and flies. The
-// game's clock is stepped a tenth of a second a frame, each frame drawn. What the pilot and the
-// test read (screen positions, the preview's colour, the phases, the boards, the run's clock, the
-// outcome) comes from the window tree and the scene, never from a call into the run.
+// board; the pilot picks the delivery (its company's tab, then its button), clicks Start, reads
+// dispatch's briefing and clicks Next, places the warm-up's free modules by clicks on cells the
+// preview shows green, clicks Launch and flies. The game's clock is stepped a tenth of a second a
+// frame, each frame drawn. What the pilot and the test read (screen positions, the preview's
+// colour, the phases, the boards, the texts, the run's clock, the outcome) comes from the window
+// tree and the scene, never from a call into the run.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -62,6 +63,22 @@ struct zSDelivery {
 
 void PrintTo(const zSDelivery& delivery, std::ostream* os) { *os << delivery.m_pszRun; }
 
+// What dispatch says when a delivery is started, as the sample campaign words it.
+zCStringView BriefingOf(const zSDelivery& delivery) {
+  static const struct {
+    const char* run;
+    zCStringView line;
+  } briefings[] = {{"Run02", "Rocks drift across the lane. Keep the cargo whole."_zl},
+                   {"Run03", "Fighters patrol this lane. A gun will help."_zl},
+                   {"Run04", "Pirates want these crates. Raise a shield."_zl},
+                   {"Run05", "Huge rocks split when hit. Keep out of their way."_zl},
+                   {"Run06", "Two wings and a boarder wait for you."_zl},
+                   {"Run07", "Everything the belt hides, at once. Good luck."_zl}};
+  for (const auto& b : briefings)
+    if (std::string(b.run) == delivery.m_pszRun) return b.line;
+  return zCStringView();
+}
+
 // The reputation the profile holds for each delivery before the one flown: enough for the second
 // tier's requirement.
 constexpr zUInt32 kDoneReputation = 3;
@@ -86,6 +103,9 @@ struct zSDeliveryFlight {
   bool inRun = false;
   bool back = false;  // on the campaign board again after the run
   int nextClicks = 0;
+  // The delivery's briefing on screen after Start, and the clicks on Next while it was.
+  bool briefingShown = false;
+  int briefingNextClicks = 0;
   zSVhWarmupHand hand;
   zUInt32 placed = 0, total = 0;
   bool launched = false;
@@ -127,8 +147,15 @@ void OnTheCampaignBoard(zSDeliveryFlight& flight, zCVhCampaignGs& campaign) {
     return;
   }
   if (campaign.m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
+    // Read once the board is up, as a player reads it.
+    if (!campaign.m_pCommunicationBoard || !campaign.m_pCommunicationBoard->IsOpen()) return;
+    const bool briefing = zVhShowsText(BriefingOf(g_oDelivery));
+    flight.briefingShown = flight.briefingShown || briefing;
     if (campaign.m_pNextButton && !campaign.m_pNextButton->IsDisabled() && flight.nextClicks < 3) {
-      if (g_oHand.ClickStep(*campaign.m_pNextButton)) ++flight.nextClicks;
+      if (g_oHand.ClickStep(*campaign.m_pNextButton)) {
+        ++flight.nextClicks;
+        flight.briefingNextClicks += briefing ? 1 : 0;
+      }
     } else {
       g_oHand.m_bEscape = true;
       flight.nextClicks = 0;
@@ -295,6 +322,8 @@ void FlyTheDelivery() {
 void ExpectAFullRun(const zSDeliveryFlight& flight) {
   EXPECT_TRUE(flight.profileSaved);
   EXPECT_FALSE(flight.forcedEnd) << "after " << flight.frames << " frames";
+  EXPECT_TRUE(flight.briefingShown) << "the delivery's briefing came on screen after Start";
+  EXPECT_EQ(flight.briefingNextClicks, 1) << "and went with one click on Next";
   EXPECT_GT(flight.total, 0u);
   EXPECT_EQ(flight.placed, flight.total) << "every free module placed by a click";
   EXPECT_GE(flight.hand.greenClicks, 1);

@@ -3,10 +3,10 @@
 // Escape. The game's clock is stepped a tenth of a second a frame, each frame drawn. A new profile
 // sits through the intro without touching anything: its cinematic ends, the ship flies to the
 // track's end, and the campaign board comes by itself. The pilot then picks the first delivery on
-// the mission board, clicks its start, picks each free module in the warm-up and clicks it onto a
-// cell where the preview shows green, clicks Start and flies. What the pilot and the test read
-// (screen positions, the preview's colour, the phases, the outcome) comes from the window tree and
-// the scene, never from a call into the run.
+// the mission board, clicks its start, reads dispatch's briefing and clicks Next, picks each free
+// module in the warm-up and clicks it onto a cell where the preview shows green, clicks Start and
+// flies. What the pilot and the test read (screen positions, the preview's colour, the phases, the
+// texts, the outcome) comes from the window tree and the scene, never from a call into the run.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -23,6 +23,7 @@
 #include "game/records/zVhPlayer.h"
 #include "game/flow/zVhRootGs.h"
 #include "game/flow/zVhRunGs.h"
+#include "game/hud/zVhBlinkPicture.h"
 #include "game/hud/zVhBoard.h"
 #include "game/hud/zVhButton.h"
 #include "game/run/zVhAsteroidEntity.h"
@@ -60,6 +61,11 @@ namespace {
 
 zCVhTestPointer g_oPilot;
 
+// What dispatch tells a new player when the first delivery is started, as the sample campaign
+// words it.
+constexpr zCStringView kFirstBriefing =
+    "Place the free modules on the green cells, then press Launch. Collect hex nuts on the way."_zl;
+
 struct zSPilotRun {
   int frames = 0;
   int stage = 0;  // 0 menu, 1 intro, 2 campaign, 3 delivery, 4 campaign again
@@ -86,6 +92,11 @@ struct zSPilotRun {
   zInt32 lostReason = -1;
   zFloat lostAt = 0.0f;
   bool campaignBoard = false;
+  // The board's marker of a briefing, shown beside the first delivery when Start was clicked; the
+  // briefing's line on screen; Next clicked while it was.
+  bool briefingMarked = false;
+  bool briefingShown = false;
+  int briefingNextClicks = 0;
   // The warm-up's free modules clicked onto cells the preview shows green.
   zSVhWarmupHand hand;
 };
@@ -227,10 +238,17 @@ void Fly(zCGfxView& view, zIGame& game) {
       run.stage = 5;
     }
     if (pCampaign->m_pfnPage == &zCVhCampaignGs::CommunicationPage) {
-      // Its Next button, clicked; a player who cannot reach it leaves with Escape and comes back
-      // through Play, where the communication, told once, does not come again.
+      // Read once the board is up, then its Next button clicked; a player who cannot reach it
+      // leaves with Escape and comes back through Play, where the communication, told once, does
+      // not come again.
+      if (!pCampaign->m_pCommunicationBoard || !pCampaign->m_pCommunicationBoard->IsOpen()) return;
+      const bool briefing = run.stage == 2 && zVhShowsText(kFirstBriefing);
+      run.briefingShown = run.briefingShown || briefing;
       if (pCampaign->m_pNextButton && !pCampaign->m_pNextButton->IsDisabled() && run.nextClicks < 3) {
-        if (g_oPilot.ClickStep(*pCampaign->m_pNextButton)) ++run.nextClicks;
+        if (g_oPilot.ClickStep(*pCampaign->m_pNextButton)) {
+          ++run.nextClicks;
+          run.briefingNextClicks += briefing ? 1 : 0;
+        }
       } else {
         g_oPilot.m_bEscape = true;
         run.nextClicks = 0;
@@ -263,6 +281,8 @@ void Fly(zCGfxView& view, zIGame& game) {
             else if (pCampaign->m_apCompanyTabs[c]) g_oPilot.ClickStep(*pCampaign->m_apCompanyTabs[c]);
           }
     } else if (pCampaign->m_pStartButton) {
+      if (run.stage == 2 && pCampaign->m_pCommunicationMarker)
+        run.briefingMarked = pCampaign->m_pCommunicationMarker->IsVisibleInTree();
       g_oPilot.ClickStep(*pCampaign->m_pStartButton);
     }
   }
@@ -303,6 +323,9 @@ void FlyTheFirstDelivery() {
   EXPECT_FALSE(run.forcedEnd) << "stage " << run.stage << " after " << run.frames << " frames";
   EXPECT_TRUE(run.introCinematic) << "the intro played its cinematic";
   EXPECT_EQ(run.stateAfterIntro, 2u) << "the intro ended by itself and the campaign board came";
+  EXPECT_TRUE(run.briefingMarked) << "the board marks the first delivery's briefing";
+  EXPECT_TRUE(run.briefingShown) << "its briefing came on screen after Start";
+  EXPECT_EQ(run.briefingNextClicks, 1) << "and went with one click on Next";
   EXPECT_GE(run.hand.greenClicks, 1);
   EXPECT_EQ(run.placed, run.total) << "every free module placed by a click";
   EXPECT_GT(run.total, 0u);

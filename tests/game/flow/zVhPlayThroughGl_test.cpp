@@ -29,6 +29,8 @@
 #include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhButton.h"
 #include "game/hud/zVhButtonKinds.h"
+#include "game/hud/zVhScrollPanel.h"
+#include "game/hud/zVhToolTip.h"
 #include "platform/process/zsysProcess.h"
 
 #include <GL/glew.h>
@@ -590,9 +592,72 @@ std::optional<zSShownText> CarriedGoods(const zCPlayer& p) {
   return std::nullopt;
 }
 
+// The shown window under this one that draws the text, or null.
+const zCUIWindow* ShownWindowOf(zCUIWindow& window, const std::string& text) {
+  if (!window.IsVisible()) return nullptr;
+  const zCString& title = window.GetTitleRef();
+  if (DrawsItsTitle(window) && std::string(title.GetText(), title.GetLength()) == text) return &window;
+  for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
+    if (const zCUIWindow* found = ShownWindowOf(*child, text)) return found;
+  return nullptr;
+}
+
+struct zSBox {
+  int x0, y0, x1, y1;
+  bool Overlaps(const zSBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+zSBox BoxOf(const zCUIWindow& window) {
+  const zCInt2 at = window.ToScreen(0, 0);
+  return {at.m_iX, at.m_iY, at.m_iX + window.GetWidth(), at.m_iY + window.GetHeight()};
+}
+
+// The first shown text under the window whose box, clipped to the scroll panels that hold it,
+// meets the area; the texts of the window left out are not looked at.
+std::string TextIn(zCUIWindow& window, const zCUIWindow& leftOut, const zSBox& area, zSBox clip) {
+  if (&window == &leftOut || !window.IsVisible()) return {};
+  zSBox box = BoxOf(window);
+  box = {std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)};
+  const zCString& title = window.GetTitleRef();
+  if (box.x0 < box.x1 && box.y0 < box.y1 && !title.IsEmpty() && DrawsItsTitle(window) && box.Overlaps(area))
+    return std::string(title.GetText(), title.GetLength());
+  if (dynamic_cast<zCVhScrollPanel*>(&window)) clip = box;
+  for (zCUIWindow* child = window.GetFirstChild(); child && !zCUIWindow::IsEnd(child); child = child->m_pNextSibling)
+    if (std::string text = TextIn(*child, leftOut, area, clip); !text.empty()) return text;
+  return {};
+}
+
+// A text of the screen that the tool tip showing the given text hides; empty when it hides none.
+std::string TextUnderTheToolTip(const std::string& tipText) {
+  auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
+  zCGlWindow* pMain = pEngine ? pEngine->GetMainGlWindow() : nullptr;
+  auto* pRoot = pMain ? static_cast<zCUIWindow*>(pMain->GetUiRootWindow()) : nullptr;
+  if (!pRoot) return {};
+  const zCUIWindow* tip = ShownWindowOf(*pRoot, tipText);
+  while (tip && !dynamic_cast<const zCVhToolTip*>(tip)) tip = tip->GetParent();
+  if (!tip) return {};
+  return TextIn(*pRoot, *tip, BoxOf(*tip), {0, 0, pMain->m_iClientWidth, pMain->m_iClientHeight});
+}
+
+// What dispatch says when a delivery is started, by the delivery's name, as the sample campaign
+// words it.
+const char* BriefingOf(const std::string& mission) {
+  static const std::pair<const char*, const char*> briefings[] = {
+      {"First haul", "Place the free modules on the green cells, then press Launch. Collect hex nuts on the way."},
+      {"Ore run", "Rocks drift across the lane. Keep the cargo whole."},
+      {"Ice for the colony", "Fighters patrol this lane. A gun will help."},
+      {"Medical crates", "Pirates want these crates. Raise a shield."},
+      {"Deep belt", "Huge rocks split when hit. Keep out of their way."},
+      {"No escort", "Two wings and a boarder wait for you."},
+      {"The last lane", "Everything the belt hides, at once. Good luck."}};
+  for (const auto& [name, line] : briefings)
+    if (mission == name) return line;
+  return "";
+}
+
 // A mission from the campaign board: the next one picked in the list (its name and tab kept in
-// the picked mission), started from its briefing; the warm-up that follows must be that mission's, then each
-// free module goes on a green cell and the launch button begins the run.
+// the picked mission), started from its briefing; dispatch's word on it read and closed with Next;
+// the warm-up that follows must be that mission's, then each free module goes on a green cell and
+// the launch button begins the run.
 void AddAMission(zCPlayer& p, const std::string& name, zSPickedMission& picked, zCModulePlacer& placer) {
   p.m_aSteps.push_back({name + "-board", [&p] { return p.Shows("Start") && NextMission(MissionList(p)); }, [&p, &picked] {
                           const std::vector<zSShownText> list = MissionList(p);
@@ -609,13 +674,19 @@ void AddAMission(zCPlayer& p, const std::string& name, zSPickedMission& picked, 
                           if (!goods) return p.GiveUp("the board shows no goods for \"" + picked.name + "\"");
                           p.MoveTo(goods->CentreX(), goods->CentreY());
                         }, 10});
-  // The pointer on the goods describes them in a tool tip.
-  p.m_aSteps.push_back({name + "-goods", [&p] { return p.Shows("Start") && p.Shows(kCargoDescription); }, [&p] { p.Click("Start"); }, 5});
-  // A mission may open on a word of the dispatch, read with Next and closed. The warm-up's card
-  // board on the left describes the goods on board until a module is picked.
+  // The pointer on the goods describes them in a tool tip, which hides none of the board's texts.
+  p.m_aSteps.push_back({name + "-goods", [&p] { return p.Shows("Start") && p.Shows(kCargoDescription); }, [&p] {
+                          if (const std::string covered = TextUnderTheToolTip(kCargoDescription); !covered.empty())
+                            p.Fault("the goods' tool tip covers \"" + covered + "\"");
+                          p.Click("Start");
+                        }, 5});
+  // Start brings dispatch's word on the mission first; its one line read, Next starts it.
+  p.m_aSteps.push_back({name + "-dispatch", [&p, &picked] { return p.Shows("Next") && p.Shows(BriefingOf(picked.name)); },
+                        [&p] { p.Click("Next"); }, 10});
+  // The warm-up's card board on the left describes the goods on board until a module is picked.
   p.m_aSteps.push_back({name + "-warmup", [&p] { return p.Shows("Launch") && p.Shows("Cargo bay"); }, [&p, &picked] {
                           if (!p.ShowsPart(picked.name)) p.GiveUp("the warm-up is not the one of \"" + picked.name + "\", the mission clicked");
-                        }, 20, 2, ReadTheDispatch(p)});
+                        }, 20, 2});
   p.m_aSteps.push_back({name + "-modules-placed",
                         [&p] {
                           const auto [placed, total] = FreeModuleCount(p);

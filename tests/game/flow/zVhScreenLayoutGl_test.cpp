@@ -18,6 +18,7 @@
 #include "game/records/zVhPlayer.h"
 #include "game/flow/zVhRunGs.h"
 #include "game/hud/zVhBoard.h"
+#include "game/hud/zVhToolTip.h"
 #include "game/run/zVhRunConsole.h"
 #include "game/run/zVhRunPlay.h"
 #include "game/board/zVhRunScore.h"
@@ -243,6 +244,22 @@ TEST_P(zVhScreenLayoutGl, ThePauseMenuItsOptionWindowHelpBookAndLogbook) {
   pause.OnDeactivate(&kZeroTimePair);
 }
 
+// The boxes of the texts shown under the window, each clipped to the scroll panels that hold it,
+// the texts inside the window left out: what another window drawn over them would hide.
+void CollectTextBoxes(const zCUIWindow* pWindow, const zCUIWindow* pLeftOut, zSScreenRect clip,
+                      std::vector<std::pair<std::string, zSScreenRect>>& out) {
+  if (pWindow == pLeftOut || !pWindow->IsVisible()) return;
+  if (const auto* pBoard = dynamic_cast<const zCVhBoard*>(pWindow); pBoard && pBoard->IsClosed()) return;
+  zSScreenRect r = zLayoutRect(pWindow);
+  r = {std::max(r.x0, clip.x0), std::max(r.y0, clip.y0), std::min(r.x1, clip.x1), std::min(r.y1, clip.y1)};
+  const zCString& title = const_cast<zCUIWindow*>(pWindow)->GetTitleRef();
+  if (r.x0 < r.x1 && r.y0 < r.y1 && !title.IsEmpty() && zLayoutDrawsItsTitle(pWindow))
+    out.emplace_back(std::string(title.GetText(), title.GetLength()), r);
+  if (dynamic_cast<const zCVhScrollPanel*>(pWindow)) clip = r;
+  for (const zCUIWindow* c = pWindow->GetFirstChild(); c && !zCUIWindow::IsEnd(c); c = c->m_pNextSibling)
+    CollectTextBoxes(c, pLeftOut, clip, out);
+}
+
 TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   zCVhLibraryGo library;
   zCVhMissionDataGo mission;
@@ -252,6 +269,18 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
   mission.m_lsMissionName.m_oTable.Set("Text"_zl, "Campaign~GAM.csv"_zl);
   mission.m_lsMissionName.m_sSentenceId = "CAMP_RUN01_NAME"_zl;
   mission.m_lsMissionName.Attach(zRESOURCE_DEFAULT_FLAGS);
+  // The goods it carries: cargo bays, the kind the board shows in its slots.
+  zCVhShipHexGo cargo;
+  cargo.GetShipHexSettings()->m_iLibraryIndex = 2;
+  cargo.GetShipHexSettings()->m_iCategory = 3;
+  Name(cargo.GetShipHexSettings()->m_lsShipHexName, "LIB_HEX_CARGO");
+  Name(cargo.GetShipHexSettings()->m_lsShipHexDesc, "LIB_HEX_CARGO_DESC");
+  library.m_apShipHexes[2].Bind(&cargo, 0);
+  zCVhMissionStartingAbility goods;
+  goods.m_iHexIndex = 2;
+  goods.m_uCount = 2;
+  goods.m_bFake = true;
+  mission.m_vpStartingAbility.Append(&goods);
   library.m_apMissionData.Append(&mission);
   zCVhPlayer player;
   player.m_uNewGameState = 2;
@@ -294,11 +323,33 @@ TEST_P(zVhScreenLayoutGl, TheCampaignScreenWithItsMissionBoard) {
     else
       EXPECT_EQ(gold, 0) << "star " << i << " is lit";
   }
+  // The pointer on the goods' slot shows their tool tip on the screen, over none of the board's
+  // texts: the delivery's name and its heading above the slot, Start below it.
+  zCVhToolTipZone& slot = *campaign.m_aoAbilitySlots[0].m_pZone;
+  ASSERT_TRUE(slot.IsVisibleInTree());
+  const zSScreenRect zone = zLayoutRect(&slot);
+  const zSUIMouseState still{};
+  m_manager.DispatchMouse(m_pDesktop, (zone.x0 + zone.x1) / 2, (zone.y0 + zone.y1) / 2, &still);
+  // The tip fades in.
+  Frames(1.0f, [&](const zSTimePair& t) { campaign.UpdatePhase(&t); });
+  ASSERT_NE(slot.m_pToolTip, nullptr);
+  ASSERT_TRUE(slot.m_pToolTip->IsVisibleInTree());
+  Check("campaign-goods-tip", backgrounds);
+  const zSScreenRect tip = zLayoutRect(slot.m_pToolTip);
+  EXPECT_TRUE(tip.x0 >= 0 && tip.y0 >= 0 && tip.x1 <= Width() && tip.y1 <= Height())
+      << "the tip lies at (" << tip.x0 << ", " << tip.y0 << ")-(" << tip.x1 << ", " << tip.y1 << ")";
+  std::vector<std::pair<std::string, zSScreenRect>> texts;
+  CollectTextBoxes(m_pLayers, slot.m_pToolTip, {0, 0, Width(), Height()}, texts);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.first == "Start" || t.first == "Demarrer"; }));
+  for (const auto& [text, box] : texts) EXPECT_FALSE(box.Overlaps(tip)) << "the goods' tool tip covers \"" << text << "\"";
   campaign.LeavePhase(&kZeroTimePair);
+  mission.m_vpStartingAbility.Clear();
   library.m_apMissionData.Clear();
+  library.m_apShipHexes[2].Bind(nullptr, 0);
 }
 
-// The dispatch's briefing as the generated campaign writes it, answered by a client on the right:
+// The dispatch's briefing as the generated campaign writes it (the first delivery's, the longest),
+// answered by a client on the right:
 // two bubbles, two portraits, the title and the Next button on the communication board.
 TEST_P(zVhScreenLayoutGl, TheCampaignsCommunicationBoard) {
   zCVhLibraryGo library;
@@ -309,7 +360,7 @@ TEST_P(zVhScreenLayoutGl, TheCampaignsCommunicationBoard) {
   library.m_apMissionData.Append(&mission);
   zCVhCommunicationGo call;
   Name(call.m_lsTitle, "CAMP_DISPATCH");
-  const char* lines[2][2] = {{"CAMP_DISPATCH", "CAMP_RUN02_BRIEF"}, {"LIB_CALL_WELCOME_SPEAKER2", "LIB_CALL_WELCOME_LINE2"}};
+  const char* lines[2][2] = {{"CAMP_DISPATCH", "CAMP_RUN01_BRIEF"}, {"LIB_CALL_WELCOME_SPEAKER2", "LIB_CALL_WELCOME_LINE2"}};
   for (int i = 0; i < 2; ++i) {
     // Owned items go through their meta class, as a load makes them.
     auto* line = static_cast<zCVhDialogLine*>(zNewInstance(*zCVhDialogLine::GetStaticMetaClass()));

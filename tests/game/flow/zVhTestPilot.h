@@ -8,8 +8,10 @@
 #include "engine/particles/zParticleTank.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/render/zRenderTarget.h"
+#include "engine/ui/zUIWidgets.h"
 #include "game/flow/zVhCampaignGs.h"
 #include "game/hud/zVhBoard.h"
+#include "game/hud/zVhButton.h"
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/run/zVhAsteroidEntity.h"
@@ -187,6 +189,27 @@ struct zSVhRecycleHand {
     }
   }
 };
+
+// Whether a window under this one that draws its title shows the text inside the main window's
+// client area: what a player reads, from the window tree (a board slid away shows nothing).
+inline bool zVhShowsTextUnder(const zCUIWindow& window, const zCStringView& text, int iWidth, int iHeight) {
+  if (!window.IsVisible()) return false;
+  if (const auto* pBoard = dynamic_cast<const zCVhBoard*>(&window); pBoard && !pBoard->IsOpen()) return false;
+  const bool bDrawsTitle = dynamic_cast<const zCUILabel*>(&window) || dynamic_cast<const zCVhButton*>(&window);
+  if (bDrawsTitle && const_cast<zCUIWindow&>(window).GetTitleRef().Equals(text)) {
+    const zCInt2 at = window.GetScreenPosition();
+    if (at.m_iX >= 0 && at.m_iY >= 0 && at.m_iX + window.GetWidth() <= iWidth && at.m_iY + window.GetHeight() <= iHeight) return true;
+  }
+  for (const zCUIWindow* c = window.GetFirstChild(); c && !zCUIWindow::IsEnd(c); c = c->m_pNextSibling)
+    if (zVhShowsTextUnder(*c, text, iWidth, iHeight)) return true;
+  return false;
+}
+
+inline bool zVhShowsText(const zCStringView& text) {
+  const zCGlWindow* pMain = zCVhTestPointer::MainWindow();
+  const auto* pRoot = pMain ? static_cast<const zCUIWindow*>(pMain->GetUiRootWindow()) : nullptr;
+  return pRoot && zVhShowsTextUnder(*pRoot, text, pMain->m_iClientWidth, pMain->m_iClientHeight);
+}
 
 // The campaign board's way to the first company's mission of the index, one frame of it: its
 // button on the mission board, then the board's start; a communication shown on the way is read

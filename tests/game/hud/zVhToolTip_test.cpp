@@ -81,7 +81,8 @@ TEST(zVhToolTipZone, EachPlacementPutsTheTipFromTheZoneAndThePointer) {
       {Z::AtCursor, {110, 105}, {120, 110}}, {Z::AboveLeft, {100, 70}, {100, 70}},
       {Z::AboveRight, {150, 70}, {150, 70}}, {Z::Above, {110, 70}, {120, 70}},
       {Z::Below, {110, 120}, {120, 120}},    {Z::Right, {150, 105}, {150, 110}},
-      {Z::Left, {40, 105}, {40, 110}},       {Z::EPlacement(9), {110, 105}, {120, 110}},
+      {Z::Left, {40, 105}, {40, 110}},       {Z::RightTop, {150, 100}, {150, 100}},
+      {Z::EPlacement(9), {110, 105}, {120, 110}},
   };
   for (const Case& c : cases) {
     ZoneScene scene;
