@@ -22,7 +22,6 @@
 #include "game/ship/zVhPlayerShip.h"
 #include "game/ship/zVhStationShip.h"
 #include "game/ship/zVhShip.h"
-#include "game/run/zVhRunManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -150,20 +149,20 @@ void zCVhShipSettings::AcquireResources() {
     if (!picture->IsBound()) picture->Bind();
 }
 
-zCUIWindow* zCVhShipSettings::BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const {
+zCUIWindow* zCVhShipSettings::BuildShipPicto(zIVhHudRun& run, zCVhShipGridPicto*& pGridPicto) const {
   zCVhToolTipRunThreatDesc record;
-  zVhBeginThreatToolTip(record, run.m_oHudManager);
+  zVhBeginThreatToolTip(record, run.GetHudManager());
   zVhAddPictoToFirstRow(record, zVhCompanyPictoOf(GetCompanyIndex()).m_hResource);
   return EndShipPicto(record, run, pGridPicto);
 }
 
-zCUIWindow* zCVhShipSettings::EndShipPicto(zCVhToolTipRunThreatDesc& record, zCVhRunManager& run,
+zCUIWindow* zCVhShipSettings::EndShipPicto(zCVhToolTipRunThreatDesc& record, zIVhHudRun& run,
                                            zCVhShipGridPicto*& pGridPicto) const {
   pGridPicto = zCVhShipGridPicto::Create(record, &m_oShipShape);
   // The HUD knows its run only once loaded; the layout's module kinds come from this run's library.
-  pGridPicto->SetLibrary(run.m_pLibrary);
+  pGridPicto->SetLibrary(run.GetHudLibrary());
   pGridPicto->FitToShape();
-  zVhEndThreatToolTip(record, run.m_oHudManager);
+  zVhEndThreatToolTip(record, run.GetHudManager());
   return record.m_pParent;
 }
 
@@ -248,11 +247,11 @@ void zCVhAIShipSettings::StaticConstructor(zCMetaClass* meta) {
 
 zCVhShip* zCVhPlayerShipSettings::CreateShip() { return new zCVhPlayerShip(this); }
 
-zCUIWindow* zCVhPlayerShipSettings::BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const {
+zCUIWindow* zCVhPlayerShipSettings::BuildShipPicto(zIVhHudRun& run, zCVhShipGridPicto*& pGridPicto) const {
   zCVhToolTipRunThreatDesc record;
-  zCVhGameUiManager& hud = run.m_oHudManager;
+  zCVhGameUiManager& hud = run.GetHudManager();
   zVhBeginThreatToolTip(record, hud);
-  if (run.m_pPlayer) {
+  if (run.GetHudPlayer()) {
     record.m_pParent->SetTitle(hud.GetNameText(1));
     zVhAddPictoToFirstRow(record, zVhPlayerGradePicture.m_hResource);
   }
@@ -282,13 +281,13 @@ constexpr zInt32 kCompanyCount = 5;
 
 }  // namespace
 
-zCVhWindowLayer* zCVhAIShipSettings::BuildLogbookDesc(zCVhRunManager& run) {
-  zCVhGameUiManager& hud = run.m_oHudManager;
+zCVhWindowLayer* zCVhAIShipSettings::BuildLogbookDesc(zIVhHudRun& run) {
+  zCVhGameUiManager& hud = run.GetHudManager();
   zCVhCardDesc card;
-  zVhBuildEntityModulePanel(card, run, m_rEnableTex, m_rDisableTex, m_lsShipName.GetText(), GetLootValue(run.m_pLibrary));
+  zVhBuildEntityModulePanel(card, run, m_rEnableTex, m_rDisableTex, m_lsShipName.GetText(), GetLootValue(run.GetHudLibrary()));
   if (!card.m_pPanel) return nullptr;
   zCVhShipGridPicto* pGrid = zCVhShipGridPicto::CreateLarge(&m_oShipShape, card);
-  pGrid->SetLibrary(run.m_pLibrary);
+  pGrid->SetLibrary(run.GetHudLibrary());
   // A company index from a file that names none of the companies shows the ship as the pirates',
   // as its picture does: no company's name can stand in the sentence.
   const bool bCompany = m_iCompanyIndex >= 0 && m_iCompanyIndex < kCompanyCount;
@@ -305,7 +304,7 @@ zCVhWindowLayer* zCVhAIShipSettings::BuildLogbookDesc(zCVhRunManager& run) {
   return card.m_pPanel;
 }
 
-zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zCVhRunManager& run) {
+zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zIVhHudRun& run) {
   return settings.BuildLogbookDesc(run);
 }
 

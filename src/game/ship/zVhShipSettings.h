@@ -17,7 +17,6 @@
 
 class zCGameObject;
 class zCUIWindow;
-class zCVhRunManager;
 class zCVhLibraryGo;
 class zCVhShip;
 class zCVhShipGridPicto;
@@ -25,6 +24,7 @@ class zCVhStationShip;
 class zCVhToolTipRunThreatDesc;
 class zCVhWindowLayer;
 class zIDebugDrawer;
+class zIVhHudRun;
 
 class zCVhShipSettings : public zISerializable {
   Z_REFLECT_OBJECT(zCVhShipSettings, zISerializable, 0x2b8d567, concrete)
@@ -55,7 +55,7 @@ class zCVhShipSettings : public zISerializable {
   // threat tool tip in the front layer with the picture of the design's company (the neutral one
   // for none) and, in the next place of the row, the design's hex layout. The layout's picto goes
   // into pGridPicto, for the ship to show its cells' health in; the caller owns the tool tip.
-  virtual zCUIWindow* BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const;
+  virtual zCUIWindow* BuildShipPicto(zIVhHudRun& run, zCVhShipGridPicto*& pGridPicto) const;
   // The company whose pictures the design is drawn with; -1: none.
   virtual zInt32 GetCompanyIndex() const { return -1; }
   // The design's own debug view at the position of its game object; the base has none.
@@ -104,7 +104,7 @@ class zCVhShipSettings : public zISerializable {
 
  protected:
   // The card's end: the layout after the pictures the record's first row holds, then the height.
-  zCUIWindow* EndShipPicto(zCVhToolTipRunThreatDesc& record, zCVhRunManager& run,
+  zCUIWindow* EndShipPicto(zCVhToolTipRunThreatDesc& record, zIVhHudRun& run,
                            zCVhShipGridPicto*& pGridPicto) const;
 };
 
@@ -122,7 +122,7 @@ class zCVhPlayerShipSettings : public zCVhShipSettings {
   zCVhShip* CreateShip() override;
   // The pilot's card: with a player profile, the pilot's name as title and the grade picture
   // instead of a company's; the layout either way.
-  zCUIWindow* BuildShipPicto(zCVhRunManager& run, zCVhShipGridPicto*& pGridPicto) const override;
+  zCUIWindow* BuildShipPicto(zIVhHudRun& run, zCVhShipGridPicto*& pGridPicto) const override;
 
   // Saved and edited; the player's ship reads none of them in a run.
   zFloat m_fMaxNavigationSteering = 1.0f;
@@ -146,7 +146,7 @@ class zCVhAIShipSettings : public zCVhShipSettings {
   // The logbook's card of the design: its name and pictures, the loot its modules leave (each kind's
   // hex nuts, truncated, summed over the layout's modules), its layout and its owner's picture with
   // a tool tip naming the company, or the pirates when it has none. The panel is the caller's.
-  zCVhWindowLayer* BuildLogbookDesc(zCVhRunManager& run);
+  zCVhWindowLayer* BuildLogbookDesc(zIVhHudRun& run);
   // The hex nuts the layout's modules leave, each module's kind's truncated; 0 without a library.
   zInt32 GetLootValue(const zCVhLibraryGo* pLibrary) const;
   // The pattern's preview from the test position, heading index 3, at scale 1, mirrored as the test
@@ -187,4 +187,4 @@ class zCVhStationShipSettings : public zCVhShipSettings {
 };
 
 // The logbook's threat card of an AI design (its BuildLogbookDesc). The panel is the caller's.
-zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zCVhRunManager& run);
+zCVhWindowLayer* zVhBuildAiShipDescPanel(zCVhAIShipSettings& settings, zIVhHudRun& run);
