@@ -12,7 +12,7 @@
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/kit/zVhDistances.h"
 #include "game/run/zVhDebugDrawSettings.h"
-#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunData.h"
 #include "game/run/zVhSpawnData.h"
 #include "game/run/zVhSteering.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -129,14 +129,15 @@ void zCVhAIShip::LeaveRun() {
 // A ship that leaves the run, however it goes, is in none of the run's lists: a list that kept it
 // would hand a freed ship to the next frame. The fight music follows the engaged list.
 void zCVhAIShip::LeaveRunLists() {
-  if (m_pRunManager) {
-    m_pRunManager->RemoveEngagedEnemy(this);
-    m_pRunManager->RemoveBoardingShip(this);
-    if (m_pRunManager->m_pHoveredShip == this) m_pRunManager->m_pHoveredShip = nullptr;
-    if (m_pRunManager->m_pPlayerShip) m_pRunManager->m_pPlayerShip->RemoveBoarder(this);
+  zIVhShipRun* run = GetShipRun();
+  if (run) {
+    run->RemoveEngagedEnemy(this);
+    run->RemoveBoardingShip(this);
+    if (run->GetHoveredShip() == this) run->SetHoveredShip(nullptr);
+    if (zCVhShip* player = run->GetPlayerShip()) player->RemoveBoarder(this);
   }
   if (m_pPlayingCinematic) StopCinematic();
-  if (m_pRunManager && m_pRunManager->m_pTargetShip == this) FreeSlot();
+  if (run && run->GetTargetShip() == this) FreeSlot();
 }
 
 void zCVhAIShip::Update(const zSTimePair& time) {
@@ -159,22 +160,26 @@ void zCVhAIShip::SetAlert(bool bAlert) {
 // ---------------------------------------------------------------------------------------------------
 // The cinematic slot.
 
-bool zCVhAIShip::IsSlotTaken() const { return m_pRunManager && m_pRunManager->m_bHold; }
+bool zCVhAIShip::IsSlotTaken() const {
+  const zIVhShipRun* run = GetShipRun();
+  return run && run->IsHeld();
+}
 
 void zCVhAIShip::TakeSlot(zCCinematicGo* pCinematic) {
-  if (m_pRunManager) {
-    m_pRunManager->m_bHold = true;
-    m_pRunManager->m_pTargetShip = this;
-    m_pRunManager->PrepareShipCinematic();
+  if (zIVhShipRun* run = GetShipRun()) {
+    run->SetHeld(true);
+    run->SetTargetShip(this);
+    run->PrepareShipCinematic();
   }
   m_pPlayingCinematic = pCinematic;
   pCinematic->Sc_PlayCinematic();
 }
 
 void zCVhAIShip::FreeSlot() {
-  if (m_pRunManager && m_pRunManager->m_pTargetShip == this) {
-    m_pRunManager->m_bHold = false;
-    m_pRunManager->m_pTargetShip = nullptr;
+  zIVhShipRun* run = GetShipRun();
+  if (run && run->GetTargetShip() == this) {
+    run->SetHeld(false);
+    run->SetTargetShip(nullptr);
   }
   m_pPlayingCinematic = nullptr;
 }
@@ -188,7 +193,7 @@ void zCVhAIShip::StopCinematic() {
 // States.
 
 void zCVhAIShip::ArriveEngaged() {
-  if (m_pRunManager) m_pRunManager->AddEngagedEnemy(this);
+  if (zIVhShipRun* run = GetShipRun()) run->AddEngagedEnemy(this);
   zCVhShip::Arrive();
 }
 
@@ -211,7 +216,8 @@ void zCVhAIShip::Arrive() {
       return;
     }
     TakeSlot(m_pArrivalCinematic);
-    if (m_pRunManager && m_pRunManager->m_pPlayerShip) m_pRunManager->m_pPlayerShip->StopBoost();
+    zIVhShipRun* run = GetShipRun();
+    if (zCVhShip* player = run ? run->GetPlayerShip() : nullptr) player->StopBoost();
     return;
   }
   zCVhShip::Arrive();
@@ -235,7 +241,8 @@ void zCVhAIShip::StateFlying(zInt32 event, const zSTimePair* time) {
   if (event == kEnter) {
     m_fAliveTime = 0.0f;
     m_fAlertTimer = kAlertTime;
-    if (IsBoardingDesign() && m_pRunManager) m_pRunManager->AddBoardingShip(this);
+    zIVhShipRun* run = GetShipRun();
+    if (IsBoardingDesign() && run) run->AddBoardingShip(this);
     m_oAiState = &zCVhAIShip::StateFollowPath;
     StateFollowPath(kEnter, time);
     if (!PathHidesShip()) {
@@ -250,24 +257,26 @@ void zCVhAIShip::StateFlying(zInt32 event, const zSTimePair* time) {
   } else {
     if (m_oAiState) (this->*m_oAiState)(kLeave, time);
     m_oAiState = nullptr;
-    if (IsBoardingDesign() && m_pRunManager) m_pRunManager->RemoveBoardingShip(this);
+    zIVhShipRun* run = GetShipRun();
+    if (IsBoardingDesign() && run) run->RemoveBoardingShip(this);
     m_oChainMesh.ClearGeometry();
   }
 }
 
 void zCVhAIShip::AnnounceDiscovery() {
   const zCVhAIShipSettings* design = GetAISettings();
-  zCVhPlayer* player = m_pRunManager ? m_pRunManager->m_pPlayer : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCVhPlayer* player = run ? run->GetHudPlayer() : nullptr;
   if (!design || !player || design->m_iDiscoveryIndex < 0) return;
   // The index comes from the library's list; the profile's list from a save file, which may be
   // shorter: the profile's unlock checks and grows it.
   const zUInt32 designs = m_pLibrary ? m_pLibrary->m_apAIShips.GetCount() : 0;
   if (!player->UnlockAiShipThreat(zUInt32(design->m_iDiscoveryIndex), designs)) return;
-  zCString text = m_pRunManager->m_oHudManager.GetMenuText(kNewEnemyShipText);
+  zCString text = run->GetHudManager().GetMenuText(kNewEnemyShipText);
   text += "\n - "_zl;
   // The sentence looks its text up on demand; the design stays as it is.
   text += const_cast<zCLocalSentence&>(design->m_lsShipName).GetText();
-  zCVhMessageBox* box = zVhAddFloatingMessage(m_pRunManager->m_oMessageBoxManager, design->m_rEnableTex, text, true,
+  zCVhMessageBox* box = zVhAddFloatingMessage(run->GetShipMessages(), design->m_rEnableTex, text, true,
                                               kDiscoveryMessageTime, 0.0f, false, false);
   // The message's help page: the design's own, after the general pages.
   zVhLeadToHelpPage(*box, *m_pRunManager, design->m_iDiscoveryIndex + kFirstShipHelpPage);
@@ -277,7 +286,8 @@ void zCVhAIShip::StateDying(zInt32 event, const zSTimePair* time) {
   zCVhShip::StateDying(event, time);
   if (event == kEnter) {
     m_fAlertTimer = 0.0f;
-    const bool boarders = m_pRunManager && !m_pRunManager->m_apBoardingShips.IsEmpty();
+    const zIVhShipRun* run = GetShipRun();
+    const bool boarders = run && run->HasBoardingShips();
     if (m_pDestroyedCinematic && !boarders && !IsSlotTaken()) TakeSlot(m_pDestroyedCinematic);
     CountDestruction();
   } else if (event == kUpdate) {
@@ -288,13 +298,14 @@ void zCVhAIShip::StateDying(zInt32 event, const zSTimePair* time) {
 }
 
 void zCVhAIShip::CountDestruction() {
-  if (!m_pRunManager) return;
-  zCVhRunManager& run = *m_pRunManager;
-  if (zCVhPlayer* player = run.m_pPlayer) {
+  zIVhShipRun* shipRun = GetShipRun();
+  if (!shipRun) return;
+  zIVhShipRun& run = *shipRun;
+  if (zCVhPlayer* player = run.GetHudPlayer()) {
     ++player->m_uDestroyedShip;
     if (player->m_uDestroyedShip >= kShipsDestroyedCount) run.CompleteAchievement(kShipsDestroyedAchievement);
-    if (run.m_pPlayerShip && IsBoardingDesign()) run.CompleteAchievement(kBoarderDestroyedAchievement);
-    const zInt32 mission = run.m_iMissionIndex;
+    if (run.GetPlayerShip() && IsBoardingDesign()) run.CompleteAchievement(kBoarderDestroyedAchievement);
+    const zInt32 mission = run.GetMissionIndex();
     const zCVhMissionDataGo* data = m_pLibrary && mission >= 0 && zUInt32(mission) < m_pLibrary->m_apMissionData.GetCount()
                                         ? m_pLibrary->m_apMissionData[zUInt32(mission)]
                                         : nullptr;
@@ -302,7 +313,7 @@ void zCVhAIShip::CountDestruction() {
       run.CompleteAchievement(kQuickBossAchievement);
   }
   if (m_iFaction == kPirateFaction) {
-    run.m_oRunData.Count(zCVhRunData::kPiratesDestroyed);
+    run.GetShipRunData().Count(zCVhRunData::kPiratesDestroyed);
     const bool company = GetAISettings() && GetAISettings()->GetCompanyIndex() >= 0;
     if (!company && !m_pPlayingCinematic) run.QueuePirateDestroyedVoice();
   }
@@ -322,10 +333,12 @@ void zCVhAIShip::StateFollowPath(zInt32 event, const zSTimePair* time) {
   }
   if (event == kLeave) {
     m_bBoardingWanted = false;
-    if (m_bBoarding && m_pRunManager && m_pRunManager->m_pPlayerShip) {
+    zIVhShipRun* run = GetShipRun();
+    zCVhShip* player = run ? run->GetPlayerShip() : nullptr;
+    if (m_bBoarding && player) {
       m_bBoarding = false;
-      m_pRunManager->m_pPlayerShip->RemoveBoarder(this);
-      m_pRunManager->RemoveEngagedEnemy(this);
+      player->RemoveBoarder(this);
+      run->RemoveEngagedEnemy(this);
     }
     m_oShipSound.Stop();
     return;
@@ -355,7 +368,8 @@ void zCVhAIShip::StateFollowPath(zInt32 event, const zSTimePair* time) {
   }
   const bool attacking = !point || point->m_iState == kAttackState;
   if (!point) m_iPathState = 0;
-  zCVhGlobalPositioningNode* root = m_pRunManager ? &m_pRunManager->m_oWorldRoot : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCVhGlobalPositioningNode* root = run ? &run->GetShipWorldRoot() : nullptr;
   m_v3SeparationForce = zCVec3::Zero;
   if (root) zVhSeparationForce(root, 0, m_v3SeparationForce, design->m_oSeparationDef, m_oPositioningNode);
   m_v3SteeringTotal = m_v3TargetForce + m_v3SeparationForce;
@@ -373,7 +387,8 @@ void zCVhAIShip::UpdateBoarding(bool bAttacking) {
   } else if (!attacking && m_bBoardingWanted) {
     m_bBoardingWanted = false;
   }
-  zCVhShip* player = m_pRunManager ? m_pRunManager->m_pPlayerShip : nullptr;
+  const zIVhShipRun* run = GetShipRun();
+  zCVhShip* player = run ? run->GetPlayerShip() : nullptr;
   if (!m_bBoarding && m_bBoardingWanted && m_fChainExtension >= 1.0f) {
     m_bBoarding = true;
     PlaySoundAt(kChainDetachSound);
@@ -389,10 +404,11 @@ void zCVhAIShip::EndBoarding() {
   m_bBoarding = false;
   PlayChainLoop();
   PlaySoundAt(kChainDetachSound);
-  zCVhShip* player = m_pRunManager ? m_pRunManager->m_pPlayerShip : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCVhShip* player = run ? run->GetPlayerShip() : nullptr;
   if (!player) return;
   player->RemoveBoarder(this);
-  m_pRunManager->RemoveEngagedEnemy(this);
+  run->RemoveEngagedEnemy(this);
   if (m_pBoardingEndCinematic && player->m_apBoarders.IsEmpty() && !IsSlotTaken()) TakeSlot(m_pBoardingEndCinematic);
 }
 
@@ -421,7 +437,8 @@ void zCVhAIShip::UpdateChain(zFloat fDt) {
   if (m_oShipSound.IsPlaying()) m_oShipSound.SetPosition(m_v3Position);
   if (!m_oChainMesh.HasGeometry()) return;
   if (m_fChainExtension > 0.0f) {
-    const zCVhShip* player = m_pRunManager ? m_pRunManager->m_pPlayerShip : nullptr;
+    const zIVhShipRun* run = GetShipRun();
+    const zCVhShip* player = run ? run->GetPlayerShip() : nullptr;
     const zCVec3 end = player ? player->m_v3Position : zCVec3::Zero;
     const zFloat lift = -(kChainSag - kChainTautSag * m_fChainTension);
     m_oChainMesh.BuildBezierRibbon(m_v3Position, end, kChainWidth, lift, 0.0f, m_fChainExtension, kChainTextureLength,
@@ -436,20 +453,20 @@ void zCVhAIShip::UpdateChain(zFloat fDt) {
 
 void zCVhAIShip::UpdateAlert(const zSTimePair& time) {
   if (!m_pPath) return;
-  zCVhRunManager* run = m_pRunManager;
-  if (!run || run->m_pHoveredShip != this) {
+  const zIVhShipRun* run = GetShipRun();
+  if (!run || run->GetHoveredShip() != this) {
     if (m_bHoverShown) OnUntargeted();
     m_fHoverTime = 0.0f;
   }
   if (!m_bAlert) m_fAlertTimer -= time.m_fDt;
-  if (m_fAlertTimer <= 0.0f || PathHidesShip() || !run || !run->m_bShowIndicators) m_oPathFx.m_bRunning = false;
+  if (m_fAlertTimer <= 0.0f || PathHidesShip() || !run || !run->ShowsIndicators()) m_oPathFx.m_bRunning = false;
   else if (!m_pPath->m_aPath.IsEmpty() && !m_oPathFx.m_bRunning) m_oPathFx.Start();
   m_oPathFx.Update(run ? run->GetEffectDt(time.m_fDt) : time.m_fDt);
 }
 
 void zCVhAIShip::OnTargeted(const zCVec3&, const zCVec2& screenPoint) {
   if (PathHidesShip()) return;
-  if (m_pRunManager) m_pRunManager->m_pHoveredShip = this;
+  if (zIVhShipRun* run = GetShipRun()) run->SetHoveredShip(this);
   m_fHoverTime += GetSceneTime()->m_fDt;
   const zFloat delay = m_pLibrary ? m_pLibrary->m_f3dHoverToolTipDelay : 0.0f;
   if (m_fHoverTime < delay) return;

@@ -13,7 +13,8 @@
 #include "engine/scene3d/zAnimation.h"
 #include "game/run/zVhDebugDrawSettings.h"
 #include "game/run/zVhParticleGo.h"
-#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunCollision.h"
+#include "game/run/zVhRunData.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -90,9 +91,9 @@ zCVhRunManager* zIVhAbility::GetRunManager() const { return m_pLauncher ? m_pLau
 
 zSVhAbilityInput zIVhAbility::ReadInput() const {
   zSVhAbilityInput in;
-  const zCVhRunManager* run = GetRunManager();
+  const zIVhShipRun* run = GetShipRun();
   if (!run) return in;
-  const zSVhRunInput& record = run->m_oInput;
+  const zSVhRunInput& record = run->GetShipInput();
   in.m_bSelect = WentDown(record.m_aoKeys[zSVhRunInput::kPrimary]);
   in.m_bOtherDown = record.m_aoKeys[zSVhRunInput::kSecondary].m_bDown != 0;
   in.m_bOtherWentDown = WentDown(record.m_aoKeys[zSVhRunInput::kSecondary]);
@@ -102,9 +103,9 @@ zSVhAbilityInput zIVhAbility::ReadInput() const {
   in.m_v3Cursor = record.m_v3GroundPoint;
   const zCInputModule* input = zGetInputModule();
   in.m_bEscape = KeyWentDown(input, zKEY_ESCAPE);
-  if (run->m_pPlayer) {
-    in.m_bTurnNext = KeyWentDown(input, run->m_pPlayer->m_oControlSettings.GetKey(7));
-    in.m_bTurnPrevious = KeyWentDown(input, run->m_pPlayer->m_oControlSettings.GetKey(8));
+  if (const zCVhPlayer* player = run->GetHudPlayer()) {
+    in.m_bTurnNext = KeyWentDown(input, player->m_oControlSettings.GetKey(7));
+    in.m_bTurnPrevious = KeyWentDown(input, player->m_oControlSettings.GetKey(8));
   }
   return in;
 }
@@ -244,7 +245,11 @@ template <class T>
 T* NewAbility(zCVhAbilityLauncher* launcher) {
   if (!launcher) return nullptr;
   T* ability = new T();
-  ability->m_pLibrary = launcher->m_pRunManager ? launcher->m_pRunManager->m_pLibrary : nullptr;
+  // The ability reads the launcher's run as it will once listed; Add lists it after its set-up.
+  ability->m_pLauncher = launcher;
+  const zIVhShipRun* run = ability->GetShipRun();
+  ability->m_pLibrary = run ? run->GetHudLibrary() : nullptr;
+  ability->m_pLauncher = nullptr;
   return ability;
 }
 
@@ -288,11 +293,11 @@ void zCVhBuildHexAbility::StateSelecting(zEStatePhase ePhase, const zSTimePair* 
 
 void zCVhBuildHexAbility::UpdateSelecting() {
   if (!ShipHolds(m_pShip, m_pPreviewHex)) m_pPreviewHex = nullptr;
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   const zSVhAbilityInput in = ReadInput();
   const zCVhShipHexSettings* settings = m_pLibrary ? m_pLibrary->GetShipHexSettings(m_iHexLibraryIndex) : nullptr;
-  const zFloat costFactor = run ? run->m_fHexNutCostFactor : 1.0f;
-  const zFloat timeFactor = run ? run->m_fBuildTimeFactor : 1.0f;
+  const zFloat costFactor = run ? run->GetHexNutCostFactor() : 1.0f;
+  const zFloat timeFactor = run ? run->GetBuildTimeFactor() : 1.0f;
   const zFloat cost = settings ? settings->m_fHexNutCost * costFactor : 0.0f;
   const zFloat buildTime = settings ? settings->m_fBuildTime * timeFactor : 0.0f;
   const bool affordable = m_bFree || (m_pShip && m_pShip->m_fHexNuts >= cost);
@@ -323,7 +328,7 @@ void zCVhBuildHexAbility::UpdateSelecting() {
       if (!m_bFree) {
         m_pShip->m_fHexNuts -= cost;
         hex->m_fBuildDuration = buildTime;
-        if (run) run->m_oRunData.Count(zCVhRunData::kBuiltHexes + zUInt32(m_iHexLibraryIndex));
+        if (run) run->GetShipRunData().Count(zCVhRunData::kBuiltHexes + zUInt32(m_iHexLibraryIndex));
       } else {
         hex->m_bBuiltForFree = true;
       }
@@ -644,14 +649,14 @@ void zCVhZoneStrikeAbility::OnContacts(zCVhCollisionBody&) {
 
 void zCVhZoneStrikeAbility::OnLocatorLanded(zUInt32 uLocator) {
   if (uLocator < 8) m_abLanded[uLocator] = true;
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   if (m_bZoneArmed || !run) return;
   m_bZoneArmed = true;
-  m_pArmedIn = &run->m_oCollisionManager;
+  m_pArmedIn = &run->GetShipCollisions();
   for (zUInt i = 0; i < 2; ++i) {
     if (!m_apCollisionEntries[i]) continue;
     zVhCollisionBodyPlaceAt(*m_apCollisionEntries[i], m_v3Target);
-    run->m_oCollisionManager.AddBody(kZoneLayers[i], m_apCollisionEntries[i]);
+    m_pArmedIn->AddBody(kZoneLayers[i], m_apCollisionEntries[i]);
   }
 }
 
@@ -774,7 +779,7 @@ void zCVhZoneStrikeAbility::StateExecuting(zEStatePhase ePhase, const zSTimePair
     if (m_fTimeLeft <= 0.0f) zVhPostAbilityCallback(GetScene(), &m_oFinishCallback, nullptr);
   } else if (ePhase == zSTATE_PHASE_LEAVE) {
     Disarm();
-    zCVhRunManager* run = GetRunManager();
+    zIVhShipRun* run = GetShipRun();
     if (m_bNuke && m_uHexHits >= 2 && run) run->CompleteAchievement(kNukeAchievement);
   }
 }

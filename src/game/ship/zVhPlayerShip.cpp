@@ -130,8 +130,9 @@ void zCVhPlayerShip::StatePlayerNormal(zInt32 event, const zSTimePair*) {
     m_fPrevThrust = 0.0f;
   } else if (event == kUpdate) {
     m_fDisplaySpeed = m_fSpeedRatio;
-    if (m_pRunManager && m_pRunManager->m_pPlayer && m_fPrevThrust < kAchievementThrust && m_fLastThrust >= kAchievementThrust)
-      m_pRunManager->CompleteAchievement(kThrustAchievement);
+    zIVhShipRun* run = GetShipRun();
+    if (run && run->GetHudPlayer() && m_fPrevThrust < kAchievementThrust && m_fLastThrust >= kAchievementThrust)
+      run->CompleteAchievement(kThrustAchievement);
     m_fPrevThrust = m_fLastThrust;
   } else {
     m_aoPlayerReceivers[kPlayerRebuildCall].Clear();

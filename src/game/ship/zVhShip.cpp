@@ -9,11 +9,7 @@
 #include "game/hud/zVhOffscreenIcon.h"
 #include "game/hud/zVhStaticPictures.h"
 #include "game/run/zVhApproach.h"
-#include "game/run/zVhRunCamera.h"
 #include "game/run/zVhDebugDrawSettings.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/run/zVhSpawn.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zHexShape.h"
 #include "game/ship/zVhAbility.h"
@@ -83,7 +79,7 @@ void zCVhShip::Build() {
 
 void zCVhShip::Release() {
   // An ability still selecting or holding one of the hexes must let go before they go.
-  if (m_pRunManager) m_pRunManager->m_oAbilityLauncher.ForgetShip(this);
+  if (zIVhShipRun* run = GetShipRun()) run->GetShipAbilities().ForgetShip(this);
   DestroyIndicator();
   DestroyShipPicto();
   DestroyAllHexes();
@@ -225,11 +221,15 @@ void zCVhShip::ArmReceiver(zUInt uReceiver) {
 }
 
 zCTNodeList<zCDeferredCall>* zCVhShip::GetCallList() const {
-  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oDeferredCalls : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCGameScene* scene = run ? run->GetHudScene() : nullptr;
+  return scene ? &scene->m_oDeferredCalls : nullptr;
 }
 
 const zSTimePair* zCVhShip::GetSceneTime() const {
-  return m_pRunManager && m_pRunManager->m_pScene ? &m_pRunManager->m_pScene->m_oTime : &kNoTime;
+  zIVhShipRun* run = GetShipRun();
+  zCGameScene* scene = run ? run->GetHudScene() : nullptr;
+  return scene ? &scene->m_oTime : &kNoTime;
 }
 
 void zCVhShip::PostCall(zUInt uReceiver) {
@@ -257,7 +257,7 @@ void zCVhShip::DisableWeapons(zFloat fDuration) {
 }
 
 void zCVhShip::OnRadar(const void*) {
-  if (m_pRunManager && m_pRunManager->m_pCamera) m_pRunManager->m_pCamera->SetAimPoint(m_v3Position);
+  if (zIVhShipRun* run = GetShipRun()) run->SetCameraAimPoint(m_v3Position);
 }
 
 void zCVhShip::ToFlying(const void*) { SwitchState(&zCVhShip::StateFlying); }
@@ -346,7 +346,8 @@ void zCVhShip::CollectOtherCells(const zCVhShipHex* pHex, zCTArray<zSVhShipGridC
 // Run, states and frame.
 
 void zCVhShip::LinkPositioningNode() {
-  zCVhGlobalPositioningNode* root = m_pRunManager ? m_pRunManager->GetFactionRoot(m_iFaction) : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCVhGlobalPositioningNode* root = run ? run->GetFactionRoot(m_iFaction) : nullptr;
   if (root && !m_oPositioningNode.m_pParent) zCVhGlobalPositioningNode::AddChild(root, &m_oPositioningNode);
 }
 
@@ -355,9 +356,9 @@ void zCVhShip::UnlinkPositioningNode() {
 }
 
 void zCVhShip::StartBoost(zFloat fDuration, zFloat fExtraThrust, zFloat fTimeFactor) {
-  if (m_pRunManager) {
-    m_pRunManager->SetTimeFactor(fTimeFactor, m_pRunManager->m_bTimeFactorHeld);
-    m_pRunManager->m_bBoosting = true;
+  if (zIVhShipRun* run = GetShipRun()) {
+    run->SetTimeFactor(fTimeFactor, run->IsTimeFactorHeld());
+    run->SetBoosting(true);
   }
   m_fBoostThrust = fExtraThrust;
   m_bBoosting = true;
@@ -370,9 +371,9 @@ void zCVhShip::StopBoost() {
   if (m_bBoosting) {
     LinkPositioningNode();
     Broadcast(zCVhShipHex::kBoostEndCall, static_cast<void*>(nullptr));
-    if (m_pRunManager) {
-      m_pRunManager->SetTimeFactor(1.0f, m_pRunManager->m_bTimeFactorHeld);
-      m_pRunManager->m_bBoosting = false;
+    if (zIVhShipRun* run = GetShipRun()) {
+      run->SetTimeFactor(1.0f, run->IsTimeFactorHeld());
+      run->SetBoosting(false);
     }
   }
   m_bBoosting = false;
@@ -409,7 +410,8 @@ void zCVhShip::EnterRun() {
   for (zUInt r = kAlertCall; r <= kNetworkCall; ++r) ArmReceiver(r);
   CreateIndicator();
   CreateShipPicto();
-  const bool hasTrack = m_pRunManager && m_pRunManager->m_pTrack;
+  const zIVhShipRun* run = GetShipRun();
+  const bool hasTrack = run && run->HasTrack();
   zFnState first = &zCVhShip::StateFlying;
   if (m_bStartInStandby) first = &zCVhShip::StateStandby;
   else if (!m_bPlayerShip && hasTrack) first = &zCVhShip::StateWaiting;
@@ -466,7 +468,8 @@ void zCVhShip::Navigate(const zSTimePair& time) {
 }
 
 void zCVhShip::QueueForDestruction() {
-  if (m_pSpawn) m_pSpawn->QueueShipToDestroy(this);
+  zIVhShipRun* run = GetShipRun();
+  if (m_pSpawn && run) run->QueueShipToDestroy(m_pSpawn, this);
 }
 
 void zCVhShip::CountDownToRemoval(const zSTimePair* time) {
@@ -481,13 +484,13 @@ void zCVhShip::StateWaiting(zInt32 event, const zSTimePair*) {
     // Not in the run yet: the card shows what the ship is made of, not how it fares.
     if (m_pGridPicto) m_pGridPicto->SetHealthView(false);
   } else if (event == kUpdate) {
-    const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
-    const zFloat progress = track ? track->m_fTrackPos : 0.0f;
+    const zIVhShipRun* run = GetShipRun();
+    const zFloat progress = run ? run->GetTrackPos() : 0.0f;
     if (m_fTrackDistance <= progress) Arrive();
     // The waiting ship's icon counts down the track left before it arrives.
     if (m_pIndicator) {
       m_pIndicator->m_fValue = m_fTrackDistance - progress;
-      m_pIndicator->m_fValueScale = track ? track->m_fTrackLength : 0.0f;
+      m_pIndicator->m_fValueScale = run ? run->GetTrackLength() : 0.0f;
       m_pIndicator->m_bEnabled = false;
     }
   } else {
@@ -526,12 +529,13 @@ void zCVhShip::StateFlying(zInt32 event, const zSTimePair* time) {
   const zSVhShipGridCell* root = m_oGrid.m_oGrid.FindCell(m_v2RootCell.m_iX, m_v2RootCell.m_iY);
   if (!root || !root->m_pHex) PostCall(kDestroyedCall);
   UpdateGridPicto();
-  const zCVhRunTrack* track = m_pRunManager ? m_pRunManager->m_pTrack : nullptr;
-  if (track && std::sqrt(m_v3Position.m_fX * m_v3Position.m_fX + m_v3Position.m_fZ * m_v3Position.m_fZ) > track->m_fUnspawnDist)
+  const zIVhShipRun* run = GetShipRun();
+  if (run && run->HasTrack() &&
+      std::sqrt(m_v3Position.m_fX * m_v3Position.m_fX + m_v3Position.m_fZ * m_v3Position.m_fZ) > run->GetTrackUnspawnDist())
     QueueForDestruction();
   if (m_bBoosting) {
     // The boost lasts its time in the player's seconds, not in the stretched run's.
-    const zFloat factor = m_pRunManager && m_pRunManager->m_fTimeFactor > 0.0f ? m_pRunManager->m_fTimeFactor : 1.0f;
+    const zFloat factor = run && run->GetTimeFactor() > 0.0f ? run->GetTimeFactor() : 1.0f;
     m_fBoostTimer -= time->m_fDt / factor;
     if (m_fBoostTimer <= 0.0f) StopBoost();
   }
@@ -640,8 +644,9 @@ void zCVhShip::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& set
 }
 
 void zCVhShip::CreateIndicator() {
-  if (m_pIndicator || !m_pRunManager) return;
-  zCVhGameUiManager& hud = m_pRunManager->m_oHudManager;
+  zIVhShipRun* run = GetShipRun();
+  if (m_pIndicator || !run) return;
+  zCVhGameUiManager& hud = run->GetHudManager();
   auto* icon = zCVhOffscreenIcon::New();
   if (zCUIWindow* layer = hud.GetLayer("BackLayer"_zl)) icon->SetParent(layer);
   icon->m_pHudManager = &hud;
@@ -672,8 +677,9 @@ void zCVhShip::DestroyIndicator() {
 }
 
 void zCVhShip::CreateShipPicto() {
-  if (m_pShipPicto || !m_pRunManager || !m_pSettings) return;
-  m_pShipPicto = m_pSettings->BuildShipPicto(*m_pRunManager, m_pGridPicto);
+  zIVhShipRun* run = GetShipRun();
+  if (m_pShipPicto || !run || !m_pSettings) return;
+  m_pShipPicto = m_pSettings->BuildShipPicto(*run, m_pGridPicto);
   if (m_pIndicator) m_pIndicator->m_pToolTip = m_pShipPicto;
 }
 
@@ -711,18 +717,18 @@ void zCVhShip::ShowIndicator(bool bShow) {
 
 void zCVhShip::UpdateIndicator(const zSTimePair& time) {
   if (!m_pIndicator) return;
-  if (!m_bShowIndicator || m_iPathState == 2 || !m_pRunManager || !m_pRunManager->m_bShowIndicators) {
+  const zIVhShipRun* run = GetShipRun();
+  if (!m_bShowIndicator || m_iPathState == 2 || !run || !run->ShowsIndicators()) {
     m_pIndicator->SetVisibleNow(false);
     return;
   }
-  const zCVhRunTrack* track = m_pRunManager->m_pTrack;
-  const zFloat range = track ? track->m_fViewDist : 100000.0f;
+  const zFloat range = run->HasTrack() ? run->GetTrackViewDist() : 100000.0f;
   zCVec3 point = m_v3Position;
   const zFloat length = point.GetNorm();
   if (length > range) point *= range / length;
   // Within the view the ship is seen: its icon fades unless it stands at the screen's edge.
   m_pIndicator->m_bFadeOut = length < range;
-  if (m_pRunManager->m_pCamera) m_pIndicator->PlaceAtWorldPoint(point, m_pRunManager->m_pCamera->m_oCamera);
+  if (const zCCamera* camera = run->GetRunCamera3d()) m_pIndicator->PlaceAtWorldPoint(point, *camera);
   m_pIndicator->Update(time);
 }
 
