@@ -3,6 +3,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zGameScene.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/records/zVhPlayer.h"
@@ -11,9 +12,7 @@
 #include "game/hud/zVhMessageBoxManager.h"
 #include "game/run/zVhParticleGo.h"
 #include "game/run/zVhRunCollision.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
-#include "game/run/zVhTrackObjectiveGo.h"
+#include "game/run/zVhRunData.h"
 #include "game/ship/zHexGeometry.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
@@ -118,9 +117,10 @@ void zCVhShipHex::ReleaseVisual() {
     zDropMemberCalls(*calls, m_oReorientRt.m_oUseCall);
   }
   // The HUD keeps the hovered and the selected hex by address.
-  if (zCVhRunManager* run = GetRunManager()) {
-    if (run->m_oHudManager.GetHoveredHex() == this) run->m_oHudManager.SetHoveredHex(nullptr);
-    if (run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
+  if (zIVhShipRun* run = GetShipRun()) {
+    zCVhGameUiManager& hud = run->GetHudManager();
+    if (hud.GetHoveredHex() == this) hud.SetHoveredHex(nullptr);
+    if (hud.GetSelectedHex() == this) hud.CloseHexMenu();
   }
   RemoveCollision();
   // The particles hang under the root node: they go first.
@@ -475,8 +475,9 @@ void zCVhShipHex::LeaveMachine(zFnState& machine) {
 zCVhRunManager* zCVhShipHex::GetRunManager() const { return m_pShip ? m_pShip->m_pRunManager : nullptr; }
 
 zCTNodeList<zCDeferredCall>* zCVhShipHex::GetCallList() const {
-  zCVhRunManager* run = GetRunManager();
-  return run && run->m_pScene ? &run->m_pScene->m_oDeferredCalls : nullptr;
+  const zIVhShipRun* run = GetShipRun();
+  zCGameScene* scene = run ? run->GetHudScene() : nullptr;
+  return scene ? &scene->m_oDeferredCalls : nullptr;
 }
 
 bool zCVhShipHex::IsOnPlayerShip() const { return m_pShip && m_pShip->m_iFaction == 1; }
@@ -484,8 +485,9 @@ bool zCVhShipHex::IsOnPlayerShip() const { return m_pShip && m_pShip->m_iFaction
 bool zCVhShipHex::IsInRun() const { return m_pShip && m_pShip->m_oState; }
 
 zFloat zCVhShipHex::GetTimeFactor() const {
-  const zCVhRunManager* run = GetRunManager();
-  return run && run->m_fTimeFactor > 0.0f ? run->m_fTimeFactor : 1.0f;
+  const zIVhShipRun* run = GetShipRun();
+  const zFloat factor = run ? run->GetTimeFactor() : 0.0f;
+  return factor > 0.0f ? factor : 1.0f;
 }
 
 void zCVhShipHex::Post(zUInt uReceiver) { Post(uReceiver, static_cast<void*>(nullptr)); }
@@ -544,13 +546,13 @@ void zCVhShipHex::OnRepairCall(const void*) {
 }
 
 void zCVhShipHex::OnRepairDone(const void*) {
-  TellObjective(m_pShip->m_bRepairTutorial, &zCVhTrackObjectiveGo::m_oHexRepairedCall);
+  TellObjective(m_pShip->m_bRepairTutorial, zEVhHexLesson::kRepaired);
   SwitchWork(IsPowered() ? &zCVhShipHex::StatePowered : &zCVhShipHex::StateUnpowered);
 }
 
 void zCVhShipHex::OnRecycleDone(const void*) {
   PostTo(m_pShip->m_aoReceivers[zCVhShip::kHexReplaceCall], this);
-  TellObjective(m_pShip->m_bRecycleTutorial, &zCVhTrackObjectiveGo::m_oHexRecycledCall);
+  TellObjective(m_pShip->m_bRecycleTutorial, zEVhHexLesson::kRecycled);
   SwitchMain(&zCVhShipHex::StateDead);
 }
 
@@ -650,7 +652,7 @@ void zCVhShipHex::StateBuilding(zInt32 event, const zSTimePair* time) {
       }
       Post(kBuildDoneCall);
       PlayLibraryFx(kBuildEndFx);
-      TellObjective(m_pShip->m_bBuildTutorial, &zCVhTrackObjectiveGo::m_oHexBuiltCall);
+      TellObjective(m_pShip->m_bBuildTutorial, zEVhHexLesson::kBuilt);
       CheckArsenalAchievement();
     }
   }
@@ -669,7 +671,7 @@ void zCVhShipHex::CheckArsenalAchievement() {
     if (hex->m_pSettings && hex->m_pSettings->IsWeaponKind() && hex->IsMain(&zCVhShipHex::StateActive)) ++count;
   }
   if (count >= kArsenalHexes) {
-    if (zCVhRunManager* run = GetRunManager()) run->CompleteAchievement(kArsenalAchievement);
+    if (zIVhShipRun* run = GetShipRun()) run->CompleteAchievement(kArsenalAchievement);
   }
 }
 
@@ -688,7 +690,7 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
       cell->m_fPendingDamage = 0.0f;
       TakeDamage(pending);
     }
-    zCVhRunManager* run = GetRunManager();
+    zIVhShipRun* run = GetShipRun();
     if (m_pSettings && m_pSettings->m_iCategory == 3) {
       UnlockKind();
       if (m_pSettings->m_uCargoValue != 0) m_pShip->AppendCargoHex(this);
@@ -699,12 +701,12 @@ void zCVhShipHex::StateActive(zInt32 event, const zSTimePair* time) {
     if (m_pShip->m_bBoosting) SwitchWork(&zCVhShipHex::StateIntangible);
     else SwitchWork(RunsOnPower() ? &zCVhShipHex::StatePowered : &zCVhShipHex::StateUnpowered);
     if (!m_bPlaced) PostTo(m_pShip->m_aoReceivers[zCVhShip::kHexAddedCall], this);
-    if (run && !IsOnPlayerShip() && m_pSettings) zCVhRunData::CountKind(run->m_oRunData.m_auEnemyHexes, m_pSettings->m_iLibraryIndex);
+    if (run && !IsOnPlayerShip() && m_pSettings) zCVhRunData::CountKind(run->GetShipRunData().m_auEnemyHexes, m_pSettings->m_iLibraryIndex);
     return;
   }
   if (event == kLeave) {
     if (m_bPopupOpen) ClosePopup();
-    if (zCVhRunManager* run = GetRunManager(); run && run->m_oHudManager.GetSelectedHex() == this) run->m_oHudManager.CloseHexMenu();
+    if (zIVhShipRun* run = GetShipRun(); run && run->GetHudManager().GetSelectedHex() == this) run->GetHudManager().CloseHexMenu();
     for (zCVhManualMesh* mesh : {&m_oLifeMesh, &m_oLifeBackMesh}) {
       if (mesh->HasGeometry()) mesh->ClearGeometry();
     }
@@ -734,8 +736,8 @@ void zCVhShipHex::UpdateLowLifeParticles() {
 }
 
 void zCVhShipHex::UnlockKind() {
-  zCVhRunManager* run = GetRunManager();
-  zCVhPlayer* player = run ? run->m_pPlayer : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCVhPlayer* player = run ? run->GetHudPlayer() : nullptr;
   const zInt32 index = m_pSettings->m_iLibraryIndex;
   if (!IsOnPlayerShip() || !player || index < 0 || zUInt32(index) >= zCVhPlayer::kHexKindCount) return;
   zCVhShipHexUnlock& unlock = player->m_aoShipHexUnlock[index];
@@ -745,20 +747,20 @@ void zCVhShipHex::UnlockKind() {
   // The copies resolve the texts without touching the shared settings.
   zCLocalSentence name = m_pSettings->m_lsShipHexName;
   zCLocalSentence description = m_pSettings->m_lsShipHexDesc;
-  zCString text = run->m_oHudManager.GetMenuText(kUnlockMenuText);
+  zCString text = run->GetHudManager().GetMenuText(kUnlockMenuText);
   text += " : ";
   text += name.GetText();
   if (!description.GetText().IsEmpty()) {
     text += "\n-";
     text += description.GetText();
   }
-  zCVhMessageBox* box = zVhAddFloatingMessage(run->m_oMessageBoxManager, m_pSettings->m_rEnableTex, text, true,
+  zCVhMessageBox* box = zVhAddFloatingMessage(run->GetShipMessages(), m_pSettings->m_rEnableTex, text, true,
                                               kUnlockMessageTime, 0.0f, false, false);
-  zVhLeadToLogbookEntry(*box, *run, index);
+  zVhLeadToLogbookEntry(*box, *GetRunManager(), index);
 }
 
 void zCVhShipHex::AddCollision() {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   const bool player = IsOnPlayerShip();
   m_iCollisionLayer = player ? (m_bAltCollisionLayer ? 0 : 1) : (m_bAltCollisionLayer ? 8 : 9);
   const zCVec3 velocity = *m_pShip->GetVelocity();
@@ -766,7 +768,7 @@ void zCVhShipHex::AddCollision() {
     const zCVec3 at = CellToWorld(cell);
     if (body) {
       zVhCollisionBodyPlaceAt(*body, at);
-      if (run && !body->m_pLayer) run->m_oCollisionManager.AddBody(zUInt(m_iCollisionLayer), body);
+      if (run && !body->m_pLayer) run->GetShipCollisions().AddBody(zUInt(m_iCollisionLayer), body);
     }
     node.m_pOwner = this;
     node.m_pOwnerMetaClass = GetStaticMetaClass();
@@ -784,9 +786,9 @@ void zCVhShipHex::AddCollision() {
 }
 
 void zCVhShipHex::RemoveCollision() {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   const auto remove = [&](zCVhCollisionBody* body, zCVhGlobalPositioningNode& node) {
-    if (body && body->m_pLayer && run) run->m_oCollisionManager.RemoveBody(zUInt(m_iCollisionLayer), body);
+    if (body && body->m_pLayer && run) run->GetShipCollisions().RemoveBody(zUInt(m_iCollisionLayer), body);
     if (node.m_pParent) zCVhGlobalPositioningNode::Unlink(&node, node.m_pParent);
   };
   remove(m_pCollisionEntry, m_oPositioningNode);
@@ -807,9 +809,9 @@ void zCVhShipHex::StateUnpowered(zInt32 event, const zSTimePair* time) {
     DisarmReceiver(kPowerStatusCall);
     return;
   }
-  const zCVhRunManager* run = GetRunManager();
+  const zIVhShipRun* run = GetShipRun();
   const zFloat damage = m_pSettings ? m_pSettings->m_fDamageUnpowered : 0.0f;
-  if (damage <= 0.0f || m_pShip->m_bPowerCut || (run && run->m_bStop)) return;
+  if (damage <= 0.0f || m_pShip->m_bPowerCut || (run && run->IsStopped())) return;
   m_fUnpoweredDamageAcc += time->m_fDt;
   // Once per whole second, however the frames cut it.
   while (m_fUnpoweredDamageAcc >= 1.0f) {
@@ -862,10 +864,8 @@ void zCVhShipHex::PlayLibraryFx(zInt32 iFx) {
   if (zCFxGo* fx = m_pLibrary ? m_pLibrary->GetFxGo(iFx) : nullptr) fx->PlayAt(CellToWorld(GetCell()), zCQuaternion(), velocity);
 }
 
-void zCVhShipHex::TellObjective(bool bTutorial, zCMemberCallback zCVhTrackObjectiveGo::*receiver) {
-  const zCVhRunManager* run = GetRunManager();
-  zCVhTrackObjectiveGo* objective = run && run->m_pTrack ? run->m_pTrack->m_pCurrentObjective : nullptr;
-  if (bTutorial && objective) PostTo(objective->*receiver, this);
+void zCVhShipHex::TellObjective(bool bTutorial, zEVhHexLesson lesson) {
+  if (zIVhShipRun* run = GetShipRun(); bTutorial && run) run->TellObjective(lesson, this);
 }
 
 void zCVhShipHex::StartWorkSound() {
@@ -886,8 +886,8 @@ void zCVhShipHex::StateRecycling(zInt32 event, const zSTimePair* time) {
     m_iActionState = kActionRecycle;
     m_fActionProgress = 1.0f;
     StartWorkSound();
-    zCVhRunManager* run = GetRunManager();
-    if (IsOnPlayerShip() && run && ++run->m_oRunData.m_uRecycleCount >= kRecyclingsForAchievement)
+    zIVhShipRun* run = GetShipRun();
+    if (IsOnPlayerShip() && run && ++run->GetShipRunData().m_uRecycleCount >= kRecyclingsForAchievement)
       run->CompleteAchievement(kRecyclerAchievement);
     m_bRepairBlocked = true;
     BlockAbilities(true);
@@ -920,8 +920,8 @@ void zCVhShipHex::StateRepairing(zInt32 event, const zSTimePair* time) {
     m_iActionState = kActionRepair;
     m_fActionProgress = 0.0f;
     m_pRepairFx = StartParticles(kRepairParticle, true);
-    zCVhRunManager* run = GetRunManager();
-    if (IsOnPlayerShip() && run) ++run->m_oRunData.m_uRepairCount;
+    zIVhShipRun* run = GetShipRun();
+    if (IsOnPlayerShip() && run) ++run->GetShipRunData().m_uRepairCount;
     m_bRecycleBlocked = true;
     BlockAbilities(true);
     return;
@@ -979,12 +979,12 @@ void zCVhShipHex::StateDisabled(zInt32 event, const zSTimePair* time) {
 }
 
 void zCVhShipHex::StateIntangible(zInt32 event, const zSTimePair*) {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   const auto bodies = [&](bool add) {
     const auto one = [&](zCVhCollisionBody* body) {
       if (!body || !run) return;
-      if (add && !body->m_pLayer) run->m_oCollisionManager.AddBody(zUInt(m_iCollisionLayer), body);
-      if (!add && body->m_pLayer) run->m_oCollisionManager.RemoveBody(zUInt(m_iCollisionLayer), body);
+      if (add && !body->m_pLayer) run->GetShipCollisions().AddBody(zUInt(m_iCollisionLayer), body);
+      if (!add && body->m_pLayer) run->GetShipCollisions().RemoveBody(zUInt(m_iCollisionLayer), body);
     };
     one(m_pCollisionEntry);
     for (zCVhShipHexExt* ext : m_apExt) {

@@ -46,11 +46,11 @@ class zIVhAbility;
 class zIVhShipRun;
 class zCVhShipHexSettings;
 class zCVhToolTipPictoDesc;
-class zCVhTrackObjectiveGo;
 class zIDebugDrawer;
 struct zSVhCollisionContact;
 struct zSVhCollisionHitCall;
 struct zSVhShipGridCell;
+enum class zEVhHexLesson : zUInt32;
 
 class zCVhShipHex {
   Z_REFLECT_OBJECT(zCVhShipHex, zCNullClass, 0x47544cb, concrete)
@@ -545,9 +545,9 @@ class zCVhShipHex {
   void UpdateLowLifeParticles();
   // The library's effect once at the hex.
   void PlayLibraryFx(zInt32 iFx);
-  // With the tutorial's flag of the work set on the ship, the hex goes to that receiver of the
-  // track's current objective.
-  void TellObjective(bool bTutorial, zCMemberCallback zCVhTrackObjectiveGo::*receiver);
+  // With the tutorial's flag of the work set on the ship, the run tells the track's current
+  // objective that the hex finished the lesson.
+  void TellObjective(bool bTutorial, zEVhHexLesson lesson);
   // Category 3 on the player's ship: the first activation of the kind unlocks it in the profile and
   // says so in a floating message.
   void UnlockKind();

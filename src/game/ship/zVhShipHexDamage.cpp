@@ -7,14 +7,11 @@
 
 #include "common/reflection/zMetaClass.h"
 #include "engine/components/zFxGo.h"
+#include "engine/game/zGameScene.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "game/run/zVhDebugDrawSettings.h"
-#include "game/run/zVhProjectile.h"
-#include "game/run/zVhProjectileSettings.h"
 #include "game/run/zVhRunCollision.h"
-#include "game/run/zVhRunEntity.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
+#include "game/run/zVhRunData.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -83,9 +80,9 @@ zCQuaternion zCVhShipHex::GetShipRotation() const {
 zCVec3 zCVhShipHex::TrackDrift(zFloat fShare) const { return zCVec3(0.0f, 0.0f, -fShare * GetTrackSpeed()); }
 
 zFloat zCVhShipHex::GetTrackSpeed() const {
-  const zCVhRunManager* run = GetRunManager();
-  if (!run || !run->m_pTrack || !run->m_pPlayerShip) return 0.0f;
-  return run->m_pPlayerShip->m_fSpeedRatio;
+  const zIVhShipRun* run = GetShipRun();
+  const zCVhShip* player = run && run->HasTrack() ? run->GetPlayerShip() : nullptr;
+  return player ? player->m_fSpeedRatio : 0.0f;
 }
 
 zSVhShipGridCell* zCVhShipHex::CellUnder(const zCVhCollisionBody& body) const {
@@ -98,7 +95,7 @@ zSVhShipGridCell* zCVhShipHex::CellUnder(const zCVhCollisionBody& body) const {
 }
 
 void zCVhShipHex::SpawnLootAt(zFloat fValue, const zCVec3& at) const {
-  if (zCVhRunManager* run = GetRunManager()) run->SpawnLoot(fValue, zCVhRunManager::kLootNut, nullptr, at);
+  if (zIVhShipRun* run = GetShipRun()) run->SpawnLoot(fValue, zIVhShipRun::kLootNut, nullptr, at);
 }
 
 void zCVhShipHex::KillSiteBuilders() {
@@ -132,7 +129,9 @@ bool zVhShieldCovers(const zCVhCollisionBody& entry, const zCVhShipHex& hex, con
   const zCVhShip* ship = hex.m_pShip;
   if (!ship) return false;
   const zCMetaClass* otherClass = contact.m_pOther ? contact.m_pOther->m_pOwnerClass : nullptr;
-  const bool body = otherClass && otherClass->IsKindOf(zCVhRunEntity::GetStaticMetaClass());
+  // Entities exist only in a run: a hex outside one meets none.
+  const zIVhShipRun* run = hex.GetShipRun();
+  const bool body = run && run->IsRunEntityClass(otherClass);
   const zFloat r = entry.GetRadius();
   for (const zCVhShipHex* shield : ship->m_apShieldHexes) {
     if (body && !shield->ShieldStopsBodies()) continue;
@@ -180,17 +179,19 @@ void zCVhShipHex::ApplyContactDamage(zCVhCollisionBody& body) {
 zFloat zCVhShipHex::OnProjectileHit(const zSVhCollisionHitCall& call) {
   if (m_bInvulnerable) return kInvulnerableDamage;
   const zSVhCollisionHit& hit = *call.m_pHit;
-  const bool fromProjectile = hit.m_pHitterClass && hit.m_pHitterClass->IsKindOf(zCVhProjectile::GetStaticMetaClass());
-  const auto* projectile = fromProjectile ? static_cast<const zCVhProjectile*>(hit.m_pHitter) : nullptr;
-  if (projectile && projectile->IsIonDamage()) {
-    Post(kDisableCall, projectile->GetSettings()->m_fOutOfOrderDuration * projectile->m_fDamageFactor);
+  // Only the run knows its projectiles; outside a run nothing that strikes is one.
+  const zIVhShipRun* run = GetShipRun();
+  zSVhShipProjectileHit projectile;
+  const bool fromProjectile = run && run->ReadProjectileHit(hit, projectile);
+  if (fromProjectile && projectile.m_bIon) {
+    Post(kDisableCall, projectile.m_fDisableTime);
     return 0.0f;
   }
   zFloat result = 0.0f;
   if (!HasHitSource(m_aHitSources, hit.m_pHitter)) {
     m_aHitSources.Append(zSHitSource{hit.m_pHitter, hit.m_pHitterClass});
     // A projectile fights for its own side; anything else that strikes is the player's doing.
-    m_bHitByFaction1 = (projectile ? projectile->m_iFaction : 1) == 1;
+    m_bHitByFaction1 = (fromProjectile ? projectile.m_iFaction : 1) == 1;
     result = TakeDamage(hit.m_fDamage);
     // The projectile that took the last life tells its kill callback itself (zCVhProjectile::Strike):
     // it sees the hex before and after the hit.
@@ -231,18 +232,19 @@ void zCVhShipHex::DestroyNow(const void*) {
 }
 
 void zCVhShipHex::ReportDestruction() {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   if (!run || !m_pSettings) return;
   const zInt32 index = m_pSettings->m_iLibraryIndex;
-  zCVhRunData& data = run->m_oRunData;
+  zCVhRunData& data = run->GetShipRunData();
   if (!IsOnPlayerShip()) {
     zCVhRunData::CountKind(data.m_auKilledHexes, index);
     return;
   }
   zCVhRunData::CountKind(data.m_auLostHexes, index);
-  const zCVhRunTrack* track = run->m_pTrack;
-  if (track && track->m_fTrackLength > 0.0f) {
-    const zFloat tenth = std::floor(10.0f * track->m_fTrackPos / track->m_fTrackLength);
+  // Without a track the length reads 0.
+  const zFloat length = run->GetTrackLength();
+  if (length > 0.0f) {
+    const zFloat tenth = std::floor(10.0f * run->GetTrackPos() / length);
     if (tenth >= 0.0f && tenth < 10.0f) ++data.m_auLostHexesByTenth[static_cast<zUInt>(tenth)];
   }
   if (std::find(std::begin(kSilentLosses), std::end(kSilentLosses), index) == std::end(kSilentLosses)) run->QueueHexDestroyedVoice();
@@ -309,11 +311,12 @@ void zCVhShipHex::StateWreck(zInt32 event, const zSTimePair* time) {
     m_v3WreckVelocity = *m_pShip->GetVelocity() + zCVec3(kWreckThrow * d.m_fX, kWreckThrow * d.m_fY - kWreckDrop, kWreckThrow * d.m_fZ);
     m_fWreckSpin = kWreckSpin;
     // The wreck leaves the ship's node for the scene's root where it stands.
-    zCVhRunManager* run = GetRunManager();
-    if (m_pRootNode && run && run->m_pScene && m_pRootNode->GetParent() == m_pShip->m_pNode) {
+    const zIVhShipRun* run = GetShipRun();
+    zCGameScene* scene = run ? run->GetHudScene() : nullptr;
+    if (m_pRootNode && scene && m_pRootNode->GetParent() == m_pShip->m_pNode) {
       const zCQuaternion rotation = zCQuaternion::Product(GetShipRotation(), m_pRootNode->m_qRotation);
       if (m_pRootNode->GetParent()) m_pRootNode->Detach(m_pRootNode->GetParent());
-      m_pRootNode->AttachTo(&run->m_pScene->m_oSceneGraph.m_oRoot);
+      m_pRootNode->AttachTo(&scene->m_oSceneGraph.m_oRoot);
       m_pRootNode->SetPosition(at);
       m_pRootNode->m_qRotation = rotation;
       m_pRootNode->SetDirty();
