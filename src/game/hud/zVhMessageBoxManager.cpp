@@ -3,6 +3,7 @@
 #include "common/core/zRoutines.h"
 #include "common/reflection/zMetaClass.h"
 #include "engine/app/zGame.h"
+#include "engine/game/zGameScene.h"
 #include "engine/ui/zUIManager.h"
 #include "engine/ui/zUIWidgets.h"
 #include "game/hud/zVhBoard.h"
@@ -12,9 +13,7 @@
 #include "game/hud/zVhStaticPictures.h"
 #include "game/hud/zVhWindowLayer.h"
 #include "game/records/zVhLocalSettings.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunPlay.h"
-#include "game/ship/zVhLibraryGo.h"
+#include "game/records/zVhPlayer.h"
 
 #include <utility>
 
@@ -135,9 +134,9 @@ void zCVhMessageBox::Show() {
     zCUIManager* pManager = zCUIManager::Get();
     if (pManager && pManager->m_pCapture == m_pPanel) pManager->ReleaseCapture();
   }
-  zCVhLibraryGo* pLibrary = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
-  if (!m_bSilent && pLibrary) pLibrary->PlaySoundComponent("eUI_Message"_zl);
-  if (!m_rVoice.IsNull()) m_fDisplayTime = pLibrary ? pLibrary->m_fSpeechInDelay : 0.0f;
+  zIVhSoundLibrary* pSounds = m_pRunManager ? m_pRunManager->GetHudSounds() : nullptr;
+  if (!m_bSilent && pSounds) pSounds->PlaySoundComponent("eUI_Message"_zl);
+  if (!m_rVoice.IsNull()) m_fDisplayTime = m_pRunManager ? m_pRunManager->GetHudSpeechInDelay() : 0.0f;
   m_bShown = true;
   m_bVisible = true;
   m_bClosing = false;
@@ -165,7 +164,8 @@ void zCVhMessageBox::StartVoice() {
   delete m_oVoice.m_pHandle;
   m_oVoice.m_pHandle = new zSSoundHandle(m_rVoice.Peek());
   // The game's speech group carries the voice's volume; without a game (a test) it plays plainly.
-  zIGame* pGame = m_pRunManager && m_pRunManager->m_pScene ? m_pRunManager->m_pScene->m_pGame : nullptr;
+  zCGameScene* pScene = m_pRunManager ? m_pRunManager->GetHudScene() : nullptr;
+  zIGame* pGame = pScene ? pScene->m_pGame : nullptr;
   if (auto* pSpeech = dynamic_cast<zIVhSpeechGroup*>(pGame))
     pSpeech->AddSoundToSpeechGroup(*m_oVoice.m_pHandle);
   else
@@ -185,8 +185,7 @@ void zCVhMessageBox::Update(const zSTimePair& time) {
       } else {
         m_fDisplayTime -= dt;
         if (m_fDisplayTime <= 0.0f) {
-          zCVhLibraryGo* pLibrary = m_pRunManager ? m_pRunManager->m_pLibrary : nullptr;
-          m_fDisplayTime = pLibrary ? pLibrary->m_fSpeechOutDelay : 0.0f;
+          m_fDisplayTime = m_pRunManager ? m_pRunManager->GetHudSpeechOutDelay() : 0.0f;
           StartVoice();
         }
       }
@@ -218,14 +217,15 @@ void zCVhMessageBox::OnPanelMouse(zSUIEvent* pEvent) {
 
 namespace {
 
-zIVhMoreTarget* TopRunState(const zCVhRunManager& run) {
-  zIGame* game = run.m_pScene ? run.m_pScene->m_pGame : nullptr;
+zIVhMoreTarget* TopRunState(const zIVhHudRun& run) {
+  zCGameScene* scene = run.GetHudScene();
+  zIGame* game = scene ? scene->m_pGame : nullptr;
   zIGameState* top = game ? game->GetTopState() : nullptr;
   return dynamic_cast<zIVhMoreTarget*>(top);
 }
 
 template <void (zIVhMoreTarget::*Opener)(const void*)>
-void LeadTo(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iIndex) {
+void LeadTo(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iIndex) {
   box.m_iHelpIndex = iIndex;
   if (box.m_pMoreButton) box.m_pMoreButton->SetWindowId(std::uintptr_t(zUInt32(iIndex)));
   if (zIVhMoreTarget* state = TopRunState(run)) box.m_oMore = zCMemberCallback::Make<zIVhMoreTarget, Opener>(state);
@@ -233,19 +233,19 @@ void LeadTo(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iIndex) {
 
 }  // namespace
 
-void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage) {
+void zVhLeadToHelpPage(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iPage) {
   LeadTo<&zIVhMoreTarget::OnMessageMore>(box, run, iPage);
 }
 
-void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry) {
+void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iEntry) {
   LeadTo<&zIVhMoreTarget::OnLogbookMore>(box, run, iEntry);
 }
 
-void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
+void zVhLeadToThreatEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iKind) {
   LeadTo<&zIVhMoreTarget::OnThreatMore>(box, run, iKind);
 }
 
-void zVhLeadToCargoEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind) {
+void zVhLeadToCargoEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iKind) {
   LeadTo<&zIVhMoreTarget::OnCargoMore>(box, run, iKind);
 }
 
@@ -391,8 +391,7 @@ void zCVhMessageBoxManager::Update(const zSTimePair& time) {
     m_afFloatingRemaining.RemoveAt(i);
     m_asFloatingTexts.RemoveAt(i);
   }
-  const zCVhRunPlay* pPlay = m_pRunManager ? m_pRunManager->m_pRunPlay : nullptr;
-  if (pPlay && pPlay->m_bSuppressed) Clear();
+  if (m_pRunManager && m_pRunManager->AreHudMessagesSuppressed()) Clear();
   for (zUInt32 channel = 0; channel < 2; ++channel) {
     zCVhMessageBox*& current = m_apCurrent[channel];
     if (current && current->m_bClosing) current = nullptr;

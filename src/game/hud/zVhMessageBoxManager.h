@@ -21,8 +21,8 @@
 class zCVhButton;
 class zCVhGameUiManager;
 class zCVhMessageBoxManager;
-class zCVhRunManager;
 class zCVhWindowLayer;
+class zIVhHudRun;
 
 // One raised message. The raiser sets what happens when it closes, the voice it holds and where its
 // more button leads.
@@ -65,7 +65,7 @@ class zCVhMessageBox {
   bool IsVisible() const { return m_bVisible; }
   bool IsVoicePlaying() const { return m_bVoicePlaying; }
 
-  zCVhRunManager* m_pRunManager = nullptr;
+  zIVhHudRun* m_pRunManager = nullptr;
   zCVhMessageBoxManager* m_pManager = nullptr;
   zInt32 m_iKind = kInGame;
   zCTResourceRef<zCTexture> m_rPicture;
@@ -154,7 +154,7 @@ class zCVhMessageBoxManager {
   // The shown box of the channel (floating or dialogue) while it is not closing, or null.
   zCVhMessageBox* GetCurrentBox(bool bFloating) const;
 
-  zCVhRunManager* m_pRunManager = nullptr;
+  zIVhHudRun* m_pRunManager = nullptr;
   // The HUD whose front layer holds the panels; none: the boxes have no window.
   zCVhGameUiManager* m_pHudManager = nullptr;
 
@@ -195,12 +195,12 @@ class zIVhHelpTipTarget {
 // Where a box's more button leads: the button's window id and the index handed to the run state's
 // opener become the page or entry; the opener is bound only while the run state is the game's top
 // state (elsewhere the button just closes the box).
-void zVhLeadToHelpPage(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iPage);
-void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iEntry);
+void zVhLeadToHelpPage(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iPage);
+void zVhLeadToLogbookEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iEntry);
 // The logbook's threat category at the run-entity kind.
-void zVhLeadToThreatEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind);
+void zVhLeadToThreatEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iKind);
 // The logbook's cargo category at the hex kind.
-void zVhLeadToCargoEntry(zCVhMessageBox& box, const zCVhRunManager& run, zInt32 iKind);
+void zVhLeadToCargoEntry(zCVhMessageBox& box, const zIVhHudRun& run, zInt32 iKind);
 
 // The panels, built hidden and without parent: the window layer with its background and widgets.
 zCVhWindowLayer* zVhBuildInGameMessagePanel(zCVhMessageBox& box, zCVhGameUiManager& hud);

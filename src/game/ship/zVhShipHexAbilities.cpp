@@ -3,7 +3,7 @@
 // three slots, and the turn of the reorient ability.
 
 #include "game/records/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
+#include "game/run/zVhRunData.h"
 #include "game/ship/zVhAbility.h"
 #include "game/ship/zVhLibraryGo.h"
 #include "game/ship/zVhShip.h"
@@ -25,8 +25,9 @@ bool zCVhShipHex::BindSpecialAbility(const zCVhShipHexSpecialAbilitySettings& se
   rt.m_pAbilitySettings = &settings;
   zUInt listed = 0;
   if (!settings.m_bEnable || !IsOnPlayerShip() || m_apAbilityRt.Find(&rt, &listed)) return false;
-  const zCVhRunManager* run = GetRunManager();
-  if (run && run->m_pPlayer && m_pSettings) {
+  const zIVhShipRun* run = GetShipRun();
+  const zCVhPlayer* player = run ? run->GetHudPlayer() : nullptr;
+  if (player && m_pSettings) {
     // A logbook ability comes with the upgrades: the record at place i needs upgrade level i + 1.
     zUInt place = 0;
     const zCTArray<zCVhShipHexSpecialAbilitySettings*>& records = m_pSettings->m_apActiveAbilities;
@@ -34,7 +35,7 @@ bool zCVhShipHex::BindSpecialAbility(const zCVhShipHexSpecialAbilitySettings& se
       if (records[i] == &settings) place = i;
     }
     const zInt32 index = m_pSettings->m_iLibraryIndex;
-    const zUInt level = index >= 0 ? run->m_pPlayer->GetHexUpgradeLevel(zUInt32(index)) : 0;
+    const zUInt level = index >= 0 ? player->GetHexUpgradeLevel(zUInt32(index)) : 0;
     if (settings.m_bLogbook && level < place + 1) return false;
   }
   if (bFront) m_apAbilityRt.Insert(0, &rt);
@@ -86,16 +87,16 @@ void zCVhShipHex::ActivateSpecialAbility(zCVhShipHexSpecialAbilityRt& rt) {
   } else {
     PostTo(rt.m_oEffectCall, true);
   }
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   if (run && m_pSettings && listed) {
-    run->m_oRunData.CountAbilityUse(m_pSettings->m_iLibraryIndex, place);
+    run->GetShipRunData().CountAbilityUse(m_pSettings->m_iLibraryIndex, place);
   }
 }
 
 void zCVhShipHex::UpdateSpecialAbilities(zFloat fDt) {
   // A time-stretch boost slows the world, not the player's abilities.
-  const zCVhRunManager* run = GetRunManager();
-  const zFloat s = run && run->m_bBoosting ? fDt / GetTimeFactor() : fDt;
+  const zIVhShipRun* run = GetShipRun();
+  const zFloat s = run && run->IsBoosting() ? fDt / GetTimeFactor() : fDt;
   const zUInt count = std::min(kTimedAbilities, m_apAbilityRt.GetCount());
   bool ended = false;
   for (zUInt i = 0; i < count; ++i) {
@@ -201,11 +202,11 @@ void zCVhShipHex::StateUsingAbility(zInt32 event, const zSTimePair*) {
   if (event == kEnter) {
     m_aoReceivers[kConfirmCall] = zCMemberCallback::Make<zCVhShipHex, &zCVhShipHex::ReturnToAbilitiesReady>(this);
     m_bAbilityDone = false;
-    zCVhRunManager* run = GetRunManager();
+    zIVhShipRun* run = GetShipRun();
     const zInt32 hexId = m_pSettings ? m_pSettings->m_aiBuildHexId[k] : -1;
     if (hexId >= 0 && run) {
       const zCVhShipHexSpecialAbilitySettings* settings = m_aoAbilityRt[k].m_pAbilitySettings;
-      m_pBuildAbility = zVhCreateBuildHexAbility(&run->m_oAbilityLauncher, hexId, 0, m_pShip, true,
+      m_pBuildAbility = zVhCreateBuildHexAbility(&run->GetShipAbilities(), hexId, 0, m_pShip, true,
                                                  settings ? settings->m_fDuration : 0.0f,
                                                  m_pSettings->m_abBuildHexHighlight[k]);
       if (m_pBuildAbility) {
@@ -249,9 +250,9 @@ void zCVhShipHex::CloseOwnedAbility(zIVhAbility* pAbility) {
   *pAbility->GetOnConfirmed() = {};
   *pAbility->GetOnCancelled() = {};
   // The run's end frees every ability without telling its owner: only a listed one still stands.
-  const zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   if (!run) return;
-  const zCVhAbilityLauncher::zCAbilityList& abilities = run->m_oAbilityLauncher.GetAbilities();
+  const zCVhAbilityLauncher::zCAbilityList& abilities = run->GetShipAbilities().GetAbilities();
   for (zIVhAbility* a = abilities.Begin(); !abilities.AtEnd(a); zCVhAbilityLauncher::zCAbilityList::NextOf(a)) {
     if (a != pAbility) continue;
     pAbility->RequestCancel();
@@ -272,8 +273,8 @@ void zCVhShipHex::StateReorienting(zInt32 event, const zSTimePair*) {
   if (event == kEnter) {
     // The turn may sweep the disabled extensions over cells the hex does not hold.
     SetDisabledExtCellsBuildable(true);
-    if (zCVhRunManager* run = GetRunManager()) {
-      m_pReorientAbility = zVhCreateReorientHexAbility(&run->m_oAbilityLauncher, this, m_pShip);
+    if (zIVhShipRun* run = GetShipRun()) {
+      m_pReorientAbility = zVhCreateReorientHexAbility(&run->GetShipAbilities(), this, m_pShip);
       if (m_pReorientAbility) {
         *m_pReorientAbility->GetOnConfirmed() = zCVhAbilityOwnerCallback::Bind<&zCVhShipHex::OnReorientConfirmed>(this);
         *m_pReorientAbility->GetOnCancelled() = zCVhAbilityOwnerCallback::Bind<&zCVhShipHex::OnReorientCancelled>(this);

@@ -10,7 +10,6 @@
 #include "game/hud/zVhGameUiManager.h"
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhToolTip.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHexSettings.h"
 #include "game/ship/zVhShipHexToolTips.h"
@@ -72,8 +71,8 @@ void FillToolTip(zCVhToolTipPictoDesc& record, zCVhGameUiManager& hud, const zCS
 
 void zCVhShipHex::BuildActionPictos() {
   m_bPopupOpen = true;
-  zCVhRunManager* pRun = GetRunManager();
-  zCVhGameUiManager* pHud = pRun ? &pRun->m_oHudManager : nullptr;
+  zIVhShipRun* pRun = GetShipRun();
+  zCVhGameUiManager* pHud = pRun ? &pRun->GetHudManager() : nullptr;
   zCVhHexMenu* pMenu = pHud ? pHud->m_pHexMenu : nullptr;
   m_pRecycleButton = m_pRepairButton = nullptr;
   m_pRecycleToolTip = m_pRepairToolTip = nullptr;
@@ -86,7 +85,8 @@ void zCVhShipHex::BuildActionPictos() {
   pMenu->HideButtons();
   for (zCVhHexButton* pButton : pMenu->m_apButtons)
     if (pButton) pButton->ClearAction();
-  const zCVhControlSettings* pControls = pRun->m_pPlayer ? &pRun->m_pPlayer->m_oControlSettings : nullptr;
+  const zCVhPlayer* pPlayer = pRun->GetHudPlayer();
+  const zCVhControlSettings* pControls = pPlayer ? &pPlayer->m_oControlSettings : nullptr;
   const auto HotKey = [pControls](zCVhHexButton& button, zUInt32 uBinding) {
     if (pControls) button.m_iHotKey = zInt32(pControls->GetKey(uBinding));
   };

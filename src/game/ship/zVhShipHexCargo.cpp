@@ -9,7 +9,7 @@
 #include "engine/components/zFxGo.h"
 #include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
-#include "game/run/zVhRunManager.h"
+#include "game/hud/zVhGlobalPositioningNode.h"
 #include "engine/particles/zParticlesEmitter3dObject.h"
 #include "engine/render/zParticle.h"
 #include "engine/scene3d/z3dGraphNode.h"
@@ -148,8 +148,8 @@ void zCVhShipHexCargo::ReleaseVisual() {
 bool zCVhShipHexCargo::CanPlunder() const { return m_pShip && m_pShip->m_apCargoHexes.GetCount() > 1; }
 
 bool zCVhShipHexCargo::CanRunTimedAbilities() const {
-  const zCVhRunManager* run = GetRunManager();
-  return m_pShip && !m_pShip->m_bPowerCut && !(run && run->m_bHold);
+  const zIVhShipRun* run = GetShipRun();
+  return m_pShip && !m_pShip->m_bPowerCut && !(run && run->IsHeld());
 }
 
 void zCVhShipHexCargo::RunEffect(zCParticlesEmitter3dObject* pFx, const zSTimePair& time) {
@@ -189,10 +189,10 @@ void zCVhShipHexCargo::SpawnRandom() {
 }
 
 void zCVhShipHexCargo::ClearDefense() {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   if (run) {
     zCVhGlobalPositioningNode::zCNodeArray nodes;
-    zCVhGlobalPositioningNode::CollectByKind(&run->m_oWorldRoot, nodes, nullptr, 1);
+    zCVhGlobalPositioningNode::CollectByKind(&run->GetShipWorldRoot(), nodes, nullptr, 1);
     for (zCVhGlobalPositioningNode* node : nodes) {
       if (node->m_pOwnerMetaClass != zCVhShipHex::GetStaticMetaClass() || !node->m_pOwner) continue;
       auto* hex = static_cast<zCVhShipHex*>(node->m_pOwner);

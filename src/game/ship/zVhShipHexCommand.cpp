@@ -7,8 +7,7 @@
 #include "game/records/zVhGameCategory.h"
 #include "game/kit/zVhMemberRows.h"
 #include "game/records/zVhPlayer.h"
-#include "game/run/zVhRunManager.h"
-#include "game/run/zVhRunTrack.h"
+#include "game/ship/zVhShip.h"
 
 void zVhEarnHexNuts(zCVhShip& ship, zFloat fRate, zFloat fDt) {
   const zFloat earned = static_cast<zFloat>(static_cast<double>(fRate) * static_cast<double>(fDt));
@@ -40,10 +39,11 @@ zCVhShipHexCommand::zCVhShipHexCommand(const zCVhShipHexCommandSettings* setting
 }
 
 bool zCVhShipHexCommand::MayEarn() const {
-  const zCVhRunManager* run = GetRunManager();
-  if (!run || !run->m_pTrack || run->m_pTrack->m_fTrackPos < 0.0f) return false;
+  const zIVhShipRun* run = GetShipRun();
+  if (!run || !run->HasTrack() || run->GetTrackPos() < 0.0f) return false;
   // The first start's guided sequence earns nothing.
-  return !run->m_pPlayer || run->m_pPlayer->m_uNewGameState >= 2;
+  const zCVhPlayer* player = run->GetHudPlayer();
+  return !player || player->m_uNewGameState >= 2;
 }
 
 void zCVhShipHexCommand::StatePowered(zInt32 event, const zSTimePair* time) {

@@ -9,8 +9,6 @@
 #include "game/hud/zVhHexMenu.h"
 #include "game/hud/zVhHudPicture.h"
 #include "game/hud/zVhStaticPictures.h"
-#include "game/run/zVhRunCamera.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhHexGauges.h"
 #include "game/ship/zVhShip.h"
 #include "game/ship/zVhShipHex.h"
@@ -105,8 +103,8 @@ zInt32 zVhPopupRepairPrice(zFloat fLife, zFloat fStructurePoint, zFloat fHexNutC
 // Gauges.
 
 bool zCVhShipHex::ShowsIndicators() const {
-  const zCVhRunManager* run = GetRunManager();
-  return m_pShip && m_pShip->m_bShowIndicator && run && run->m_bShowIndicators;
+  const zIVhShipRun* run = GetShipRun();
+  return m_pShip && m_pShip->m_bShowIndicator && run && run->ShowsIndicators();
 }
 
 void zCVhShipHex::UpdateLifeGauge(bool bYellow) {
@@ -142,20 +140,20 @@ void zCVhShipHex::UpdateSecondaryGauge(const zCColor& colour, zFloat fRatio) {
 // Indicators.
 
 void zCVhShipHex::CreateIndicators() {
-  zCVhRunManager* run = GetRunManager();
+  zIVhShipRun* run = GetShipRun();
   // No HUD before the run's layers are made (a run without a window).
-  if (!run || !run->m_oHudManager.GetLayer("BackLayer"_zl)) return;
-  if (!m_pPowerIndicator) m_pPowerIndicator = run->m_oHudManager.CreateEnergyIndicator();
+  if (!run || !run->GetHudManager().GetLayer("BackLayer"_zl)) return;
+  if (!m_pPowerIndicator) m_pPowerIndicator = run->GetHudManager().CreateEnergyIndicator();
   CreateActionIndicator();
 }
 
 void zCVhShipHex::CreateActionIndicator() {
-  zCVhRunManager* run = GetRunManager();
-  zCUIWindow* layer = run ? run->m_oHudManager.GetLayer("BackLayer"_zl) : nullptr;
+  zIVhShipRun* run = GetShipRun();
+  zCUIWindow* layer = run ? run->GetHudManager().GetLayer("BackLayer"_zl) : nullptr;
   if (m_pActionIndicator || !layer) return;
   m_pActionIndicator = zCVhActionIndicator::New();
   zCUIWindow::SetParent(m_pActionIndicator, layer);
-  m_pActionIndicator->SetHudManager(&run->m_oHudManager);
+  m_pActionIndicator->SetHudManager(&run->GetHudManager());
   zCTResourceRef<zCTexture> picture;
   for (zUInt32 i = zCVhActionIndicator::Ring; i < zCVhActionIndicator::kPictureCount; ++i) {
     zVhTakeStaticPicture(picture, zVhActionArcPictures[i]);
@@ -170,10 +168,10 @@ void zCVhShipHex::ReleaseIndicators() {
   if (m_pPowerIndicator) {
     // The HUD's unload at the run's end deletes what it still lists: a hex released after it only
     // forgets its indicator.
-    zCVhRunManager* run = GetRunManager();
+    zIVhShipRun* run = GetShipRun();
     zUInt listed = 0;
-    if (run && run->m_oHudManager.GetEnergyIndicators().Find(m_pPowerIndicator, &listed)) {
-      run->m_oHudManager.DeleteEnergyIndicator(m_pPowerIndicator);
+    if (run && run->GetHudManager().GetEnergyIndicators().Find(m_pPowerIndicator, &listed)) {
+      run->GetHudManager().DeleteEnergyIndicator(m_pPowerIndicator);
     }
     m_pPowerIndicator = nullptr;
   }
@@ -192,9 +190,9 @@ void zCVhShipHex::UpdateActionIndicator(const zSTimePair& time) {
   if (m_pActionIndicator->IsVisible() != shown) m_pActionIndicator->SetVisibleNow(shown);
   m_pActionIndicator->SetProgress(m_fActionProgress);
   m_pActionIndicator->Animate(time);
-  const zCVhRunManager* run = GetRunManager();
-  if (const zCVhRunCamera* camera = run ? run->m_pCamera : nullptr) {
-    m_pActionIndicator->PlaceAtWorldPoint(GetWorldCentre() + kIndicatorLift, camera->m_oCamera);
+  const zIVhShipRun* run = GetShipRun();
+  if (const zCCamera* camera = run ? run->GetRunCamera3d() : nullptr) {
+    m_pActionIndicator->PlaceAtWorldPoint(GetWorldCentre() + kIndicatorLift, *camera);
   }
 }
 
@@ -220,9 +218,9 @@ void zCVhShipHex::UpdatePowerIndicator() {
     return;
   }
   m_pPowerIndicator->SetEnergy(value, maximum);
-  const zCVhRunManager* run = GetRunManager();
-  if (const zCVhRunCamera* camera = run ? run->m_pCamera : nullptr) {
-    m_pPowerIndicator->PlaceAtWorldPoint(GetWorldCentre() + kIndicatorLift, camera->m_oCamera);
+  const zIVhShipRun* run = GetShipRun();
+  if (const zCCamera* camera = run ? run->GetRunCamera3d() : nullptr) {
+    m_pPowerIndicator->PlaceAtWorldPoint(GetWorldCentre() + kIndicatorLift, *camera);
   }
   if (!m_pPowerIndicator->IsVisible()) m_pPowerIndicator->SetVisibleNow(true);
 }
@@ -231,9 +229,10 @@ void zCVhShipHex::UpdatePowerIndicator() {
 // The hex menu.
 
 void zCVhShipHex::UpdatePopup() {
-  zCVhRunManager* run = GetRunManager();
-  if (run && run->m_oHudManager.m_pHexMenu && run->m_pCamera) {
-    run->m_oHudManager.m_pHexMenu->PlaceAtWorldPoint(GetWorldCentre(), run->m_pCamera->m_oCamera);
+  zIVhShipRun* run = GetShipRun();
+  const zCCamera* camera = run ? run->GetRunCamera3d() : nullptr;
+  if (camera && run->GetHudManager().m_pHexMenu) {
+    run->GetHudManager().m_pHexMenu->PlaceAtWorldPoint(GetWorldCentre(), *camera);
   }
   const zFloat structure = m_pSettings ? m_pSettings->m_fStructurePoint : 0.0f;
   const zInt32 nuts = m_pShip ? zInt32(m_pShip->m_fHexNuts) : 0;
