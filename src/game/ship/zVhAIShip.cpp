@@ -279,7 +279,7 @@ void zCVhAIShip::AnnounceDiscovery() {
   zCVhMessageBox* box = zVhAddFloatingMessage(run->GetShipMessages(), design->m_rEnableTex, text, true,
                                               kDiscoveryMessageTime, 0.0f, false, false);
   // The message's help page: the design's own, after the general pages.
-  zVhLeadToHelpPage(*box, *m_pRunManager, design->m_iDiscoveryIndex + kFirstShipHelpPage);
+  zVhLeadToHelpPage(*box, *run, design->m_iDiscoveryIndex + kFirstShipHelpPage);
 }
 
 void zCVhAIShip::StateDying(zInt32 event, const zSTimePair* time) {

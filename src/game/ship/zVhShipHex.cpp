@@ -756,7 +756,7 @@ void zCVhShipHex::UnlockKind() {
   }
   zCVhMessageBox* box = zVhAddFloatingMessage(run->GetShipMessages(), m_pSettings->m_rEnableTex, text, true,
                                               kUnlockMessageTime, 0.0f, false, false);
-  zVhLeadToLogbookEntry(*box, *GetRunManager(), index);
+  zVhLeadToLogbookEntry(*box, *run, index);
 }
 
 void zCVhShipHex::AddCollision() {

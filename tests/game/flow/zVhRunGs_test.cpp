@@ -127,7 +127,7 @@ TEST(zVhRunGs, AMessageBoxLeadsToTheRunStateOnTop) {
   zBuildTestRegistry(kRows);
   struct {
     const char* what;
-    void (*lead)(zCVhMessageBox&, const zCVhRunManager&, zInt32);
+    void (*lead)(zCVhMessageBox&, const zIVhHudRun&, zInt32);
     zUInt8 bLogbook, bHelp;
     zInt32 iCategory;
   } cases[] = {
