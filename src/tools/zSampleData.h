@@ -47,6 +47,8 @@ enum class zESamplePictureLook : zUInt8 {
   Flat,
   Framed,  // a frame line of the game's text colour, half blended, inset from the edges (panels)
   Title,   // framed, with the game's name across it in large letters of the title colour
+  Bubble,  // framed at its very edge: a speech bubble, whose speaker's name and text both stand
+           // inside its frame however far the bubble is stretched
 };
 
 // The colour and size of the sample pictures of the game's screens, by the folder under "UI\"

@@ -519,6 +519,10 @@ std::string StreamPath(std::string stream) {
 // Clear of the texels a reader of a panel's corner looks at.
 constexpr zUInt32 kFrameInset = 16;
 constexpr zUInt32 kFrameThickness = 4;
+// A bubble is stretched to its text's height, and its speaker's name stands in its top 32 rows: a
+// frame as far in as a panel's would cross that name.
+constexpr zUInt32 kBubbleFrameInset = 1;
+constexpr zUInt32 kBubbleFrameThickness = 3;
 
 // The large opaque panels go to the card compressed, four bits a texel, which keeps the data root
 // small.
@@ -550,10 +554,12 @@ void PaintPicture(zUInt8* rgba, const zSSamplePictureFamily& family, const std::
   }
   const zUInt8 frame[4] = {zUInt8(family.m_aColour[0] / 2), zUInt8((family.m_aColour[1] + 255) / 2),
                            zUInt8((family.m_aColour[2] + 237) / 2), 255};
-  for (zUInt32 y = kFrameInset; y + kFrameInset < h; ++y) {
-    for (zUInt32 x = kFrameInset; x + kFrameInset < w; ++x) {
-      const bool line = x < kFrameInset + kFrameThickness || x + kFrameInset + kFrameThickness >= w ||
-                        y < kFrameInset + kFrameThickness || y + kFrameInset + kFrameThickness >= h;
+  const bool bubble = family.m_eLook == zESamplePictureLook::Bubble;
+  const zUInt32 inset = bubble ? kBubbleFrameInset : kFrameInset;
+  const zUInt32 thickness = bubble ? kBubbleFrameThickness : kFrameThickness;
+  for (zUInt32 y = inset; y + inset < h; ++y) {
+    for (zUInt32 x = inset; x + inset < w; ++x) {
+      const bool line = x < inset + thickness || x + inset + thickness >= w || y < inset + thickness || y + inset + thickness >= h;
       if (line) std::memcpy(rgba + (y * w + x) * 4, frame, 4);
     }
   }
@@ -634,7 +640,7 @@ const zSSamplePictureFamily kPictureFamilies[] = {
     {"Communication\\UI_Communication_panel", {20, 44, 80, 255}, 1440, 1064, zESamplePictureLook::Framed},
     {"Communication\\UI_Communication_BKG", {20, 50, 100, 255}, 1280, 720},
     // The speech bubbles hold a line of text and its speaker's name.
-    {"Communication\\UI_Communication_Philactere", {28, 58, 96, 255}, 768, 128, zESamplePictureLook::Framed},
+    {"Communication\\UI_Communication_Philactere", {28, 58, 96, 255}, 768, 128, zESamplePictureLook::Bubble},
     {"HelpBook\\UI_HelpBook_panel.png", {48, 40, 70, 255}, 1440, 1064, zESamplePictureLook::Framed},
     // The help book's pages are drawn stretched to their 1280 x 728 window; the track page, the one
     // it opens on, in a colour of its own.
@@ -932,7 +938,9 @@ void zSamplePictureProbe(const std::string& stream, float& x, float& y) {
     else x = y = 0.1f;
   }
   else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Title) x = y = 0.5f;
-  else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Framed) y = 0.5f;
+  else if (zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Framed ||
+           zSamplePictureFamilyOf(stream).m_eLook == zESamplePictureLook::Bubble)
+    y = 0.5f;
 }
 
 std::vector<std::string> zGamePictureStreams() {

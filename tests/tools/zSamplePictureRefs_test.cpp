@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -169,6 +170,25 @@ TEST(zSamplePictures, AStarShowsOnlyItsStar) {
     const zUInt8* middle = pixel(image.m_uWidth / 2, image.m_uHeight / 2);
     EXPECT_EQ(middle[3], 255) << star.m_pszFile;
     EXPECT_EQ(middle[0] > middle[2] + 60, star.m_bLit) << star.m_pszFile << ": lit stars are gold, unlit grey";
+  }
+}
+
+// Dispatch's speech bubble is stretched to its text's height and shows its speaker's name in its top
+// rows: a frame drawn as far in as a panel's crossed that name, and at twice the height its text's
+// first line. Inside the frame's edge lies only the bubble's fill.
+TEST(zSamplePictures, ASpeechBubbleKeepsItsFrameAtItsEdge) {
+  zStartImageLibrary();
+  for (const char* file : {"UI_Communication_Philactere.png", "UI_Communication_Philactere_Right.png"}) {
+    const std::string path = std::string(ZTEST_SOURCE_DIR "/VoidResources/White/Ui/Communication/") + file;
+    zSRgbaImage image;
+    ASSERT_TRUE(zLoadImageFile(View(path), image)) << path;
+    const zUInt32 w = image.m_uWidth, h = image.m_uHeight, edge = 4;
+    const zUInt8* fill = image.m_pData + (std::size_t(h / 2) * w + w / 2) * 4;
+    int frameInside = 0;
+    for (zUInt32 y = edge; y + edge < h; ++y)
+      for (zUInt32 x = edge; x + edge < w; ++x)
+        if (std::memcmp(image.m_pData + (std::size_t(y) * w + x) * 4, fill, 4) != 0) ++frameInside;
+    EXPECT_EQ(frameInside, 0) << file << ": texels other than the fill more than " << edge << " in from its edge";
   }
 }
 
