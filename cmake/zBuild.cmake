@@ -156,34 +156,6 @@ function(z_static_library target)
   endif()
 endfunction()
 
-# z_add_library_part(<part> INTO <library> SOURCES <files...> DEPS <targets...> [NO_UNITY <file names...>])
-# One folder's share of a library whose folders call one another both ways, so that they cannot be
-# libraries of their own without a cycle. The part's name stays a target, an interface standing for
-# the whole library; z_end_library(<library>) makes the library of every part, after the last one.
-function(z_add_library_part part)
-  cmake_parse_arguments(ARG "" "INTO" "SOURCES;DEPS;NO_UNITY" ${ARGN})
-  z_batch_sources(${part} ARG_SOURCES "${ARG_NO_UNITY}")
-  set(sources "")
-  foreach(src IN LISTS ARG_SOURCES)
-    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND sources "${abs}")
-  endforeach()
-  set_property(GLOBAL APPEND PROPERTY Z_LIBRARY_PARTS_${ARG_INTO} ${part})
-  set_property(GLOBAL APPEND PROPERTY Z_LIBRARY_SOURCES_${ARG_INTO} ${sources})
-  set_property(GLOBAL APPEND PROPERTY Z_LIBRARY_DEPS_${ARG_INTO} ${ARG_DEPS})
-  add_library(${part} INTERFACE)
-  target_link_libraries(${part} INTERFACE ${ARG_INTO})
-endfunction()
-
-function(z_end_library library)
-  get_property(parts GLOBAL PROPERTY Z_LIBRARY_PARTS_${library})
-  get_property(sources GLOBAL PROPERTY Z_LIBRARY_SOURCES_${library})
-  get_property(deps GLOBAL PROPERTY Z_LIBRARY_DEPS_${library})
-  list(REMOVE_DUPLICATES deps)
-  list(REMOVE_ITEM deps ${parts} ${library})
-  z_static_library(${library} SOURCES ${sources} DEPS ${deps})
-endfunction()
-
 # z_add_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [NO_UNITY <file names...>]
 #            [OWN_PROCESS_PER_TEST] [RUN_ALONE] [SCREEN <width>x<height>])
 # RUN_ALONE: no other test runs at the same time (tests that change the shared display).

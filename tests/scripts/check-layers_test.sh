@@ -83,8 +83,8 @@ printf '#pragma once\n' > "$T/src/game/run/zVhRun.h"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/engine/scene/zGameStream.h"
 expect_failure "$T" "src/engine/scene/zGameStream.h:2: includes game/run/zVhRun.h of game, which is above engine/scene"
 
-# The game's libraries: zgamekit < zrunsettings < zhudwidgets < zgameplay (its parts zrun and zhud,
-# which include each other both ways) < zshipweapon. The HUD's folder holds two of them.
+# The game's libraries: zgamekit < zrunsettings < zhudwidgets < zhud < zrun < zshipweapon. The run
+# and the HUD's folders hold two of them each.
 make_game_tree() {
   local t=$1
   make_clean_tree "$t"
@@ -93,16 +93,16 @@ make_game_tree() {
   printf '#pragma once\n#include "game/kit/zVhKindOf.h"\n' > "$t/src/game/run/zVhPattern.h"
   printf '#include "game/run/zVhPattern.h"\n' > "$t/src/game/run/zVhPattern.cpp"
   printf '#pragma once\n#include "game/run/zVhPattern.h"\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/run/zVhRun.h"
-  printf '#pragma once\n#include "game/run/zVhRun.h"\n#include "game/hud/zVhPicture.h"\n' > "$t/src/game/hud/zVhHud.h"
+  printf '#pragma once\n#include "game/hud/zVhPicture.h"\n' > "$t/src/game/hud/zVhHud.h"
   printf '#pragma once\n#include "game/run/zVhPattern.h"\n' > "$t/src/game/hud/zVhPicture.h"
   printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/hud/zVhHudUnits.h"
-  printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$t/src/game/ship/zVhGun.h"
+  printf '#pragma once\n#include "game/hud/zVhHud.h"\n#include "game/run/zVhRun.h"\n' > "$t/src/game/ship/zVhGun.h"
   printf 'z_add_library(zgamekit\n  SOURCES\n    zVhKindOf.cpp\n  DEPS zgame)\n' > "$t/src/game/kit/CMakeLists.txt"
-  printf 'z_add_library_part(zrun INTO zgameplay\n  SOURCES\n    zVhRun.cpp\n  DEPS zrunsettings zgamekit)\n\nz_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit)\n' \
+  printf 'z_add_library(zrun\n  SOURCES\n    zVhRun.cpp\n  DEPS zhud zrunsettings zgamekit)\n\nz_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit)\n' \
     > "$t/src/game/run/CMakeLists.txt"
-  printf 'z_add_library(zhudwidgets\n  SOURCES\n    zVhPicture.cpp\n  DEPS zrunsettings)\n\nz_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHudUnits.h\n    zVhHud.cpp\n  DEPS zhudwidgets zgamekit)\n' \
+  printf 'z_add_library(zhudwidgets\n  SOURCES\n    zVhPicture.cpp\n  DEPS zrunsettings)\n\nz_add_library(zhud\n  SOURCES\n    zVhHudUnits.h\n    zVhHud.cpp\n  DEPS zhudwidgets zgamekit)\n' \
     > "$t/src/game/hud/CMakeLists.txt"
-  printf 'z_add_library(zshipweapon\n  SOURCES\n    zVhGun.cpp\n  DEPS zgameplay)\n' > "$t/src/game/ship/CMakeLists.txt"
+  printf 'z_add_library(zshipweapon\n  SOURCES\n    zVhGun.cpp\n  DEPS zrun zhud)\n' > "$t/src/game/ship/CMakeLists.txt"
 }
 make_game_tree "$T"
 out=$("$SCRIPT" "$T" 2>&1)
@@ -110,32 +110,33 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the game's clean tree fails (exit $rc): $out"
 
 # Upward includes: the run's settings reaching the HUD (a header goes with its .cpp, zVhPattern.h to
-# zrunsettings; one without, as zVhHud.h, to the first library of its folder), the HUD the weapons.
+# zrunsettings and zVhHud.h to zhud), the HUD the run it stands under.
 make_game_tree "$T"
 printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/run/zVhPattern.h"
-expect_failure "$T" "src/game/run/zVhPattern.h:2: includes game/hud/zVhHud.h of zgameplay, which is above zrunsettings"
+expect_failure "$T" "src/game/run/zVhPattern.h:2: includes game/hud/zVhHud.h of zhud, which is above zrunsettings"
 
 make_game_tree "$T"
-printf '#pragma once\n#include "game/run/zVhRun.h"\n#include "game/ship/zVhGun.h"\n' > "$T/src/game/hud/zVhHud.h"
-expect_failure "$T" "src/game/hud/zVhHud.h:3: includes game/ship/zVhGun.h of zshipweapon, which is above zgameplay"
+printf '#pragma once\n#include "game/hud/zVhPicture.h"\n#include "game/run/zVhRun.h"\n' > "$T/src/game/hud/zVhHud.h"
+expect_failure "$T" "src/game/hud/zVhHud.h:3: includes game/run/zVhRun.h of zrun, which is above zhud"
 
 # The HUD's widgets reaching the rest of the HUD, one folder and two libraries; a header without a
-# .cpp lies in the library that lists it (zVhHudUnits.h in zgameplay), else in its folder's first.
+# .cpp lies in the library that lists it (zVhHudUnits.h in zhud), else in its folder's first.
 make_game_tree "$T"
 printf '#pragma once\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/hud/zVhPicture.h"
-expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHud.h of zgameplay, which is above zhudwidgets"
+expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHud.h of zhud, which is above zhudwidgets"
 make_game_tree "$T"
 printf '#pragma once\n#include "game/hud/zVhHudUnits.h"\n' > "$T/src/game/hud/zVhPicture.h"
-expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHudUnits.h of zgameplay, which is above zhudwidgets"
+expect_failure "$T" "src/game/hud/zVhPicture.h:2: includes game/hud/zVhHudUnits.h of zhud, which is above zhudwidgets"
 
-# Upward links: the settings naming the play library, a part naming the weapons.
+# Upward links: the settings naming the run, the HUD naming the run on a continuation line.
 make_game_tree "$T"
-printf 'z_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit zgameplay)\n' > "$T/src/game/run/CMakeLists.txt"
-expect_failure "$T" "src/game/run/CMakeLists.txt:4: zrunsettings depends on zgameplay, which is above zrunsettings"
+printf 'z_add_library(zrun\n  SOURCES\n    zVhRun.cpp\n  DEPS zhud zrunsettings zgamekit)\n\nz_add_library(zrunsettings\n  SOURCES\n    zVhPattern.cpp\n  DEPS zgamekit zrun)\n' \
+  > "$T/src/game/run/CMakeLists.txt"
+expect_failure "$T" "src/game/run/CMakeLists.txt:9: zrunsettings depends on zrun, which is above zrunsettings"
 make_game_tree "$T"
-printf 'z_add_library_part(zhud INTO zgameplay\n  SOURCES\n    zVhHud.cpp\n  DEPS zgamekit\n       zshipweapon)\n' \
+printf 'z_add_library(zhud\n  SOURCES\n    zVhHud.cpp\n  DEPS zgamekit\n       zrun)\n' \
   > "$T/src/game/hud/CMakeLists.txt"
-expect_failure "$T" "src/game/hud/CMakeLists.txt:5: zhud depends on zshipweapon, which is above zgameplay"
+expect_failure "$T" "src/game/hud/CMakeLists.txt:5: zhud depends on zrun, which is above zhud"
 
 # A game library outside the chain.
 make_game_tree "$T"

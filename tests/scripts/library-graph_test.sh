@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks scripts/library-graph on small made-up trees (a cycle of two libraries, parts folded into
-# their library) and then on the real tree, whose libraries must form no cycle.
+# Checks scripts/library-graph on small made-up trees (a chain, a cycle of two libraries) and then on
+# the real tree, whose libraries must form no cycle.
 # Usage: library-graph_test.sh <library-graph script> <source root>
 set -u
 SCRIPT=$1
@@ -28,18 +28,6 @@ out=$("$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 1 ] || fail "a cycle exits $rc instead of 1: $out"
 grep -qxF "cycle: zhud zrun" <<< "$out" || fail "the cycle is not named: $out"
-
-# The same two folders as parts of one library: no cycle, and a library naming a part depends on
-# the whole library.
-make_tree
-printf 'z_add_library_part(zrun INTO zplay\n  SOURCES zRun.cpp\n  DEPS zcore zhud)\n' > "$T/src/run/CMakeLists.txt"
-printf 'z_add_library_part(zhud INTO zplay\n  SOURCES zHud.cpp\n  DEPS zrun zcore)\n' > "$T/src/hud/CMakeLists.txt"
-mkdir -p "$T/src/tools"
-printf 'z_add_library(ztools\n  SOURCES zTools.cpp\n  DEPS zhud)\n' > "$T/src/tools/CMakeLists.txt"
-out=$("$SCRIPT" "$T" 2>&1)
-rc=$?
-[ "$rc" -eq 0 ] || fail "parts of one library fail (exit $rc): $out"
-[ "$out" = $'zcore:\nzplay: zcore\nztools: zplay' ] || fail "the parts print: $out"
 
 # The real tree's libraries form no cycle.
 out=$("$SCRIPT" "$ROOT" 2>&1)

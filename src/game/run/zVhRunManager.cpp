@@ -29,6 +29,10 @@
 
 void zCVhRunManager::StaticConstructor(zCMetaClass* meta) { meta->SetLabel("Run Manager"_zl); }
 
+// The run manager is the one class that answers the ship's run interface, so the floors above the
+// run may have it back whole.
+zCVhRunManager* zCVhShipHex::GetRunManager() const { return static_cast<zCVhRunManager*>(GetShipRun()); }
+
 zCVhRunManager::~zCVhRunManager() {
   DetachCamera();
   // Spawn records outlive a scene torn down without a stop (their zones and level settings go with

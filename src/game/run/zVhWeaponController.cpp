@@ -261,7 +261,8 @@ zCVhGlobalPositioningNode* zCVhWeaponController::FindTarget(zFloat& fDistance, z
   const zCVec3 G = m_oFollower.m_am4World[0].GetTranslation();
   fDistance = FLT_MAX;
   m_v3PredictedPosition = G;
-  if (!m_pSettings || !m_pHex || !m_pHex->m_pShip || !m_pHex->m_pShip->m_pRunManager) return nullptr;
+  zCVhRunManager* run = m_pSettings && m_pHex ? m_pHex->GetRunManager() : nullptr;
+  if (!run) return nullptr;
   const zCVhWeaponControllerSettings& s = *m_pSettings;
   const zFloat m = (m_fUpperLimit + m_fLowerLimit) * 0.5f;
   const zFloat E = s.m_fWeaponDetectionExpandRatio * (m_fUpperLimit - m_fLowerLimit) * 0.5f;
@@ -270,7 +271,7 @@ zCVhGlobalPositioningNode* zCVhWeaponController::FindTarget(zFloat& fDistance, z
   const zCVec3 S(-C.m_fZ, 0.0f, C.m_fX);
 
   zCVhGlobalPositioningNode::zCNodeArray roots, candidates;
-  m_pHex->m_pShip->m_pRunManager->GetHostileEntityLists(m_iFaction, roots);
+  run->GetHostileEntityLists(m_iFaction, roots);
   const zFloat reach = s.m_fWeaponMaxRange * s.m_fWeaponDetectionExpandRatio;
   for (zCVhGlobalPositioningNode* root : roots) {
     const auto query = [&](zInt32 iKind) {

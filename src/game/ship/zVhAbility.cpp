@@ -87,8 +87,6 @@ zIVhAbility::~zIVhAbility() {
 
 zCGameScene* zIVhAbility::GetScene() const { return m_pLibrary ? m_pLibrary->m_pScene : nullptr; }
 
-zCVhRunManager* zIVhAbility::GetRunManager() const { return m_pLauncher ? m_pLauncher->m_pRunManager : nullptr; }
-
 zSVhAbilityInput zIVhAbility::ReadInput() const {
   zSVhAbilityInput in;
   const zIVhShipRun* run = GetShipRun();
@@ -245,11 +243,8 @@ template <class T>
 T* NewAbility(zCVhAbilityLauncher* launcher) {
   if (!launcher) return nullptr;
   T* ability = new T();
-  // The ability reads the launcher's run as it will once listed; Add lists it after its set-up.
-  ability->m_pLauncher = launcher;
-  const zIVhShipRun* run = ability->GetShipRun();
+  const zIVhShipRun* run = launcher->m_pRunManager;
   ability->m_pLibrary = run ? run->GetHudLibrary() : nullptr;
-  ability->m_pLauncher = nullptr;
   return ability;
 }
 
@@ -857,7 +852,7 @@ zCVhAbilityLauncher::~zCVhAbilityLauncher() {
   m_oCancelCallback = {};
 }
 
-void zCVhAbilityLauncher::Init(zCVhRunManager* pRunManager, zCGameScene* pScene) {
+void zCVhAbilityLauncher::Init(zIVhShipRun* pRunManager, zCGameScene* pScene) {
   m_pRunManager = pRunManager;
   m_pScene = pScene;
   m_oState.Set(*this, &zCVhAbilityLauncher::StateIdle, &kNoTime);

@@ -28,7 +28,6 @@ class zCAnimation;
 class zCBasic3dGraphNode;
 class zCParticlesEmitter3dObject;
 class zCVhLibraryGo;
-class zCVhRunManager;
 class zCVhShip;
 class zCVhShipHex;
 class zIDebugDrawer;
@@ -91,8 +90,7 @@ class zIVhAbility {
   zCVhAbilityOwnerCallback* GetOnConfirmed() { return &m_oOnConfirmed; }
   zCVhAbilityOwnerCallback* GetOnCancelled() { return &m_oOnCancelled; }
   zCGameScene* GetScene() const;
-  // The run manager of the launcher that owns the ability; null outside one.
-  zCVhRunManager* GetRunManager() const;
+  // The run of the launcher that owns the ability; null outside one.
   zIVhShipRun* GetShipRun() const;
   // The frame's input; nothing pressed outside a run.
   zSVhAbilityInput ReadInput() const;
@@ -415,7 +413,7 @@ class zCVhAbilityLauncher {
   virtual ~zCVhAbilityLauncher();
 
   // The run's start: idle, waiting for a request.
-  void Init(zCVhRunManager* pRunManager, zCGameScene* pScene);
+  void Init(zIVhShipRun* pRunManager, zCGameScene* pScene);
   // Every listed ability, newest first, then the release of the finished ones.
   void Update(const zSTimePair& time);
   // The run's end: every ability is released whatever its state, and the pending calls aimed at
@@ -439,7 +437,7 @@ class zCVhAbilityLauncher {
   zCVhAbilityCallback m_oRequestCallback;
   zCVhAbilityCallback m_oConfirmCallback;
   zCVhAbilityCallback m_oCancelCallback;
-  zCVhRunManager* m_pRunManager = nullptr;
+  zIVhShipRun* m_pRunManager = nullptr;
   zCGameScene* m_pScene = nullptr;
   zIVhAbility* m_pCurrent = nullptr;
   // Done abilities in the order they became done.
@@ -459,3 +457,5 @@ class zCVhAbilityLauncher {
 
   zCAbilityList m_lAbilities;
 };
+
+inline zIVhShipRun* zIVhAbility::GetShipRun() const { return m_pLauncher ? m_pLauncher->m_pRunManager : nullptr; }

@@ -1,7 +1,6 @@
 #include "game/ship/zVhPlayerShip.h"
 
 #include "engine/components/zGoCptSound.h"
-#include "game/run/zVhRunManager.h"
 #include "game/ship/zVhLibraryGo.h"
 
 namespace {
@@ -13,14 +12,6 @@ constexpr zInt32 kShipCloseSound = 3;
 constexpr zFloat kCoastRatio = 0.1f;
 
 }  // namespace
-
-// The run's view of itself for the ship's floor. Its members still hold the run manager itself, so
-// these stand where the run manager is known.
-zIVhShipRun* zCVhShip::GetShipRun() const { return m_pRunManager; }
-
-zIVhShipRun* zCVhShipHex::GetShipRun() const { return m_pShip ? m_pShip->GetShipRun() : nullptr; }
-
-zIVhShipRun* zIVhAbility::GetShipRun() const { return GetRunManager(); }
 
 zCVhPlayerShip::~zCVhPlayerShip() { StopSounds(); }
 

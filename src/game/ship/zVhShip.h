@@ -38,7 +38,6 @@ class zCVhMessageBoxManager;
 class zCVhRunCollisionManager;
 class zCVhRunData;
 class zCVhRunEntity;
-class zCVhRunManager;
 class zCVhShip;
 class zCVhShipGridPicto;
 class zCVhShipHexSettings;
@@ -243,7 +242,7 @@ class zCVhShip {
     return m_bShown && run && run->ShowsRangeDisplay();
   }
   // The run the ship flies in; null outside one.
-  zIVhShipRun* GetShipRun() const;
+  zIVhShipRun* GetShipRun() const { return m_pRunManager; }
 
   // A hex of the library's kind k on the cell; none when the entry has no settings or they create
   // nothing.
@@ -316,7 +315,7 @@ class zCVhShip {
   // The spawn data whose path the ship flies (none: no path), and the ship's place on it.
   zCVhSpawnData* m_pPath = nullptr;
   zCVhWaypointUserData m_oPathFollower;
-  zCVhRunManager* m_pRunManager = nullptr;
+  zIVhShipRun* m_pRunManager = nullptr;
   zInt32 m_iFaction = 0;
   zInt32 m_iPathState = 0;
   zCVec3 m_v3Position;

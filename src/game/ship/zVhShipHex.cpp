@@ -472,7 +472,7 @@ void zCVhShipHex::LeaveMachine(zFnState& machine) {
   machine = nullptr;
 }
 
-zCVhRunManager* zCVhShipHex::GetRunManager() const { return m_pShip ? m_pShip->m_pRunManager : nullptr; }
+zIVhShipRun* zCVhShipHex::GetShipRun() const { return m_pShip ? m_pShip->GetShipRun() : nullptr; }
 
 zCTNodeList<zCDeferredCall>* zCVhShipHex::GetCallList() const {
   const zIVhShipRun* run = GetShipRun();

@@ -296,9 +296,10 @@ class zCVhShipHex {
   template <class TValue>
   void PostTo(zCMemberCallback& receiver, TValue value);
   zCTNodeList<zCDeferredCall>* GetCallList() const;
-  zCVhRunManager* GetRunManager() const;
   // The run of the hex's ship; null outside one.
   zIVhShipRun* GetShipRun() const;
+  // The same run as its manager, for the floors above the run, which define it.
+  zCVhRunManager* GetRunManager() const;
   bool IsOnPlayerShip() const;
   bool IsInRun() const;
 
