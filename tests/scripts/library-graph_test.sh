@@ -17,14 +17,14 @@ make_tree() {
 }
 
 make_tree
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "a chain fails (exit $rc): $out"
 [ "$out" = $'zcore:\nzhud: zcore zrun\nzrun: zcore' ] || fail "the chain prints: $out"
 
 # The run naming the HUD back: a cycle, named once.
 printf 'z_add_library(zrun\n  SOURCES zRun.cpp\n  DEPS zcore\n       zhud)\n' > "$T/src/run/CMakeLists.txt"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 1 ] || fail "a cycle exits $rc instead of 1: $out"
 grep -qxF "cycle: zhud zrun" <<< "$out" || fail "the cycle is not named: $out"
@@ -36,12 +36,12 @@ printf 'z_add_library_part(zrun INTO zplay\n  SOURCES zRun.cpp\n  DEPS zcore zhu
 printf 'z_add_library_part(zhud INTO zplay\n  SOURCES zHud.cpp\n  DEPS zrun zcore)\n' > "$T/src/hud/CMakeLists.txt"
 mkdir -p "$T/src/tools"
 printf 'z_add_library(ztools\n  SOURCES zTools.cpp\n  DEPS zhud)\n' > "$T/src/tools/CMakeLists.txt"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "parts of one library fail (exit $rc): $out"
 [ "$out" = $'zcore:\nzplay: zcore\nztools: zplay' ] || fail "the parts print: $out"
 
-# The real tree's libraries form no cycle.
+# The real tree's libraries form no cycle, the script started as a command (by its own first line).
 out=$("$SCRIPT" "$ROOT" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the source tree's libraries have a cycle (exit $rc):
