@@ -54,7 +54,7 @@ for value in 1.4 0.8 1.3 0.9 0.7; do heap+=("$(run BM_HeapSmall engine_over_glib
 write "$A" heap_bench "${heap[@]}" "$(aggregate BM_HeapSmall mean 5 engine_over_glibc 1.02)" \
   "$(aggregate BM_HeapSmall median 5 engine_over_glibc 0.9)" \
   "$(aggregate BM_HeapSmall stddev 5 engine_over_glibc 0.3)"
-out=$(python3 "$SCRIPT" "$A")
+out=$("$PYTHON" "$SCRIPT" "$A")
 
 expect_line "$out" '^gamecalls_bench +BM_CallScheduler +scheduler_over_multimap 1\.20 +<= 1\.50$'
 expect_line "$out" '^ui_layout_bench +BM_LayOutTree +layout_over_plain 2\.50 +<= 2\.00 MISSED$'
@@ -80,11 +80,11 @@ fi
 # A median asked of five runs is not read from one.
 B="$WORK/b"
 write "$B" heap_bench "$(run BM_HeapSmall engine_over_glibc 0.5)"
-out=$(python3 "$SCRIPT" "$B")
+out=$("$PYTHON" "$SCRIPT" "$B")
 expect_line "$out" \
   '^heap_bench +BM_HeapSmall +engine_over_glibc 0\.50 +<= 1\.00 MISSED: 1 run\(s\), not the median of 5$'
 
-[ "$(python3 "$SCRIPT" --repetitions heap_bench)" = 5 ] || fail "heap_bench is not run five times"
-[ "$(python3 "$SCRIPT" --repetitions array_bench)" = 1 ] || fail "a program without a target is not run once"
+[ "$("$PYTHON" "$SCRIPT" --repetitions heap_bench)" = 5 ] || fail "heap_bench is not run five times"
+[ "$("$PYTHON" "$SCRIPT" --repetitions array_bench)" = 1 ] || fail "a program without a target is not run once"
 
 finish bench-summary

@@ -31,7 +31,7 @@ make_clean_tree() {
 # expect_failure <tree> <line the script must print>
 expect_failure() {
   local out rc
-  out=$("$SCRIPT" "$1" 2>/dev/null)
+  out=$("$PYTHON" "$SCRIPT" "$1" 2>/dev/null)
   rc=$?
   [ "$rc" -eq 1 ] || fail "exit code $rc instead of 1 for: $2"
   grep -qxF -- "$2" <<< "$out" || fail "missing line '$2' in output: $out"
@@ -40,7 +40,7 @@ expect_failure() {
 T="$WORK/tree"
 
 make_clean_tree "$T"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the clean tree fails (exit $rc): $out"
 [ -z "$out" ] || fail "the clean tree prints: $out"
@@ -72,7 +72,7 @@ mkdir -p "$T/src/game/run" "$T/src/game/hud" "$T/src/game/kit"
 printf '#pragma once\n' > "$T/src/game/kit/zVhKindOf.h"
 printf '#pragma once\n#include "game/kit/zVhKindOf.h"\n#include "game/hud/zVhHud.h"\n' > "$T/src/game/run/zVhRun.h"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/game/hud/zVhHud.h"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "game folders naming each other fail (exit $rc): $out"
 printf '#pragma once\n#include "game/run/zVhRun.h"\n' > "$T/src/game/kit/zVhKindOf.h"
@@ -105,7 +105,7 @@ make_game_tree() {
   printf 'z_add_library(zshipweapon\n  SOURCES\n    zVhGun.cpp\n  DEPS zrun zhud)\n' > "$t/src/game/ship/CMakeLists.txt"
 }
 make_game_tree "$T"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the game's clean tree fails (exit $rc): $out"
 
@@ -149,7 +149,7 @@ mkdir -p "$T/src/engine/unplaced"
 printf '#pragma once\n' > "$T/src/engine/unplaced/zUnplaced.h"
 expect_failure "$T" "src/engine/unplaced/zUnplaced.h: lies in no folder of the layer order"
 
-# The real tree keeps the order.
+# The real tree keeps the order, the script started as a command (by its own first line).
 out=$("$SCRIPT" "$ROOT" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the source tree breaks the order (exit $rc):

@@ -22,7 +22,7 @@ printf '#pragma once\n' > "$G/kit/D.h"
 # A neighbour named without its folder, and a header that does not exist, are read as such.
 printf '#include "D.h"\n#include "game/kit/Gone.h"\n' > "$G/kit/D.cpp"
 
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the tree exits $rc: $out"
 expected='set of 3 units: hud 1, run 1, ship 1
@@ -39,11 +39,11 @@ $out"
 
 # Without the ship's include of the run, the round is a chain: no set.
 printf '#include "game/ship/C.h"\n' > "$G/ship/C.cpp"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 grep -q '^set of' <<< "$out" && fail "a chain prints a set: $out"
 grep -qxF 'includes ship -> run: 1' <<< "$out" && fail "a removed include is counted: $out"
 
-# A tree without a game folder is refused.
+# A tree without a game folder is refused, the script started as a command (by its own first line).
 out=$("$SCRIPT" "$WORK/none" 2>&1)
 rc=$?
 [ "$rc" -eq 2 ] || fail "a tree without src/game exits $rc instead of 2: $out"

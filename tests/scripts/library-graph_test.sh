@@ -17,19 +17,19 @@ make_tree() {
 }
 
 make_tree
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "a chain fails (exit $rc): $out"
 [ "$out" = $'zcore:\nzhud: zcore zrun\nzrun: zcore' ] || fail "the chain prints: $out"
 
 # The run naming the HUD back: a cycle, named once.
 printf 'z_add_library(zrun\n  SOURCES zRun.cpp\n  DEPS zcore\n       zhud)\n' > "$T/src/run/CMakeLists.txt"
-out=$("$SCRIPT" "$T" 2>&1)
+out=$("$PYTHON" "$SCRIPT" "$T" 2>&1)
 rc=$?
 [ "$rc" -eq 1 ] || fail "a cycle exits $rc instead of 1: $out"
 grep -qxF "cycle: zhud zrun" <<< "$out" || fail "the cycle is not named: $out"
 
-# The real tree's libraries form no cycle.
+# The real tree's libraries form no cycle, the script started as a command (by its own first line).
 out=$("$SCRIPT" "$ROOT" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "the source tree's libraries have a cycle (exit $rc):

@@ -1,8 +1,10 @@
 # What the tests of the scripts share, sourced by each: a scratch folder removed at exit, the count of
-# failed checks, and the closing line.
+# failed checks, the interpreter and the closing line.
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+# The interpreter the scripts are run on (tests/CMakeLists.txt): python3 when run by hand.
+PYTHON=${ZTEST_PYTHON:-python3}
 
 fail() {
   echo "FAILED: $*"
