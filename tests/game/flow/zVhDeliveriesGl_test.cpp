@@ -4,9 +4,10 @@
 // board; the pilot picks the delivery (its company's tab, then its button), clicks Start, reads
 // dispatch's briefing and clicks Next, places the warm-up's free modules by clicks on cells the
 // preview shows green, clicks Launch and flies. The game's clock is stepped a tenth of a second a
-// frame, each frame drawn. What the pilot and the test read (screen positions, the preview's
-// colour, the phases, the boards, the texts, the run's clock, the outcome) comes from the window
-// tree and the scene, never from a call into the run.
+// frame; while the ship flies, the view is drawn for the frames read back (zVhDrawsTheView). What
+// the pilot and the test read (screen positions, the preview's colour, the phases, the boards, the
+// texts, the run's clock, the outcome) comes from the window tree and the scene, never from a call
+// into the run.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -115,6 +116,7 @@ struct zSDeliveryFlight {
   bool zonesLeft = false;  // zones still waiting when the track's end was reached
   zSVhSeenInRun seen;
   int probes = 0, flatFrames = 0, firstFlat = -1;
+  bool flying = false;  // in the run's play phase at the last frame
   bool scoreShown = false;
   int playSeconds = -1;  // the run's clock on its console as the score board opens
   zUInt32 stars = 0;
@@ -227,6 +229,7 @@ void InTheRun(zSDeliveryFlight& flight, zCVhRunGs& state) {
       flight.builtMost = std::max(flight.builtMost, built);
     }
     flight.played = true;
+    flight.flying = true;
     flight.seen.Probe(manager);
     if (order) BuildInTheRun(flight, manager, *order);
   } else if (state.IsPhase(&zCVhRunGs::GameOverPhase)) {
@@ -275,14 +278,15 @@ void Fly(zCGfxView& view, zIGame& game) {
   zSDeliveryFlight& flight = g_oFlight;
   if (flight.frames == 0) flight.profileSaved = SaveTheProfile();
   // The last frame, still in the back buffer: the software driver presents by copying.
-  if (flight.inRun && flight.frames % 10 == 9) {
+  if (flight.inRun && zVhProbedFrame(flight.frames)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     ++flight.probes;
     if (zVhFlatFrame(view) && ++flight.flatFrames == 1) flight.firstFlat = flight.frames;
   }
-  zRenderGameViewLayers(view, game);
+  if (zVhDrawsTheView(flight.flying, flight.frames)) zRenderGameViewLayers(view, game);
   ++flight.frames;
+  flight.flying = false;
   if (!dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
   g_oHand.m_bEscape = false;
   g_oHand.m_iKey = 0;

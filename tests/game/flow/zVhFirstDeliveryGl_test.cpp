@@ -1,12 +1,13 @@
 // The whole program on the sample data root, played by a pilot who uses only what a player has:
 // the pointer (moves and left clicks through the main window's events and the key source) and
-// Escape. The game's clock is stepped a tenth of a second a frame, each frame drawn. A new profile
-// sits through the intro without touching anything: its cinematic ends, the ship flies to the
-// track's end, and the campaign board comes by itself. The pilot then picks the first delivery on
+// Escape. The game's clock is stepped a tenth of a second a frame. A new profile sits through the
+// intro without touching anything: its cinematic ends, the ship flies to the track's end, and the
+// campaign board comes by itself. The pilot then picks the first delivery on
 // the mission board, clicks its start, reads dispatch's briefing and clicks Next, picks each free
 // module in the warm-up and clicks it onto a cell where the preview shows green, clicks Start and
-// flies. What the pilot and the test read (screen positions, the preview's colour, the phases, the
-// texts, the outcome) comes from the window tree and the scene, never from a call into the run.
+// flies; while a ship flies, the view is drawn for the frames read back (zVhDrawsTheView). What the
+// pilot and the test read (screen positions, the preview's colour, the phases, the texts, the
+// outcome) comes from the window tree and the scene, never from a call into the run.
 
 #include "game/flow/zVhProgramStart.h"
 
@@ -99,6 +100,7 @@ struct zSPilotRun {
   int briefingNextClicks = 0;
   // The warm-up's free modules clicked onto cells the preview shows green.
   zSVhWarmupHand hand;
+  bool flying = false;  // a run's ship flying (the intro's or a delivery's) at the last frame
 };
 zSPilotRun g_oPilotRun;
 zSPilotRun g_oSecondRun;
@@ -131,7 +133,7 @@ void PlayTheWarmup(zSPilotRun& run, zCVhRunGs& state) {
 void Fly(zCGfxView& view, zIGame& game) {
   zSPilotRun& run = g_oPilotRun;
   // The last frame, still in the back buffer: the software driver presents by copying.
-  if (run.frames % 10 == 9 && run.stage >= 1) {
+  if (zVhProbedFrame(run.frames) && run.stage >= 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     ++run.probes;
@@ -140,8 +142,9 @@ void Fly(zCGfxView& view, zIGame& game) {
       run.firstFlatStage = run.stage;
     }
   }
-  zRenderGameViewLayers(view, game);
+  if (zVhDrawsTheView(run.flying, run.frames)) zRenderGameViewLayers(view, game);
   ++run.frames;
+  run.flying = false;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
   g_oPilot.m_bEscape = false;
@@ -161,6 +164,7 @@ void Fly(zCGfxView& view, zIGame& game) {
     if (pRun->m_bIntroRun) {
       // Nothing pressed: the intro ends by itself.
       run.stage = 1;
+      run.flying = true;
       ++run.introFrames;
       run.introCinematic = run.introCinematic || (pRun->m_pIntroCinematic && pRun->m_pIntroCinematic->Sc_IsPlayingCinematic());
     } else if (run.stage >= 5) {
@@ -169,6 +173,7 @@ void Fly(zCGfxView& view, zIGame& game) {
       if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
         PlayTheWarmup(second, *pRun);
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        run.flying = true;
         second.played = true;
         second.seen.Probe(manager);
       } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {
@@ -190,6 +195,7 @@ void Fly(zCGfxView& view, zIGame& game) {
       if (pRun->IsPhase(&zCVhRunGs::WarmupPhase)) {
         PlayTheWarmup(run, *pRun);
       } else if (pRun->IsPhase(&zCVhRunGs::PlayPhase)) {
+        run.flying = true;
         run.played = true;
         run.seen.Probe(manager);
       } else if (pRun->IsPhase(&zCVhRunGs::GameOverPhase)) {

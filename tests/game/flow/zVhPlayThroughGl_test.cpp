@@ -300,6 +300,14 @@ class zCPlayer {
     }
   }
 
+  // Whether the next frame's look may read the frame drawn now back: the step's screen has stayed
+  // ready long enough to be taken, or the step is about to be given up on with a picture.
+  bool MayLookNext() const {
+    if (m_uStep >= m_aSteps.size()) return false;
+    const zSStep& step = m_aSteps[m_uStep];
+    return m_iReadyFrames >= step.settleFrames || m_iStepFrames >= kFramesPerScreen * step.patience;
+  }
+
   // Ends the walk where it stands: what was shown (each text at its top left), and a picture of it.
   void GiveUp(const std::string& why) {
     std::string shown;
@@ -367,9 +375,18 @@ void ReportUnresolved(const zCString& path) {
   if (g_pPlayer) g_pPlayer->m_asUnresolved.emplace_back(path.GetText(), path.GetLength());
 }
 
+// Whether the ship of a delivery flies: the run's play phase, where the next look is all that reads
+// the pixels.
+bool AShipFlies(zIGame& game) {
+  const auto* pRun = dynamic_cast<zCVhRunGs*>(game.GetTopState());
+  return pRun && pRun->IsPhase(&zCVhRunGs::PlayPhase);
+}
+
 void PlayFrame(zCGfxView& view, zIGame& game) {
   if (g_pPlayer) g_pPlayer->Look(view, game);
-  zRenderGameViewLayers(view, game);
+  // A flying ship's frames are read back only by a look at its screen: the view's layers, most of
+  // what the software driver draws, are drawn for the frame a look may read and skipped otherwise.
+  if (!g_pPlayer || !AShipFlies(game) || g_pPlayer->MayLookNext()) zRenderGameViewLayers(view, game);
 }
 
 // The program on the sample data root, its saves in the test's folder, played by the player; its

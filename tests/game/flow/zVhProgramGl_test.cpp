@@ -412,12 +412,20 @@ void PlayTheIntro(zSDeliveryRun& run, zCVhRunGs& state) {
   }
 }
 
+// A delivery's ship flying its track. These runs read no pixels then (only the story's, the
+// warm-up's and the game-over boards'), and the view's layers are most of what the software driver
+// draws in a frame: they are drawn in every other phase only.
+bool AShipFlies(zIGame& game) {
+  const auto* pRun = dynamic_cast<zCVhRunGs*>(game.GetTopState());
+  return pRun && pRun->IsPhase(&zCVhRunGs::PlayPhase);
+}
+
 void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   zSDeliveryRun& run = g_oDelivery;
   if (auto* pIntro = dynamic_cast<zCVhRunGs*>(game.GetTopState());
       pIntro && pIntro->m_bIntroRun && pIntro->m_pGameScene && pIntro->IsPhase(&zCVhRunGs::IntroPhase))
     ProbeTheStory(run, *pIntro, view);
-  zRenderGameViewLayers(view, game);
+  if (!AShipFlies(game)) zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
@@ -590,7 +598,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
       run.reasonId = pOver->m_iGameOverReason;
     }
   }
-  zRenderGameViewLayers(view, game);
+  if (!AShipFlies(game)) zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -163,8 +164,17 @@ inline size_t zScreenColourCount(int width, int height, std::vector<zUInt8>* pRg
   std::vector<zUInt8> rgba(size_t(width) * size_t(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  std::set<zUInt32> colours;
-  for (size_t i = 0; i < rgba.size(); i += 4) colours.insert(zUInt32(rgba[i]) << 16 | zUInt32(rgba[i + 1]) << 8 | rgba[i + 2]);
+  // A bit for each of the 2^24 colours: a tree of the colours cost a node per new colour and a walk
+  // per pixel, millions of them at the largest screen.
+  std::vector<std::uint64_t> seen(std::size_t(1) << 18);
+  size_t colours = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    const zUInt32 colour = zUInt32(rgba[i]) << 16 | zUInt32(rgba[i + 1]) << 8 | rgba[i + 2];
+    std::uint64_t& word = seen[colour >> 6];
+    const std::uint64_t bit = std::uint64_t(1) << (colour & 63);
+    colours += (word & bit) == 0 ? 1 : 0;
+    word |= bit;
+  }
   if (pRgba) *pRgba = std::move(rgba);
-  return colours.size();
+  return colours;
 }

@@ -36,6 +36,15 @@
 #include <cmath>
 #include <vector>
 
+// A flight reads its frames back every tenth frame (zVhFlatFrame on the frame presented last).
+// While the ship flies, that is all that reads its pixels: the pilot reads the scene and the window
+// tree. The software driver's drawing of the view's layers is most of a frame's cost, so a flight
+// draws them only for the frames read back, and for every frame off the flight (boards, menus,
+// warm-up), where a click or a look may follow any frame. The window tree is drawn every frame.
+constexpr int kVhProbePeriod = 10;
+inline bool zVhProbedFrame(int iFrame) { return iFrame % kVhProbePeriod == kVhProbePeriod - 1; }
+inline bool zVhDrawsTheView(bool bFlying, int iFrame) { return !bFlying || zVhProbedFrame(iFrame + 1); }
+
 // Whether the frame in the read buffer is one flat colour: every channel within a few steps over the
 // whole view.
 inline bool zVhFlatFrame(const zCGfxView& view) {
