@@ -244,7 +244,25 @@ void zCViewRenderLayer::Update(zCGfxView& view) {
   m_pScene->SubmitObjects(*this);
 }
 
+bool zCViewRenderLayer::HasNothingToDraw() const {
+  if (!m_oActiveShadowLayers.IsEmpty()) return false;
+  for (const zCRenderPass* pPass : m_apPasses) {
+    const auto* pBucket = dynamic_cast<const zCBucketRenderPass*>(pPass);
+    if (!pBucket || pBucket->GetEntryCount() != 0) return false;
+  }
+  return true;
+}
+
 void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
+  const bool bBounds = g_oRenderSettings.m_bShowSceneBounds && m_pScene;
+  if (m_bKeepColor && m_bDepthUnreadAfter && !bBounds && HasNothingToDraw()) {
+    // The clear of a depth buffer that nothing draws into or reads afterwards: on the software
+    // driver a pass over every tile of the target for no pixel. What the drawing would have done to
+    // the shadow lists is done, though none was active.
+    m_oAttachedShadowLayers.MoveAllToEnd(m_oActiveShadowLayers);
+    m_bUpdatedNotDrawn = 0;
+    return;
+  }
   if (!m_oActiveShadowLayers.IsEmpty()) {
     m_bBusy = 1;
     for (zIRenderLayer* p = m_oActiveShadowLayers.Begin(); !zCRenderLayerList::AtEnd(p); p = p->m_pNext)
@@ -272,7 +290,7 @@ void zCViewRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
     pModule->SetViewMatrix(m_mView);
   }
   for (zCRenderPass* pPass : m_apPasses) pPass->Render(context);
-  if (g_oRenderSettings.m_bShowSceneBounds && m_pScene && pModule) {
+  if (bBounds && pModule) {
     if (zIDebugDrawer* pDrawer = pModule->GetDebugDrawer()) m_pScene->DrawBounds(*pDrawer);
   }
   if (pModule) pModule->BindDefaultFramebuffer();

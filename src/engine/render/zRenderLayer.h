@@ -145,6 +145,9 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   // one), with the scene bounds view after them when the settings ask for it, and binds the window
   // again.
   void Render(zCRenderLayerSet& set, zCGfxView& view) override;
+  // No shadow this frame, and every pass a mesh list without an entry (a pass of another kind may
+  // draw without meshes).
+  bool HasNothingToDraw() const;
 
   // The target, the default material and the passes' materials.
   void ReleaseResources() override;
@@ -192,6 +195,9 @@ class zCViewRenderLayer : public zCDependantRenderLayer {
   zUInt8 m_bUseOwnClearColor = 0;
   zCColor m_cClearColor{1.0f, 1.0f, 1.0f, 1.0f};
   zUInt8 m_bKeepDepth = 0;                        // the depth buffer is not cleared
+  // No layer after this one reads its target's depth. A layer that keeps its colour and has nothing
+  // to draw then leaves the target untouched: its depth clear would serve no draw.
+  zUInt8 m_bDepthUnreadAfter = 0;
   zCMatrix4 m_mView;
   zCMatrix4 m_mProjection;
   zCFrustum m_oFrustum;

@@ -191,6 +191,8 @@ void zCVhGame::CreateRenderPipeline(zCGfxView* pView) {
 
   zCViewRenderLayer* pFront = NewSceneLayer(set, "frontScene"_zl, &m_oFrontCamera);
   pFront->m_bKeepColor = 1;
+  // The last view into the window: only the window tree follows it, and that draws without depth.
+  pFront->m_bDepthUnreadAfter = 1;
   m_pFrontSceneLayer = pFront;
   zCDependantRenderLayer* pLast = NewLayer<zCDependantRenderLayer>(set, "CombineThenFront"_zl);
   pLast->m_apInputs.Append(pCombine ? static_cast<zIRenderLayer*>(pCombine) : pBackThenScene);

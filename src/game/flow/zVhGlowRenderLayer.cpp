@@ -15,12 +15,8 @@ void zCVhGlowRenderLayer::Render(zCRenderLayerSet& set, zCGfxView& view) {
   // Blank: the clear is black and nothing draws over it, neither a shadow nor a pass that could
   // draw without meshes (only mesh lists are known to be empty).
   const zCColor& clear = m_bUseOwnClearColor ? m_cClearColor : m_cCameraColor;
-  bool bBlank = !m_bKeepColor && clear.m_fR == 0.0f && clear.m_fG == 0.0f && clear.m_fB == 0.0f &&
-                m_oActiveShadowLayers.IsEmpty() && !m_hRenderTarget.IsEmpty();
-  for (zUInt32 i = 0; bBlank && i < m_apPasses.GetCount(); ++i) {
-    const auto* pPass = dynamic_cast<const zCBucketRenderPass*>(m_apPasses[i]);
-    bBlank = pPass && pPass->GetEntryCount() == 0;
-  }
+  const bool bBlank = !m_bKeepColor && clear.m_fR == 0.0f && clear.m_fG == 0.0f && clear.m_fB == 0.0f &&
+                      !m_hRenderTarget.IsEmpty() && HasNothingToDraw();
   if (bBlank && m_bBlank && zStampRenderTarget(zRenderTargetOf(m_hRenderTarget)) == m_oBlankStamp) {
     // Still black from the frame that cleared it, and only this layer draws into it. What the
     // drawing would have done to the shadow lists is done, though none was active.

@@ -326,6 +326,35 @@ TEST_F(RenderPasses, TheClearColourIsTheLayersOwnElseTheCamerasAndKeepFlagsSkipT
   EXPECT_TRUE(m_module.Last(zRENDER_CALL_CLEAR)->m_acColours[0] == zCColor(0.0f, 0.0f, 0.0f, 0.0f)) << "the front layer's camera colour";
 }
 
+// A front layer over kept colour whose depth no later layer reads draws nothing at all while it has
+// nothing to draw; every other layer clears as its flags say.
+TEST_F(RenderPasses, AnEmptyLayerOverKeptColourWithItsDepthUnreadAfterLeavesItsTargetAlone) {
+  struct Case {
+    const char* what;
+    bool keepColor, depthUnreadAfter, item;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"nothing to draw, depth unread after", true, true, false, {}},
+      {"nothing to draw, a later layer may read the depth", true, false, false, {"view front", "clear depth", "window"}},
+      {"an object to draw", true, true, true, {"view front", "clear depth", "state blend 0", "draw 1.000000", "window"}},
+      {"the colour is cleared", false, true, false, {"view front", "clear colour depth", "window"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zCRenderLayerSet set;
+    zCViewRenderLayer* front = NewViewLayer(set, "front");
+    front->m_bKeepColor = c.keepColor ? 1 : 0;
+    front->m_bDepthUnreadAfter = c.depthUnreadAfter ? 1 : 0;
+    set.SortLayers();
+    if (c.item) {
+      ASSERT_TRUE(front->SubmitObject(ItemAt(1.0f, &m_opaque), nullptr));
+    }
+    m_module.ClearCalls();
+    zRenderTopLayers(set, m_view);
+    EXPECT_EQ(PassLog(m_module), c.log);
+  }
+}
+
 TEST_F(RenderPasses, ALayerTargetFollowsTheViewByItsScale) {
   zCRenderLayerSet set;
   zCViewRenderLayer* layer = NewViewLayer(set, "half");

@@ -172,6 +172,10 @@ TEST_F(zVhGameOnAView, ThePipelineIsTwelveLayersWithTheirInputsAndTargets) {
   EXPECT_EQ(TargetOf("combineBackAndBlur"), nullptr) << "the combine writes the window";
   EXPECT_EQ(TargetOf("frontScene"), nullptr);
   EXPECT_EQ(m_game.m_pFrontSceneLayer->m_bKeepColor, 1);
+  EXPECT_EQ(m_game.m_pFrontSceneLayer->m_bDepthUnreadAfter, 1) << "the last view into the window";
+  for (const char* name : {"backScene", "scene", "glow"})
+    EXPECT_EQ(dynamic_cast<const zCViewRenderLayer*>(zFindRenderLayer(set, zCStringView::FromSz(name)))->m_bDepthUnreadAfter, 0)
+        << name << ": a later layer draws over its depth";
   EXPECT_EQ(zFindRenderLayer(set, "CombineThenFront"_zl)->m_bOutput, 1);
   ASSERT_NE(m_game.m_pGlowBlend, nullptr);
   EXPECT_EQ(*m_game.m_pGlowBlend, zCVec4(1.0f, 1.0f, 1.0f, 1.0f));
