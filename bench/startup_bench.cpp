@@ -5,8 +5,9 @@
 //   with a GL context of the program's pixel format that only clears and swaps: what any program
 //   pays here. Twice, as a player's starts come: the first-ever start, with the GL driver's cache of
 //   compiled shaders empty and the cooked cache emptied of every copy the program makes itself (the
-//   run cooks those it loads; the textures' copies stay, since only the data generator decodes
-//   images), and the usual start that follows it, with both caches as the run before left them. The
+//   run cooks those it loads; the copies of textures and of the game's text workbooks stay, since
+//   only the data generator decodes images and compiles the workbooks), and the usual start that
+//   follows it, with both caches as the run before left them. The
 //   driver keeps its shader cache as it does on a player's machine, but in a folder beside this
 //   benchmark (never the user's own), emptied before every first-ever start.
 // - Frame: the menu level's whole frame (update, layers, text, swap) over the level's meshes drawn
@@ -457,13 +458,19 @@ bool RunProgramStages(Values& out) {
   return true;
 }
 
-// Every cooked copy the program makes itself goes; those of textures stay, since the program
-// cannot make them (it reads images only as the generator cooked them).
+// Every cooked copy the program makes itself goes; those of textures and the compiled text
+// workbooks (a main file and its column files) stay, since the program cannot make them: it reads
+// images and workbooks only as the generator cooked and compiled them, and a start without the
+// workbooks is not a player's start (it tells each one missing).
+bool MadeByTheGeneratorOnly(const std::string& path) {
+  return path.ends_with(".Texture.gen") || path.find(".LocalText.gen") != std::string::npos;
+}
+
 void EmptyCookedCache(const std::string& root) {
   std::error_code error;
   std::vector<std::filesystem::path> made;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "_Cooking", error))
-    if (entry.is_regular_file() && !entry.path().string().ends_with(".Texture.gen")) made.push_back(entry.path());
+    if (entry.is_regular_file() && !MadeByTheGeneratorOnly(entry.path().string())) made.push_back(entry.path());
   for (const std::filesystem::path& path : made) std::filesystem::remove(path, error);
 }
 

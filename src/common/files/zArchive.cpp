@@ -10,6 +10,7 @@
 #include "common/reflection/zMetaClass.h"
 #include "common/reflection/zReflectMembers.h"
 #include "common/reflection/zSerializer.h"
+#include "platform/files/zsysFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -479,10 +480,40 @@ zCString zCookedSourceNotePath(const zCStringView& cookedPath) {
   return note;
 }
 
+namespace {
+
+// The file as the system last left it: size, modification and change times, file number. Any
+// write changes the change time, which no program can set back.
+bool SourceStamp(const zCStringView& sourcePath, zCString& out) {
+  zsys::FileInfo info;
+  if (!zsys::GetFileInfo(zCString(sourcePath).GetText(), &info)) return false;
+  out.Format("%llu %lld.%09lld %lld.%09lld %llu", (unsigned long long)info.size, (long long)info.modifyTime,
+             (long long)info.modifyTimeNs, (long long)info.changeTime, (long long)info.changeTimeNs,
+             (unsigned long long)info.fileId);
+  return true;
+}
+
+// The note's content part: its first two words.
+zCStringView NoteContent(const zCString& note) {
+  const zCStringView all(note);
+  zUInt32 spaces = 0, end = 0;
+  while (end < all.GetLength() && !(all.GetText()[end] == ' ' && ++spaces == 2)) ++end;
+  return zCStringView(all.GetText(), end);
+}
+
+}  // namespace
+
 bool zDescribeCookedSource(const zCStringView& sourcePath, zCString& out) {
+  // Taken before the read: a write during it leaves a stamp that no longer matches.
+  zCString stamp;
+  const bool stamped = SourceStamp(sourcePath, stamp);
   zCString bytes;
   if (!zReadWholeFile(sourcePath, bytes)) return false;
   out.Format("%u %08x", bytes.GetLength(), zCrc32(bytes.GetText(), bytes.GetLength()));
+  if (stamped) {
+    out.AppendChar(' ');
+    out.Append(stamp);
+  }
   return true;
 }
 
@@ -492,10 +523,22 @@ bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sour
   if (!zStatFile(sourcePath, source)) return false;
   if (cooked.m_iModifyTime < source.m_iModifyTime) return true;
   // A source put back under its old time is told by its content; a copy without its note (one
-  // the generator wrote) goes by the times alone.
-  zCString note, now;
-  if (!zReadWholeFile(zCookedSourceNotePath(cookedPath), note)) return false;
-  return !zDescribeCookedSource(sourcePath, now) || !note.Equals(now);
+  // the generator wrote) goes by the times alone. A source the system has not changed since the
+  // note was written is not read again: every start would read every source of the copies it
+  // loads.
+  zCString note, stamp, now;
+  const zCString notePath = zCookedSourceNotePath(cookedPath);
+  if (!zReadWholeFile(notePath, note)) return false;
+  const zCStringView content = NoteContent(note);
+  if (SourceStamp(sourcePath, stamp) && content.GetLength() < note.GetLength() &&
+      zCStringView(note).ViewFrom(content.GetLength() + 1).Equals(stamp))
+    return false;
+  if (!zDescribeCookedSource(sourcePath, now)) return true;
+  if (!NoteContent(now).Equals(content)) return true;
+  // The same content under a new stamp (a copy or checkout that rewrote it): the note learns the
+  // stamp, so that the next start need not read the source either.
+  zsys::WriteFileAtomic(notePath.GetText(), now.GetText(), now.GetLength());
+  return false;
 }
 
 bool zIsUnderDataRoot(const zCStringView& path) {

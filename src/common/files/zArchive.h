@@ -163,9 +163,12 @@ zCStringView zPathFromDataRoot(const zCStringView& path);
 // A cooked file is stale when it is missing, is a folder, is older (in whole seconds) than the
 // source it was made from (an edited or restored source), or when its note ("<copy>.source", the
 // size and CRC-32 of the source it was cooked from) names other content than the source holds
-// now. A source that cannot be examined makes no file stale.
+// now. The source is read for that only when the system changed it since the note's stamp was
+// taken; a source of the same content under a new stamp gives the note that stamp. A source that
+// cannot be examined makes no file stale.
 bool zIsCookedFileStale(const zCStringView& cookedPath, const zCStringView& sourcePath);
-// The note beside a cooked copy and its text for a source ("<size> <crc32 in hex>"); false when the
-// source cannot be read.
+// The note beside a cooked copy and its text for a source ("<size> <crc32 in hex>", then the
+// source's stamp: size, modification and change times, file number); false when the source cannot
+// be read.
 zCString zCookedSourceNotePath(const zCStringView& cookedPath);
 bool zDescribeCookedSource(const zCStringView& sourcePath, zCString& out);

@@ -253,6 +253,8 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
     return;
   }
   zglstate::SetTexture2d(true);
+  // A shrunk copy reads the levels too, before the texture is bound below.
+  zGlMakePendingMipmaps(*texture);
   // The unit and its binding are put back after the quads: a font's page left bound would texture
   // the next draw that binds nothing of its own.
   GLint unit = GL_TEXTURE0;

@@ -158,6 +158,7 @@ void zCGlDebugDrawer::ApplyDrawParams(const zSDrawParams& params, zCTexture* tex
   }
   if (texture && texture->m_uGlTexture != 0) {
     zglstate::SetTexture2d(true);
+    zGlMakePendingMipmaps(*texture);
     zGlBindTexture(texture);
   } else {
     zglstate::SetTexture2d(false);

@@ -329,7 +329,12 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
       const bool anisotropy = mipmaps && (texture->GetLoadFlags() & zTEXTURE_MAX_ANISOTROPY);
       if (mipmaps && glGenerateMipmap) {
         texture->m_bMipmapped = 1;
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are made before the first draw that samples the texture; until then its
+        // first level alone is complete, so that a draw that binds it some other way still finds
+        // its texels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        texture->m_bMipmapsPending = 1;
+        zSetPendingMipmapsMaker(&zGlMakePendingMipmaps);
         if (zGlHasAnisotropicFiltering()) {
           texture->m_fAnisotropy = anisotropy ? m_oCapabilities.m_fMaxAnisotropy : 1.0f;
           glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, texture->m_fAnisotropy);
@@ -337,6 +342,10 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
         SetFilters(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
       } else {
         texture->m_bMipmapped = 0;
+        if (texture->m_bMipmapsPending) {
+          texture->m_bMipmapsPending = 0;
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlDefaultMaxLevel);
+        }
         SetFilters(GL_LINEAR, GL_LINEAR);
       }
       // The filters are the linear ones again, whatever the texels.
@@ -384,7 +393,20 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
   texture->m_uGlTexture = 0;
   texture->m_uGlKind = 1;
   texture->m_bMipmapped = 0;
+  texture->m_bMipmapsPending = 0;
   return true;
+}
+
+void zGlMakePendingMipmaps(const zCTexture& texture) {
+  if (!texture.m_bMipmapsPending) return;
+  texture.m_bMipmapsPending = 0;
+  if (!texture.m_uGlTexture || texture.m_uGlKind != 1) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlDefaultMaxLevel);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]) {

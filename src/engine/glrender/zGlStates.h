@@ -36,6 +36,11 @@ void SetScissor(bool on);
 zUInt32 zGlTextureTarget(const zCTexture* texture);
 // Binds the texture's GL object at its target on the active unit; null unbinds GL_TEXTURE_2D.
 void zGlBindTexture(const zCTexture* texture);
+// The GL default of a texture's last level, which a texture with pending mipmaps holds at 0.
+inline constexpr int kGlDefaultMaxLevel = 1000;
+// Makes the texture's pending mipmaps (zCTexture::m_bMipmapsPending) on its GL object; the binding
+// of GL_TEXTURE_2D on the active unit is kept. Outside glBegin and glEnd only.
+void zGlMakePendingMipmaps(const zCTexture& texture);
 // Whether every texel of the texture's GL object, as last uploaded from RGBA8 pixels, is one colour
 // (written to rgba): any sample inside it, edge-clamped or repeated, at any level, gives that colour.
 bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]);

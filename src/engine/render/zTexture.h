@@ -138,6 +138,10 @@ class zCTexture : public zIResource {
   zUInt8 m_bOwnsLockedData = 1;      // 0: the pixel copy is shared constant data, never freed
   zFloat m_fAnisotropy = 1.0f;
   zUInt8 m_bMipmapped = 0;
+  // Mipmapped, but only its first level made yet: the rest is made before the first draw that
+  // samples it (zMakePendingMipmaps). Most pictures a start loads are not drawn in its first frames,
+  // and making the levels is most of what a picture's upload costs on a software driver.
+  mutable zUInt8 m_bMipmapsPending = 0;
   zUInt32 m_uGlTexture = 0;          // the render module's texture name; 0 while it holds none
   zUInt32 m_uGlKind = 1;             // of that texture: 1 two-dimensional, any other value multisample
 };
@@ -169,9 +173,18 @@ zIResourceManager& zGetTextureManager();
 bool zSerializeTextureHandle(zISerializer& serializer, zCResourceHandle& handle);
 
 inline zCTexture* zTextureOf(const zCResourceHandle& handle) { return static_cast<zCTexture*>(handle.Peek()); }
+
+// The render module that left a texture's mipmaps pending names the routine that makes them; a
+// texture with none pending is left alone.
+using zFnMakePendingMipmaps = void (*)(const zCTexture& texture);
+void zSetPendingMipmapsMaker(zFnMakePendingMipmaps pfnMaker);
+void zMakePendingMipmaps(const zCTexture& texture);
+
 // The texture a draw binds for the handle: the held one when it is loaded and built on the device,
-// else the fallback.
+// else the fallback; its mipmaps are made first when they are pending.
 inline const zCTexture* zDrawableTextureOf(const zCResourceHandle& handle, const zCTexture* fallback) {
   const zCTexture* texture = zTextureOf(handle);
-  return texture && texture->IsLoaded() && texture->HasDeviceObject() ? texture : fallback;
+  const zCTexture* drawn = texture && texture->IsLoaded() && texture->HasDeviceObject() ? texture : fallback;
+  if (drawn && drawn->m_bMipmapsPending) zMakePendingMipmaps(*drawn);
+  return drawn;
 }

@@ -103,6 +103,9 @@ bool GetFileInfo(const char* path, FileInfo* out) {
   out->modifyTime = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   out->modifyTimeNs = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
   out->size = static_cast<std::uint64_t>(st.st_size);
+  out->changeTime = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  out->changeTimeNs = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  out->fileId = static_cast<std::uint64_t>(st.st_ino);
   return true;
 }
 

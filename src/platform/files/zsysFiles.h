@@ -19,6 +19,11 @@ struct FileInfo {
   std::int64_t modifyTime = 0;
   std::int64_t modifyTimeNs = 0;
   std::uint64_t size = 0;
+  // The last change of the file's content or attributes (any write, a time set by hand included)
+  // and the file's number on its device (a file put in its place by a rename has another).
+  std::int64_t changeTime = 0;
+  std::int64_t changeTimeNs = 0;
+  std::uint64_t fileId = 0;
 };
 
 // False when the path cannot be examined.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 TEST(zCrc32, TableIsTheReflectedStandardTable) {
   EXPECT_EQ(zCrc32Table[0], 0u);
@@ -26,4 +27,26 @@ TEST(zCrc32, CombineIsTheChecksumOfTheInterleavedBytes) {
   const unsigned char interleaved[8] = {0x01, 0x0A, 0x02, 0x0B, 0x03, 0x0C, 0x04, 0x0D};
   EXPECT_EQ(zCrc32Combine(a, b), zCrc32(interleaved, 8));
   EXPECT_NE(zCrc32Combine(a, b), zCrc32Combine(b, a));
+}
+
+// The checksum taken a byte at a time, as the table defines it.
+zUInt32 ByteAtATime(const unsigned char* p, std::size_t n) {
+  zUInt32 crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) crc = zCrc32Table[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
+  return n ? ~crc : 0u;
+}
+
+// Every length around the eight-byte steps, from every start within a word, and a picture's worth
+// of bytes, give the byte-at-a-time checksum.
+TEST(zCrc32, EveryLengthAndStartGivesTheByteAtATimeChecksum) {
+  std::vector<unsigned char> bytes(1 << 20);
+  zUInt32 state = 12345;
+  for (unsigned char& b : bytes) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<unsigned char>(state >> 24);
+  }
+  for (std::size_t start = 0; start < 8; ++start)
+    for (std::size_t n = 0; n <= 40; ++n)
+      EXPECT_EQ(zCrc32(bytes.data() + start, n), ByteAtATime(bytes.data() + start, n)) << start << " " << n;
+  EXPECT_EQ(zCrc32(bytes.data() + 3, bytes.size() - 3), ByteAtATime(bytes.data() + 3, bytes.size() - 3));
 }

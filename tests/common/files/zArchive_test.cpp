@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -251,3 +252,45 @@ TEST(zIsSafeStreamName, RefusesNamesThatLeaveTheirFolder) {
 }
 
 }  // namespace
+
+// A copy's note names its source's content and how the system last left the source: a source left
+// as it was is trusted without being read (a note whose content words are wrong, its stamp right,
+// passes), while any change to the source has its content read and compared; the same content
+// under a new stamp keeps the copy and the note learns the stamp.
+TEST(zIsCookedFileStale, ASourceUntouchedSinceItsNoteIsNotReadAgain) {
+  zTestFolder root;
+  const std::string source = root / "a.txt", cooked = root / "a.txt.gen";
+  zTestFolder::Write(source, "content");
+  zTestFolder::Write(cooked, "copy");
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(source, past);
+  const zCString notePath = zCookedSourceNotePath(zCStringView::FromSz(cooked.c_str()));
+  zCString note;
+  ASSERT_TRUE(zDescribeCookedSource(zCStringView::FromSz(source.c_str()), note));
+  const std::string described = note.GetText();
+  const std::size_t stampAt = described.find(' ', described.find(' ') + 1);
+  ASSERT_NE(stampAt, std::string::npos) << described;
+  const std::string stamp = described.substr(stampAt);
+
+  struct Case {
+    const char* what;
+    std::string note;
+    bool touchSource;
+    bool stale;
+    bool learns;  // the note is written again with the source's stamp
+  } cases[] = {
+      {"the note as written", described, false, false, false},
+      {"other content words, the same stamp: not read", "1 00000000" + stamp, false, false, false},
+      {"other content words, the source touched: read and compared", "1 00000000" + stamp, true, true, false},
+      {"the same content, the source touched: kept", described, true, false, true},
+      {"a note without a stamp, the same content", described.substr(0, stampAt), false, false, true},
+  };
+  for (const Case& c : cases) {
+    zTestFolder::Write(notePath.GetText(), c.note);
+    if (c.touchSource) std::filesystem::last_write_time(source, past - std::chrono::seconds(5));
+    EXPECT_EQ(zIsCookedFileStale(zCStringView::FromSz(cooked.c_str()), zCStringView::FromSz(source.c_str())), c.stale) << c.what;
+    zCString now;
+    ASSERT_TRUE(zDescribeCookedSource(zCStringView::FromSz(source.c_str()), now));
+    EXPECT_EQ(zTestFolder::Read(notePath.GetText()) == now.GetText(), c.learns || c.note == now.GetText()) << c.what;
+  }
+}

@@ -512,22 +512,26 @@ TEST_F(zGl2d, ATextureWithOneOtherTexelIsSampled) {
   EXPECT_EQ(Pixel2d(35, 35), kGreen);
 }
 
-// A scene's kind of texture (mipmapped, read through the trilinear filter) of texels that differ
-// from their neighbours, so that any other level or place read would show.
-zCTexture* MakeBusyMipmappedTexture(zCResourceHandle& handle, zUInt32 size, zUInt32 seed) {
-  zCreateTexture(handle, zCUInt2(size, size), 0);
-  zCTexture* t = zTextureOf(handle);
-  if (!t) return nullptr;
+// Texels that differ from their neighbours, so that any other level or place read would show,
+// uploaded into the texture of that size.
+void UploadBusyTexels(zCTexture& t, zUInt32 size, zUInt32 seed) {
   std::vector<zUInt32> pixels(size * size);
   zUInt32 state = seed;
   for (zUInt32& p : pixels) {
     state = state * 1664525u + 1013904223u;
     p = state | 0x40000000u;  // some see-through, none wholly
   }
-  t->Lock();
-  std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
-  t->Unlock();
-  t->EnsureDeviceObject();
+  t.Lock();
+  std::memcpy(t.LockPixels(), pixels.data(), pixels.size() * 4);
+  t.Unlock();
+  t.EnsureDeviceObject();
+}
+
+// A scene's kind of texture (mipmapped, read through the trilinear filter) of busy texels.
+zCTexture* MakeBusyMipmappedTexture(zCResourceHandle& handle, zUInt32 size, zUInt32 seed) {
+  zCreateTexture(handle, zCUInt2(size, size), 0);
+  zCTexture* t = zTextureOf(handle);
+  if (t) UploadBusyTexels(*t, size, seed);
   return t;
 }
 
@@ -633,6 +637,138 @@ TEST_F(zGl2d, ATexturesNewTexelsOrItsReleaseEndItsShrunkCopies) {
   EXPECT_EQ(Pixel2d(24, 24), kBlue);
   t->ReleaseDeviceObject();
   EXPECT_EQ(zGlShrunkCopyCount(), before);
+}
+
+// The width of the texture's level: 0 while the level was never made.
+GLint LevelWidth(const zCTexture& texture, GLint level) {
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+  return width;
+}
+
+// The levels made at once, as the upload made them before it left them to the first draw.
+void MakeLevelsAtOnce(zCTexture& texture) {
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture.m_uGlTexture));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kGlDefaultMaxLevel);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture.m_bMipmapsPending = 0;
+}
+
+// A mipmapped picture's smaller levels are not made by its upload but by its first draw, from the
+// texels last uploaded: drawn small, it shows exactly what levels made at the upload show.
+TEST_F(zGl2d, AMipmappedPicturesSmallerLevelsAreMadeByItsFirstDrawFromItsLastTexels) {
+  zCResourceHandle laterHandle, atOnceHandle;
+  zCTexture* later = MakeBusyMipmappedTexture(laterHandle, 128, 5);
+  zCTexture* atOnce = MakeBusyMipmappedTexture(atOnceHandle, 128, 5);
+  ASSERT_TRUE(later && atOnce);
+  ASSERT_TRUE(later->m_bMipmapped);
+  EXPECT_TRUE(later->m_bMipmapsPending);
+  EXPECT_EQ(LevelWidth(*later, 1), 0) << "no level made by the upload";
+  m_2d.m_bShrunkCopies = 0;
+  zS2dQuad q;
+  q.m_fX0 = 4;
+  q.m_fY0 = 6;
+  q.m_fX1 = 36;
+  q.m_fY1 = 30;
+  const auto draw = [&](zCTexture* t) {
+    m_2d.FillRect(zCVec2(0, 0), zCVec2(k2dWidth, k2dHeight), zCColor(1, 0, 0, 1));
+    m_2d.DrawTexturedQuads(t, &q, 1, true);
+    return ReadWindow();
+  };
+  for (zUInt32 seed : {5u, 9u}) {
+    if (seed != 5u) {
+      UploadBusyTexels(*later, 128, seed);
+      UploadBusyTexels(*atOnce, 128, seed);
+      EXPECT_TRUE(later->m_bMipmapsPending) << "new texels leave the old levels behind";
+    }
+    MakeLevelsAtOnce(*atOnce);
+    const std::vector<unsigned char> reference = draw(atOnce);
+    const std::vector<unsigned char> drawn = draw(later);
+    EXPECT_FALSE(later->m_bMipmapsPending) << seed;
+    EXPECT_EQ(LevelWidth(*later, 1), 64) << seed;
+    EXPECT_EQ(LargestDifference(reference, drawn), 0) << seed;
+  }
+  m_2d.m_bShrunkCopies = 1;
+}
+
+// A material's draw looks its textures up as drawable: the levels are made there, and the unit's
+// binding stays what the draw had bound. A picture of one colour, drawn as a plain fill, reads no
+// texel and makes none.
+TEST_F(zGl2d, TheDrawableLookUpMakesTheLevelsAndAFlatFillMakesNone) {
+  zCResourceHandle handle;
+  zCTexture* t = MakeBusyMipmappedTexture(handle, 64, 3);
+  ASSERT_NE(t, nullptr);
+  GLuint other = 0;
+  glGenTextures(1, &other);
+  glBindTexture(GL_TEXTURE_2D, other);
+  EXPECT_EQ(zDrawableTextureOf(handle, nullptr), t);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(GLuint(bound), other);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &other);
+  EXPECT_FALSE(t->m_bMipmapsPending);
+  EXPECT_EQ(LevelWidth(*t, 1), 32);
+
+  zCResourceHandle flatHandle;
+  zCreateTexture(flatHandle, zCUInt2(64, 64), 0);
+  zCTexture* flat = zTextureOf(flatHandle);
+  ASSERT_NE(flat, nullptr);
+  flat->Lock();
+  std::vector<zUInt32> blue(64 * 64, kBluePixel);
+  std::memcpy(flat->LockPixels(), blue.data(), blue.size() * 4);
+  flat->Unlock();
+  flat->EnsureDeviceObject();
+  zS2dQuad q;
+  q.m_fX1 = 16;
+  q.m_fY1 = 16;
+  m_2d.DrawTexturedQuads(flat, &q, 1, false);
+  EXPECT_EQ(Pixel2d(8, 8), kBlue);
+  EXPECT_TRUE(flat->m_bMipmapsPending);
+  EXPECT_EQ(LevelWidth(*flat, 1), 0);
+}
+
+// Until its first draw a mipmapped texture is whole at its first level: bound by hand and drawn
+// small it shows its texels, not the untextured colour of an incomplete texture.
+TEST_F(zGl2d, BeforeItsLevelsAreMadeATextureBoundByHandShowsItsTexels) {
+  zCResourceHandle handle;
+  zCreateTexture(handle, zCUInt2(64, 64), 0);
+  zCTexture* t = zTextureOf(handle);
+  ASSERT_NE(t, nullptr);
+  std::vector<zUInt32> checker(64 * 64);
+  for (zUInt32 i = 0; i < checker.size(); ++i) checker[i] = ((i % 64) / 8 + (i / 64) / 8) % 2 ? kRedPixel : kBluePixel;
+  t->Lock();
+  std::memcpy(t->LockPixels(), checker.data(), checker.size() * 4);
+  t->Unlock();
+  t->EnsureDeviceObject();
+  ASSERT_TRUE(t->m_bMipmapsPending);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glBindTexture(GL_TEXTURE_2D, GLuint(t->m_uGlTexture));
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(0.0f, 0.0f);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex2f(0.0f, 16.0f);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex2f(16.0f, 16.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex2f(16.0f, 0.0f);
+  glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  zResetGlStates(*zGetCurrentGlStateCache());
+  for (int at : {2, 7, 13}) {
+    const zTRgba texel = Pixel2d(at, at);
+    EXPECT_EQ(texel[1], 0) << at << ": no untextured white";
+    EXPECT_GT(texel[0] + texel[2], 200) << at;
+  }
 }
 
 // A context that ends with its textures unreleased takes the copies' names with it: the table is
