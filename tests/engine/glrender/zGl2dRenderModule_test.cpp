@@ -35,6 +35,16 @@ constexpr zTRgba kWhite{255, 255, 255, 255};
 // A pixel in 2D coordinates: origin top-left, y down.
 zTRgba Pixel2d(int x, int y) { return zTestGlRgba(x, k2dHeight - 1 - y); }
 
+// A quad over the corners given, its whole picture stretched on it.
+zS2dQuad QuadOf(zFloat x0, zFloat y0, zFloat x1, zFloat y1) {
+  zS2dQuad q;
+  q.m_fX0 = x0;
+  q.m_fY0 = y0;
+  q.m_fX1 = x1;
+  q.m_fY1 = y1;
+  return q;
+}
+
 constexpr zUInt32 kRedPixel = 0xFF0000FFu;
 constexpr zUInt32 kGreenPixel = 0xFF00FF00u;
 constexpr zUInt32 kBluePixel = 0xFFFF0000u;
@@ -152,11 +162,7 @@ TEST_F(zGl2d, SwappedUvsMirrorATexture) {
   zCResourceHandle h;
   // Left column red, right column blue.
   zCTexture* t = zTestMakeGlTexture(h, 2, 2, {kRedPixel, kBluePixel, kRedPixel, kBluePixel});
-  zS2dQuad q;
-  q.m_fX0 = 0;
-  q.m_fY0 = 0;
-  q.m_fX1 = 20;
-  q.m_fY1 = 20;
+  zS2dQuad q = QuadOf(0, 0, 20, 20);
   m_2d.DrawTexturedQuads(t, &q, 1, false);
   EXPECT_EQ(Pixel2d(5, 5), kRed);
   EXPECT_EQ(Pixel2d(15, 5), kBlue);
@@ -486,11 +492,7 @@ TEST_F(zGl2d, ATextureOfOneColourIsReadAtItsNearestTexelUnlessABorderOrItsOwnFil
   zCResourceHandle handle;
   zCTexture* t = zTestMakeGlTexture(handle, 16, 16, std::vector<zUInt32>(256, 0xFF336699u), false);
   m_2d.m_bFlatFills = 0;
-  zS2dQuad q;
-  q.m_fX0 = 8;
-  q.m_fY0 = 8;
-  q.m_fX1 = 12;
-  q.m_fY1 = 12;
+  zS2dQuad q = QuadOf(8, 8, 12, 12);
   m_2d.DrawTexturedQuads(t, &q, 1, false);
   m_2d.m_bFlatFills = 1;
   for (int at : {8, 10, 11}) EXPECT_EQ(Pixel2d(at, at), (zTRgba{0x99, 0x66, 0x33, 255})) << at;
@@ -613,11 +615,7 @@ TEST_F(zGl2d, ATexturesNewTexelsOrItsReleaseEndItsShrunkCopies) {
   zCResourceHandle handle;
   zCTexture* t = MakeBusyMipmappedTexture(handle, 128, 11);
   ASSERT_NE(t, nullptr);
-  zS2dQuad q;
-  q.m_fX0 = 8;
-  q.m_fY0 = 8;
-  q.m_fX1 = 40;
-  q.m_fY1 = 40;
+  zS2dQuad q = QuadOf(8, 8, 40, 40);
   const zUInt32 before = zGlShrunkCopyCount();
   for (int k = 0; k < 2; ++k) m_2d.DrawTexturedQuads(t, &q, 1, false);
   ASSERT_EQ(zGlShrunkCopyCount(), before + 1);
@@ -670,11 +668,7 @@ TEST_F(zGl2d, AMipmappedPicturesSmallerLevelsAreMadeByItsFirstDrawFromItsLastTex
   EXPECT_TRUE(later->m_bMipmapsPending);
   EXPECT_EQ(LevelWidth(*later, 1), 0) << "no level made by the upload";
   m_2d.m_bShrunkCopies = 0;
-  zS2dQuad q;
-  q.m_fX0 = 4;
-  q.m_fY0 = 6;
-  q.m_fX1 = 36;
-  q.m_fY1 = 30;
+  zS2dQuad q = QuadOf(4, 6, 36, 30);
   const auto draw = [&](zCTexture* t) {
     m_2d.FillRect(zCVec2(0, 0), zCVec2(k2dWidth, k2dHeight), zCColor(1, 0, 0, 1));
     m_2d.DrawTexturedQuads(t, &q, 1, true);
@@ -775,11 +769,7 @@ TEST_F(zGl2d, BeforeItsLevelsAreMadeATextureBoundByHandShowsItsTexels) {
 // empty once the window has closed, and a later context's textures that get the old names are not
 // deleted as old copies; pictures there are copied afresh.
 TEST_F(zGl2d, TheShrunkCopiesEndWithTheWindowsContext) {
-  zS2dQuad q;
-  q.m_fX0 = 8;
-  q.m_fY0 = 8;
-  q.m_fX1 = 40;
-  q.m_fY1 = 40;
+  zS2dQuad q = QuadOf(8, 8, 40, 40);
   zCResourceHandle handle;
   zCTexture* t = MakeBusyMipmappedTexture(handle, 128, 5);
   ASSERT_NE(t, nullptr);
