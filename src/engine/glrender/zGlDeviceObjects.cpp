@@ -334,7 +334,6 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
         // its texels.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         texture->m_bMipmapsPending = 1;
-        zSetPendingMipmapsMaker(&zGlMakePendingMipmaps);
         if (zGlHasAnisotropicFiltering()) {
           texture->m_fAnisotropy = anisotropy ? m_oCapabilities.m_fMaxAnisotropy : 1.0f;
           glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, texture->m_fAnisotropy);
@@ -417,6 +416,8 @@ bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]) {
   for (int k = 0; k < 4; ++k) rgba[k] = found->second.m_aRgba[k];
   return true;
 }
+
+void zCGlRenderModule::MakePendingMipmaps(const zCTexture& texture) { zGlMakePendingMipmaps(texture); }
 
 bool zCGlRenderModule::ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) {
   if (!texture || !texture->m_uGlTexture || !texture->HasSize()) return false;

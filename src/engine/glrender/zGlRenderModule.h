@@ -55,6 +55,7 @@ class zCGlRenderModule : public zIRenderModule {
   bool ReadDepth(zCRenderTarget* target, const zCInt2& pixel, zFloat& depth) override;
   // The texture's level 0 as RGBA8 rows.
   bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) override;
+  void MakePendingMipmaps(const zCTexture& texture) override;
   // One quad over the corners in the current states.
   void DrawTexturedQuad(const zCVec2& p0, const zCVec2& p1, const zCVec2& uv0, const zCVec2& uv1,
                         const zCColor& color) override;

@@ -123,6 +123,9 @@ class zIRenderModule : public zIEngineModule {
   virtual void GetShaderFileName(const zCStringView& name, zCString& out) { out.Clear(); }
   virtual zIDebugDrawer* CreateDebugDrawer() { return nullptr; }
   virtual bool ReadTexture(zCTexture* texture, zCTArray<zUInt8>& pixels) { return false; }
+  // Makes the smaller levels that the texture's upload left for its first draw
+  // (zCTexture::m_bMipmapsPending).
+  virtual void MakePendingMipmaps(const zCTexture& texture) {}
   virtual void DrawScreenQuad() {}
   // The source target's colour, pixel for pixel, into the bound target of the same size; false when
   // the module cannot (the caller then draws it).

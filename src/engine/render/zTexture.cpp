@@ -44,14 +44,9 @@ zUInt64 zTexturePixelBytes(zUInt32 format, zUInt32 width, zUInt32 height) {
 
 const zUInt8* zGetTextureChecker() { return kChecker; }
 
-namespace {
-constinit zFnMakePendingMipmaps g_pfnMakePendingMipmaps = nullptr;
-}  // namespace
-
-void zSetPendingMipmapsMaker(zFnMakePendingMipmaps pfnMaker) { g_pfnMakePendingMipmaps = pfnMaker; }
-
 void zMakePendingMipmaps(const zCTexture& texture) {
-  if (texture.m_bMipmapsPending && g_pfnMakePendingMipmaps) g_pfnMakePendingMipmaps(texture);
+  if (!texture.m_bMipmapsPending) return;
+  if (zIRenderModule* module = zGetRenderModule()) module->MakePendingMipmaps(texture);
 }
 
 void zCTexture::StaticConstructor(zCMetaClass* meta) {

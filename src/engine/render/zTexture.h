@@ -174,10 +174,8 @@ bool zSerializeTextureHandle(zISerializer& serializer, zCResourceHandle& handle)
 
 inline zCTexture* zTextureOf(const zCResourceHandle& handle) { return static_cast<zCTexture*>(handle.Peek()); }
 
-// The render module that left a texture's mipmaps pending names the routine that makes them; a
-// texture with none pending is left alone.
-using zFnMakePendingMipmaps = void (*)(const zCTexture& texture);
-void zSetPendingMipmapsMaker(zFnMakePendingMipmaps pfnMaker);
+// Has the current render module, which left the texture's mipmaps pending, make them; a texture
+// with none pending is left alone.
 void zMakePendingMipmaps(const zCTexture& texture);
 
 // The texture a draw binds for the handle: the held one when it is loaded and built on the device,
