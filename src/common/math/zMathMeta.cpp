@@ -201,17 +201,3 @@ void zSTriangleMesh::StaticConstructor(zCMetaClass* meta) {
   // Saved meshes carry version 1.1 in their object header.
   meta->SetVersion(1, 1);
 }
-
-void zRegisterMathMetaClasses() {
-  const zFnMetaClassGetter getters[] = {
-      &zCVec2::GetStaticMetaClass,        &zCVec3::GetStaticMetaClass,         &zCVec4::GetStaticMetaClass,
-      &zCVec3f::GetStaticMetaClass,       &zCInt2::GetStaticMetaClass,         &zCUInt2::GetStaticMetaClass,
-      &zCIntRect::GetStaticMetaClass,     &zCFloatInterval::GetStaticMetaClass, &zCQuaternion::GetStaticMetaClass,
-      &zCMatrix4::GetStaticMetaClass,     &zCBox3::GetStaticMetaClass,         &zCSphere::GetStaticMetaClass,
-      &zCCone::GetStaticMetaClass,        &zCOBox3::GetStaticMetaClass,        &zCCylindrical::GetStaticMetaClass,
-      &zCSpherical::GetStaticMetaClass,   &zCExtentUnion::GetStaticMetaClass,  &zCOExtentUnion::GetStaticMetaClass,
-      &zSVertex::GetStaticMetaClass,      &zSTriangle::GetStaticMetaClass,     &zSTriangleMesh::GetStaticMetaClass,
-      &zCLine3d::GetStaticMetaClass,      &zCThickLine3d::GetStaticMetaClass,
-  };
-  for (zFnMetaClassGetter get : getters) get();
-}

@@ -15,7 +15,3 @@ struct zSMemberList;
 // The static constructor of a value type: its display label (empty: none of its own), then the
 // members of its list.
 void zDeclareValueType(zCMetaClass* meta, const zCStringView& label, const zSMemberList& members);
-
-// Builds the meta class of every math value type, in the order of the family table, for code that
-// needs them without the program's announcement lists.
-void zRegisterMathMetaClasses();

@@ -88,7 +88,6 @@ zFloat zInterpolatedNoise2(zFloat x, zFloat y) {
   return zCosInterpolate(a, b, fx);
 }
 
-zInt32 zGetNoise2Seed() { return s_iNoise2Seed; }
 
 void zFractalNoiseImage(zInt32 seed, zUInt32* pixels, zFloat persistence, zInt32 octaves, zInt32 width,
                         zInt32 height, zFloat red, zFloat green, zFloat blue, zFloat scale) {

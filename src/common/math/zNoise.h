@@ -20,9 +20,6 @@ zFloat zSmoothNoise2(zInt32 i, zInt32 j);
 zFloat zInterpolatedNoise1(zFloat x);
 zFloat zInterpolatedNoise2(zFloat x, zFloat y);
 
-// The two-dimensional seed; every image generator sets it to its own seed, for all later samples.
-zInt32 zGetNoise2Seed();
-
 // Fills width x height pixels (rows one after another; alpha 255 in the top byte, then red, green,
 // blue) from octaves of two-dimensional noise: frequency doubling and amplitude times persistence per
 // octave. Each channel is weight x (sum + 1) x 127.5.

@@ -30,7 +30,6 @@ public:
   // The box of the points; all zeros (not the empty box) without a key.
   void UpdateBox();
   const zCBox3& GetBox() const { return m_b3Box; }
-  zUInt GetKeyCount() const { return m_aKeys.GetCount(); }
   const zSPointTimeKey& GetKey(zUInt index) const { return m_aKeys[index]; }
 
   // The keys in the array member form; a load then works out the box.

@@ -27,8 +27,6 @@ inline zFloat zAbs(zFloat x) { return static_cast<zFloat>(std::fabs(static_cast<
 inline zFloat zSqrt(zFloat x) { return static_cast<zFloat>(std::sqrt(static_cast<zDouble>(x))); }
 inline zFloat zSin(zFloat x) { return static_cast<zFloat>(std::sin(static_cast<zDouble>(x))); }
 inline zFloat zCos(zFloat x) { return static_cast<zFloat>(std::cos(static_cast<zDouble>(x))); }
-inline zFloat zCeil(zFloat x) { return static_cast<zFloat>(std::ceil(static_cast<zDouble>(x))); }
-inline zFloat zFloor(zFloat x) { return static_cast<zFloat>(std::floor(static_cast<zDouble>(x))); }
 inline zFloat zTan(zFloat x) { return static_cast<zFloat>(std::tan(static_cast<zDouble>(x))); }
 inline zFloat zAsin(zFloat x) { return static_cast<zFloat>(std::asin(static_cast<zDouble>(x))); }
 inline zFloat zAcos(zFloat x) { return static_cast<zFloat>(std::acos(static_cast<zDouble>(x))); }

@@ -31,17 +31,11 @@ class alignas(16) zCSimdVec {
   static zCSimdVec Load(const void* p) { return zCSimdVec(_mm_load_ps(static_cast<const zFloat*>(p))); }
   void Store(void* p) const { _mm_store_ps(static_cast<zFloat*>(p), m_v); }
 
-  __m128i AsInts() const { return _mm_castps_si128(m_v); }
   zFloat X() const { return _mm_cvtss_f32(m_v); }
   zFloat Lane(zInt i) const {
     alignas(16) zFloat f[4];
     _mm_store_ps(f, m_v);
     return f[i & 3];
-  }
-  zUInt32 IntLane(zInt i) const {
-    alignas(16) zUInt32 u[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(u), AsInts());
-    return u[i & 3];
   }
 
   zCSimdVec SplatX() const { return zCSimdVec(_mm_shuffle_ps(m_v, m_v, _MM_SHUFFLE(0, 0, 0, 0))); }

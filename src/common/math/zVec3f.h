@@ -22,7 +22,6 @@ public:
   zFloat GetX() const { return _mm_cvtss_f32(m_v); }
   zFloat GetY() const { return Lane(1); }
   zFloat GetZ() const { return Lane(2); }
-  zFloat GetW() const { return Lane(3); }
   // Each setter replaces one lane and keeps the other three.
   void SetX(zFloat x) { SetLane(0, x); }
   void SetY(zFloat y) { SetLane(1, y); }

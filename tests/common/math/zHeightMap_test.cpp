@@ -301,10 +301,9 @@ Z_MEMBER_LIST(zCTestTerrain,
   Z_FIELD(m_fScale, 0, nullptr))
 Z_SERIALIZE_MEMBER_LIST(zCTestTerrain)
 
-// The math family, the height map with its adapters and the terrain, built and declared as the
-// program's start-up does.
+// The height map with its adapters and the terrain, built and declared as the program's start-up
+// does.
 void BuildRegistry() {
-  zRegisterMathMetaClasses();
   zCHeightMap::GetStaticMetaClass();
   zCTestTerrain::GetStaticMetaClass();
   for (zFnMetaClassGetter get : {&zCHeightMapPick3dAdapter::GetStaticMetaClass, &zCHeightMapDraw3dAdapter::GetStaticMetaClass,

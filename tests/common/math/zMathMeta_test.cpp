@@ -3,6 +3,7 @@
 #include "common/math/zLine3d.h"
 #include "common/math/zLine3dAdapters.h"
 #include "common/math/zShapes.h"
+#include "common/math/zSimd.h"
 #include "common/math/zTriangleMesh.h"
 #include "common/math/zVec3f.h"
 #include "common/reflection/zMetaClass.h"
@@ -39,6 +40,11 @@ const Registered kFamily[] = {
     Z_ROW(zCLine3d, sizeof(zCLine3d), alignof(zCLine3d)),
     Z_ROW(zCThickLine3d, sizeof(zCThickLine3d), alignof(zCThickLine3d)),
 };
+
+// Builds every type of the family, in the order of the table.
+void BuildFamily() {
+  for (const Registered& r : kFamily) r.get();
+}
 
 template <class T>
 T* Build(zCMetaClass* meta) {
@@ -91,7 +97,7 @@ void ExpectOwnedCopyOfItsOwnClass(const T& value) {
 } // namespace
 
 TEST(zMathMeta, EveryValueTypeIsFoundByItsClassIdOnce) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   const zUInt32 count = lister.GetClasses().GetCount();
   for (const Registered& r : kFamily) {
@@ -104,7 +110,7 @@ TEST(zMathMeta, EveryValueTypeIsFoundByItsClassIdOnce) {
     EXPECT_EQ(meta->GetFlags() & (zMETA_NATIVE | zMETA_ABSTRACT), 0u) << r.name;
     EXPECT_EQ(lister.FindByName(meta->GetName(), true), meta) << r.name;
   }
-  zRegisterMathMetaClasses();
+  BuildFamily();
   EXPECT_EQ(lister.GetClasses().GetCount(), count);
 }
 
@@ -123,10 +129,10 @@ TEST(zMathMeta, ObjectsBuiltThroughTheRegistryHoldTheDefaults) {
   meta = zCVec3f::GetStaticMetaClass();
   zCVec3f* lanes = Build<zCVec3f>(meta);
   EXPECT_EQ(reinterpret_cast<zPtr>(lanes) % 16, 0u);
-  EXPECT_EQ(lanes->GetW(), 0.0f);
+  EXPECT_EQ(zCSimdVec(*lanes).Lane(3), 0.0f);
   const zCVec3f source(1.0f, 2.0f, 3.0f, 4.0f);
   zCVec3f* copy = static_cast<zCVec3f*>(meta->CopyConstruct(meta->Alloc(), &source));
-  EXPECT_EQ(copy->GetW(), 4.0f);
+  EXPECT_EQ(zCSimdVec(*copy).Lane(3), 4.0f);
   Release(meta, lanes);
   Release(meta, copy);
 
@@ -169,7 +175,7 @@ TEST(zMathMeta, PolymorphicMembersAnswerTheirOwnClassAndCopyDeeply) {
 }
 
 TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesAndAccessors) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister& lister = zCMetaClassLister::Get();
   // Types without declarations have no routine, those with an empty list an empty one.
   for (zUInt32 i = 0; i < lister.GetClasses().GetCount(); ++i) {
@@ -245,7 +251,7 @@ TEST(zMathMeta, MemberDeclarationsCarryTheEditorNamesAndAccessors) {
 }
 
 TEST(zMathMeta, StaticConstructorsGiveTheEditorLabelsAndIcons) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   RunStaticConstructors();
   zCMetaClass* mesh = zSTriangleMesh::GetStaticMetaClass();
@@ -323,7 +329,7 @@ TEST(zMathMeta, TheLineUnitsClassesAreFoundByIdAndOnlyTheLinesRunAStaticConstruc
 }
 
 TEST(zMathMeta, TheGeometryMembersFixedIdsCarryTheirEditorLabels) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClass* triBool = zCTriBool::GetStaticMetaClass();
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   RunStaticConstructors();
@@ -397,7 +403,7 @@ struct zSDeclaredClass {
 }  // namespace
 
 TEST(zMathMeta, ThePanelSeesEachValueTypesLabelMembersUnitsConstraintsAndFlags) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   RunStaticConstructors();
   // Fields carry flags 0x12 and properties 0x06 unless a declaration clears a bit.
@@ -454,7 +460,7 @@ TEST(zMathMeta, ThePanelSeesEachValueTypesLabelMembersUnitsConstraintsAndFlags) 
 }
 
 TEST(zMathMeta, TheConesConstraintsKeepItsHeightAndHalfAngleInRange) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   RunStaticConstructors();
   const zCMetaClass* cone = zCCone::GetStaticMetaClass();
@@ -488,7 +494,7 @@ TEST(zMathMeta, TheConesConstraintsKeepItsHeightAndHalfAngleInRange) {
 }
 
 TEST(zMathMeta, TheVectorsScriptMethodsReadAndWriteItsComponents) {
-  zRegisterMathMetaClasses();
+  BuildFamily();
   zCMetaClassLister::Get().InitializeRegisteredMetaClasses();
   RunStaticConstructors();
   const zCMetaClass* meta = zCVec3::GetStaticMetaClass();

@@ -62,7 +62,6 @@ TEST(zNoise, AnImageCallMovesTheTwoDimensionalLatticeForLaterSamples) {
   const zFloat before = zSmoothNoise2(4, 4);
   zUInt32 pixel = 0;
   zFractalNoiseImage(1000, &pixel, 0.5f, 2, 1, 1, 1, 1, 1, 8.0f);
-  EXPECT_EQ(zGetNoise2Seed(), 1000);
   EXPECT_EQ(zNoise2(2, 3), zNoiseHash(57 * 2 + 3 + 1000));
   EXPECT_NE(zSmoothNoise2(4, 4), before);
   // The one-dimensional lattice does not move.

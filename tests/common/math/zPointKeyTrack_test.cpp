@@ -37,7 +37,7 @@ TEST(zPointKeyTrack, KeysSaveAsPointThenTimeAndALoadRebuildsTheBox) {
   zCRecordingSerializer loader(false);
   loader.Feed({"2", "1", "2", "3", "0.5", "-4", "0", "8", "2"});
   ASSERT_TRUE(loaded.Serialize(loader));
-  ASSERT_EQ(loaded.GetKeyCount(), 2u);
+  ASSERT_EQ(loaded.m_aKeys.GetCount(), 2u);
   EXPECT_EQ(loaded.GetKey(1).m_fTime, 2.0f);
   EXPECT_EQ(loaded.GetBox(), zCBox3(-4, 0, 3, 1, 2, 8));
 

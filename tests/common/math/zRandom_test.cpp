@@ -26,6 +26,13 @@ struct Lane {
   }
 };
 
+// Lane i read as an unsigned integer.
+zUInt32 LaneWord(zCSimdVec v, int i) {
+  alignas(16) zUInt32 u[4];
+  v.Store(u);
+  return u[i];
+}
+
 } // namespace
 
 TEST(zCRandom, StepsFollowTheFixedLinearCongruence) {
@@ -124,23 +131,23 @@ TEST(zCSimdRandom, EachLaneIsAnXorshift128FromItsOwnStart) {
   const zUInt32 t0 = 123456789u ^ (123456789u << 11);
   const zUInt32 first = 123456789u ^ (123456789u >> 19) ^ (t0 ^ (t0 >> 8));
   const zCSimdVec v = r.Next();
-  EXPECT_EQ(v.IntLane(0), first);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(v.IntLane(i), lanes[i].Next()) << i;
+  EXPECT_EQ(LaneWord(v, 0), first);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(LaneWord(v, i), lanes[i].Next()) << i;
   for (int step = 0; step < 20; ++step) {
     const zCSimdVec n = r.Next();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(n.IntLane(i), lanes[i].Next()) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(LaneWord(n, i), lanes[i].Next()) << i;
   }
 
   // Seeding puts the same words in all four state vectors.
   r.Seed(zCSimdVec::Ints(5, 6, 7, 8));
   Lane seeded[4] = {{5, 5, 5, 5}, {6, 6, 6, 6}, {7, 7, 7, 7}, {8, 8, 8, 8}};
   const zCSimdVec s = r.Next();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(s.IntLane(i), seeded[i].Next()) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(LaneWord(s, i), seeded[i].Next()) << i;
 
   // The program's generator starts from the same state (in a new process: other tests draw from it).
   zRunInAFreshProcess([] {
     const zUInt32 t0 = 123456789u ^ (123456789u << 11);
-    EXPECT_EQ(g_oSimdRandom.Next().IntLane(0), 123456789u ^ (123456789u >> 19) ^ (t0 ^ (t0 >> 8)));
+    EXPECT_EQ(LaneWord(g_oSimdRandom.Next(), 0), 123456789u ^ (123456789u >> 19) ^ (t0 ^ (t0 >> 8)));
   });
 }
 

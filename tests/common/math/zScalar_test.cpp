@@ -7,21 +7,6 @@
 
 namespace {
 
-TEST(zScalar, CeilingAndFloorRoundTowardTheirSide) {
-  const struct {
-    zFloat fValue;
-    zFloat fCeil;
-    zFloat fFloor;
-  } aCases[] = {
-      {1.2f, 2.0f, 1.0f}, {-1.2f, -1.0f, -2.0f}, {3.0f, 3.0f, 3.0f}, {0.0f, 0.0f, 0.0f}, {16777216.0f, 16777216.0f, 16777216.0f},
-  };
-  for (const auto& c : aCases) {
-    EXPECT_EQ(zCeil(c.fValue), c.fCeil) << c.fValue;
-    EXPECT_EQ(zFloor(c.fValue), c.fFloor) << c.fValue;
-  }
-}
-
-
 // How many floats apart two floats of one sign are.
 zInt64 FloatsApart(zFloat a, zFloat b) {
   return std::llabs(zInt64(std::bit_cast<zUInt32>(a)) - zInt64(std::bit_cast<zUInt32>(b)));

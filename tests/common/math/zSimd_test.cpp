@@ -14,9 +14,16 @@ void ExpectLanes(zCSimdVec v, float x, float y, float z, float w, float toleranc
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(v.Lane(i), e[i], tolerance) << "lane " << i;
 }
 
+// Lane i read as an unsigned integer.
+zUInt32 IntLane(zCSimdVec v, int i) {
+  alignas(16) zUInt32 u[4];
+  v.Store(u);
+  return u[i];
+}
+
 void ExpectInts(zCSimdVec v, zUInt32 x, zUInt32 y, zUInt32 z, zUInt32 w) {
   const zUInt32 e[4] = {x, y, z, w};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(v.IntLane(i), e[i]) << "lane " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(IntLane(v, i), e[i]) << "lane " << i;
 }
 
 } // namespace
@@ -98,8 +105,8 @@ TEST(zSimd, NormalisingScalesXyzAndKeepsW) {
 TEST(zSimdLog, MatchesTheNaturalLogAndMarksNonPositiveLanes) {
   const zCSimdVec v = zSimdLog(zCSimdVec(1.0f, 0.0f, -3.0f, 0.5f));
   EXPECT_EQ(v.Lane(0), 0.0f);
-  EXPECT_EQ(v.IntLane(1), ~0u);
-  EXPECT_EQ(v.IntLane(2), ~0u);
+  EXPECT_EQ(IntLane(v, 1), ~0u);
+  EXPECT_EQ(IntLane(v, 2), ~0u);
   EXPECT_NEAR(v.Lane(3), std::log(0.5f), 1e-7f);
   for (float x = 1e-30f; x < 1e30f; x *= 1.91f) {
     const float got = zSimdLog(zCSimdVec::Splat(x)).X();
@@ -109,8 +116,8 @@ TEST(zSimdLog, MatchesTheNaturalLogAndMarksNonPositiveLanes) {
 
 TEST(zSimdExp, MatchesExpAndClampsTheArgument) {
   const zCSimdVec high = zSimdExp(zCSimdVec(100.0f, 88.3762626647949f, -100.0f, -88.3762626647949f));
-  EXPECT_EQ(high.IntLane(0), high.IntLane(1));
-  EXPECT_EQ(high.IntLane(2), high.IntLane(3));
+  EXPECT_EQ(IntLane(high, 0), IntLane(high, 1));
+  EXPECT_EQ(IntLane(high, 2), IntLane(high, 3));
   EXPECT_TRUE(std::isfinite(high.Lane(0)));
   for (float x = -80.0f; x < 80.0f; x += 0.73f) {
     const double expected = std::exp(double(x));
@@ -131,8 +138,8 @@ TEST(zSimdSin, SinesAndCosinesMatchOverManyPeriods) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(s.Lane(i), std::sin(double(v.Lane(i))), 6e-7) << v.Lane(i);
       EXPECT_NEAR(c.Lane(i), std::cos(double(v.Lane(i))), 6e-7) << v.Lane(i);
-      EXPECT_EQ(s2.IntLane(i), s.IntLane(i)) << v.Lane(i);
-      EXPECT_EQ(c2.IntLane(i), c.IntLane(i)) << v.Lane(i);
+      EXPECT_EQ(IntLane(s2, i), IntLane(s, i)) << v.Lane(i);
+      EXPECT_EQ(IntLane(c2, i), IntLane(c, i)) << v.Lane(i);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "common/math/zQuaternion.h"
 #include "common/math/zRandom.h"
 #include "common/math/zShapes.h"
+#include "common/math/zSimd.h"
 #include "common/math/zVec3f.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(zVecConvert, PlaneAndSpaceVectorsExchangeTheRightComponents) {
   EXPECT_EQ(f.GetX(), 7.0f);
   EXPECT_EQ(f.GetY(), 2.0f);
   EXPECT_EQ(f.GetZ(), 8.0f);
-  EXPECT_EQ(f.GetW(), 9.0f);
+  EXPECT_EQ(zCSimdVec(f).Lane(3), 9.0f);
 }
 
 TEST(zVecConvert, CopySignTakesTheSignBitIncludingNegativeZero) {

@@ -1,4 +1,5 @@
 #include "common/math/zVec.h"
+#include "common/math/zSimd.h"
 #include "common/math/zVec3f.h"
 
 #include <gtest/gtest.h>
@@ -200,15 +201,15 @@ TEST(zVec3f, CopiesCarryTheFourthLane) {
   const zCVec3f b = a;
   zCVec3f c;
   c = a;
-  EXPECT_EQ(b.GetW(), 4.0f);
-  EXPECT_EQ(c.GetW(), 4.0f);
+  EXPECT_EQ(zCSimdVec(b).Lane(3), 4.0f);
+  EXPECT_EQ(zCSimdVec(c).Lane(3), 4.0f);
   a.SetY(9.0f);
   EXPECT_EQ(a.GetX(), 1.0f);
   EXPECT_EQ(a.GetY(), 9.0f);
   EXPECT_EQ(a.GetZ(), 3.0f);
-  EXPECT_EQ(a.GetW(), 4.0f);
+  EXPECT_EQ(zCSimdVec(a).Lane(3), 4.0f);
   const zCVec3f zero;
-  EXPECT_EQ(zero.GetW(), 0.0f);
+  EXPECT_EQ(zCSimdVec(zero).Lane(3), 0.0f);
 }
 
 TEST(zHex, HeadingsAreSixtyDegreeSteps) {
