@@ -46,7 +46,7 @@ TEST(zMainUnitTypes, TheProgramsTypesAreQueuedBeforeTheEntryAndBuiltInAnnounceme
     zCMetaClass* parent = meta->GetParent();
     const bool parentLater = parent && std::find(announced.begin(), announced.begin() + i, parent) == announced.begin() + i &&
                              std::find(announced.begin() + i, announced.end(), parent) != announced.end();
-    if ((container && container->GetContainerKind() == zEContainerKind::kVector) || parentLater) expect(parent);
+    if ((container && container->GetId() == zCLASSID_VECTOR) || parentLater) expect(parent);
     expect(meta);
   }
   const std::vector<zCMetaClass*>& built = startup.m_vBuilt;

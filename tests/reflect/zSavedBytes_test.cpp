@@ -35,8 +35,8 @@ std::string Hex(const std::string& bytes) {
 std::string SaveStatePass(zISerializable& object) {
   zCMemoryStream stream;
   zCBinarySaver saver;
-  saver.SetDataPass(false);
-  saver.SetStatePass(true);
+  saver.m_bFlag0 = false;
+  saver.m_bFlag2 = true;
   EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
   saver.CloseFile();
   return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());

@@ -433,10 +433,10 @@ TEST(zSceneUnitRegistration, ASignalWrittenThroughItsMemberGetsCallsOfItsOwn) {
   const zCMetaMember* success = zTestFindOwnMember(*zCConditionalGameCall::GetStaticMetaClass(), "m_oSignalSuccess");
   ASSERT_NE(success, nullptr);
   ASSERT_TRUE(success->SetValue(target, zCValueHolder(zCGameCallSignal::GetStaticMetaClass(), &source->m_oSignalSuccess, false), -1));
-  const zCTArray<zISerializableCall0*>& copies = target->m_oSignalSuccess.GetCalls();
+  const zCTArray<zISerializableCall0*>& copies = target->m_oSignalSuccess.m_vpCalls;
   ASSERT_EQ(copies.GetCount(), 2u);
   for (zUInt i = 0; i < 2; ++i) {
-    EXPECT_NE(copies[i], source->m_oSignalSuccess.GetCalls()[i]);
+    EXPECT_NE(copies[i], source->m_oSignalSuccess.m_vpCalls[i]);
     EXPECT_EQ(zAsGameCall(copies[i])->GetSignal(), &target->m_oSignalSuccess) << "attached to the signal written";
   }
   EXPECT_EQ(Text(static_cast<zCLogGameCall*>(copies[1])->m_sMsg), "second");
@@ -446,8 +446,8 @@ TEST(zSceneUnitRegistration, ASignalWrittenThroughItsMemberGetsCallsOfItsOwn) {
   ASSERT_NE(calls, nullptr);
   ASSERT_TRUE(calls->SetValue(&target->m_oSignalFailure,
                               zCValueHolder(calls->GetType(), &source->m_oSignalSuccess.m_vpCalls, false), -1));
-  ASSERT_EQ(target->m_oSignalFailure.GetCalls().GetCount(), 2u);
-  EXPECT_NE(target->m_oSignalFailure.GetCalls()[0], source->m_oSignalSuccess.GetCalls()[0]);
+  ASSERT_EQ(target->m_oSignalFailure.m_vpCalls.GetCount(), 2u);
+  EXPECT_NE(target->m_oSignalFailure.m_vpCalls[0], source->m_oSignalSuccess.m_vpCalls[0]);
   DeleteOf(source);
   DeleteOf(target);
 }

@@ -44,9 +44,6 @@ class zCBinaryLoader : public zISerializer {
   // members, the end word. A record that fails leaves the object as it was.
   bool ReadObject(zISerializable* object);
 
-  // The version the data was written with (1.7 until a header is read).
-  zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
-
   // --- zISerializer
   bool IsSaving() const final { return false; }
   bool SerializeRoot(zISerializable* root, zSz name) override;

@@ -61,7 +61,6 @@ class zCContainerMetaClass : public zCMetaClass {
   // Buffers link under the collection base first.
   void InitDefaults() override;
 
-  zEContainerKind GetContainerKind() const { return m_eKind; }
   // The first type argument: the element type.
   zCMetaType* GetElementType() const { return m_pElementType; }
   // The element count of a buffer instance, and the address of element i (null past the count).

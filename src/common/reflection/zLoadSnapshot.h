@@ -21,7 +21,6 @@ class zCLoadSnapshot {
   zCLoadSnapshot(const zCLoadSnapshot&) = delete;
   zCLoadSnapshot& operator=(const zCLoadSnapshot&) = delete;
 
-  bool IsTaken() const { return m_bTaken; }
   // Reads the kept object back; false when nothing was kept or the reading failed.
   bool Restore();
 

@@ -117,11 +117,6 @@ void zCMetaIconUserData::SetTextures(zIMetaIconTextures* textures) {
   m_pTextures = textures;
 }
 
-const zCMetaIconRegistry* zGetMetaIconRegistry() {
-  const zCMetaIconRegistry& registry = IconRegistry();
-  return registry.IsEmpty() ? nullptr : &registry;
-}
-
 void zReleaseMetaIconTextures() {
   zCMetaIconRegistry& registry = IconRegistry();
   for (zCMetaIconUserData* record = registry.Begin(); !zCMetaIconRegistry::AtEnd(record); record = zCMetaIconRegistry::Next(record))

@@ -153,8 +153,6 @@ class zCMetaIconUserData : public zCMetaAttribute {
   zIMetaIconTextures* m_pTextures = nullptr;
 };
 
-// The registry, or null while it holds no record.
-const zCMetaIconRegistry* zGetMetaIconRegistry();
 // Every record's images let go (the renderer releasing its resources).
 void zReleaseMetaIconTextures();
 

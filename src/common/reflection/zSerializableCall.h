@@ -51,8 +51,6 @@ class zCSerializableCallSignal0 {
   // Disconnects the call at the index and destroys it when asked; false for an index out of range.
   bool RemoveCallAt(zUInt32 index, bool destroy);
 
-  const zCTArray<zISerializableCall0*>& GetCalls() const { return m_vpCalls; }
-
   zCTArray<zISerializableCall0*> m_vpCalls;
 };
 

@@ -115,7 +115,6 @@ class zISerializer {
   void PopStoredClassScopes() {
     if (m_uScopeCount > 0) --m_uScopeCount;
   }
-  zUInt32 GetStoredClassScopeDepth() const { return m_uScopeCount; }
   // Records a stored version in the top record pair; newer entries for a key hide older ones.
   void RecordStoredClassVersion(zUInt32 classId, const zCStringView& className, zSStoredVersion version);
 
@@ -210,9 +209,7 @@ class zISerializer {
   // The two passes: the data pass (m_bFlag0) carries settings and level data, the state pass
   // (m_bFlag2) the run-time state that the state save keeps.
   bool IsDataPass() const { return m_bFlag0; }
-  void SetDataPass(bool on) { m_bFlag0 = on; }
   bool IsStatePass() const { return m_bFlag2; }
-  void SetStatePass(bool on) { m_bFlag2 = on; }
 
  private:
   bool m_bFailed = false;

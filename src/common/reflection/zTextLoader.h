@@ -54,8 +54,6 @@ class zCTextLoader : public zISerializer {
   // line that closes it. An object that fails is left as it was.
   bool ReadObject(zISerializable* object, zSz name);
 
-  // The version the text was written with.
-  zSVersionPair GetStoredFormatVersion() const { return m_oVersion; }
   // The number of the line read last, from 1: where a refusal points a reader of the file.
   zUInt64 GetLineNumber() const { return m_uLineCount; }
 

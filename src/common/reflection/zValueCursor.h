@@ -43,7 +43,6 @@ class zCValueCursor {
   zCMetaType* GetType() const { return m_oValue.GetType(); }
   void* GetInstance() const { return m_oValue.GetInstance(); }
   zCMetaAspect* GetAspect() const { return m_pAspect; }
-  zUInt32 GetExtra() const { return m_uExtra; }
 
   zPtr m_aReserved[3] = {0, 0, 0};
   zCValueHolder m_oValue;
@@ -87,7 +86,6 @@ class zCMemberCursor : public zCValueCursor {
                    zInt32 index);
 
   const zCMetaMember* GetMember() const { return m_pMember; }
-  zInt32 GetIndex() const { return m_iIndex; }
   zCMemberCursor* GetParent() const { return m_pParent; }
   const zSCursorChildList& GetChildren() const { return m_oChildren; }
 
@@ -104,13 +102,6 @@ class zCMemberCursor : public zCValueCursor {
  private:
   void Unlink();
 };
-
-// Deletes the cursors of an array and empties it.
-template <class C>
-void zDeleteCursors(zCTArray<C*>& cursors) {
-  for (C* cursor : cursors) delete cursor;
-  cursors.Clear();
-}
 
 // The cursors of a collection value: count cursors on the same holder and aspect whose extra words
 // are 0 to count - 1.

@@ -67,7 +67,6 @@ TEST_F(zBinaryLoaderTest, TheHeaderVersionSelectsTheFlagsTableAndClassIdsAndLate
   zCBinaryLoader loader;
   ASSERT_TRUE(loader.Open(stream));
   EXPECT_TRUE(loader.m_bCooked);
-  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Minor, 7);
 }
 
 TEST_F(zBinaryLoaderTest, TheOldestLayoutIsABareRecordThatOnlyTheSingleObjectReaderLoads) {
@@ -78,8 +77,6 @@ TEST_F(zBinaryLoaderTest, TheOldestLayoutIsABareRecordThatOnlyTheSingleObjectRea
   T t;
   zCBinaryLoader loader;
   ASSERT_TRUE(loader.OpenFile(path.c_str()));
-  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Major, 1);
-  EXPECT_EQ(loader.GetStoredFormatVersion().m_u16Minor, 1);
   EXPECT_EQ(Std(loader.GetFileName()), path);
   ASSERT_TRUE(loader.ReadObject(&t));
   EXPECT_EQ(t.m_uCount, 7u);

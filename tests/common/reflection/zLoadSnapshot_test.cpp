@@ -104,8 +104,8 @@ TEST_F(zLoadSnapshotTest, AFailedLoadGivesBackTheOwnedObjectsAsCopiesAndKeepsThe
     call->m_bEnable = false;
     relay.m_oCalls.AddCall(call);
     ASSERT_FALSE(LoadGraphBinary(relayFile.substr(0, n), &relay)) << n;
-    ASSERT_EQ(relay.m_oCalls.GetCalls().GetCount(), 1u) << n;
-    EXPECT_FALSE(relay.m_oCalls.GetCalls()[0]->m_bEnable) << n;
+    ASSERT_EQ(relay.m_oCalls.m_vpCalls.GetCount(), 1u) << n;
+    EXPECT_FALSE(relay.m_oCalls.m_vpCalls[0]->m_bEnable) << n;
     EXPECT_EQ(g_iLiveObjects, alive + 2) << n << ": the relay and one call";
   }
   for (size_t n = 0; n < aFile.size(); ++n) {
@@ -125,8 +125,8 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
   source.m_uState = 9;
   zCMemoryStream stream;
   zCBinarySaver saver;
-  saver.SetDataPass(false);
-  saver.SetStatePass(true);
+  saver.m_bFlag0 = false;
+  saver.m_bFlag2 = true;
   ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&source, "State"));
   const std::string state = StdBytes(stream);
   for (size_t n = 0; n < state.size(); ++n) {
@@ -135,8 +135,8 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
     target.m_uState = 2;
     zCMemoryStream input = StreamOf(state.substr(0, n));
     zCBinaryLoader loader;
-    loader.SetDataPass(false);
-    loader.SetStatePass(true);
+    loader.m_bFlag0 = false;
+    loader.m_bFlag2 = true;
     EXPECT_FALSE(loader.Open(input) && loader.SerializeRoot(&target, "State")) << n;
     EXPECT_EQ(target.m_uData, 1u) << n;
     EXPECT_EQ(target.m_uState, 2u) << n;
@@ -145,8 +145,8 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
   zCBinaryLoader restoring;
   restoring.SetRestoring(true);
   Passes target;
-  EXPECT_FALSE(zCLoadSnapshot(&target, restoring).IsTaken());
-  EXPECT_TRUE(zCLoadSnapshot(&target, zCBinaryLoader()).IsTaken());
+  EXPECT_FALSE(zCLoadSnapshot(&target, restoring).Restore());
+  EXPECT_TRUE(zCLoadSnapshot(&target, zCBinaryLoader()).Restore());
 }
 
 }  // namespace

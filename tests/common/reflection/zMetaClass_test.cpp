@@ -254,7 +254,7 @@ struct zSCountingIconTextures final : zIMetaIconTextures {
   void Release() override { ++*releases; }
 };
 
-TEST(zCMetaIconUserData, IconRecordsAreCountedInTheRegistryAndLetGoOfTheirImagesOnANewPathOrARelease) {
+TEST(zCMetaIconUserData, IconRecordsAreKeptInTheRegistryAndLetGoOfTheirImagesOnANewPathOrARelease) {
   const zCTestHook icons(&zSetIconUserDataApi, &zGetIconUserDataApi, zGetIconUserDataApi());
   zSetIconUserDataApi(nullptr);
   zCMetaClass* meta = zCreateMetaClass();
@@ -263,14 +263,9 @@ TEST(zCMetaIconUserData, IconRecordsAreCountedInTheRegistryAndLetGoOfTheirImages
   EXPECT_EQ(meta->FindOwnAttribute(zMETA_ATTR_ICON), nullptr);
 
   zSetIconUserDataApi(&zGetDefaultIconUserDataApi());
-  const zCMetaIconRegistry* registry = zGetMetaIconRegistry();
-  const zUInt32 before = registry ? registry->GetCount() : 0u;
   meta->SetIcon("ui\\a.png"_zl);
   auto* record = dynamic_cast<zCMetaIconUserData*>(meta->FindOwnAttribute(zMETA_ATTR_ICON));
   ASSERT_NE(record, nullptr) << "with the accessor: an icon record";
-  ASSERT_NE(zGetMetaIconRegistry(), nullptr);
-  EXPECT_EQ(zGetMetaIconRegistry()->GetCount(), before + 1);
-  EXPECT_EQ(zGetMetaIconRegistry()->Begin(), record) << "the newest record first";
 
   int releases = 0, destroyed = 0;
   record->SetTextures(new zSCountingIconTextures(&releases, &destroyed));
@@ -279,13 +274,13 @@ TEST(zCMetaIconUserData, IconRecordsAreCountedInTheRegistryAndLetGoOfTheirImages
   EXPECT_TRUE(meta->GetIcon().Equals("ui\\b.png"_zl));
   EXPECT_EQ(releases, 1) << "the images of the old path let go";
   for (int pass = 0; pass < 2; ++pass) zReleaseMetaIconTextures();
-  EXPECT_EQ(releases, 3);
-  EXPECT_EQ(zGetMetaIconRegistry()->GetCount(), before + 1);
+  EXPECT_EQ(releases, 3) << "the registry holds the record: every release reaches it";
 
   delete meta;
   EXPECT_EQ(destroyed, 1) << "the record owns its images";
-  registry = zGetMetaIconRegistry();
-  EXPECT_EQ(registry ? registry->GetCount() : 0u, before);
+  // A destroyed record has left the registry: a release walk no longer reaches it.
+  zReleaseMetaIconTextures();
+  EXPECT_EQ(releases, 3);
 }
 
 // Icons behave the same whether they go through the installed accessor or the plain attribute.

@@ -192,7 +192,7 @@ TEST(zReflectMembers, AVersionWordInTheRecordIsWrittenAndDecidesTheVersionedRows
     loaded.m_sName = "Stale"_zl;
     loaded.m_bFlag = true;
     zCRecordingSerializer loader(false);
-    loader.SetDataPass(c.dataPass);
+    loader.m_bFlag0 = c.dataPass;
     loader.Feed(c.input);
     EXPECT_EQ(loaded.Serialize(loader), c.ok);
     EXPECT_STREQ(loaded.m_sName.GetText(), c.name);

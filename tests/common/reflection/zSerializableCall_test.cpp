@@ -47,7 +47,7 @@ TEST_F(zSerializableCallTest, ASignalTellsItsCallsLastToFirstAndDestroysThemWhen
     log.clear();
     zDeleteChildObjects(signal);
     EXPECT_EQ(log, (Events{"removed 3", "disconnected 3", "removed 2", "disconnected 2", "removed 1", "disconnected 1"}));
-    EXPECT_EQ(signal.GetCalls().GetCount(), 0u);
+    EXPECT_EQ(signal.m_vpCalls.GetCount(), 0u);
     EXPECT_EQ(g_iLiveObjects, 0);
 
     log.clear();
@@ -73,7 +73,7 @@ TEST_F(zSerializableCallTest, FiringRunsEveryEnabledCallAndRemovalMayKeepTheCall
 
   EXPECT_FALSE(signal.RemoveCallAt(2, true));
   ASSERT_TRUE(signal.RemoveCallAt(0, false));
-  EXPECT_EQ(signal.GetCalls().GetCount(), 1u);
+  EXPECT_EQ(signal.m_vpCalls.GetCount(), 1u);
   EXPECT_EQ(g_iLiveObjects, 2) << "the removed call is the caller's now";
   zDeleteInstance(*first->GetMetaClass(), first);
 }

@@ -373,7 +373,6 @@ TEST(zISerializer, StoredVersionsLiveInTheTopScopeAndTheNewestEntryWins) {
   EXPECT_FALSE(s.GetStoredClassVersionByName("T"_zl).m_uMajor);
   for (zUInt32 depth = 0; depth < zISerializer::kMaxScopeDepth; ++depth) ASSERT_TRUE(s.PushStoredClassScopes()) << depth;
   EXPECT_FALSE(s.PushStoredClassScopes()) << "a 31st nested object has no records left";
-  EXPECT_EQ(s.GetStoredClassScopeDepth(), zISerializer::kMaxScopeDepth);
 
   s.RecordStoredClassVersion(7, "T"_zl, zSStoredVersion{1, 1});
   s.RecordStoredClassVersion(7, "T"_zl, zSStoredVersion{1, 2});

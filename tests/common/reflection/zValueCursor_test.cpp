@@ -81,7 +81,7 @@ TEST_F(zValueCursorTest, AFixedArrayFieldVisitsOneCursorPerElementAndAPlainField
   Field(0x7E57B311)->Visit(&host, cursors);
   ASSERT_EQ(cursors.GetCount(), 3u);
   for (zUInt i = 0; i < 3; ++i) {
-    EXPECT_EQ(cursors[i]->GetIndex(), zInt32(i));
+    EXPECT_EQ(cursors[i]->m_iIndex, zInt32(i));
     EXPECT_EQ(cursors[i]->GetInstance(), &host.m_aiSlots[i]);
     EXPECT_EQ(cursors[i]->GetType(), zGetBasicMetaClass<zEBasicTypeId::zInt>());
     EXPECT_EQ(cursors[i]->GetMember(), Field(0x7E57B311));
@@ -89,11 +89,10 @@ TEST_F(zValueCursorTest, AFixedArrayFieldVisitsOneCursorPerElementAndAPlainField
   }
   Field(0x7E57B310)->Visit(&host, cursors);
   ASSERT_EQ(cursors.GetCount(), 4u);
-  EXPECT_EQ(cursors[3]->GetIndex(), -1);
+  EXPECT_EQ(cursors[3]->m_iIndex, -1);
   EXPECT_EQ(cursors[3]->GetInstance(), &host.m_fSpeed);
   EXPECT_EQ(cursors[3]->GetAspect(), zGetBasicMetaClass<zEBasicTypeId::zFloat>()->GetRootAspect());
-  zDeleteCursors(cursors);
-  EXPECT_TRUE(cursors.IsEmpty());
+  for (zCMemberCursor* cursor : cursors) delete cursor;
 }
 
 TEST_F(zValueCursorTest, SetBorrowedLeavesNoOwnedInstanceBehind) {
@@ -112,7 +111,7 @@ TEST_F(zValueCursorTest, SetBorrowedLeavesNoOwnedInstanceBehind) {
     cursor.SetBorrowed(&host.m_oCounted, Counted::GetStaticMetaClass(), nullptr, 5, Field(0x7E57B312), -1);
     EXPECT_FALSE(cursor.GetValue().IsOwned());
     EXPECT_EQ(cursor.GetInstance(), &host.m_oCounted);
-    EXPECT_EQ(cursor.GetExtra(), 5u);
+    EXPECT_EQ(cursor.m_uExtra, 5u);
     EXPECT_EQ(g_iLiveCounted, live + 3) << "the cursor's copy is gone, the host's member came";
   }
   owned.Clear();
@@ -140,7 +139,7 @@ TEST_F(zValueCursorTest, LinkedChildrenReadTheirValueFromTheParentAndUnlinkWhenD
   const zCMemberCursor copy(*slot);
   EXPECT_EQ(copy.GetParent(), nullptr);
   EXPECT_EQ(copy.m_pPreviousSibling, nullptr);
-  EXPECT_EQ(copy.GetIndex(), 2);
+  EXPECT_EQ(copy.m_iIndex, 2);
   EXPECT_TRUE(zCursorsEqual(copy, *slot));
 
   delete slot;
@@ -190,7 +189,7 @@ TEST_F(zValueCursorTest, ACollectionGivesOneCursorPerElementOrPerListedRecord) {
   ASSERT_EQ(cursors.GetCount(), 2u);
   for (zUInt i = 0; i < 2; ++i) {
     EXPECT_EQ(cursors[i]->GetInstance(), &values);
-    EXPECT_EQ(cursors[i]->GetExtra(), zUInt32(i));
+    EXPECT_EQ(cursors[i]->m_uExtra, zUInt32(i));
   }
   zSValueCursorRecord records[1];
   records[0].m_oValue.Borrow(zGetBasicMetaClass<zEBasicTypeId::zFloat>(), &values[1]);
@@ -198,8 +197,8 @@ TEST_F(zValueCursorTest, ACollectionGivesOneCursorPerElementOrPerListedRecord) {
   zAppendRecordCursors(records, 1, cursors);
   ASSERT_EQ(cursors.GetCount(), 3u);
   EXPECT_EQ(cursors[2]->GetInstance(), &values[1]);
-  EXPECT_EQ(cursors[2]->GetExtra(), 9u);
-  zDeleteCursors(cursors);
+  EXPECT_EQ(cursors[2]->m_uExtra, 9u);
+  for (zCValueCursor* cursor : cursors) delete cursor;
 }
 
 TEST_F(zValueCursorTest, AnAccessorWithChecksReceivesACopyCheckedUntilACheckRefuses) {

@@ -165,7 +165,7 @@ TEST_F(DecalFiles, OutsideTheDataPassOnlyTheShadowAndQuadMembersAreSaved) {
   SetEveryMember(saved);
   zCTStringTextFile text;
   zCTextSaver saver;
-  saver.SetDataPass(false);
+  saver.m_bFlag0 = false;
   ASSERT_TRUE(saver.Open(text) && saver.SerializeRoot(&saved, "Root"));
   saver.Attach(nullptr);
   const std::string file = text.GetText().GetText();

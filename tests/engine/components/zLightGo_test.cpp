@@ -320,7 +320,7 @@ TEST(zLightGo, OutsideTheDataPassALightSavesItsBaseAndItsFlareOnly) {
   source.m_bApplyLensFlareOffset = true;
   zCMemoryStream stream;
   zCBinarySaver saver;
-  saver.SetDataPass(false);
+  saver.m_bFlag0 = false;
   ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&source, "Root"));
   saver.CloseFile();
   const std::string bytes(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
@@ -330,7 +330,7 @@ TEST(zLightGo, OutsideTheDataPassALightSavesItsBaseAndItsFlareOnly) {
   input.Write(bytes.data(), zUInt32(bytes.size()));
   input.Rewind();
   zCBinaryLoader loader;
-  loader.SetDataPass(false);
+  loader.m_bFlag0 = false;
   zCSpotLightGo loaded;
   ASSERT_TRUE(loader.Open(input) && loader.SerializeRoot(&loaded, "Root"));
   EXPECT_EQ(loaded.GetPosition(), zCVec3::Zero);

@@ -553,7 +553,7 @@ void BuildRegistry() {
 std::string SaveBinary(zISerializable& object, bool statePass) {
   zCMemoryStream stream;
   zCBinarySaver saver;
-  saver.SetStatePass(statePass);
+  saver.m_bFlag2 = statePass;
   EXPECT_TRUE(saver.Open(stream) && saver.SerializeRoot(&object, "Root"));
   saver.CloseFile();
   return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
@@ -564,7 +564,7 @@ bool LoadBinary(zISerializable& object, const std::string& bytes, bool statePass
   stream.Write(bytes.data(), zUInt32(bytes.size()));
   stream.Rewind();
   zCBinaryLoader loader;
-  loader.SetStatePass(statePass);
+  loader.m_bFlag2 = statePass;
   return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
 }
 

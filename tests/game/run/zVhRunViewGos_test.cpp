@@ -289,7 +289,7 @@ TEST(zVhRunLightGo, WithoutTheContentFlagOnlyTheGameObjectFieldsAreSaved) {
   light.m_oSpot.m_fAngleMin = 0.3f;
   zCMemoryStream stream;
   zCBinarySaver saver;
-  saver.SetDataPass(false);
+  saver.m_bFlag0 = false;
   ASSERT_TRUE(saver.Open(stream) && saver.SerializeRoot(&light, "Root"));
   saver.CloseFile();
   const std::string bytes(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
@@ -300,7 +300,7 @@ TEST(zVhRunLightGo, WithoutTheContentFlagOnlyTheGameObjectFieldsAreSaved) {
   input.Write(bytes.data(), zUInt32(bytes.size()));
   input.Rewind();
   zCBinaryLoader loader;
-  loader.SetDataPass(false);
+  loader.m_bFlag0 = false;
   zCVhRunLightGo loaded;
   ASSERT_TRUE(loader.Open(input) && loader.SerializeRoot(&loaded, "Root"));
   const zCVhRunLightGo defaults;
