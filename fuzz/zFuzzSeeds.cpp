@@ -672,7 +672,7 @@ void ProfileSeeds() {
     guid.m_u32Val1 = ++serial;
     zAppendUniqueIdText(profile.m_sGUID, guid, true);
   }
-  info.SetCurrentProfile(1);
+  info.m_iCurrentProfile = 1;
   if (zUserProfiles::Save(info)) Seed("user_profiles", "two", ReadFile(std::string(zUserProfiles::GetFolder().GetText()) + "UserProfiles.zb"));
 }
 
