@@ -958,7 +958,9 @@ void LevelStreamSeeds() {
   auto* fx = static_cast<zCFxGo*>(zNewInstance(*zCFxGo::GetStaticMetaClass()));
   fx->m_sGoName = "Blast"_zl;
   fx->m_bRandomizeSounds = true;
-  zCGoCptSoundDelay* boom = fx->AddSound();
+  auto* boom = static_cast<zCGoCptSoundDelay*>(zNewInstance(*zCGoCptSoundDelay::GetStaticMetaClass()));
+  fx->AddComponent("Sounds 1"_zl, boom);
+  fx->m_vpSounds.Append(boom);
   boom->m_sUiName = "Boom"_zl;
   boom->m_fDelay = 0.25f;
   fx->AddParticle()->m_fDelay = 0.5f;
