@@ -89,7 +89,9 @@ void BM_SlidingGeometryFrame(benchmark::State& state) {
       owners.back()->m_pScene = &scene;
       owners.back()->AddComponent("geometry"_zl, &component);
       owners.back()->Register();
-      params.push_back(component.GetUvSlideParam());
+      // The component adds its "UvSlide" parameter to the first set of its override record 0.
+      params.push_back(dynamic_cast<zCVec2ShaderParam*>(
+          component.GetOverride(0).m_oVxParams.FindParam(zShaderParamId("UvSlide"_zl))));
       speeds.push_back(component.m_v2UvSlideSpeed);
       if (!params.back()) std::abort();
     }

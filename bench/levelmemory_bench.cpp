@@ -45,7 +45,7 @@ zUInt32 g_levelObjects = 0;
 // The menu level is loaded only after the logos and the loading screen: a peak taken before it
 // measures no object of the level at all. Its object count, 0 until it is loaded.
 zUInt32 MenuLevelObjects(zIGame& game) {
-  const zIGameState* root = game.GetRootState();
+  const zIGameState* root = game.GetState(0);
   const zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
   if (!scene) return 0;
   for (const zCStreamedLevel* record = scene->m_oLevelManager.GetFirst(); record; record = record->GetNext())

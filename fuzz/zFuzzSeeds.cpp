@@ -672,7 +672,7 @@ void ProfileSeeds() {
     guid.m_u32Val1 = ++serial;
     zAppendUniqueIdText(profile.m_sGUID, guid, true);
   }
-  info.SetCurrentProfile(1);
+  info.m_iCurrentProfile = 1;
   if (zUserProfiles::Save(info)) Seed("user_profiles", "two", ReadFile(std::string(zUserProfiles::GetFolder().GetText()) + "UserProfiles.zb"));
 }
 
@@ -958,7 +958,9 @@ void LevelStreamSeeds() {
   auto* fx = static_cast<zCFxGo*>(zNewInstance(*zCFxGo::GetStaticMetaClass()));
   fx->m_sGoName = "Blast"_zl;
   fx->m_bRandomizeSounds = true;
-  zCGoCptSoundDelay* boom = fx->AddSound();
+  auto* boom = static_cast<zCGoCptSoundDelay*>(zNewInstance(*zCGoCptSoundDelay::GetStaticMetaClass()));
+  fx->AddComponent("Sounds 1"_zl, boom);
+  fx->m_vpSounds.Append(boom);
   boom->m_sUiName = "Boom"_zl;
   boom->m_fDelay = 0.25f;
   fx->AddParticle()->m_fDelay = 0.5f;

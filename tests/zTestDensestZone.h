@@ -41,7 +41,7 @@ inline std::string zTestLastRunLevel() {
 // engaged. False when there is no such level or zone, or the group spawned nothing; else the zone's
 // spawn point in centre.
 inline bool zTestStageTheDensestZone(zIGame& game, zCVec3& centre) {
-  zIGameState* root = game.GetRootState();
+  zIGameState* root = game.GetState(0);
   zCVhGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
   const std::string file = zTestLastRunLevel();
   if (!scene || file.empty()) return false;

@@ -45,15 +45,11 @@ constexpr zSProgramInitTermCase kProgramInitTermCases[] = {
 void CheckProgramInitTermBodies() {
   zConstructStaticUnits(kProgramStaticUnits);
   for (const zSProgramInitTermCase& c : kProgramInitTermCases) {
-    const zSInitTermRow& row = zGetInitTermRow(c.m_eRecord);
     // Taking the body out and putting it back is the table's only way to read it.
     const zSInitTerm::zFnCallback body = zSetInitTermBody(c.m_eRecord, nullptr);
     zSetInitTermBody(c.m_eRecord, body);
-    EXPECT_EQ(body != nullptr, c.m_bHasBody) << row.m_pszName;
+    EXPECT_EQ(body != nullptr, c.m_bHasBody) << "record " << zUInt32(c.m_eRecord);
   }
-  // The sample and test classes are filed after every static constructor has declared its own.
-  EXPECT_LT(zGetInitTermRow(zEInitTerm::_zSetAllSampleTestGoClassIcon).m_uPriority,
-            zGetInitTermRow(zEInitTerm::_zCMetaClassListerInvokeStaticConstructors).m_uPriority);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 namespace {
 
 zIEngine* g_pEngine = nullptr;
-zIEngine* g_pEngineRoot = nullptr;
 
 // The settings file and its handle (see GetSettingsIni).
 struct zSSettingsFileState {
@@ -63,11 +62,9 @@ void CloseAllButMain(zIEngine& engine) {
 }  // namespace
 
 zIEngine* zGetEngine() { return g_pEngine; }
-zIEngine* zGetEngineRoot() { return g_pEngineRoot; }
 
 zIEngine::zIEngine() {
   g_pEngine = this;
-  g_pEngineRoot = this;
   std::srand(unsigned(std::time(nullptr)));
 }
 
@@ -75,7 +72,6 @@ zIEngine::~zIEngine() {
   zSSettingsFileState& settings = SettingsFile();
   settings.m_sPath.Clear();
   settings.m_sHandle.Clear();
-  if (g_pEngineRoot == this) g_pEngineRoot = nullptr;
   if (g_pEngine == this) g_pEngine = nullptr;
   // The feed leaves the report list in zIInfoFeed's destructor.
 }

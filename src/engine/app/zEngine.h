@@ -129,9 +129,8 @@ class zIEngine : public zIInfoFeed {
   zCTArray<zSSettingsReader> m_aSettingsReaders;
 };
 
-// The engine instance and engine root, null when there is none.
+// The engine instance, null when there is none.
 zIEngine* zGetEngine();
-zIEngine* zGetEngineRoot();
 
 // The loading display: phase 0 starts it, 1 steps it (the main window's title ends with a growing
 // run of dots), 2 ends it; the value is not used.

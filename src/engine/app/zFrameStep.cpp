@@ -56,7 +56,3 @@ void zBuildUiMouseRecord(const zCInputModule& input, zSUiMouseRecord& record) {
   if (input.m_aKeys[zKEY_WHEEL_UP].m_bDown) record.m_iWheel = 1;
   if (input.m_aKeys[zKEY_WHEEL_DOWN].m_bDown) record.m_iWheel = -1;
 }
-
-void zResetUiMouseRecord() {
-  for (zUInt8& b : g_abPreviousDown) b = 0;
-}

@@ -55,5 +55,3 @@ using zSUIMouseState = zSUiMouseRecord;
 // Builds the record from the input module's key records and the button states of the previous
 // call, which then take the current states. Wheel-down wins when both wheel keys are down.
 void zBuildUiMouseRecord(const zCInputModule& input, zSUiMouseRecord& record);
-// Forgets the previous button states (all up), as at start.
-void zResetUiMouseRecord();

@@ -90,7 +90,6 @@ class zIGame : public zISerializable, public zIInfoFeed {
 
   zInt32 GetStateCount() const { return m_iStateCount; }
   zIGameState* GetState(zInt32 i) const { return m_apStates[i]; }
-  zIGameState* GetRootState() const { return m_iStateCount ? m_apStates[0] : nullptr; }
   zIGameState* GetTopState() const { return m_iStateCount ? m_apStates[m_iStateCount - 1] : nullptr; }
   bool IsActive() const { return m_bActive != 0; }
 

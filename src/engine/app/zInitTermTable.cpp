@@ -19,6 +19,11 @@
 
 namespace {
 
+struct zSInitTermRow {
+  const zCharA* m_pszName;
+  zUInt32 m_uPriority;
+};
+
 constexpr zSInitTermRow kRows[zINIT_TERM_COUNT] = {
     {"_zCrashReportInstallation", 0xFFFFFFFFu},
     {"_zLogPlatformInfo", 10001u},
@@ -124,8 +129,6 @@ void RegisterRecords(std::index_sequence<I...>) {
 }
 
 }  // namespace
-
-const zSInitTermRow& zGetInitTermRow(zEInitTerm eRecord) { return kRows[Index(eRecord)]; }
 
 zSInitTerm::zFnCallback zSetInitTermBody(zEInitTerm eRecord, zSInitTerm::zFnCallback pfnBody) {
   zSInitTerm::zFnCallback pfnOld = g_Bodies.m_apfn[Index(eRecord)];

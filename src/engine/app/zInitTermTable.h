@@ -77,14 +77,6 @@ enum class zEInitTerm : zUInt32 {
 
 inline constexpr zUInt32 zINIT_TERM_COUNT = zUInt32(zEInitTerm::Count);
 
-struct zSInitTermRow {
-  const zCharA* m_pszName;
-  zUInt32 m_uPriority;
-};
-
-// Name and priority of a record.
-const zSInitTermRow& zGetInitTermRow(zEInitTerm eRecord);
-
 // Gives a record its body (null: nothing); returns the body it had.
 zSInitTerm::zFnCallback zSetInitTermBody(zEInitTerm eRecord, zSInitTerm::zFnCallback pfnBody);
 

@@ -42,7 +42,6 @@ class zCLocalGameInfo : public zISerializable {
 
   // The current profile, null when there is none. Kept as a position: appending may move the array.
   zCUserProfile* GetCurrentProfile();
-  void SetCurrentProfile(zInt32 index) { m_iCurrentProfile = index; }
   zInt32 GetCurrentProfileIndex() const { return m_iCurrentProfile; }
 
   zCTArray<zCUserProfile> m_aProfiles;

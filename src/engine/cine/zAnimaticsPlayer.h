@@ -64,10 +64,6 @@ class zCAnimaticsPlayer : public zISerializable {
   zCAnimaticsGroup* GetCurrentGroup() const { return m_oAnimaticSet.GetGroup(m_iCurrentGroup); }
   void SetContext(zCGameScene* scene, zCGameLevel* level) { m_oAnimaticSet.SetContext(scene, level); }
   void SetCurrentTransform(const zCMatrix4& transform);
-  void SetRootCorrection(void* context, zFnRootCorrection callback) {
-    m_pRootContext = context;
-    m_pfnRootCorrection = callback;
-  }
 
   // Takes the request; a request that turns the root carry-over on takes the root's offset and
   // heading from the pose shown now.

@@ -47,9 +47,6 @@ class zCCineBlocBlackBars : public zICineBloc {
   // overlap); opaque throughout without a fade.
   zFloat GetOpacity(zFloat localTime) const;
 
-  zCUIPicture* GetTopBar() const { return m_pTopBar; }
-  zCUIPicture* GetBottomBar() const { return m_pBottomBar; }
-
   zFloat m_fFadeDuration = 1.0f;
   zFloat m_fDuration = 5.0f;
   zFloat m_fAspectRatio = 2.35f;

@@ -80,7 +80,6 @@ class zCInputPadVibrationCineBloc : public zIFloatRampCineBloc {
   // Ignored while the bloc is active: its updater already sits at the old priority.
   void SetSchedulePriority(zInt32 priority);
   bool IsScheduled() const { return m_iSchedulePriority != kNotScheduled; }
-  zCCinePadVibrationUpdater* GetUpdater() const { return m_pUpdater; }
 
   zFloat m_fMagnitude = 1.0f;
   zInt32 m_iSchedulePriority = kNotScheduled;

@@ -29,7 +29,6 @@ class zCBoneAttachGo : public zIImmaterialGo {
   // While in force the object sits in its scene's list of bone attach objects.
   void Attach();
   void Detach();
-  bool IsAttached() const { return m_bAttached; }
 
   zBool Sc_IsAttached() { return m_bAttached; }
   void Sc_ToggleAttachement();

@@ -91,7 +91,6 @@ class zCDecalGo : public zCGameObject {
   zCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
   const zCResourceHandle& GetMeshBuffer() const { return m_hMeshBuffer; }
   const zCResourceHandle& GetMaterial() const { return m_hMaterial; }
-  zUInt32 GetBuildCount() const { return m_uBuildCount; }
 
   zCMetaClass* GetStateMetaClass() const override;
   void SaveState(zISerializable* state) override;

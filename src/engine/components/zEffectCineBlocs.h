@@ -77,8 +77,6 @@ class zCCineBlocParticle : public zICineBloc {
   // Destroys the particle object and its particles at once.
   void End(const zSTimePair& time) override;
 
-  zCParticlesEmitter3dObject* GetParticles() const { return m_pParticles; }
-
   zC3dParticleEffectSetting m_oParticleSetting;
   zFloat m_fDuration = 5.0f;
 
@@ -112,8 +110,6 @@ class zCGoBoneAttachCineBloc : public zIDurationCineBloc {
   void Update(const zSTimePair& time) override;
   // Leaves the object where the last Update put it.
   void End(const zSTimePair& time) override;
-
-  bool IsAttached() const { return m_bAttached; }
 
   zCGoBoneAttach m_oAttach;
 

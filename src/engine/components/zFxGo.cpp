@@ -401,26 +401,5 @@ T* zCFxGo::AddPart(zCTArray<T*>& list, zSz componentName) {
   return part;
 }
 
-template <class T>
-void zCFxGo::RemoveLastPart(zCTArray<T*>& list) {
-  if (list.IsEmpty()) return;
-  T* part = list[list.GetCount() - 1];
-  if (IsRegistered()) {
-    Unregister();
-    list.RemoveAt(list.GetCount() - 1);
-    Register();
-  } else {
-    RemoveComponent(part);
-    list.RemoveAt(list.GetCount() - 1);
-  }
-  // A part waiting to start must not outlive its removal.
-  for (zUInt32 i = m_aPending.GetCount(); i-- > 0;)
-    if (m_aPending[i].m_pPart == part) m_aPending.RemoveAt(i);
-  zDeleteInstance(*part->GetMetaClass(), part);
-}
-
-zCGoCptSoundDelay* zCFxGo::AddSound() { return AddPart(m_vpSounds, "Sounds %u"); }
 zCGoCptParticleDelay* zCFxGo::AddParticle() { return AddPart(m_vpParticles, "Particles %u"); }
 zCGoCptParticleEffectDelay* zCFxGo::AddParticleEffect() { return AddPart(m_vpParticleEffects, "ParticleEffects %u"); }
-void zCFxGo::RemoveLastSound() { RemoveLastPart(m_vpSounds); }
-void zCFxGo::RemoveLastParticle() { RemoveLastPart(m_vpParticles); }

@@ -142,13 +142,9 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   // Drops what waits and kills every particle at once; the playing flag stays.
   void StopAndKill();
 
-  // The editor's adders and removers of the last part: on a registered object the object registers
-  // again around the change.
-  zCGoCptSoundDelay* AddSound();
+  // The editor's adders: on a registered object the object registers again around the change.
   zCGoCptParticleDelay* AddParticle();
   zCGoCptParticleEffectDelay* AddParticleEffect();
-  void RemoveLastSound();
-  void RemoveLastParticle();
 
   void Sc_Play() { PlayAt(GetPos(), GetRot()); }
   // A target that gives no point (null, hidden, of another class) plays nothing, and the call
@@ -160,8 +156,6 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
   void Sc_HideFx() { SetVisible(false); }
 
   bool IsPlaying() const { return m_bPlaying; }
-  bool IsInFrameList() const { return m_bInFrameList; }
-  const zCTArray<zSFxPendingStart>& GetPending() const { return m_aPending; }
 
   zCTArray<zCGoCptSoundDelay*> m_vpSounds;  // owned, as the three lists below
   zCTArray<zCGoCptParticleDelay*> m_vpParticles;
@@ -178,8 +172,6 @@ class zCFxGo : public zTGoWithSignals<zCPosRotGo> {
 
   template <class T>
   T* AddPart(zCTArray<T*>& list, zSz componentName);
-  template <class T>
-  void RemoveLastPart(zCTArray<T*>& list);
   // Every part in list order, sounds first.
   template <class F>
   void ForEachPart(F&& visit);

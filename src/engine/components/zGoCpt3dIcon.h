@@ -41,7 +41,6 @@ class zCGoCpt3dIcon : public zCGoComponent {
   void SetPosOffset(const zCVec3& offset) { m_v3PosOffset = offset; }
 
   zCBasic3dGraphNode* GetNode() const { return m_pNode; }
-  zCPartHolder3dObject* GetHolder() const { return m_pHolder; }
 
   zCTResourceRef<zCTexture> m_oTexture;
   zCVec3 m_v3PosOffset{0.0f, 2.0f, 0.0f};

@@ -48,11 +48,9 @@ class zCGoCpt3dText : public zCGoComponent {
   // caller's transform left as it was.
   void GetBounds(zSBounds& bounds) const;
 
-  bool IsBuilt() const { return m_bBuilt; }
   zCMatrix3dGraphNode* GetNode() const { return m_pNode; }
   zCGraphic3dObject* GetGraphic() const { return m_pGraphic; }
   zCMaterial* GetMaterial() const { return zMaterialOf(m_hMaterial); }
-  const zCResourceHandle& GetVertexData() const { return m_hVertexData; }
 
   zCColor m_cColor{1.0f, 1.0f, 1.0f, 1.0f};  // saved; the mesh is white
   zCTResourceRef<zCFont> m_oFont;              // none: the render module's default font

@@ -30,7 +30,6 @@ class zCGoCptGeometryAnim : public zCGoCptGeometry {
   void Start() override;
   void Stop() override;
 
-  zFloat GetPlayTime() const { return m_fPlayTime; }
   zCAnimation* GetAnimation() const { return m_oAnimRef.Peek(); }
 
   zCTResourceRef<zCAnimation> m_oAnimRef;
@@ -58,7 +57,6 @@ class zCGoCptAnimTrack : public zCGoComponent {
   // is not a path and draws nothing.
   void DrawDebug(zIDebugDrawer& drawer) override;
 
-  zFloat GetPlayTime() const { return m_fPlayTime; }
   zCAnimation* GetAnimation() const { return m_oAnimRef.Peek(); }
 
   zCTResourceRef<zCAnimation> m_oAnimRef;

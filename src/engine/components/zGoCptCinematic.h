@@ -52,7 +52,6 @@ class zCGoCptCinematic : public zCGoComponent {
   void Step(const zSTimePair* time);
 
   bool HasPlayed() const { return m_bPlayed; }
-  bool IsInUpdater() const { return m_pUpdaterScene != nullptr; }
 
   zCCinematic m_oCine;
   bool m_bAutoPlayOnStart = false;

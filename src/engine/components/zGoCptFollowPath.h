@@ -38,8 +38,6 @@ class zCGoCptFollowPath : public zCGoComponent {
   void SetPingPong(bool pingPong) { m_bPingPong = pingPong; }
 
   const zCVec3& GetCurrentPosition() const { return m_v3CurrentPosition; }
-  zFloat GetTravelledDistance() const { return m_fTravelledDistance; }
-  zFloat GetPathLength() const { return m_fPathLength; }
   zInt32 GetDirection() const { return m_iDirection; }
 
   zCLine3d m_oPath;

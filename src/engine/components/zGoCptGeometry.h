@@ -83,10 +83,7 @@ class zCGoCptGeometry : public zCGoComponent {
 
   zCBasic3dGraphNode* GetNode() const { return m_pNode; }
   zCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
-  bool IsAnimated() const { return m_bAnimated; }
   zCMaterialOverride& GetOverride(zUInt32 index) { return m_aoOverrides[index]; }
-  zCVec2ShaderParam* GetUvSlideParam() const { return m_pUvSlide; }
-  zCRenderPass* GetForcedPass() const { return m_pForcedPass; }
   bool IsVisible() const { return m_bVisible; }
 
   // Saved.

@@ -75,9 +75,6 @@ class zCGoCptLensFlareBase : public zCGoComponent {
   // The owner says where its flare is; no source draws it from the preset record.
   void SetPlacementSource(const zSLensFlarePlacementSource& source) { m_oRuntime.SetPlacementSource(source); }
   bool IsInLayer() const { return m_bInLayer; }
-  // The layer the flare is drawn by now; null when in none (also in a shared layer that a missing
-  // pipeline left out).
-  zCLensRenderLayer* GetCurrentLayer() const { return m_oRuntime.m_pLayer; }
 
   zCLensFlareRuntimeGroup m_oRuntime;
   zCLensRenderLayer* m_pLayer = nullptr;  // not owned; null: the component's fallback

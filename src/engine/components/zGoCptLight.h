@@ -55,7 +55,6 @@ class zCGoCptLightBase : public zCGoComponent {
   // flag changes, marking it dirty when it does. Answers the current node.
   zC3dLightBase* SetLightVisible(bool visible);
   void ShowLight3d();
-  zC3dLightBase* GetCurrentLight3d() const { return m_pCurrentNode; }
 
   // The entry goes on top of the stack; with a node, its cone is the node's mask at once.
   void PushShadowMask(const zSShadowMaskEntry& entry, const zCGameObject* owner);

@@ -131,14 +131,6 @@ class zCGoCptParticle : public zCGoComponent {
   void SetMaterialAlphaMode(zUInt32 value) { Store(m_eMaterialAlphaMode, value); }
 
   zCParticlesEmitterLegacy3dObject* GetEmitter() const { return m_pEmitter; }
-  zSParticleEmissionNode* GetEmissionRecord() const { return m_pRecord; }
-  zCBasic3dGraphNode* GetEffectNode() const { return m_pEffectNode; }
-  zCBasic3dGraphNode* GetEmitterNode() const { return m_pEmitterNode; }
-  zC3dParticleEffectorColorRampOld* GetColorRampEffector() const { return m_pColorRamp; }
-  zC3dParticleEffectorSizeRampOld* GetSizeRampEffector() const { return m_pSizeRamp; }
-  zC3dParticleModSizeWithLifeOld* GetSizeWithLifeEffector() const { return m_pSizeWithLife; }
-  zC3dParticleEffectorFadeWithLife* GetFadeEffector() const { return m_pFade; }
-  zFloat GetImpulseLeft() const { return m_fImpulseLeft; }
 
   zCVec3 m_v3PosOffset;  // the position mean
   zCVec3 m_v3PosBias{1.0f, 1.0f, 1.0f};

@@ -36,8 +36,6 @@ class zCGoCptShadow : public zCGoCptGeometry {
   bool NeedsUpdate() override { return true; }
 
   void SetSourcePosition(const zCVec3& position);
-  bool HasMoved() const { return m_bMoved; }
-  bool HasRay() const { return m_pRayEngine != nullptr; }
 
   // The node's scale is twice this in every axis.
   zFloat m_fSize = 0.5f;

@@ -67,7 +67,6 @@ class zCSpotLightShadowMaskGo : public zCMatrixGo {
   // The cone's half angle for the box as it stands now.
   zFloat ComputeHalfAngle() const;
   bool IsActive() const { return m_bActive; }
-  bool IsInForce() const { return m_bInForce; }
 
   zCVec3 m_v3HalfSize{1.0f, 1.0f, 1.0f};
   zCTGoPtr<zCBaseLightGo> m_pLight;

@@ -92,7 +92,6 @@ class zC3dTextGo : public zCPosRotGo {
 
   // The frame step while facing the camera: the camera's orientation at the stored position.
   void FaceCamera(const zSTimePair* time);
-  bool IsFacingCamera() const { return m_oFaceCameraUpdater.GetList() != nullptr; }
 
   zCGoCpt3dText m_oText3dCpt;
   bool m_bInitiallyVisible = true;

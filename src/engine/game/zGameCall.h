@@ -67,9 +67,8 @@ class zIGameCall : public zISerializableCall0, public zIUniqueNameAccess {
   void EnumerateScopes(zIScopeVisitor& visitor) override;
 
   zCGameCallSignal* GetSignal() const { return m_pSignal; }
-  // The neighbours in the signal's attached calls: the one attached before, after.
+  // The neighbour in the signal's attached calls: the one attached before.
   zIGameCall* GetPreviousCall() const { return m_pPrev; }
-  zIGameCall* GetNextCall() const { return zCGameCallList::AtEnd(m_pNext) ? nullptr : m_pNext; }
   // The context the call is run with; null outside its execution.
   const zSGameCallContext* GetContext() const;
 

@@ -297,14 +297,6 @@ bool RemoveLevelListener(zCTArray<TListener>& listeners, void* userData, TCallba
 
 }  // namespace
 
-void zCGameLevel::AddChangeListener(void* userData, zFnLevelChangeListener callback) {
-  m_vChangeListeners.Append({userData, callback});
-}
-
-bool zCGameLevel::RemoveChangeListener(void* userData, zFnLevelChangeListener callback) {
-  return RemoveLevelListener(m_vChangeListeners, userData, callback);
-}
-
 void zCGameLevel::AddActiveListener(void* userData, zFnLevelActiveListener callback) {
   m_vActiveListeners.Append({userData, callback});
 }

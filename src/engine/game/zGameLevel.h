@@ -88,8 +88,6 @@ class zCGameLevel : public zISerializable {
   // Stores the flag and tells the active listeners.
   void SetActive(bool active);
 
-  void AddChangeListener(void* userData, zFnLevelChangeListener callback);
-  bool RemoveChangeListener(void* userData, zFnLevelChangeListener callback);
   void AddActiveListener(void* userData, zFnLevelActiveListener callback);
   bool RemoveActiveListener(void* userData, zFnLevelActiveListener callback);
 

@@ -16,10 +16,6 @@ bool zLevelChainHolds(const zCTArray<zCStreamedLevel*>& chain, const zCStreamedL
   return false;
 }
 
-void zAddRecordListener(zCTArray<zSLevelRecordListener>& listeners, void* userData, zFnLevelRecordListener callback) {
-  listeners.Append({userData, callback});
-}
-
 void zDecrement(zUInt32& count) {
   if (count > 0) --count;
 }
@@ -70,13 +66,6 @@ void zCGameLevelManager::Tell(const zCTArray<zSLevelRecordListener>& listeners, 
   // A listener may add or remove listeners: the walk goes over the array as it was.
   const zCTArray<zSLevelRecordListener> copy(listeners);
   for (const zSLevelRecordListener& listener : copy) listener.m_pfnCallback(listener.m_pUserData, record);
-}
-
-void zCGameLevelManager::AddLoadedListener(void* userData, zFnLevelRecordListener callback) {
-  zAddRecordListener(m_vLoadedListeners, userData, callback);
-}
-void zCGameLevelManager::AddUnloadingListener(void* userData, zFnLevelRecordListener callback) {
-  zAddRecordListener(m_vUnloadingListeners, userData, callback);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -102,12 +102,8 @@ class zCGameLevelManager {
   // detached here.
   void DestroyAll();
 
-  void AddLoadedListener(void* userData, zFnLevelRecordListener callback);
-  void AddUnloadingListener(void* userData, zFnLevelRecordListener callback);
-
   zCStreamedLevel* GetFirst() const;
   zUInt32 GetCount() const { return m_lLevels.GetCount(); }
-  const zCTArray<zCResourceRefPath>& GetMasterRefs() const { return m_vMasterRefs; }
 
   zCGameScene* m_pScene;
   zCStreamedLevelList m_lLevels;

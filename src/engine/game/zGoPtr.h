@@ -112,7 +112,6 @@ class zIGoPtr {
   zCMetaClass* GetRequiredClass() const { return m_pRequiredClass; }
   zIUniqueNameAccess* GetResolver() const { return m_pResolver; }
   zCGameObject* GetOwner() const { return m_pOwnerGo; }
-  zIGoPtr* GetNextReferrer() const { return m_pNext; }
 
  protected:
   // Re-made in place as a fresh, unbound, inactive pointer of the class with the resolver.

@@ -87,7 +87,11 @@ class zFrameStepTest : public ::testing::Test {
     g_aSleeps.clear();
     zResetRenderSettings();
     zGetFrameStepState() = {};
-    zResetUiMouseRecord();
+    // A record built with every key up: no button was seen down before this test.
+    zCInputModule& input = *zGetInputModule();
+    for (zSInputKey& k : input.m_aKeys) k = zSInputKey();
+    zSUiMouseRecord record{};
+    zBuildUiMouseRecord(input, record);
     m_engine.m_pUIDesktop = &m_ui;
     const zInt32 size[2] = {640, 480};
     m_pWindow = static_cast<zCTestWindow*>(m_engine.CreateWindow(&m_ui, size, false, nullptr, true));

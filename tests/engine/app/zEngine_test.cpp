@@ -385,7 +385,6 @@ TEST(EngineReport, the_engine_is_a_report_feed_from_init_until_it_is_destroyed) 
   {
     zCHeadlessEngine engine;
     EXPECT_EQ(zGetEngine(), &engine);
-    EXPECT_EQ(zGetEngineRoot(), &engine);
     engine.Init(zVH_RESOURCE_FOLDER);
     EXPECT_GE(zFindInfoFeed(&engine), 0);
     EXPECT_TRUE(zGetDataRoot().EndsWithChar('/'));

@@ -44,9 +44,13 @@ TEST(zFrameStep, ClockAndSleepCanBeReplacedAndRestored) {
 
 class zUiMouseRecord : public ::testing::Test {
  protected:
-  void SetUp() override { zResetUiMouseRecord(); }
-  void TearDown() override {
+  void SetUp() override { ReleaseAll(); }
+  void TearDown() override { ReleaseAll(); }
+  // A record built with every key up leaves no button seen down before.
+  void ReleaseAll() {
     for (zSInputKey& k : m_input.m_aKeys) k.m_bDown = 0;
+    zSUiMouseRecord r{};
+    zBuildUiMouseRecord(m_input, r);
   }
   void Press(zInt32 iKey, bool bDown) { m_input.m_aKeys[iKey].m_bDown = bDown; }
   zCInputModule& m_input = *zGetInputModule();
@@ -77,7 +81,6 @@ TEST_F(zUiMouseRecord, ButtonsComeInTheOrderLeftRightMiddleBackForward) {
   const zInt32 keys[] = {zKEY_MOUSE_LEFT, zKEY_MOUSE_RIGHT, zKEY_MOUSE_MIDDLE, zKEY_MOUSE_BACK, zKEY_MOUSE_FORWARD};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    zResetUiMouseRecord();
     Press(keys[i], true);
     zSUiMouseRecord r{};
     zBuildUiMouseRecord(m_input, r);

@@ -102,7 +102,6 @@ TEST(zInitTermTable, TheFiftyEightRecordsStartInTheTablesOrder) {
       ASSERT_NE(pRecord, zInitTermEnd());
       EXPECT_STREQ(pRecord->m_pszName, kExpected[i].pszName) << i;
       EXPECT_EQ(pRecord->m_uPriority, kExpected[i].uPriority) << i;
-      EXPECT_STREQ(zGetInitTermRow(zEInitTerm(i)).m_pszName, kExpected[i].pszName);
     }
     EXPECT_EQ(pRecord, zInitTermEnd());
   });

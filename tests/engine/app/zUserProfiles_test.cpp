@@ -36,7 +36,7 @@ class UserProfiles : public ::testing::Test {
   // The program's own profile list is process-wide: the next test finds it as a new program does.
   void TearDown() override {
     zGetLocalGameInfo()->m_aProfiles.Clear();
-    zGetLocalGameInfo()->SetCurrentProfile(-1);
+    zGetLocalGameInfo()->m_iCurrentProfile = -1;
   }
   std::string File() const { return m_home / "zProject/UserProfiles.zb"; }
   static zCUserProfile& Add(zCLocalGameInfo& info, const char* name) {
@@ -119,7 +119,7 @@ TEST_F(UserProfiles, DamagedFilesLoadNothingAndLeaveTheContainerAsItWas) {
     zTestFolder::Write(File(), bytes);
     zCLocalGameInfo kept;
     Add(kept, "kept");
-    kept.SetCurrentProfile(0);
+    kept.m_iCurrentProfile = 0;
     EXPECT_FALSE(zUserProfiles::Load(kept));
     ASSERT_EQ(kept.m_aProfiles.GetCount(), 1u);
     EXPECT_STREQ(kept.m_aProfiles[0].m_sName.GetText(), "kept");

@@ -211,7 +211,8 @@ TEST_F(zAnimaticsPlayerTest, TheCurrentTransformIsTheCurrentCinematicsReferenceT
 TEST_F(zAnimaticsPlayerTest, TurningTheRootModeOnCarriesTheRootsOffsetAndHeadingIntoTheNextClipOnce) {
   zCAnimaticsGroup& group = AddGroup(0.5f, {&clipA, &clipB});
   RootCorrections corrections;
-  player->SetRootCorrection(&corrections, &RootCorrections::Record);
+  player->m_pRootContext = &corrections;
+  player->m_pfnRootCorrection = &RootCorrections::Record;
   ASSERT_TRUE(player->PlayAlternate(group.m_vpAlternates[0], Looping()));
   Advance(0.5f);
 

@@ -62,15 +62,14 @@ TEST_F(zBlackBarsCineBlocTest, PlayingTheBlocLetterboxesTheScenesDesktopBehindIt
   auto* bloc = w.Add<zCCineBlocBlackBars>();
   w.cinematic.PrepareBlocs();
   w.cinematic.m_oPlayer.Play(false, 0.0f, true);
-  zCUIPicture* top = bloc->GetTopBar();
-  zCUIPicture* bottom = bloc->GetBottomBar();
-  ASSERT_NE(top, nullptr);
+  // Both bars come before the other window: the bottom one first (its place tells them apart below).
+  ASSERT_EQ(w.ChildCount(), 3u);
+  auto* bottom = dynamic_cast<zCUIPicture*>(w.desktop->GetFirstChild());
   ASSERT_NE(bottom, nullptr);
-  EXPECT_EQ(top->GetParent(), w.desktop);
-  EXPECT_EQ(zTextureOf(top->GetTexture()), zTextureOf(module.m_hDefaultTexture));
-  EXPECT_EQ(w.desktop->GetFirstChild(), bottom) << "both bars before the other window";
-  EXPECT_EQ(bottom->m_pNextSibling, top);
+  auto* top = dynamic_cast<zCUIPicture*>(bottom->m_pNextSibling);
+  ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->m_pNextSibling, other);
+  EXPECT_EQ(zTextureOf(top->GetTexture()), zTextureOf(module.m_hDefaultTexture));
 
   w.cinematic.m_oPlayer.Update(zSTimePair{0.5f, 0.5f});
   for (zCUIPicture* bar : {top, bottom}) {
@@ -93,9 +92,7 @@ TEST_F(zBlackBarsCineBlocTest, PlayingTheBlocLetterboxesTheScenesDesktopBehindIt
   w.cinematic.m_oPlayer.Update(zSTimePair{3.0f, 5.5f});
   w.cinematic.m_oPlayer.Update(zSTimePair{0.1f, 5.6f});
   EXPECT_FALSE(bloc->m_bActive);
-  EXPECT_EQ(bloc->GetTopBar(), nullptr);
-  EXPECT_EQ(bloc->GetBottomBar(), nullptr);
-  EXPECT_EQ(w.ChildCount(), 1u);
+  EXPECT_EQ(w.ChildCount(), 1u) << "both bars are gone";
 }
 
 TEST_F(zBlackBarsCineBlocTest, BarsInFrontOfTheOtherWindowsStayWhereTheyWereMade) {
@@ -104,17 +101,21 @@ TEST_F(zBlackBarsCineBlocTest, BarsInFrontOfTheOtherWindowsStayWhereTheyWereMade
   auto* bloc = w.Add<zCCineBlocBlackBars>();
   bloc->m_bBehindAllWindows = false;
   bloc->Begin(zSTimePair{0.0f, 0.0f});
-  EXPECT_EQ(bloc->GetTopBar()->GetAlpha(), 0.0f) << "transparent until the first update";
+  ASSERT_EQ(w.ChildCount(), 3u);
+  auto* top = dynamic_cast<zCUIPicture*>(other->m_pNextSibling);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->GetAlpha(), 0.0f) << "transparent until the first update";
   bloc->Update(zSTimePair{0.0f, 0.0f});
   EXPECT_EQ(w.desktop->GetFirstChild(), other);
-  EXPECT_EQ(other->m_pNextSibling, bloc->GetTopBar());
+  EXPECT_EQ(other->m_pNextSibling, top);
+  EXPECT_EQ(top->GetY(), 0) << "the top bar";
 
   // Without a scene there is no desktop to letterbox.
   bloc->End(zSTimePair{0.0f, 0.0f});
   w.cinematic.SetContext(nullptr, nullptr);
   bloc->Begin(zSTimePair{0.0f, 0.0f});
   bloc->Update(zSTimePair{0.0f, 0.5f});
-  EXPECT_EQ(bloc->GetTopBar(), nullptr);
+  EXPECT_EQ(w.ChildCount(), 1u) << "no bar was made";
   EXPECT_TRUE(bloc->m_bActive);
 }
 

@@ -142,11 +142,11 @@ TEST_F(zFloatRampCineBlocsTest, AScheduledVibrationBlocWritesThroughItsUpdaterAt
   bloc->SetSchedulePriority(10);
 
   bloc->Begin(zSTimePair{0.0f, 0.0f});
-  zCCinePadVibrationUpdater* updater = bloc->GetUpdater();
+  // The updater sits between those of priorities 20 and 5.
+  auto* updater = dynamic_cast<zCCinePadVibrationUpdater*>(before.GetNext());
   ASSERT_NE(updater, nullptr);
   EXPECT_EQ(updater->GetPriority(), 10);
   EXPECT_EQ(updater->GetList(), &w.world.scene.m_oUpdaters);
-  EXPECT_EQ(before.GetNext(), updater);
   EXPECT_EQ(updater->GetNext(), &after);
 
   // The bloc only stores its time; the list writes it when it runs.
@@ -161,7 +161,6 @@ TEST_F(zFloatRampCineBlocsTest, AScheduledVibrationBlocWritesThroughItsUpdaterAt
   EXPECT_EQ(updater->GetPriority(), 10);
 
   bloc->End(zSTimePair{0.0f, 1.0f});
-  EXPECT_EQ(bloc->GetUpdater(), nullptr);
   EXPECT_EQ(before.GetNext(), &after);
   // Nothing writes the levels after the end: the last value stays where the list left it.
   zGetPadState().m_fLeftMotor = 0.125f;
@@ -181,10 +180,10 @@ TEST_F(zFloatRampCineBlocsTest, AScheduledBlocDestroyedWhileActiveTakesItsUpdate
   bloc->m_pOwnerCinematic = &w.cinematic;
   bloc->m_iSchedulePriority = 10;
   bloc->Begin(zSTimePair{0.0f, 0.0f});
-  ASSERT_NE(bloc->GetUpdater(), nullptr);
-  // A copy made while the source is active has no updater of its own to drop.
+  ASSERT_EQ(w.world.scene.m_oUpdaters.GetCount(), others + 1);
+  // A copy made while the source is active has no updater of its own to drop: destroying it
+  // leaves the source's in the list.
   std::unique_ptr<zCInputPadVibrationCineBloc> copy(new zCInputPadVibrationCineBloc(*bloc));
-  EXPECT_EQ(copy->GetUpdater(), nullptr);
   EXPECT_TRUE(copy->m_bActive);
   copy->Update(zSTimePair{0.1f, 0.5f});
   copy.reset();
@@ -199,7 +198,6 @@ TEST_F(zFloatRampCineBlocsTest, AScheduledBlocWithoutAContextSceneSchedulesNothi
   zCInputPadVibrationCineBloc bloc;
   bloc.m_iSchedulePriority = 3;
   bloc.Begin(zSTimePair{0.0f, 0.0f});
-  EXPECT_EQ(bloc.GetUpdater(), nullptr);
   bloc.Update(zSTimePair{0.0f, 0.5f});
   bloc.End(zSTimePair{0.0f, 1.0f});
   EXPECT_EQ(Levels(), std::make_pair(0.0f, 0.0f));

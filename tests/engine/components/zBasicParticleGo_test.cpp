@@ -10,6 +10,7 @@
 #include "engine/game/zGameScene.h"
 #include "engine/game/zGameTestWorld.h"
 #include "zEffectCptTestData.h"
+#include "zParticleCptProbe.h"
 #include "zTestClassBlock.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
@@ -125,7 +126,12 @@ TEST(zBasicParticleGo, TheSwitchAndTheScriptsTurnTheComponentsEmissionOnAndOff) 
   EXPECT_FALSE(particles.IsEmitting()) << "stopping an emitter that is not emitting changes nothing";
   CallParticleMethod(object, kEmit);
   EXPECT_TRUE(particles.IsEmitting());
-  EXPECT_EQ(particles.GetImpulseLeft(), 2.0f) << "an emission lasts the component's duration";
+  // An emission lasts the component's duration.
+  const zSTimePair most{1.9f, 1.9f}, rest{0.2f, 2.1f};
+  particles.StepImpulse(&most);
+  EXPECT_TRUE(particles.IsEmitting());
+  particles.StepImpulse(&rest);
+  EXPECT_FALSE(particles.IsEmitting());
   EXPECT_FALSE(object.GetActiveEmission()) << "scripts leave the editor's switch alone";
   CallParticleMethod(object, kStopEmit);
   EXPECT_FALSE(particles.IsEmitting());
@@ -175,11 +181,10 @@ TEST(zBasicParticleGo, ScriptsActOnlyOnAComponentThatHoldsItsEffect) {
   zCGoCptParticle& particles = object.m_oParticleCpt;
   particles.SetTotalDuration(2.0f);
   CallParticleMethod(object, kEmit);
-  EXPECT_EQ(particles.GetImpulseLeft(), 0.0f) << "no effect, no impulse armed for later";
   object.Register();
   EXPECT_FALSE(particles.IsEmitting());
   CallParticleMethod(object, kEmit);
-  EXPECT_EQ(particles.GetImpulseLeft(), 2.0f);
+  EXPECT_TRUE(particles.IsEmitting());
 }
 
 TEST(zBasicParticleGo, EverySwitchOnRestartsTheEmissionTime) {
@@ -190,10 +195,13 @@ TEST(zBasicParticleGo, EverySwitchOnRestartsTheEmissionTime) {
   const zSTimePair step{0.5f, 0.5f};
   world.SetActiveEmission(true);
   particles.StepImpulse(&step);
-  ASSERT_EQ(particles.GetImpulseLeft(), 1.5f);
   world.SetActiveEmission(true);
-  EXPECT_EQ(particles.GetImpulseLeft(), 2.0f);
+  // The whole 2 s again: 1.9 s more keeps it emitting, which the 1.5 s left would not.
+  const zSTimePair most{1.9f, 2.4f}, rest{0.2f, 2.6f};
+  particles.StepImpulse(&most);
   EXPECT_TRUE(particles.IsEmitting());
+  particles.StepImpulse(&rest);
+  EXPECT_FALSE(particles.IsEmitting());
 }
 
 TEST(zBasicParticleGo, TheEmitterPlacesItsComponentAtRegisterAndOnEveryMove) {
@@ -204,7 +212,7 @@ TEST(zBasicParticleGo, TheEmitterPlacesItsComponentAtRegisterAndOnEveryMove) {
   object.GetBounds(bounds);
   EXPECT_TRUE(bounds.m_oBox == zCBox3::Empty) << "no particles before registration";
   object.Register();
-  zCBasic3dGraphNode* node = object.m_oParticleCpt.GetEmitterNode();
+  zCBasic3dGraphNode* node = zEmitterNodeOf(object.m_oParticleCpt);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
   object.SetPos(zCVec3(4.0f, 5.0f, 6.0f));

@@ -91,7 +91,7 @@ class BoneAttachGoGl : public zCBoneRigTestScene {
 };
 
 TEST_F(BoneAttachGoGl, ACubeOnABoneIsDrawnWhereTheBoneIsAndMovesWithIt) {
-  ASSERT_TRUE(m_oObject.IsAttached());
+  ASSERT_TRUE(m_oObject.Sc_IsAttached());
   const zCVec3 left(-2.0f, 0.0f, 0.0f), right(2.0f, 1.0f, 0.0f);
   m_oPose.m_vMatrices[0].SetRow(3, left);
   Frame();

@@ -91,7 +91,7 @@ TEST(zBoneAttachGo, TheRegistryCreatesItByIdWithItsMembersAndMethods) {
   EXPECT_EQ(object->GetClassId(), 0x7282682u);
   EXPECT_TRUE(object->m_bAttachedOnStart);
   EXPECT_FALSE(object->m_bSyncVisibility);
-  EXPECT_FALSE(object->IsAttached());
+  EXPECT_FALSE(object->Sc_IsAttached());
   for (const zCTGoPtr<zCGameObject>* pointer : {&object->m_oBoneAttach.m_pTarget, &object->m_oBoneAttach.m_pAttached}) {
     EXPECT_EQ(pointer->GetOwner(), object) << "the part's pointers belong to the object";
     EXPECT_EQ(pointer->GetResolver(), static_cast<zIUniqueNameAccess*>(object));
@@ -147,7 +147,7 @@ TEST(zBoneAttachGo, TheFileKeepsThePartAndFlagsAndAVersionOneZeroFileLeavesVisib
   EXPECT_STREQ(copy.m_oBoneAttach.m_sBoneName.GetText(), "hand");
   EXPECT_FALSE(copy.m_bAttachedOnStart);
   EXPECT_TRUE(copy.m_bSyncVisibility);
-  EXPECT_FALSE(copy.IsAttached());
+  EXPECT_FALSE(copy.Sc_IsAttached());
   EXPECT_EQ(zTestSaveText(copy), text);
   zCBoneAttachGo binaryCopy;
   ASSERT_TRUE(zTestLoadBinary(binaryCopy, zTestSaveBinary(object)));
@@ -250,7 +250,7 @@ class BoneAttachGoScene : public zCBoneRigTestScene {
 
 TEST_F(BoneAttachGoScene, AnAttachedObjectIsPlacedAfterEveryDetectorSignalCameraAndStagingOfTheFrame) {
   RegisterAndStart();
-  ASSERT_TRUE(m_oObject.IsAttached());
+  ASSERT_TRUE(m_oObject.Sc_IsAttached());
   ASSERT_NE(zCBoneAttachGoList::Find(m_oScene), nullptr);
 
   std::vector<zFloat> seen;
@@ -270,7 +270,7 @@ TEST_F(BoneAttachGoScene, WithSyncVisibilityTheAttachedObjectTakesTheOwnersVisib
   for (bool sync : {true, false}) {
     m_oObject.m_bSyncVisibility = sync;
     RegisterAndStart();
-    ASSERT_TRUE(m_oObject.IsAttached());
+    ASSERT_TRUE(m_oObject.Sc_IsAttached());
     m_oTarget.SetVisible(false);
     EXPECT_TRUE(m_oCrate.IsVisible()) << "not before the frame";
     RunFrame();
@@ -287,10 +287,10 @@ TEST_F(BoneAttachGoScene, WithSyncVisibilityTheAttachedObjectTakesTheOwnersVisib
 
 TEST_F(BoneAttachGoScene, StopDetachesAndUnregisterLeavesNothingToAttachTo) {
   RegisterAndStart();
-  ASSERT_TRUE(m_oObject.IsAttached());
+  ASSERT_TRUE(m_oObject.Sc_IsAttached());
   m_oObject.Stop();
   std::erase(m_vpStarted, &m_oObject);
-  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_FALSE(m_oObject.Sc_IsAttached());
   EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr) << "the list goes with its last member";
   m_oCrate.SetPos(zCVec3::Zero);
   RunFrame();
@@ -298,23 +298,23 @@ TEST_F(BoneAttachGoScene, StopDetachesAndUnregisterLeavesNothingToAttachTo) {
 
   m_oObject.m_bAttachedOnStart = false;
   m_oObject.Start();
-  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_FALSE(m_oObject.Sc_IsAttached());
   m_oObject.Sc_Attach();
-  EXPECT_TRUE(m_oObject.IsAttached());
+  EXPECT_TRUE(m_oObject.Sc_IsAttached());
   m_oObject.Unregister();
   std::erase(m_vpRegistered, &m_oObject);
-  EXPECT_FALSE(m_oObject.IsAttached()) << "unregistered while attached";
+  EXPECT_FALSE(m_oObject.Sc_IsAttached()) << "unregistered while attached";
   EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr);
   EXPECT_FALSE(m_oObject.m_oBoneAttach.m_pTarget.IsBound());
   m_oObject.Sc_Attach();
-  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_FALSE(m_oObject.Sc_IsAttached());
   m_oObject.Stop();
 }
 
 TEST_F(BoneAttachGoScene, ABoneThatNoGeometryKnowsLeavesTheObjectDetachedAtStart) {
   m_oObject.m_oBoneAttach.m_sBoneName = "tail"_zl;
   RegisterAndStart();
-  EXPECT_FALSE(m_oObject.IsAttached());
+  EXPECT_FALSE(m_oObject.Sc_IsAttached());
   EXPECT_EQ(zCBoneAttachGoList::Find(m_oScene), nullptr);
   m_oObject.Sc_Attach();
   EXPECT_FALSE(m_oObject.Sc_IsAttached());

@@ -8,6 +8,7 @@
 #include "engine/cine/zCineTestBlocs.h"
 #include "engine/game/zGameLevel.h"
 #include "common/core/zValidation.h"
+#include "zCinematicUpdaterProbe.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestClassBlock.h"
@@ -112,7 +113,7 @@ TEST_F(CinematicObjects, APlayGoesOnWhilePlayingAndAStopMakesTheNextPlayStartFro
 
   Call(m_oObject, kStop);
   EXPECT_FALSE(Call(m_oObject, kIsPlaying));
-  EXPECT_FALSE(m_oObject.m_oCinematicCpt.IsInUpdater());
+  EXPECT_FALSE(zIsInCinematicUpdater(m_oScene, m_oObject.m_oCinematicCpt));
   Call(m_oObject, kPlayLoop);
   EXPECT_FLOAT_EQ(Time(), 0.0f);
   EXPECT_TRUE(m_oObject.m_oCinematicCpt.m_oCine.m_oPlayer.m_bIsLooping);
@@ -162,7 +163,7 @@ TEST_F(CinematicObjects, ARestartRewindsEvenWhilePlayingAndAdvancesByThePairUnle
     EXPECT_EQ(zTakeCineTestLog(), c.log);
     EXPECT_FLOAT_EQ(cpt.m_oCine.m_oPlayer.m_fCurTime, c.time);
     EXPECT_EQ(bool(object.Sc_IsPlayingCinematic()), c.restarted || playing);
-    EXPECT_EQ(cpt.IsInUpdater(), c.restarted || playing) << "a restarted cinematic moves on with the scene";
+    EXPECT_EQ(zIsInCinematicUpdater(m_oScene, cpt), c.restarted || playing) << "a restarted cinematic moves on with the scene";
     if (c.restarted) {
       EXPECT_TRUE(object.Sc_HasEverPlayed());
     }
@@ -225,7 +226,7 @@ TEST_F(CinematicObjects, TheStateKeepsTheTimeOnlyWhenAskedAndAnOldStateOnlyTheFl
   ASSERT_TRUE(zTestLoadText(older, old)) << old;
   m_oObject.ApplyState(&older);
   EXPECT_FALSE(Call(m_oObject, kIsPlaying));
-  EXPECT_FALSE(m_oObject.m_oCinematicCpt.IsInUpdater());
+  EXPECT_FALSE(zIsInCinematicUpdater(m_oScene, m_oObject.m_oCinematicCpt));
   EXPECT_TRUE(Call(m_oObject, kHasEverPlayed));
 }
 

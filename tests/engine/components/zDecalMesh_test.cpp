@@ -56,7 +56,6 @@ TEST_F(DecalMesh, ADefaultDecalAboveAFlatFloorShowsOneQuadPushedOffTheFloor) {
   m_oWorld->RegisterDecal();
   ExpectQuad(m_oWorld->Shown(), 1.0f, 0.05f, 0.0f, 1.0f);
   EXPECT_TRUE(Decal().GetNode()->IsVisible());
-  EXPECT_EQ(Decal().GetBuildCount(), 1u);
   for (const zSVertex& v : m_oWorld->Shown().m_aVertices) {
     EXPECT_NEAR(v.m_v3Tangent.GetNorm(), 1.0f, 1e-5f) << "tangents are computed";
     EXPECT_NEAR(v.m_v3Binormal.GetNorm(), 1.0f, 1e-5f);
@@ -220,7 +219,6 @@ TEST_F(DecalMesh, MovingARegisteredDecalRebuildsItsMeshWhereItNowLies) {
   Decal().SetRotation(turned);
   EXPECT_EQ(m_oWorld->Shown().GetNbTriangles(), 2u);
   EXPECT_TRUE(Decal().GetNode()->IsVisible());
-  EXPECT_EQ(Decal().GetBuildCount(), 4u);
 }
 
 TEST_F(DecalMesh, AMeshFarFromTheDecalIsSkippedByItsBoxYetGivesTheSameResultWithoutTheReject) {

@@ -173,13 +173,14 @@ TEST_F(EffectCineBlocs, AParticleBlocPlaysOnTheScenesRootAndEndedEarlyDestroysIt
   zI3dGraphNode& root = m_oScene.m_oSceneGraph.m_oRoot;
   const zUInt32 objectsBefore = root.GetObjectCount();
   bloc->Begin(kEffectBlocStart);
-  ASSERT_NE(bloc->GetParticles(), nullptr);
-  EXPECT_EQ(bloc->GetParticles()->m_pNode, &root);
+  ASSERT_EQ(root.GetObjectCount(), objectsBefore + 1);
+  auto* particles = dynamic_cast<zCParticlesEmitter3dObject*>(root.GetObject(objectsBefore));
+  ASSERT_NE(particles, nullptr);
+  EXPECT_EQ(particles->m_pNode, &root);
   const zSTimePair frame{0.1f, 0.0f};
   for (int i = 0; i < 5; ++i) m_oScene.Update(&frame);
-  EXPECT_GT(bloc->GetParticles()->GetLivingCount(), 0u);
+  EXPECT_GT(particles->GetLivingCount(), 0u);
   bloc->End(kEffectBlocStart);
-  EXPECT_EQ(bloc->GetParticles(), nullptr);
   EXPECT_EQ(root.GetObjectCount(), objectsBefore);
   EXPECT_EQ(zCParticlesEmitterUpdater::Find(m_oScene.m_oUpdaters), nullptr) << "nothing left to update";
 }
@@ -243,7 +244,6 @@ TEST_F(BoneAttachBlocs, ABoneNameThatMatchesNoBoneNeverMovesAnything) {
   EXPECT_TRUE(bloc->m_oAttach.m_pAttached.IsBound()) << "both objects bind";
   EXPECT_EQ(bloc->m_oAttach.m_iBoneIndex, -1);
   bloc->Begin(kEffectBlocStart);
-  EXPECT_FALSE(bloc->IsAttached());
   bloc->Update(zSTimePair{0.1f, 0.1f});
   bloc->End(kEffectBlocStart);
   EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(-5.0f, -5.0f, -5.0f));
@@ -255,11 +255,11 @@ TEST_F(BoneAttachBlocs, AnAttachedObjectFollowsTheBoneEachUpdateAndStaysWhereItW
   bloc->m_oAttach.m_v3WorldOffsetPos = zCVec3(0.0f, 0.5f, 0.0f);
   bloc->Prepare();
   bloc->Begin(kEffectBlocStart);
-  EXPECT_FALSE(bloc->IsAttached()) << "the bone is found again only by RefreshReferences";
+  bloc->Update(zSTimePair{0.1f, 0.1f});
+  EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(-5.0f, -5.0f, -5.0f)) << "the bone is found again only by RefreshReferences";
   bloc->End(kEffectBlocStart);
   bloc->RefreshReferences();
   bloc->Begin(kEffectBlocStart);
-  ASSERT_TRUE(bloc->IsAttached());
   bloc->Update(zSTimePair{0.1f, 0.1f});
   EXPECT_EQ(m_oCrate.m_v3CurPos, zCVec3(11.0f, 2.5f, 3.0f)) << "the bone, on the target, then the world offset";
   m_oPose.m_vMatrices[0].SetRow(3, zCVec3(0.0f, 4.0f, 0.0f));  // the pose moves on

@@ -12,6 +12,7 @@
 #include "engine/particles/zParticlesEmitterLegacy3dObject.h"
 #include "zComponentLoadCheck.h"
 #include "zEffectCptTestData.h"
+#include "zParticleCptProbe.h"
 #include "zSoundTestModule.h"
 #include "zTestClassBlock.h"
 #include "zTestSerialize.h"
@@ -76,13 +77,20 @@ class FxObjects : public ::testing::Test {
     if (m_oFx.IsRegistered()) m_oFx.Unregister();
     zSrand(1);
   }
-  // A sound part that plays its own sound every time it is asked.
+  // A sound part that plays its own sound every time it is asked, added to the unregistered
+  // object as a loaded file adds it.
   zCGoCptSoundDelay* AddSound(const char* file, zFloat delay = 0.0f) {
-    zCGoCptSoundDelay* part = m_oFx.AddSound();
+    auto* part = static_cast<zCGoCptSoundDelay*>(zNewInstance(*zCGoCptSoundDelay::GetStaticMetaClass()));
+    m_oFx.m_vpSounds.Append(part);
     part->m_oSoundRef.Set(">DYN"_zl, zCStringView::FromSz(file));
     part->m_fGaspDuration = 0.0f;
     part->m_fDelay = delay;
     return part;
+  }
+  void DropLastSound() {
+    zCGoCptSoundDelay* part = m_oFx.m_vpSounds[m_oFx.m_vpSounds.GetCount() - 1];
+    m_oFx.m_vpSounds.RemoveAt(m_oFx.m_vpSounds.GetCount() - 1);
+    zDeleteInstance(*part->GetMetaClass(), part);
   }
   // The parts heard so far, by their sound's stream name, then forgotten.
   std::vector<std::string> Heard() {
@@ -180,8 +188,8 @@ TEST_F(FxObjects, ARandomChoiceStartsOneSoundPerPlayDrawnFromTheFxObjectsOwnStat
   EXPECT_EQ(Heard(), (std::vector<std::string>{"C.wav", "C.wav", "B.wav", "B.wav"}));
 
   m_oFx.Unregister();
-  m_oFx.RemoveLastSound();
-  m_oFx.RemoveLastSound();
+  DropLastSound();
+  DropLastSound();
   m_oFx.Register();
   const zUInt32 state = zCFxGo::s_oSoundChoice.m_uSeed;
   zSrand(1);
@@ -206,18 +214,15 @@ TEST_F(FxObjects, ADelayedPartStartsAtTheFrameWhoseSummedStepsReachItsDelay) {
   m_oFx.Register();
   m_oFx.PlayAt(zCVec3(1.0f, 2.0f, 3.0f), zCQuaternion::Identity);
   EXPECT_TRUE(now->IsEmitting()) << "a delay of 0 starts within the play";
-  EXPECT_EQ(now->GetEmitterNode()->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(zEmitterNodeOf(*now)->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f));
   EXPECT_FALSE(later->IsEmitting());
-  EXPECT_TRUE(m_oFx.IsInFrameList());
   EXPECT_EQ(zTestListedFx(m_oScene), 1u);
 
   Frame(0.25f);
   EXPECT_FALSE(later->IsEmitting());
   Frame(0.25f);
   EXPECT_TRUE(later->IsEmitting());
-  EXPECT_EQ(later->GetImpulseLeft(), later->m_fTotalDuration);
-  EXPECT_EQ(later->GetEmitterNode()->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f)) << "placed where the play was asked";
-  EXPECT_FALSE(m_oFx.IsInFrameList());
+  EXPECT_EQ(zEmitterNodeOf(*later)->GetPosition(), zCVec3(1.0f, 2.0f, 3.0f)) << "placed where the play was asked";
   EXPECT_EQ(zTestListedFx(m_oScene), 0u) << "the list goes with its last waiting object";
 }
 
@@ -311,11 +316,10 @@ TEST_F(FxObjects, AStopDropsWhatWaitsAndClearsTheFlagWhileAStopAndKillKeepsIt) {
   ASSERT_TRUE(call->IsQueued());
   CallFx(m_oFx, kFxStop);
   EXPECT_FALSE(m_oFx.IsPlaying());
-  EXPECT_TRUE(m_oFx.GetPending().IsEmpty());
   EXPECT_TRUE(call->IsQueued()) << "the signal's queued call is not withdrawn";
   Frame(1.0f);
   EXPECT_FALSE(particles->IsEmitting()) << "the dropped part never starts";
-  EXPECT_FALSE(m_oFx.IsInFrameList());
+  EXPECT_EQ(zTestListedFx(m_oScene), 0u);
   zCFxGoState state;
   m_oFx.SaveState(&state);
   EXPECT_FALSE(state.m_bIsPlaying);
@@ -383,23 +387,18 @@ TEST_F(FxObjects, APlayAtATargetNeedsAVisibleObjectOrAVector) {
 }
 
 TEST_F(FxObjects, TheAddersNameUnregisteredPartsAndARegisteredObjectTakesItsNewPartAtOnce) {
-  zCGoCptSoundDelay* first = m_oFx.AddSound();
-  EXPECT_STREQ(first->m_sComponentName.GetText(), "Sounds 1");
   EXPECT_STREQ(m_oFx.AddParticle()->m_sComponentName.GetText(), "Particles 1");
   EXPECT_STREQ(m_oFx.AddParticleEffect()->m_sComponentName.GetText(), "ParticleEffects 1");
-  EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 3u);
+  EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 2u);
   m_oFx.Register();
-  EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 3u) << "a part already listed is not listed twice";
+  EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 2u) << "a part already listed is not listed twice";
   zCGoCptParticleDelay* second = m_oFx.AddParticle();
   EXPECT_TRUE(second->IsRegistered());
   EXPECT_NE(second->GetEmitter(), nullptr);
-  EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 4u);
-  m_oFx.RemoveLastParticle();
-  EXPECT_EQ(m_oFx.m_vpParticles.GetCount(), 1u);
   EXPECT_EQ(m_oFx.m_vpComponents.GetCount(), 3u);
   m_oFx.Unregister();
   EXPECT_TRUE(m_oFx.m_vpComponents.IsEmpty()) << "unregistered parts stay only in their lists";
-  EXPECT_EQ(m_oFx.m_vpSounds.GetCount(), 1u);
+  EXPECT_EQ(m_oFx.m_vpParticles.GetCount(), 2u);
 }
 
 TEST_F(FxObjects, TheFileKeepsEveryPartAndOlderVersionsReadOnlyWhatTheyHeld) {

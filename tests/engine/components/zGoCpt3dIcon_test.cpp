@@ -39,8 +39,9 @@ TEST_F(Icon3d, RegistrationBuildsAHiddenNodeWithOneParticleUntilTheOwnerShowsIt)
   EXPECT_EQ(node->GetParent(), &root);
   EXPECT_FALSE(node->IsVisible()) << "invisible after registration";
   EXPECT_TRUE(node->IsDirty());
-  ASSERT_EQ(node->GetFirstObject(), m_oIcon.GetHolder());
-  zCPartHolder3dObject& holder = *m_oIcon.GetHolder();
+  auto* shown = dynamic_cast<zCPartHolder3dObject*>(node->GetFirstObject());
+  ASSERT_NE(shown, nullptr);
+  zCPartHolder3dObject& holder = *shown;
   ASSERT_EQ(holder.GetLivingCount(), 1u);
   const zSParticle& particle = holder.GetParticle(0);
   EXPECT_EQ(particle.m_v2Size.m_fX, 0.5f);

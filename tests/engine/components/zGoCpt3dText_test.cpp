@@ -44,9 +44,8 @@ class Text3d : public ::testing::Test {
 TEST_F(Text3d, AnEmptyTextRegistersAndUnregistersWithoutAnyResource) {
   const zUInt32 children = m_oScene.m_oSceneGraph.m_oRoot.GetChildCount();
   m_oOwner.Register();
-  EXPECT_FALSE(m_oText.IsBuilt());
   EXPECT_EQ(m_oText.GetNode(), nullptr);
-  EXPECT_TRUE(m_oText.GetVertexData().IsEmpty());
+  EXPECT_EQ(m_oText.GetGraphic(), nullptr);
   EXPECT_EQ(m_oText.GetMaterial(), nullptr);
   EXPECT_EQ(m_oScene.m_oSceneGraph.m_oRoot.GetChildCount(), children);
   m_oOwner.Unregister();
@@ -56,7 +55,7 @@ TEST_F(Text3d, AnEmptyTextRegistersAndUnregistersWithoutAnyResource) {
 TEST_F(Text3d, ATextWithoutAMaterialGetsABlendedSelfLitOneWhoseDiffuseIsTheFontPage) {
   m_oText.m_sText = "AB"_zl;
   m_oOwner.Register();
-  ASSERT_TRUE(m_oText.IsBuilt());
+  ASSERT_NE(m_oText.GetGraphic(), nullptr);
   zCMaterial* material = m_oText.GetMaterial();
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->m_eAlphaMode, zMATERIAL_ALPHA_BLEND);
@@ -67,15 +66,19 @@ TEST_F(Text3d, ATextWithoutAMaterialGetsABlendedSelfLitOneWhoseDiffuseIsTheFontP
   ASSERT_NE(diffuse, nullptr);
   EXPECT_EQ(diffuse->m_tValue.Peek(), DefaultFont()->m_hPageTexture.Peek());
 
-  const auto* buffer = static_cast<const zCMeshBuffer*>(m_oText.GetVertexData().Peek());
+  // The vertex data as the renderer reaches it: graphic, geometry, mesh.
+  ASSERT_EQ(m_oText.GetGraphic()->GetGeometryCount(), 1u);
+  const zCGeometry* geometry = m_oText.GetGraphic()->GetGeometry(0).Peek();
+  ASSERT_EQ(geometry->GetMeshCount(), 1u);
+  const zCMeshBuffer* buffer = zMeshBufferOf(zMeshOf(geometry->GetMesh(0))->m_hMeshBuffer);
+  ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(buffer->m_uStreamMask, 31u);
   EXPECT_EQ(buffer->m_oTriMesh.GetNbVertices(), 8u) << "one quad per glyph";
   EXPECT_EQ(m_oText.GetNode()->GetParent(), &m_oScene.m_oSceneGraph.m_oRoot);
   EXPECT_EQ(m_oText.GetNode()->GetFirstObject(), reinterpret_cast<zI3dObject*>(m_oText.GetGraphic()));
 
   m_oOwner.Unregister();
-  EXPECT_FALSE(m_oText.IsBuilt());
-  EXPECT_TRUE(m_oText.GetVertexData().IsEmpty());
+  EXPECT_EQ(m_oText.GetGraphic(), nullptr);
   EXPECT_EQ(m_oText.GetNode(), nullptr);
 }
 

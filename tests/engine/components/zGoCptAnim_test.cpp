@@ -118,10 +118,8 @@ TEST_F(AnimComponents, AGeometryAnimatedComponentHoldsItsAnimationOnlyWhileRegis
 
     owner.Start();
     EXPECT_TRUE(component.IsStarted());
-    EXPECT_EQ(component.GetPlayTime(), 0.0f);
     owner.Stop();
     EXPECT_FALSE(component.IsStarted());
-    EXPECT_EQ(component.GetPlayTime(), 0.0f);
 
     owner.Unregister();
     EXPECT_EQ(component.GetNode(), nullptr);

@@ -15,6 +15,7 @@
 #include "engine/render/zRenderSettings.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/scene3d/zSceneGraph.h"
+#include "zCinematicUpdaterProbe.h"
 #include "zComponentGlScene.h"
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
@@ -110,7 +111,7 @@ TEST_F(CinematicComponentGl, AnAutoPlayedPointMoveShowsTheMarkerElsewhereAtItsEn
   m_oDirector.AddComponent("cine"_zl, &m_oCinematic);
   m_oDirector.Register();
   m_oDirector.Start();
-  ASSERT_TRUE(m_oCinematic.IsInUpdater());
+  ASSERT_TRUE(zIsInCinematicUpdater(m_oScene, m_oCinematic));
 
   Frame(0.0f);
   const float start = LitColumn();

@@ -8,6 +8,7 @@
 #include "engine/components/zGoCptSharedUpdater.h"
 #include "engine/game/zGameLevel.h"
 #include "engine/game/zPosRotGo.h"
+#include "zCinematicUpdaterProbe.h"
 #include "zComponentLoadCheck.h"
 #include "zGeometryTestData.h"
 #include "zTestSerialize.h"
@@ -74,7 +75,7 @@ TEST_F(CinematicComponents, PlayWithAdvanceNowBeginsABlocAtZeroBeforeTheFirstFra
     a.m_oCpt.Play(false, advanceNow);
     const std::vector<std::string> atOnce = {"Begin A {0, 0}", "Update A {0, 0}"};
     EXPECT_EQ(zTakeCineTestLog(), advanceNow ? atOnce : std::vector<std::string>{});
-    EXPECT_TRUE(a.m_oCpt.IsInUpdater());
+    EXPECT_TRUE(zIsInCinematicUpdater(m_oScene, a.m_oCpt));
     Frame(0.5f);
     const std::vector<std::string> first =
         advanceNow ? std::vector<std::string>{"Update A {0.5, 0.5}"} : std::vector<std::string>{"Begin A {0.5, 0.5}", "Update A {0.5, 0.5}"};
@@ -95,7 +96,7 @@ TEST_F(CinematicComponents, TwoPlayingComponentsShareOneUpdaterThatGoesWhenBothH
 
   Frame(1.5f);  // A passes its end and leaves during the walk; B goes on.
   EXPECT_FALSE(a.Playing());
-  EXPECT_FALSE(a.m_oCpt.IsInUpdater());
+  EXPECT_FALSE(zIsInCinematicUpdater(m_oScene, a.m_oCpt));
   ASSERT_EQ(zTCinematicPlayers::Find(m_oScene), updater);
   EXPECT_EQ(updater->GetObjects().GetCount(), 1u);
   Frame(1.0f);
@@ -129,7 +130,7 @@ TEST_F(CinematicComponents, PlayOnlyOnceIgnoresPlaysUntilTheComponentStops) {
   EXPECT_FALSE(a.m_oCpt.HasPlayed());
   a.m_oCpt.Play(false, false);
   EXPECT_TRUE(a.Playing());
-  EXPECT_TRUE(a.m_oCpt.IsInUpdater());
+  EXPECT_TRUE(zIsInCinematicUpdater(m_oScene, a.m_oCpt));
 }
 
 TEST_F(CinematicComponents, AutoPlayStartsAtStartWithTheAutoPlayLoopFlag) {
@@ -145,7 +146,7 @@ TEST_F(CinematicComponents, AutoPlayStartsAtStartWithTheAutoPlayLoopFlag) {
     EXPECT_EQ(a.m_oCpt.m_oCine.m_oPlayer.m_bIsLooping, loop);
     Frame(1.5f);
     EXPECT_EQ(a.Playing(), loop);
-    EXPECT_EQ(a.m_oCpt.IsInUpdater(), loop);
+    EXPECT_EQ(zIsInCinematicUpdater(m_oScene, a.m_oCpt), loop);
   }
   zSCineOwner quiet(m_oScene, "Q", 1.0f);
   quiet.m_oOwner.Register();
@@ -194,12 +195,12 @@ TEST_F(CinematicComponents, APlayStateIsRestoredWhenSavedAndOnlyStopsAPlayOnceCi
   restored.m_oCpt.ApplyPlayState(saved);
   EXPECT_TRUE(restored.Playing());
   EXPECT_FLOAT_EQ(restored.m_oCpt.m_oCine.m_oPlayer.m_fCurTime, 2.5f);
-  EXPECT_TRUE(restored.m_oCpt.IsInUpdater());
+  EXPECT_TRUE(zIsInCinematicUpdater(m_oScene, restored.m_oCpt));
   ASSERT_NE(zTCinematicPlayers::Find(m_oScene), nullptr);
   // A state that does not play takes it out of the updater again.
   restored.m_oCpt.ApplyPlayState(zSCinematicGoRecord{});
   EXPECT_FALSE(restored.Playing());
-  EXPECT_FALSE(restored.m_oCpt.IsInUpdater());
+  EXPECT_FALSE(zIsInCinematicUpdater(m_oScene, restored.m_oCpt));
   EXPECT_EQ(zTCinematicPlayers::Find(m_oScene), nullptr);
 
   // Without m_bSavePlayState the time is not kept, and a played play-once cinematic stops.
@@ -213,7 +214,7 @@ TEST_F(CinematicComponents, APlayStateIsRestoredWhenSavedAndOnlyStopsAPlayOnceCi
   EXPECT_TRUE(unsaved.m_bIsPlaying);
   once.m_oCpt.ApplyPlayState(unsaved);
   EXPECT_FALSE(once.Playing());
-  EXPECT_FALSE(once.m_oCpt.IsInUpdater());
+  EXPECT_FALSE(zIsInCinematicUpdater(m_oScene, once.m_oCpt));
   EXPECT_TRUE(once.m_oCpt.HasPlayed());
 }
 

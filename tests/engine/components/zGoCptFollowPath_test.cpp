@@ -56,7 +56,6 @@ class FollowPathComponents : public ::testing::Test {
 
 TEST_F(FollowPathComponents, WithTheDefaultsThePointReachesTheCornerTurnsAtTheEndAndComesBack) {
   m_oOwner.Register();
-  EXPECT_NEAR(m_oPath.GetPathLength(), kDefaultLength, 1e-6f);
   EXPECT_FALSE(m_oPath.NeedsUpdate()) << "the shared updater steps it, not the owner's list";
   ASSERT_NE(zTPathTravellers::Find(m_oScene), nullptr);
 
@@ -71,13 +70,11 @@ TEST_F(FollowPathComponents, WithTheDefaultsThePointReachesTheCornerTurnsAtTheEn
   EXPECT_EQ(m_oPath.GetDirection(), 1);
   Frame(0.25f);
   EXPECT_EQ(m_oPath.GetDirection(), -1);
-  EXPECT_FLOAT_EQ(m_oPath.GetTravelledDistance(), kDefaultLength);
   ExpectAt(zCVec3(0.0f, 1.0f, 0.0f));
+  // On its way back towards (1, 0, 0), 0.5 from the end.
   Frame(0.25f);
-  EXPECT_NEAR(m_oPath.GetTravelledDistance(), kDefaultLength - 0.5f, 1e-6f);
-  EXPECT_GT(m_oPath.GetCurrentPosition().m_fX, 0.0f) << "on its way back towards (1, 0, 0)";
+  ExpectAt(zCVec3(0.353553f, 0.646447f, 0.0f));
   for (int i = 0; i < 2; ++i) Frame(0.25f);
-  EXPECT_NEAR(m_oPath.GetTravelledDistance(), kDefaultLength - 1.5f, 1e-6f);
   ExpectAt(zCVec3(kDefaultLength - 1.5f, 0.0f, 0.0f));
 
   // Past the start it turns forwards again, held at the first point.
@@ -85,7 +82,6 @@ TEST_F(FollowPathComponents, WithTheDefaultsThePointReachesTheCornerTurnsAtTheEn
   EXPECT_EQ(m_oPath.GetDirection(), -1);
   Frame(0.25f);
   EXPECT_EQ(m_oPath.GetDirection(), 1);
-  EXPECT_EQ(m_oPath.GetTravelledDistance(), 0.0f);
   ExpectAt(zCVec3(0.0f, 0.0f, 0.0f));
 }
 
@@ -96,16 +92,15 @@ TEST_F(FollowPathComponents, WrappingStoppingAndStandingStill) {
     bool pingPong;
     zFloat speed;
     std::vector<zFloat> steps;
-    zFloat distance;
     zCVec3 at;
   } cases[] = {
       {"looping: 0.25 past the end goes on 0.25 from the start", true, false, 1.0f, {2.0f, kDefaultLength - 1.75f},
-       0.25f, zCVec3(0.25f, 0.0f, 0.0f)},
-      {"a stop at the last point without looping", false, true, 2.0f, {1.0f, 1.0f, 1.0f}, kDefaultLength,
+       zCVec3(0.25f, 0.0f, 0.0f)},
+      {"a stop at the last point without looping", false, true, 2.0f, {1.0f, 1.0f, 1.0f},
        zCVec3(0.0f, 1.0f, 0.0f)},
-      {"speed 0 stays at the first point", true, true, 0.0f, {1.0f, 1.0f}, 0.0f, zCVec3(0.0f, 0.0f, 0.0f)},
+      {"speed 0 stays at the first point", true, true, 0.0f, {1.0f, 1.0f}, zCVec3(0.0f, 0.0f, 0.0f)},
       // Going forwards, a distance below 0 is no wrap: it is clamped at the start.
-      {"a negative speed stays clamped at 0", true, false, -1.0f, {0.5f, 0.5f}, 0.0f, zCVec3(0.0f, 0.0f, 0.0f)},
+      {"a negative speed stays clamped at 0", true, false, -1.0f, {0.5f, 0.5f}, zCVec3(0.0f, 0.0f, 0.0f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +109,6 @@ TEST_F(FollowPathComponents, WrappingStoppingAndStandingStill) {
     m_oPath.SetSpeed(c.speed);
     m_oOwner.Register();
     for (zFloat dt : c.steps) Frame(dt);
-    EXPECT_NEAR(m_oPath.GetTravelledDistance(), c.distance, 1e-5f);
     EXPECT_EQ(m_oPath.GetDirection(), 1);
     ExpectAt(c.at);
     m_oOwner.Unregister();
@@ -124,14 +118,20 @@ TEST_F(FollowPathComponents, WrappingStoppingAndStandingStill) {
 TEST_F(FollowPathComponents, RegistrationRestartsTheTravelAndUnregistrationLeavesTheUpdater) {
   m_oOwner.Register();
   Frame(0.75f);
-  EXPECT_GT(m_oPath.GetTravelledDistance(), 0.0f);
+  const zCVec3 afterOnePointFive(0.646447f, 0.353553f, 0.0f);
+  ExpectAt(afterOnePointFive);
   m_oOwner.Unregister();
   EXPECT_EQ(zTPathTravellers::Find(m_oScene), nullptr) << "the last one out takes the updater away";
   Frame(0.75f);
-  EXPECT_NEAR(m_oPath.GetTravelledDistance(), 1.5f, 1e-6f) << "no step while unregistered";
+  {
+    SCOPED_TRACE("no step while unregistered");
+    ExpectAt(afterOnePointFive);
+  }
   m_oOwner.Register();
-  EXPECT_EQ(m_oPath.GetTravelledDistance(), 0.0f);
   EXPECT_EQ(m_oPath.GetDirection(), 1);
+  // The travel starts again from the first point: 0.5 along, not 2.0.
+  Frame(0.25f);
+  ExpectAt(zCVec3(0.5f, 0.0f, 0.0f));
 }
 
 TEST_F(FollowPathComponents, PathsWithoutLengthKeepThePointWhereItCanBe) {
@@ -149,10 +149,8 @@ TEST_F(FollowPathComponents, PathsWithoutLengthKeepThePointWhereItCanBe) {
     m_oPath.m_oPath.Clear();
     for (const zCVec3& p : c.points) m_oPath.m_oPath.AddPoint(p);
     m_oOwner.Register();
-    EXPECT_EQ(m_oPath.GetPathLength(), 0.0f);
     for (int i = 0; i < 3; ++i) Frame(0.5f);
     ExpectAt(c.at);
-    EXPECT_EQ(m_oPath.GetTravelledDistance(), 0.0f);
     m_oOwner.Unregister();
   }
 }
@@ -194,7 +192,7 @@ TEST_F(FollowPathComponents, ItSavesThePathAndItsSettingsButNotTheTravel) {
     EXPECT_FALSE(loaded->GetPingPong());
     EXPECT_EQ(loaded->GetSpeed(), 3.5f);
     EXPECT_FALSE(loaded->GetLoop());
-    EXPECT_EQ(loaded->GetTravelledDistance(), 0.0f);
+    EXPECT_EQ(loaded->GetCurrentPosition(), zCVec3(0.0f, 0.0f, 0.0f)) << "the travel is not saved";
   }
 
   zExpectDamagedLoadsChangeNothing<zCGoCptFollowPath>(

@@ -164,12 +164,12 @@ TEST_F(GeometryComponentsGl, AForcedPassIsLookedUpAmongTheMainWindowsLayers) {
   m_oOwner.Register();
   zCRenderPass* pass = zFindChildByPath(*m_pView->m_pLayers, "scene.Opaque"_zl);
   ASSERT_NE(pass, nullptr);
-  EXPECT_EQ(m_oComponent.GetForcedPass(), pass);
   for (zUInt32 i = 0; i < zCGoCptGeometry::kOverrideCount; ++i) EXPECT_EQ(m_oComponent.GetOverride(i).m_pForcedPass, pass);
   m_oOwner.Unregister();
   m_oComponent.m_sForcePass = "nowhere.Opaque"_zl;
   m_oOwner.Register();
-  EXPECT_EQ(m_oComponent.GetForcedPass(), nullptr) << "a name that finds no pass";
+  for (zUInt32 i = 0; i < zCGoCptGeometry::kOverrideCount; ++i)
+    EXPECT_EQ(m_oComponent.GetOverride(i).m_pForcedPass, nullptr) << "a name that finds no pass";
   m_oOwner.Unregister();
 }
 

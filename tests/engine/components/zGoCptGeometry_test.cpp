@@ -33,6 +33,11 @@
 
 namespace {
 
+// The "UvSlide" parameter, which the component adds to the first set of its override record 0.
+zCVec2ShaderParam* UvSlideOf(zCGoCptGeometry& component) {
+  return dynamic_cast<zCVec2ShaderParam*>(component.GetOverride(0).m_oVxParams.FindParam(zShaderParamId("UvSlide"_zl)));
+}
+
 // A data root with geometry files: "Cube" (one mesh), "Two" (two meshes), "Boned" (one mesh and a
 // skeleton of two bones), "Boneless" (one mesh and a skeleton without bones).
 class GeometryComponents : public ::testing::Test {
@@ -138,9 +143,8 @@ TEST_F(GeometryComponents, WhatARegistrationBuildsDependsOnWhatTheReferenceYield
     EXPECT_TRUE(component.IsRegistered());
     EXPECT_EQ(component.GetNode() != nullptr, c.node);
     EXPECT_EQ(SceneNodes(), c.node ? 1u : 0u);
-    EXPECT_EQ(component.IsAnimated(), c.animated);
     EXPECT_EQ(dynamic_cast<zCAnimGraphic3dObject*>(component.GetGraphicObject()) != nullptr, c.animated);
-    EXPECT_EQ(component.GetUvSlideParam(), nullptr);
+    EXPECT_EQ(UvSlideOf(component), nullptr);
     owner.Unregister();
     EXPECT_EQ(SceneNodes(), 0u);
     EXPECT_FALSE(component.IsRegistered());
@@ -278,7 +282,7 @@ TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
   zCGoCptGeometry& component = Add("Cube.zgeo");
   component.m_v2UvSlideSpeed = zCVec2(0.5f, 0.0f);
   RegisterOwner();
-  zCVec2ShaderParam* slide = component.GetUvSlideParam();
+  zCVec2ShaderParam* slide = UvSlideOf(component);
   ASSERT_NE(slide, nullptr);
   EXPECT_EQ(component.GetOverride(0).m_oVxParams.UiGetParams().GetCount(), 1u) << "in the first set of record 0";
   // Made after the records were pointed at: without a material or a forced pass, record 0 reaches
@@ -293,9 +297,9 @@ TEST_F(GeometryComponents, UvSlideFollowsTheScenesRunningTimeNotASumOfSteps) {
 
   UnregisterOwner();
   EXPECT_EQ(zTGeometrySliderUpdater::Find(m_oScene.m_oUpdaters), nullptr);
-  EXPECT_EQ(component.GetUvSlideParam(), slide) << "kept for the next registration";
+  EXPECT_EQ(UvSlideOf(component), slide) << "kept for the next registration";
   RegisterOwner();
-  EXPECT_EQ(component.GetUvSlideParam(), slide);
+  EXPECT_EQ(UvSlideOf(component), slide);
   EXPECT_EQ(component.GetOverride(0).m_oVxParams.UiGetParams().GetCount(), 1u) << "not made twice";
   EXPECT_EQ(component.GetGraphicObject()->GetMaterialOverride(0), &component.GetOverride(0));
   UnregisterOwner();
@@ -317,11 +321,11 @@ TEST_F(GeometryComponents, SlidingComponentsOfASceneShareOneUpdaterThatGoesWithT
   auto* updater = zTGeometrySliderUpdater::Find(m_oScene.m_oUpdaters);
   ASSERT_NE(updater, nullptr);
   EXPECT_EQ(updater->GetObjects().GetCount(), 2u) << "the still component does not join";
-  EXPECT_EQ(still.GetUvSlideParam(), nullptr);
+  EXPECT_EQ(UvSlideOf(still), nullptr);
   EXPECT_EQ(updater->GetPriority(), 0);
   Frame(0.5f);
-  EXPECT_EQ(first.GetUvSlideParam()->m_tValue, zCVec2(0.5f, 0.0f));
-  EXPECT_EQ(second.GetUvSlideParam()->m_tValue, zCVec2(0.0f, 1.0f));
+  EXPECT_EQ(UvSlideOf(first)->m_tValue, zCVec2(0.5f, 0.0f));
+  EXPECT_EQ(UvSlideOf(second)->m_tValue, zCVec2(0.0f, 1.0f));
 
   UnregisterOwner();
   EXPECT_EQ(zTGeometrySliderUpdater::Find(m_oScene.m_oUpdaters), updater);

@@ -97,12 +97,12 @@ TEST_F(FlareWorld, RuntimeComponentsWithoutALayerShareOneDefaultLayerMadeOnceAnd
   zIRenderLayer* layer = m_oLayers.m_apLayers[0];
   EXPECT_TRUE(layer->m_sName.Equals("DefaultLens"_zl));
   EXPECT_EQ(static_cast<zCLensRenderLayer*>(layer)->m_pCamera, &g_oFlareTestCamera);
-  EXPECT_EQ(m_aFlares[0].GetCurrentLayer(), layer);
+  EXPECT_EQ(m_aFlares[0].m_oRuntime.m_pLayer, layer);
   EXPECT_EQ(m_aFlares[0].m_oRuntime.m_vpRuntimes.GetCount(), 1u);
 
   RegisterOwner(1);
   EXPECT_EQ(m_oLayers.m_apLayers.GetCount(), 1u) << "the second flare makes no layer of its own";
-  EXPECT_EQ(m_aFlares[1].GetCurrentLayer(), layer);
+  EXPECT_EQ(m_aFlares[1].m_oRuntime.m_pLayer, layer);
   EXPECT_EQ(zDefaultLensLayer().GetUseCount(), 2u);
   EXPECT_EQ(static_cast<zCLensRenderLayer*>(layer)->GetBatchCount(), 1u);
   EXPECT_EQ(m_oSettings.m_uUserCount, 2u);
@@ -127,8 +127,8 @@ TEST_F(FlareWorld, ALensLayerAlreadyInThePipelineServesAsTheDefaultAndSurvives) 
   RegisterOwner(0);
   RegisterOwner(1);
   EXPECT_EQ(m_oLayers.m_apLayers.GetCount(), 1u);
-  EXPECT_EQ(m_aFlares[0].GetCurrentLayer(), existing);
-  EXPECT_EQ(m_aFlares[1].GetCurrentLayer(), existing);
+  EXPECT_EQ(m_aFlares[0].m_oRuntime.m_pLayer, existing);
+  EXPECT_EQ(m_aFlares[1].m_oRuntime.m_pLayer, existing);
   m_aOwners[0].Unregister();
   m_aOwners[1].Unregister();
   ASSERT_EQ(m_oLayers.m_apLayers.GetCount(), 1u);
@@ -141,7 +141,7 @@ TEST_F(FlareWorld, WithoutAPipelineNoFlareIsDrawnAndTheUseCountStillBalances) {
   RegisterOwner(0);
   RegisterOwner(1);
   EXPECT_TRUE(m_aFlares[0].IsInLayer());
-  EXPECT_EQ(m_aFlares[0].GetCurrentLayer(), nullptr);
+  EXPECT_EQ(m_aFlares[0].m_oRuntime.m_pLayer, nullptr);
   EXPECT_EQ(zDefaultLensLayer().GetUseCount(), 2u);
   m_aOwners[0].Unregister();
   m_aOwners[1].Unregister();
@@ -166,7 +166,7 @@ TEST_F(FlareWorld, HidingTakesTheFlareOutAndShowingRebuildsItFromTheSettingsAsTh
   EXPECT_TRUE(flare.IsInLayer());
   ASSERT_EQ(flare.m_oRuntime.m_vpRuntimes.GetCount(), 2u);
   EXPECT_EQ(flare.m_oRuntime.m_vpRuntimes[1]->m_pSettings, copy);
-  EXPECT_EQ(flare.GetCurrentLayer(), m_oLayers.m_apLayers[0]);
+  EXPECT_EQ(flare.m_oRuntime.m_pLayer, m_oLayers.m_apLayers[0]);
 }
 
 TEST_F(FlareWorld, AFlareWhoseSettingsCannotBeBoundStaysOutOfEveryLayer) {
@@ -206,7 +206,7 @@ TEST(zGoCptLensFlare, OwnSettingsComponentIsInItsLayerWhileShownAcrossUnregister
     flare.Start();
     EXPECT_FALSE(flare.IsInLayer()) << "no layer given";
     flare.SetLayer(&first);
-    EXPECT_EQ(flare.GetCurrentLayer(), &first);
+    EXPECT_EQ(flare.m_oRuntime.m_pLayer, &first);
     EXPECT_EQ(first.GetBatchCount(), 1u);
     flare.SetLayer(&second);
     EXPECT_EQ(first.GetBatchCount(), 0u);
@@ -220,7 +220,7 @@ TEST(zGoCptLensFlare, OwnSettingsComponentIsInItsLayerWhileShownAcrossUnregister
     EXPECT_TRUE(flare.IsInLayer());
     flare.Stop();
     owner.Unregister();
-    EXPECT_EQ(flare.GetCurrentLayer(), &second) << "stopping and unregistering keep it in";
+    EXPECT_EQ(flare.m_oRuntime.m_pLayer, &second) << "stopping and unregistering keep it in";
     owner.RemoveComponent(&flare);
   }
   EXPECT_EQ(second.GetBatchCount(), 0u);

@@ -127,7 +127,7 @@ TEST(zGoCptLightGl, AnOmniLightShownNearALitSquareBrightensItsPixels) {
     lamp.SetPosition(zCVec3(0.0f, 0.0f, 2.0f));
     lamp.AddComponent("lamp"_zl, &light);
     lamp.Register();
-    ASSERT_EQ(light.GetCurrentLight3d(), &light.m_oLight);
+    ASSERT_NE(light.m_oLight.GetParent(), nullptr) << "the light's own node is shown";
 
     const auto frame = [&] {
       graph.m_oRoot.UpdateTransforms(false);

@@ -75,7 +75,6 @@ TEST(zGoCptLight, ALightHiddenAtRegisterAddsNothingUntilFirstShownAndIsNotRefill
   zCSceneGraph& graph = world.scene.m_oSceneGraph;
   world.omni.m_bVisibleOnStart = false;
   world.owner.Register();
-  EXPECT_EQ(world.omni.GetCurrentLight3d(), nullptr);
   EXPECT_TRUE(graph.m_oOmniLights.IsEmpty());
   EXPECT_EQ(world.omni.m_oLight.GetParent(), nullptr);
   // The two others were shown at once, each in the list of its kind.
@@ -109,10 +108,6 @@ TEST(zGoCptLight, ALightHiddenAtRegisterAddsNothingUntilFirstShownAndIsNotRefill
 
   // Unregistering takes every node down and forgets it; the spot's node is also hidden.
   world.owner.Unregister();
-  for (zCGoCptLightBase* light : {static_cast<zCGoCptLightBase*>(&world.omni),
-                                  static_cast<zCGoCptLightBase*>(&world.spot),
-                                  static_cast<zCGoCptLightBase*>(&world.sun)})
-    EXPECT_EQ(light->GetCurrentLight3d(), nullptr);
   EXPECT_TRUE(graph.m_oOmniLights.IsEmpty() && graph.m_oSpotLights.IsEmpty() && graph.m_oDirectionalLights.IsEmpty());
   EXPECT_EQ(graph.m_oRoot.GetChildCount(), 0u);
   EXPECT_FALSE(world.spot.m_oLight.IsVisible());

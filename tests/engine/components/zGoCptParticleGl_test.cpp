@@ -171,7 +171,7 @@ TEST_F(Text3dGl, A3dTextShowsItsGlyphsCentredOnItsNode) {
   text.m_fZoom = 2.0f;
   m_oOwner.AddComponent("text"_zl, &text);
   m_oOwner.Register();
-  ASSERT_TRUE(text.IsBuilt());
+  ASSERT_NE(text.GetGraphic(), nullptr);
   text.SetMatrix(zCMatrix4::Identity);
   Draw();
   // Two units high and 2.8 wide about the node at the origin.

@@ -14,6 +14,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/scene3d/z3dGraphNode.h"
 #include "zEffectCptTestData.h"
+#include "zParticleCptProbe.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -78,7 +79,7 @@ TEST_F(ParticleComponent, TenParticlesPerSecondForOneSecondOfFramesGiveTenLiving
 TEST_F(ParticleComponent, TheEmitterNodeMovesUnderTheGivenParentOrIsLeftWithoutOne) {
   m_oParticles.SetEmitterParent(&m_oScene.m_oSceneGraph.m_oRoot);  // not registered: no node, nothing
   m_oOwner.Register();
-  zCBasic3dGraphNode* pNode = m_oParticles.GetEmitterNode();
+  zCBasic3dGraphNode* pNode = zEmitterNodeOf(m_oParticles);
   ASSERT_NE(pNode, nullptr);
   zI3dGraphNode* pRoot = &m_oScene.m_oSceneGraph.m_oRoot;
   ASSERT_EQ(pNode->GetParent(), pRoot);
@@ -104,7 +105,6 @@ TEST_F(ParticleComponent, AnImpulseStopsEmittingAfterItsDurationAndAContinuousEm
   EXPECT_TRUE(m_oParticles.IsEmitting());
   Frames(4, 0.1f);
   EXPECT_TRUE(m_oParticles.IsEmitting()) << "0.4 s of 0.5";
-  EXPECT_NEAR(m_oParticles.GetImpulseLeft(), 0.1f, 1e-5f);
   Frames(2, 0.1f);
   EXPECT_FALSE(m_oParticles.IsEmitting());
   const zUInt32 made = Living();
@@ -116,7 +116,6 @@ TEST_F(ParticleComponent, AnImpulseStopsEmittingAfterItsDurationAndAContinuousEm
   m_oParticles.Trigger();
   Frames(20, 0.1f);
   EXPECT_TRUE(m_oParticles.IsEmitting()) << "a continuous emitter emits past any impulse";
-  EXPECT_FLOAT_EQ(m_oParticles.GetImpulseLeft(), 0.5f) << "its countdown never runs";
 }
 
 TEST_F(ParticleComponent, EmitAtEmitsAtThePlaceAndLeavesAnEmitterThatWasNotEmittingAsItWas) {
@@ -128,7 +127,7 @@ TEST_F(ParticleComponent, EmitAtEmitsAtThePlaceAndLeavesAnEmitterThatWasNotEmitt
   EXPECT_FALSE(m_oParticles.IsEmitting());
   ASSERT_GT(Living(), 0u);
   EXPECT_NEAR(m_oParticles.GetEmitter()->GetParticle(0).m_v3Position.m_fX, 7.0f, 1.0f);
-  EXPECT_EQ(m_oParticles.GetEmitterNode()->GetPosition(), zCVec3(7.0f, 0.0f, 0.0f));
+  EXPECT_EQ(zEmitterNodeOf(m_oParticles)->GetPosition(), zCVec3(7.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ParticleComponent, TheSettersClampLifeSizeRateAndDuration) {
@@ -168,15 +167,20 @@ TEST_F(ParticleComponent, ASetterReappliesOnlyOnceRegisteredAndALoadedLifeOfZero
   zCParticlesEmitterLegacy3dObject& emitter = *m_oParticles.GetEmitter();
   EXPECT_EQ(emitter.m_oRate.m_fMin, 30.0f);
   EXPECT_EQ(m_oParticles.m_fLifeMean, 0.0f) << "the stored life stays as loaded";
-  EXPECT_FLOAT_EQ(m_oParticles.GetColorRampEffector()->m_fLifeScale, 1000.0f);
-  EXPECT_FLOAT_EQ(m_oParticles.GetSizeRampEffector()->m_fLifeScale, 1000.0f);
-  EXPECT_FLOAT_EQ(m_oParticles.GetSizeWithLifeEffector()->m_fLifeScale, 1000.0f);
+  auto* colorRamp = zEffectorOf<zC3dParticleEffectorColorRampOld>(m_oParticles);
+  auto* sizeRamp = zEffectorOf<zC3dParticleEffectorSizeRampOld>(m_oParticles);
+  auto* sizeWithLife = zEffectorOf<zC3dParticleModSizeWithLifeOld>(m_oParticles);
+  auto* fade = zEffectorOf<zC3dParticleEffectorFadeWithLife>(m_oParticles);
+  ASSERT_TRUE(colorRamp && sizeRamp && sizeWithLife && fade);
+  EXPECT_FLOAT_EQ(colorRamp->m_fLifeScale, 1000.0f);
+  EXPECT_FLOAT_EQ(sizeRamp->m_fLifeScale, 1000.0f);
+  EXPECT_FLOAT_EQ(sizeWithLife->m_fLifeScale, 1000.0f);
 
   m_oParticles.SetParticlePerSecond(12.0f);
   EXPECT_EQ(emitter.m_oRate.m_fMax, 12.0f);
   m_oParticles.SetColorAlphaMode(2);
-  EXPECT_FALSE(m_oParticles.GetFadeEffector()->m_bActive);
-  EXPECT_TRUE(m_oParticles.GetColorRampEffector()->m_bActive);
+  EXPECT_FALSE(fade->m_bActive);
+  EXPECT_TRUE(colorRamp->m_bActive);
   m_oParticles.SetMaterialAlphaMode(1);
   EXPECT_EQ(emitter.GetMaterial()->m_eAlphaMode, 1u);
   EXPECT_FALSE(emitter.GetMaterial()->m_bSelfIllum);
@@ -190,9 +194,9 @@ TEST_F(ParticleComponent, ATurnedEffectNodeTurnsSpeedAndAccelerationButNotThePos
   m_oOwner.Register();
   // A quarter turn about z takes +y to -x.
   const zFloat h = std::sqrt(0.5f);
-  m_oParticles.GetEffectNode()->m_qRotation = zCQuaternion(0.0f, 0.0f, h, h);
+  zEffectNodeOf(m_oParticles)->m_qRotation = zCQuaternion(0.0f, 0.0f, h, h);
   m_oParticles.SetAspectRatio(1.0f);  // applies even unchanged
-  const zSParticleEmissionNode& record = *m_oParticles.GetEmissionRecord();
+  const zSParticleEmissionNode& record = zEmissionRecordOf(m_oParticles);
   const auto expectNear = [](const zCVec3& v, const zCVec3& e) {
     EXPECT_NEAR(v.m_fX, e.m_fX, 1e-5f);
     EXPECT_NEAR(v.m_fY, e.m_fY, 1e-5f);

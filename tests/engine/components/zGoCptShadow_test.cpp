@@ -133,7 +133,9 @@ TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhe
     m_oShadow.SetSourcePosition(zCVec3(3.0f, 50.0f, -2.0f));
     Frame();
     EXPECT_EQ(m_oShadow.IsVisible(), c.shown);
-    EXPECT_FALSE(m_oShadow.HasMoved());
+    const zInt32 casts = m_oPartition.m_iCasts;
+    Frame();
+    EXPECT_EQ(m_oPartition.m_iCasts, casts) << "the cast used the move up";
     if (c.shown) {
       const zCVec3 at = m_oShadow.GetNode()->GetPosition();
       EXPECT_FLOAT_EQ(at.m_fX, 3.0f);
@@ -151,25 +153,25 @@ TEST_F(ShadowComponents, TheShadowLiesJustAboveTheGroundBelowTheSourceOrHidesWhe
 TEST_F(ShadowComponents, ItCastsOnlyWhileShownAndAfterTheSourceMoved) {
   AddGround(0.0f);
   m_oOwner.Register();
-  EXPECT_TRUE(m_oShadow.HasMoved()) << "a registration asks for a cast";
+  Frame();
+  EXPECT_EQ(m_oPartition.m_iCasts, 1) << "a registration asks for a cast";
   m_oShadow.SetSourcePosition(zCVec3(0.0f, 5.0f, 0.0f));
   Frame();
-  EXPECT_EQ(m_oPartition.m_iCasts, 1);
+  EXPECT_EQ(m_oPartition.m_iCasts, 2);
 
   m_oShadow.SetSourcePosition(zCVec3(0.0f, 5.0f, 0.0f));
-  EXPECT_FALSE(m_oShadow.HasMoved()) << "the same place again";
   Frame();
-  EXPECT_EQ(m_oPartition.m_iCasts, 1);
+  EXPECT_EQ(m_oPartition.m_iCasts, 2) << "the same place again";
 
   m_oShadow.SetVisible(false);
   m_oShadow.SetSourcePosition(zCVec3(0.0f, 6.0f, 0.0f));
   Frame();
-  EXPECT_EQ(m_oPartition.m_iCasts, 1) << "a hidden shadow does not cast";
-  EXPECT_TRUE(m_oShadow.HasMoved()) << "and keeps the move for later";
+  EXPECT_EQ(m_oPartition.m_iCasts, 2) << "a hidden shadow does not cast";
 
+  // Shown again, it casts for the move it kept.
   m_oShadow.SetVisible(true);
   Frame();
-  EXPECT_EQ(m_oPartition.m_iCasts, 2);
+  EXPECT_EQ(m_oPartition.m_iCasts, 3);
   EXPECT_NEAR(m_oShadow.GetNode()->GetPosition().m_fY, 0.05f, 1e-4f);
 }
 
@@ -177,13 +179,11 @@ TEST_F(ShadowComponents, TheRayIsTheEnginesFromRegistrationToUnregistration) {
   AddGround(0.0f);
   const size_t groundProxies = m_oPartition.m_vProxies.size();
   m_oOwner.Register();
-  EXPECT_TRUE(m_oShadow.HasRay());
   ASSERT_EQ(m_oPartition.m_vProxies.size(), groundProxies + 1);
   EXPECT_EQ(m_oPartition.m_vProxies.back()->m_iKind, zPHYSIC_RAY);
   EXPECT_EQ(m_oPartition.m_vQueries.size(), 1u);
 
   m_oOwner.Unregister();
-  EXPECT_FALSE(m_oShadow.HasRay());
   EXPECT_EQ(m_oPartition.m_vProxies.size(), groundProxies);
   EXPECT_TRUE(m_oPartition.m_vQueries.empty());
   EXPECT_EQ(m_oPartition.m_iProxiesAtQueryDestroy, zInt32(groundProxies + 1)) << "the query goes before the proxy";
@@ -206,7 +206,6 @@ TEST_F(ShadowComponents, WithoutAnEngineOrAPartitionThereIsNoRayAndTheShadowStay
     m_oGame.m_pEngine = c.engine;
     m_oOwner.m_pGame = c.game;
     m_oOwner.Register();
-    EXPECT_FALSE(m_oShadow.HasRay());
     m_oShadow.SetSourcePosition(zCVec3(0.0f, 5.0f, 0.0f));
     Frame();
     EXPECT_FALSE(m_oShadow.IsVisible());

@@ -83,7 +83,7 @@ TEST(zLightFlareGl, ALightInViewDrawsItsFlareAtItsProjectedPointUntilItIsHidden)
       object->PostRegister();
     }
     ASSERT_TRUE(light.m_oLensFlare.IsInLayer());
-    ASSERT_NE(light.m_oLensFlare.GetCurrentLayer(), nullptr);
+    ASSERT_NE(light.m_oLensFlare.m_oRuntime.m_pLayer, nullptr);
 
     zCMatrix4 viewProjection;
     game.m_oCamera.GetViewProjection(kFlareWidth, kFlareHeight, viewProjection);

@@ -243,9 +243,9 @@ TEST(zLightGo, LightLensFlaresShareOneLayerFromTheFirstRegistrationToTheLastUnre
     }
     ASSERT_EQ(layers.m_apLayers.GetCount(), 1u);
     zIRenderLayer* shared = layers.m_apLayers[0];
-    EXPECT_EQ(bound.m_oFlare.GetCurrentLayer(), shared);
-    EXPECT_EQ(unbound.m_oFlare.GetCurrentLayer(), shared);
-    EXPECT_EQ(lamp.m_oLensFlare.GetCurrentLayer(), nullptr) << "a light's own flare uses the default layer";
+    EXPECT_EQ(bound.m_oFlare.m_oRuntime.m_pLayer, shared);
+    EXPECT_EQ(unbound.m_oFlare.m_oRuntime.m_pLayer, shared);
+    EXPECT_EQ(lamp.m_oLensFlare.m_oRuntime.m_pLayer, nullptr) << "a light's own flare uses the default layer";
 
     const auto placement = [](zCLightLensFlareGo& flare) {
       return static_cast<zILensFlareRsRuntime*>(flare.m_oFlare.m_oRuntime.m_vpRuntimes[0])->GetPlacement();

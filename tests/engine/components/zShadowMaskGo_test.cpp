@@ -89,8 +89,7 @@ TEST_F(ShadowMask, TheHalfAngleHoldsTheWholeBoxUpToJustBelowARightAngle) {
     AddMask(mask, c.centre, c.halfSize);
     EXPECT_NEAR(mask.ComputeHalfAngle(), c.angle, 1e-5f);
     mask.Sc_Activate();
-    ASSERT_TRUE(mask.IsInForce());
-    EXPECT_TRUE(Node().m_bShadowMask);
+    ASSERT_TRUE(Node().m_bShadowMask);
     EXPECT_NEAR(Node().m_fMaskAngle, c.angle, 1e-5f);
     EXPECT_EQ(Node().m_v3MaskAxis, zCVec3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Node().m_v3MaskApex, zCVec3(0.0f, 0.0f, 0.0f));
@@ -106,14 +105,13 @@ TEST_F(ShadowMask, AMaskAtTheLightNeverComesIntoForceAndDrawsNoLine) {
   AddMask(mask, zCVec3(0.05f, 0.05f, 0.05f));
   mask.Sc_Activate();
   EXPECT_TRUE(mask.IsActive());
-  EXPECT_FALSE(mask.IsInForce());
   EXPECT_FALSE(Node().m_bShadowMask);
   zCRecordingDrawer drawer;
   mask.DrawDebug(drawer);
   EXPECT_EQ(drawer.Count("Line"), 0u);
   // Moved away it comes into force with its move, and draws the line from the light to its centre.
   mask.SetPosition(zCVec3(0.0f, 0.0f, 5.0f));
-  EXPECT_TRUE(mask.IsInForce());
+  EXPECT_TRUE(Node().m_bShadowMask);
   mask.DrawDebug(drawer);
   ASSERT_EQ(drawer.Count("Line"), 1u);
   EXPECT_EQ(drawer.calls.back().points, (std::vector<zCVec3>{zCVec3(0.0f, 0.0f, 0.0f), zCVec3(0.0f, 0.0f, 5.0f)}));
@@ -165,7 +163,6 @@ TEST_F(ShadowMask, DeactivatingAnEarlierMaskLeavesTheLaterOneInForce) {
   near.Sc_Deactivate();
   EXPECT_TRUE(Node().m_bShadowMask);
   EXPECT_NEAR(Node().m_fMaskAngle, 0.2435212f, 1e-5f);
-  EXPECT_TRUE(far.IsInForce());
   far.Sc_Deactivate();
   EXPECT_FALSE(Node().m_bShadowMask);
   // Deactivating twice or before activating changes nothing.
@@ -189,11 +186,11 @@ TEST_F(ShadowMask, AMaskActivatedBeforeItsLightIsBoundWaitsForTheNextActivationS
     ASSERT_FALSE(mask.m_pLight.IsBound()) << "the lamp is not in the scene's objects";
     mask.Sc_Activate();
     EXPECT_TRUE(mask.IsActive());
-    EXPECT_FALSE(mask.IsInForce());
+    EXPECT_FALSE(Node().m_bShadowMask);
     m_oScene.m_vpObjects.Append(&m_oLamp);
     mask.PostRegister();
     ASSERT_TRUE(mask.m_pLight.IsBound());
-    EXPECT_FALSE(mask.IsInForce()) << "binding alone puts nothing in force";
+    EXPECT_FALSE(Node().m_bShadowMask) << "binding alone puts nothing in force";
     if (c.step == 0) {
       mask.Sc_Deactivate();
       mask.Sc_Activate();
@@ -202,7 +199,6 @@ TEST_F(ShadowMask, AMaskActivatedBeforeItsLightIsBoundWaitsForTheNextActivationS
     } else {
       mask.SetPosition(zCVec3(0.0f, 0.0f, 9.0f));
     }
-    EXPECT_TRUE(mask.IsInForce());
     EXPECT_TRUE(Node().m_bShadowMask);
     mask.Unregister();
     SwitchTo(nullptr);
@@ -218,16 +214,15 @@ TEST_F(ShadowMask, ActivationThenItsCameraLeaveOneEntryAndAnotherCameraTakesItAw
   ASSERT_EQ(m_oContext.m_lCameraListeners.GetCount(), 1u);
   mask.Sc_Activate();
   SwitchTo(&own);
-  EXPECT_TRUE(mask.IsInForce());
+  EXPECT_TRUE(Node().m_bShadowMask);
   mask.Sc_Deactivate();
   EXPECT_FALSE(Node().m_bShadowMask) << "one entry, taken away once";
 
   // Camera changes do not read the active flag: its camera puts it in force, another takes it away.
   SwitchTo(&other);
   SwitchTo(&own);
-  EXPECT_TRUE(mask.IsInForce());
+  EXPECT_TRUE(Node().m_bShadowMask);
   SwitchTo(&other);
-  EXPECT_FALSE(mask.IsInForce());
   EXPECT_FALSE(Node().m_bShadowMask);
   mask.Unregister();
   EXPECT_EQ(m_oContext.m_lCameraListeners.GetCount(), 0u);
@@ -299,9 +294,9 @@ TEST_F(ShadowMask, RegistrationNamesTheIconFlagAndBothScriptMethods) {
   zCSpotLightShadowMaskGo mask;
   AddMask(mask, zCVec3(0.0f, 0.0f, 10.0f));
   ASSERT_TRUE(activate->Invoke(&mask, zEmptyArguments(), nullptr));
-  EXPECT_TRUE(mask.IsInForce());
+  EXPECT_TRUE(Node().m_bShadowMask);
   ASSERT_TRUE(deactivate->Invoke(&mask, zEmptyArguments(), nullptr));
-  EXPECT_FALSE(mask.IsInForce());
+  EXPECT_FALSE(Node().m_bShadowMask);
 }
 
 TEST_F(ShadowMask, CutOrForeignRecordsOfTheMaskAndItsBlocAreRefusedWithOneLine) {

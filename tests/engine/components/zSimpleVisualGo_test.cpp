@@ -203,6 +203,8 @@ class Text3dObjects : public ::testing::Test {
     if (m_oObject.IsRegistered()) m_oObject.Unregister();
   }
   zCMatrix3dGraphNode* Node() const { return m_oObject.m_oText3dCpt.GetNode(); }
+  // Facing the camera, the object has its step in the program's frame updaters (id 0, priority 201).
+  static bool FacingCamera() { return (*zGetGlobalFrameUpdaters())->FindByIdAndPriority(0, 201) != nullptr; }
   // Where the middle of the text's glyphs lands.
   zCVec3 TextCentre() const {
     const zCBox3& box = m_oObject.m_oText3dCpt.GetGraphic()->m_oBox;
@@ -230,7 +232,7 @@ TEST_F(Text3dObjects, AFaceCameraTextTakesTheCamerasOrientationEveryFrameAtItsSt
   m_oObject.SetPosition(kHere);
   m_oObject.SetRotation(kQuarterY);  // ignored: the camera turns the text
   m_oObject.Register();
-  ASSERT_TRUE(m_oObject.IsFacingCamera());
+  ASSERT_TRUE(FacingCamera());
   zIFrameUpdater* updater = (*zGetGlobalFrameUpdaters())->FindByIdAndPriority(0, 201);
   ASSERT_NE(updater, nullptr);
   for (const zCVec3& eye : {zCVec3(0.0f, 0.0f, 10.0f), zCVec3(10.0f, 5.0f, 0.0f)}) {
@@ -252,14 +254,14 @@ TEST_F(Text3dObjects, AFaceCameraTextTakesTheCamerasOrientationEveryFrameAtItsSt
   m_oGame.m_oFreeCamera.ComputeViewMatrix(view);
   ExpectAxes(view);
   m_oObject.Unregister();
-  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  EXPECT_FALSE(FacingCamera());
 }
 
 TEST_F(Text3dObjects, TheFaceCameraFlagTakesEffectAtTheNextRegistration) {
   m_oObject.SetPosition(kHere);
   m_oObject.SetRotation(kQuarterY);
   m_oObject.Register();
-  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  EXPECT_FALSE(FacingCamera());
   zCMatrix4 placement;
   zCMatrix4::SetRotationTranslation(kQuarterY, kHere, placement);
   ExpectAxes(placement);
@@ -270,19 +272,19 @@ TEST_F(Text3dObjects, TheFaceCameraFlagTakesEffectAtTheNextRegistration) {
   ExpectNear(TextCentre(), moved);
 
   m_oObject.m_bFaceCamera = true;
-  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  EXPECT_FALSE(FacingCamera());
   m_oObject.Unregister();
   m_oObject.Register();
-  EXPECT_TRUE(m_oObject.IsFacingCamera());
+  EXPECT_TRUE(FacingCamera());
   // Facing the camera, an edit leaves the text where the camera put it.
   const zCMatrix4 shown = Node()->m_mLocal;
   m_oObject.SetRotation(zCQuaternion::Identity);
   EXPECT_EQ(Node()->m_mLocal, shown);
   // Cleared while registered, the flag still lets the updater go with the registration.
   m_oObject.m_bFaceCamera = false;
-  EXPECT_TRUE(m_oObject.IsFacingCamera());
+  EXPECT_TRUE(FacingCamera());
   m_oObject.Unregister();
-  EXPECT_FALSE(m_oObject.IsFacingCamera());
+  EXPECT_FALSE(FacingCamera());
 }
 
 TEST_F(Text3dObjects, ATextNotInitiallyVisibleStartsHiddenAndShowsWithTheObject) {

@@ -71,7 +71,8 @@ TEST(GameSignals, LoadedSignalsHoldTheirCallsInOrderAttachedLastToFirst) {
     EXPECT_TRUE(first->m_bEnable) << format;
     EXPECT_FALSE(second->m_bEnable) << format;
     EXPECT_EQ(holder.m_oSignal.GetAttachedCalls().Begin(), second) << format;
-    EXPECT_EQ(second->GetNextCall(), first) << format;
+    EXPECT_EQ(holder.m_oSignal.GetAttachedCalls().GetLast(), first) << format;
+    EXPECT_EQ(first->GetPreviousCall(), second) << format;
     EXPECT_EQ(first->GetSignal(), &holder.m_oSignal) << format;
   }
 }

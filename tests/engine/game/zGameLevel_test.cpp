@@ -153,7 +153,7 @@ TEST(zGameLevel, ANameTakenInTheLevelIsMadeUniqueAndTheListenersAreTold) {
     for (const char* name : c.taken) AddGo(level, name);
     zCTestGameObject* object = AddGo(level, "Renamed");
     zSChangeLog log;
-    level.AddChangeListener(&log, &zSChangeLog::Record);
+    level.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
     object->Ui_SetGoName(zCString(c.wanted));
     EXPECT_STREQ(object->m_sGoName.GetText(), c.given);
     EXPECT_EQ(log.kinds, "1");
@@ -166,7 +166,7 @@ TEST(zGameLevel, RenamingToTheSameNameChangesNothingAndTellsNobody) {
   zCGameLevel level;
   zCTestGameObject* object = AddGo(level, "Door");
   zSChangeLog log;
-  level.AddChangeListener(&log, &zSChangeLog::Record);
+  level.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
   object->Ui_SetGoName("Door"_zl);
   EXPECT_STREQ(object->m_sGoName.GetText(), "Door");
   EXPECT_EQ(log.kinds, "");
@@ -188,7 +188,7 @@ TEST(zGameLevel, ListenersHearEditsLoadsAndActivityUntilTheyAreRemoved) {
 
   zSChangeLog log;
   zCGameLevel level;
-  level.AddChangeListener(&log, &zSChangeLog::Record);
+  level.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
   level.AddActiveListener(&log, &zSChangeLog::RecordActive);
   ASSERT_TRUE(zTestLoadBinary(level, saved));
   EXPECT_EQ(log.kinds, "0") << "a load ends with {level, 0}";
@@ -202,8 +202,7 @@ TEST(zGameLevel, ListenersHearEditsLoadsAndActivityUntilTheyAreRemoved) {
   EXPECT_TRUE(IsEmptyLevel(level));
   ASSERT_NE(level.m_pGoGraph, nullptr);
 
-  EXPECT_TRUE(level.RemoveChangeListener(&log, &zSChangeLog::Record));
-  EXPECT_FALSE(level.RemoveChangeListener(&log, &zSChangeLog::Record));
+  level.m_vChangeListeners.Clear();
   EXPECT_TRUE(level.RemoveActiveListener(&log, &zSChangeLog::RecordActive));
   level.NotifyChanged();
   level.SetActive(true);
@@ -213,7 +212,7 @@ TEST(zGameLevel, ListenersHearEditsLoadsAndActivityUntilTheyAreRemoved) {
   {
     zCGameLevel doomed;
     FillLevel(doomed);
-    doomed.AddChangeListener(&log, &zSChangeLog::Record);
+    doomed.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
   }
   EXPECT_EQ(log.kinds, "01TF1");
 }
@@ -225,7 +224,7 @@ TEST(zGameLevel, ObjectsExcludedFromPrefabsAreRemovedAndDestroyed) {
   zCTestGameObject* kept = static_cast<zCTestGameObject*>(level.FindGo("Door"_zl));
   AddGo(level, "Also")->bExcludedFromPrefab = true;
   zSChangeLog log;
-  level.AddChangeListener(&log, &zSChangeLog::Record);
+  level.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
   level.RemoveGosExcludedFromPrefab();
   ASSERT_EQ(level.m_vpGos.GetCount(), 1u);
   EXPECT_EQ(level.m_vpGos[0], kept);
@@ -282,7 +281,7 @@ TEST(zGameLevel, ACopyOwnsItsOwnObjectsAndGraphAndLeavesTheSourceAsItWas) {
   zCGameLevel source;
   FillLevel(source);
   zSChangeLog log;
-  source.AddChangeListener(&log, &zSChangeLog::Record);
+  source.m_vChangeListeners.Append({&log, &zSChangeLog::Record});
   source.AddActiveListener(&log, &zSChangeLog::RecordActive);
   source.SetActive(true);
   zCTestGameObject owner;

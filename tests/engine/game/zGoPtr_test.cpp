@@ -235,7 +235,7 @@ TEST(GoPtr, AGrowableArrayOfBoundPointersKeepsEveryLinkAsItGrowsAndShrinks) {
   // Each door's referrers as pointer ids, first to last; -1 for one that is not in the array.
   const auto referrers = [&](const zCGameObject* door) {
     std::vector<int> out;
-    for (zIGoPtr* p = door->m_oReferrers.Begin(); !zCGoPtrList::AtEnd(p); p = p->GetNextReferrer()) {
+    for (zIGoPtr* p = door->m_oReferrers.Begin(); !zCGoPtrList::AtEnd(p); p = zCGoPtrList::Next(p)) {
       const zUInt k = zUInt(p - pointers.GetItems());
       out.push_back(k < pointers.GetCount() ? ids[k] : -1);
     }

@@ -152,5 +152,4 @@ TEST_F(zGoLibraryUnitTest, TheUnitInstallsTheSampleTestPassAsItsInitTermBody) {
   zConstructGoLibraryUnit();
   const zSInitTerm::zFnCallback installed = zSetInitTermBody(zEInitTerm::_zSetAllSampleTestGoClassIcon, before);
   EXPECT_EQ(installed, &zSetAllSampleTestGoClassIcon);
-  EXPECT_EQ(zGetInitTermRow(zEInitTerm::_zSetAllSampleTestGoClassIcon).m_uPriority, 999u);
 }

@@ -285,8 +285,8 @@ TEST(GameCalls, AnEmptyMasterLevelReferenceMakesTheSendersLevelTheMasterAtTheNex
 
   levels.scene.Update(&frame);
   EXPECT_TRUE(levels.scene.m_oMasterRequest.IsNull());
-  ASSERT_EQ(levels.manager.GetMasterRefs().GetCount(), 1u);
-  EXPECT_TRUE(levels.manager.GetMasterRefs()[0] == zlevelfiles::LevelPath("B"));
+  ASSERT_EQ(levels.manager.m_vMasterRefs.GetCount(), 1u);
+  EXPECT_TRUE(levels.manager.m_vMasterRefs[0] == zlevelfiles::LevelPath("B"));
   EXPECT_EQ(levels.Loaded(), zlevelfiles::Log{"B"});
   signal.Stop();
 }

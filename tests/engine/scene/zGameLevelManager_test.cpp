@@ -18,7 +18,7 @@ TEST(LevelStreaming, TwoLevelsNamingEachOtherAsDependenciesLoadOnceAndReleaseTog
   f.manager.UnloadMaster(LevelPath("A"), false);
   EXPECT_EQ(f.manager.GetCount(), 0u);
   EXPECT_EQ(f.scene.m_vpObjects.GetCount(), 0u);
-  EXPECT_TRUE(f.manager.GetMasterRefs().IsEmpty());
+  EXPECT_TRUE(f.manager.m_vMasterRefs.IsEmpty());
 }
 
 TEST(LevelStreaming, ASiblingThatBecomesAMasterOutlivesTheFirstMaster) {
@@ -88,8 +88,8 @@ TEST(LevelStreaming, TheMasterRequestSwitchesOnlyFromOneOtherMasterAndIsAlwaysCl
   f.scene.Update(&frame);
   EXPECT_TRUE(f.scene.m_oMasterRequest.IsNull());
   EXPECT_EQ(f.Loaded(), Log{"B"});
-  ASSERT_EQ(f.manager.GetMasterRefs().GetCount(), 1u);
-  EXPECT_TRUE(f.manager.GetMasterRefs()[0] == LevelPath("B"));
+  ASSERT_EQ(f.manager.m_vMasterRefs.GetCount(), 1u);
+  EXPECT_TRUE(f.manager.m_vMasterRefs[0] == LevelPath("B"));
 }
 
 TEST(LevelStreaming, AFailedLoadLeavesTheRecordsAndCountsAsTheyWere) {
@@ -120,7 +120,7 @@ TEST(LevelStreaming, AFailedLoadLeavesTheRecordsAndCountsAsTheyWere) {
     EXPECT_EQ(f.Counts("E"), (std::vector<zUInt32>{1, 0, 0}));
     EXPECT_EQ(f.Counts("C"), (std::vector<zUInt32>{0, 0, 1}));
     EXPECT_EQ(f.Counts("S"), (std::vector<zUInt32>{0, 1, 0}));
-    EXPECT_EQ(f.manager.GetMasterRefs().GetCount(), 1u);
+    EXPECT_EQ(f.manager.m_vMasterRefs.GetCount(), 1u);
     EXPECT_EQ(f.scene.m_vpObjects.GetCount(), 3u);
     // Levels read and attached during the failed call left again; the others heard nothing.
     int balance = 0;
@@ -196,7 +196,7 @@ TEST(LevelStreaming, AMasterFromABufferLoadsItsLinksAndPostRegisters) {
     zCMemoryReader reader(bad.data(), zUInt32(bad.size()));
     EXPECT_EQ(f.manager.LoadMasterFromStream(LevelPath("M"), reader), nullptr);
     EXPECT_EQ(f.manager.GetCount(), 0u);
-    EXPECT_TRUE(f.manager.GetMasterRefs().IsEmpty());
+    EXPECT_TRUE(f.manager.m_vMasterRefs.IsEmpty());
   }
   EXPECT_EQ(f.Take(), Log{});
 }
@@ -210,8 +210,8 @@ TEST(LevelStreaming, ANewMasterLevelIsEmptyActiveAndUnannounced) {
   EXPECT_TRUE(record->m_oLevel.m_bActive);
   EXPECT_TRUE(record->m_oLevel.m_bInScene);
   EXPECT_EQ(record->m_uMasterRefs, 1u);
-  ASSERT_EQ(f.manager.GetMasterRefs().GetCount(), 1u);
-  EXPECT_TRUE(f.manager.GetMasterRefs()[0].IsNull());
+  ASSERT_EQ(f.manager.m_vMasterRefs.GetCount(), 1u);
+  EXPECT_TRUE(f.manager.m_vMasterRefs[0].IsNull());
   EXPECT_EQ(f.Take(), Log{});
   // Still held: the record stays attached.
   EXPECT_FALSE(f.manager.ReleaseIfUnused(record));

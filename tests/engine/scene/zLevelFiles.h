@@ -91,12 +91,12 @@ struct zSStreamingFixture {
     BuildLevelManagerRegistry(extraClasses);
     std::filesystem::create_directories(root / "Levels");
     zTestFolder::Write(root / "Levels/Archive.ini", "[Updates]\nLoadOnDemand=0\n");
-    manager.AddLoadedListener(this, [](void* self, zCStreamedLevel* r) {
+    manager.m_vLoadedListeners.Append({this, [](void* self, zCStreamedLevel* r) {
       static_cast<zSStreamingFixture*>(self)->Heard("loaded", r);
-    });
-    manager.AddUnloadingListener(this, [](void* self, zCStreamedLevel* r) {
+    }});
+    manager.m_vUnloadingListeners.Append({this, [](void* self, zCStreamedLevel* r) {
       static_cast<zSStreamingFixture*>(self)->Heard("unloading", r);
-    });
+    }});
   }
   ~zSStreamingFixture() {
     manager.DestroyAll();

@@ -52,7 +52,7 @@ TEST(RunLevelState, EachPushedStateHoldsOneMasterReferenceUntilItsPop) {
   f.game.PushState(&kStateTime, f.NewRunState(&f.levels.scene, "A"));
   f.game.PushState(&kStateTime, f.NewRunState(&f.levels.scene, "A"));
   EXPECT_EQ(f.levels.Counts("A"), (std::vector<zUInt32>{2, 0, 0}));
-  EXPECT_EQ(f.levels.manager.GetMasterRefs().GetCount(), 2u);
+  EXPECT_EQ(f.levels.manager.m_vMasterRefs.GetCount(), 2u);
   EXPECT_TRUE(f.levels.Record("A")->m_oLevel.m_bActive);
 
   f.game.PopState(&kStateTime);

@@ -287,7 +287,7 @@ void Fly(zCGfxView& view, zIGame& game) {
   if (zVhDrawsTheView(flight.flying, flight.frames)) zRenderGameViewLayers(view, game);
   ++flight.frames;
   flight.flying = false;
-  if (!dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  if (!dynamic_cast<zCVhRootGs*>(game.GetState(0))) return;
   g_oHand.m_bEscape = false;
   g_oHand.m_iKey = 0;
   zIGameState* pTop = game.GetTopState();

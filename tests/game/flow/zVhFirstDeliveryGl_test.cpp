@@ -146,7 +146,7 @@ void Fly(zCGfxView& view, zIGame& game) {
   ++run.frames;
   run.flying = false;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
-  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetState(0))) return;
   g_oPilot.m_bEscape = false;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {

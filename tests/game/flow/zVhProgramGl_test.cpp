@@ -120,7 +120,7 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
   zCGlWindow* pWindow = pEngine ? pEngine->GetMainGlWindow() : nullptr;
-  auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetRootState());
+  auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetState(0));
   if (!pWindow || !pRoot) return;
   run.splashShown = pRoot->IsPhase(&zCVhRootGs::LoadMenuLevels);
   run.splashFrames += run.splashShown;
@@ -223,7 +223,7 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
-  auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetRootState());
+  auto* pRoot = dynamic_cast<zCVhRootGs*>(game.GetState(0));
   if (!pEngine || !pRoot) return;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
@@ -428,7 +428,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   if (!AShipFlies(game)) zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
-  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetState(0))) return;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
@@ -601,7 +601,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
   if (!AShipFlies(game)) zRenderGameViewLayers(view, game);
   ++run.frames;
   auto* pEngine = dynamic_cast<zGlEngine*>(zGetEngine());
-  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetRootState())) return;
+  if (!pEngine || !dynamic_cast<zCVhRootGs*>(game.GetState(0))) return;
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);

@@ -282,7 +282,7 @@ void RenderThenMoveTheMenuCamera(zCGfxView& view, zIGame& game) {
   if (run.frames == 3) {
     run.before = ReadViewPixels(view);
     run.eyeBefore = game.m_oCamera.m_v3Position;
-    zIGameState* root = game.GetRootState();
+    zIGameState* root = game.GetState(0);
     zCGameScene* scene = root ? zGetRootGameScene(*root) : nullptr;
     zCGameObject* camera = scene ? scene->FindGo("MenuCamera"_zl) : nullptr;
     if (camera) camera->SetPosition(zCVec3(2.5f, 2.0f, 3.0f));

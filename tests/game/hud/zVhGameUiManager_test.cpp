@@ -506,7 +506,7 @@ class zVhGameUiManagerWindowLoss : public zDesktopRecorderTest {
 
 TEST_F(zVhGameUiManagerWindowLoss, OutsideARunOnlyTheClipGoes) {
   // No run loaded; then a run loaded under a state that is not a run.
-  m_oGame.GetRootState()->PushState(&m_oTime, static_cast<zIGameState*>(zNewInstance(*zCRunTestGs::GetStaticMetaClass())));
+  m_oGame.GetState(0)->PushState(&m_oTime, static_cast<zIGameState*>(zNewInstance(*zCRunTestGs::GetStaticMetaClass())));
   m_oWindow.CallActivationListeners(false);
   EXPECT_EQ(g_rec.clips.back(), "free");
   EXPECT_TRUE(m_oScene.m_oDeferredCalls.IsEmpty()) << "no run manager";
