@@ -38,7 +38,7 @@ TEST_F(Icon3d, RegistrationBuildsAHiddenNodeWithOneParticleUntilTheOwnerShowsIt)
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetParent(), &root);
   EXPECT_FALSE(node->IsVisible()) << "invisible after registration";
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   ASSERT_EQ(node->GetFirstObject(), m_oIcon.GetHolder());
   zCPartHolder3dObject& holder = *m_oIcon.GetHolder();
   ASSERT_EQ(holder.GetLivingCount(), 1u);
