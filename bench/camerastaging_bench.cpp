@@ -71,7 +71,7 @@ void BM_StagingsAndDetectorsFrame(benchmark::State& state) {
   std::vector<zCMatrix4> zones;
   std::vector<zCBox3> boxes;
   for (zCCameraStagingGO* s : stagings) {
-    zones.push_back(*s->GetZoneTransform());
+    zones.push_back(s->m_oActivationBox.m_m4Transform);
     boxes.push_back(s->m_oActivationBox.m_b3Box);
   }
   std::vector<zCVec3> positions;

@@ -12,6 +12,7 @@
 #include "engine/render/zTexture.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
+#include "zTestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,7 @@ void BM_CookedVariantsAgainstSource(benchmark::State& state) {
     return;
   }
   zCResourceHandle shaderHandle;
-  zGetShader(shaderHandle, zCResourceRef("SH"_zl, "bench.cg.px"_zl, zCShader::GetStaticMetaClass()));
+  zGetResource(zCResourceRef("SH"_zl, "bench.cg.px"_zl, zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, shaderHandle);
   zCShader* shader = zShaderOf(shaderHandle);
   std::vector<zUInt64> keys;
   for (zUInt64 lights = 0; lights <= 4; ++lights)
@@ -127,7 +128,7 @@ void BM_CookedVariantsAgainstSource(benchmark::State& state) {
 
   shaderHandle.Release();
   zGetShaderManager().DestroyAll();
-  zGetShaderVariantManager().DestroyAll();
+  zTestResourceManager<zCShaderVariant>().DestroyAll();
   module.ReleaseResources();
   engine.m_apModules.RemoveLast();
   zIEngineWindow* pMain = engine.m_pMainWindow;

@@ -19,6 +19,7 @@
 #include "zBenchRawGl.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -148,7 +149,7 @@ void BM_ObjectsThroughTheModule(benchmark::State& state) {
   for (std::unique_ptr<zCMeshBuffer>& buffer : buffers) module.ReleaseMeshBuffer(buffer.get());
   hMaterial.Release();
   zGetShaderManager().DestroyAll();
-  zGetShaderVariantManager().DestroyAll();
+  zTestResourceManager<zCShaderVariant>().DestroyAll();
   zDestroyAllArchives();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

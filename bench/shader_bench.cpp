@@ -8,6 +8,7 @@
 #include "engine/render/zShader.h"
 #include "engine/render/zShaderParam.h"
 #include "zBenchTime.h"
+#include "zTestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ BENCHMARK(BM_FindParam)->Unit(benchmark::kMillisecond);
 void BM_GetVariant(benchmark::State& state) {
   // A shader without a file: its variants are entered unbuilt, so no render module is needed.
   zCResourceHandle shaderHandle;
-  zGetShader(shaderHandle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCShader::GetStaticMetaClass()));
+  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, shaderHandle);
   zCShader* shader = zShaderOf(shaderHandle);
   std::map<uint64_t, zCResourceHandle> map;
   std::vector<zUInt64> keys;
@@ -87,7 +88,7 @@ void BM_GetVariant(benchmark::State& state) {
   map.clear();
   shaderHandle.Release();
   zGetShaderManager().DestroyAll();
-  zGetShaderVariantManager().DestroyAll();
+  zTestResourceManager<zCShaderVariant>().DestroyAll();
 }
 BENCHMARK(BM_GetVariant)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,18 @@
 // The shader preprocessor against a plain loop that splits the same text into lines and copies
 // each into the output: a source of 2,000 lines with 40 conditionals (if, elif, else, endif on the
-// variant's defines), run from memory so that both sides read the same bytes. Each iteration runs
-// both once; the counter "preprocessor_over_plain" is preprocessor time / plain-loop time, the
-// price of comment stripping, directive handling and condition tests per line.
+// variant's defines), both reading it from the same file. Each iteration runs both once; the
+// counter "preprocessor_over_plain" is preprocessor time / plain-loop time, the price of comment
+// stripping, directive handling and condition tests per line.
 #include "engine/shadergraph/zShaderPreprocessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -34,20 +39,22 @@ std::string MakeSource() {
   return source;
 }
 
-double RunPreprocessor(const std::string& source, zCString& output, bool& ok) {
+double RunPreprocessor(const std::string& path, zCString& output, bool& ok) {
   static const zCharA* const options[] = {"-DSH_LIGHTS=2", "-DSH_LIGHT0=1", "-DSH_SKINNING_ON=1", nullptr};
-  const zCTArray<zCString> folders;
   zSPreprocessorContext context;
   zCShaderPreprocessor preprocessor(context);
   output.Clear();
+  const zCString name(zCStringView::FromSz(path.c_str()));
   const auto start = std::chrono::steady_clock::now();
-  ok = preprocessor.RunOnText(folders, source.data(), zUInt32(source.size()), output, options, true);
+  ok = preprocessor.RunOnFile(name, output, options, true);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double RunPlain(const std::string& source, zCString& output) {
+double RunPlain(const std::string& path, zCString& output) {
   output.Clear();
   const auto start = std::chrono::steady_clock::now();
+  std::ifstream file(path, std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const zCharA* p = source.data();
   const zCharA* end = p + source.size();
   while (p < end) {
@@ -63,20 +70,25 @@ double RunPlain(const std::string& source, zCString& output) {
 }
 
 void BM_PreprocessShaderSource(benchmark::State& state) {
-  const std::string source = MakeSource();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("shaderpreprocessor_bench_" + std::to_string(getpid()) + ".gl.px"))
+          .string();
+  std::ofstream(path, std::ios::binary) << MakeSource();
   zCString processed;
   zCString copied;
   double preprocessorTime = 0, plainTime = 0;
   for (auto _ : state) {
     bool ok = false;
-    preprocessorTime += RunPreprocessor(source, processed, ok);
+    preprocessorTime += RunPreprocessor(path, processed, ok);
     if (!ok) {
+      std::filesystem::remove(path);
       state.SkipWithError("the source did not preprocess");
       return;
     }
-    plainTime += RunPlain(source, copied);
+    plainTime += RunPlain(path, copied);
     benchmark::ClobberMemory();
   }
+  std::filesystem::remove(path);
   const double runs = static_cast<double>(state.iterations());
   state.counters["lines_out"] = 0;
   for (zUInt32 i = 0; i < processed.GetLength(); ++i) state.counters["lines_out"] += processed[i] == '\n';

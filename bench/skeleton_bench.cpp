@@ -40,7 +40,7 @@ void BM_ComputeBoneMatrices(benchmark::State& state) {
     for (int k = 0; k < 16; ++k) local[i * 16 + k] = m.value[k];
     parent[i] = skeleton.GetBone(i).m_uParentId;
   }
-  const zCTArray<zUInt32>& order = skeleton.GetEvaluationOrder();
+  const zCTArray<zUInt32>& order = skeleton.m_vOrder;
   zSBoneMatrices out;
   out.Init();
   double bones = 0, loop = 0;

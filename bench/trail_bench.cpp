@@ -1,13 +1,7 @@
-// Two ratios of the trail objects, each measured in the same run:
-// - "buildmesh_over_gl_streams": the ribbon of 200 trails of 100 points built into a mesh buffer
-//   (the trail objects' path) over the GL module's own build of the same tank into its particle
-//   vertex and index arrays (no GL call in either).
-// - "rope_update_over_plain_relaxation": one frame of 100 ropes of 50 points (ends pinned,
-//   relaxation, sides, bounds and the ribbon rebuilt) over the same pinning, relaxation and sides in
-//   a plain loop over a std::vector of points, without the ribbon.
+// The rope objects' frame, "rope_update_over_plain_relaxation": one frame of 100 ropes of 50 points
+// (ends pinned, relaxation, sides, bounds and the ribbon rebuilt) over the same pinning, relaxation
+// and sides in a plain loop over a std::vector of points, without the ribbon.
 #include "zBenchTime.h"
-#include "engine/glrender/zGlDeviceObjects.h"
-#include "engine/glrender/zGlRenderModule.h"
 #include "engine/particles/zRopeTrail3dObject.h"
 #include "engine/particles/zTrailGraphic3dObject.h"
 
@@ -18,33 +12,6 @@
 #include <vector>
 
 namespace {
-
-void BM_TrailMesh(benchmark::State& state) {
-  constexpr int kTrails = 200, kPoints = 100;
-  zCTrailTank tank;
-  for (int t = 0; t < kTrails; ++t) {
-    zSTrail& trail = tank.AddTrail();
-    for (int i = 0; i < kPoints; ++i) {
-      zSTrailPoint& p = trail.m_aPoints.AppendDefault();
-      p.m_v3Position = zCVec3(zFloat(i), zFloat(t), 0.0f);
-      p.m_fTime = zFloat(i) / zFloat(kPoints) - 0.01f;
-    }
-    zITrailGraphic3dObject::RecomputeBounds(trail);
-  }
-  zCMeshBuffer buffer;
-  zCBox3 bounds;
-  zSGlParticleBufferObject object;
-  const zSTrailTankView view{&tank.m_apTrails, nullptr};
-  double mesh = 0, streams = 0;
-  for (auto _ : state) {
-    mesh += zbench::Seconds([&] { zITrailGraphic3dObject::BuildMesh(tank, buffer, bounds); });
-    streams += zbench::Seconds([&] { benchmark::DoNotOptimize(zBuildTrailStreams(view, zCVec3(0.0f, 0.0f, 1.0f), object)); });
-  }
-  state.counters["buildmesh_over_gl_streams"] = streams > 0 ? mesh / streams : 0;
-  state.counters["triangles"] = double(buffer.m_oTriMesh.GetNbTriangles());
-  state.SetItemsProcessed(state.iterations() * kTrails * kPoints);
-}
-BENCHMARK(BM_TrailMesh)->Unit(benchmark::kMicrosecond);
 
 struct PlainPoint {
   zCVec3 position;

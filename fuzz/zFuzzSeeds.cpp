@@ -1074,7 +1074,7 @@ void LevelStreamSeeds() {
   follow->m_oPath.AddPoint(zCVec3(0.0f, 0.0f, 4.0f));
   follow->SetPingPong(false);
   auto* stick = static_cast<zCGoCptVirtualStick*>(zNewInstance(*zCGoCptVirtualStick::GetStaticMetaClass()));
-  stick->m_oStick.SetLeftStick(false);
+  stick->m_oStick.m_bLeftStick = false;
   for (zISerializable* component : std::initializer_list<zISerializable*>{projectile, detect, follow, stick})
     components.m_vpExtraObjects.Append(component);
   Seed("level_stream", "cooked-components", "\x04" + buffer(nullptr, nullptr, &components));
@@ -1102,7 +1102,7 @@ void AddMonoEntry(zCStateSave& save, const char* store, std::initializer_list<st
 void StateSaveSeeds() {
   const std::string path = zfuzz::ScratchFolder() + "state.sav";
   const auto file = [&](zCStateSave& save, bool binary) {
-    save.SaveToFile(path.c_str(), binary);
+    zWriteSaveFile(path.c_str(), &save, binary);
     return ReadFile(path);
   };
   zCStateSave empty;
@@ -1322,35 +1322,6 @@ void GameProjectSeeds() {
   }
   first->m_vpAccessibleSiblings.Append(three.GetLevelAt(0));
   if (three.SaveToText(text)) Seed("game_project", "three", std::string_view(text.GetText(), text.GetLength()));
-}
-
-// 2D element trees: a check box of two parts, and a tree of the four kinds.
-void TwoDElementTreeSeeds() {
-  const auto make = [](zCMetaClass* meta, const char* identifier, zC2dElementDesc* parent) {
-    auto* desc = static_cast<zC2dElementDesc*>(zNewInstance(*meta));
-    desc->m_sIdentifier = zCStringView::FromSz(identifier);
-    if (parent) parent->AddChild(desc);
-    return desc;
-  };
-  const auto seed = [](const char* name, zC2dElementDesc* root) {
-    zCString text;
-    if (zSave2dElementTree(root, text)) Seed("2d_element_tree", name, std::string_view(text.GetText(), text.GetLength()));
-    zDelete2dElementDesc(root);
-  };
-  zC2dElementDesc* box = make(zC2dElementDesc::GetStaticMetaClass(), "BOX", nullptr);
-  box->m_uClassId = zC2dCheckboxClass::kClassId;
-  make(zC2dButtonDesc::GetStaticMetaClass(), "CHECKBOX_ON", box)->m_fSizeX = 0.5f;
-  make(zC2dButtonDesc::GetStaticMetaClass(), "CHECKBOX_OFF", box)->m_bInitiallyVisible = false;
-  seed("checkbox", box);
-  zC2dElementDesc* screen = make(zC2dElementDesc::GetStaticMetaClass(), "", nullptr);
-  auto* picture = static_cast<zC2dPictureDesc*>(make(zC2dPictureDesc::GetStaticMetaClass(), "PIC", screen));
-  picture->m_rPicture.Set("ui"_zl, "UI.png"_zl);
-  picture->m_fRotation = 0.5f;
-  auto* label = static_cast<zC2dLabelDesc*>(make(zC2dLabelDesc::GetStaticMetaClass(), "VALUE", screen));
-  label->m_sTempText = "Text"_zl;
-  label->m_fSizeY = 0.1f;
-  make(zC2dButtonDesc::GetStaticMetaClass(), "GO", label);
-  seed("four_kinds", screen);
 }
 
 void TrailTankSeeds() {
@@ -2037,7 +2008,6 @@ int main(int argc, char** argv) {
   GeometrySeeds();
   GameProjectSeeds();
   AnimationSeeds();
-  TwoDElementTreeSeeds();
   TrailTankSeeds();
   ParticleTankSeeds();
   ModelImportSeeds();

@@ -3,11 +3,12 @@
 #include "zFuzzSupport.h"
 
 #include "engine/particles/zSpriteSheet.h"
+#include "zTestResources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = zfuzz::ScratchFolder() + "sheet.ini";
   if (!zfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
-  zIResourceManager& manager = zGetSpriteSheetManager();
+  zIResourceManager& manager = zTestResourceManager<zCSpriteSheet>();
   auto* sheet = static_cast<zCSpriteSheet*>(manager.CreateResource());
   sheet->LoadFile(zCString(path.c_str()));
   for (auto& [name, anim] : sheet->m_oAnims) {

@@ -4,6 +4,7 @@
 
 #include "common/files/zResource.h"
 #include "engine/particles/zTrailTank.h"
+#include "zTestResources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zfuzz::BuildProgramRegistry();
@@ -11,8 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zCTrailTank* tank = static_cast<zCTrailTank*>(zGetTrailTankManager().CreateResource());
+  zCTrailTank* tank = static_cast<zCTrailTank*>(zTestResourceManager<zCTrailTank>().CreateResource());
   zLoadCookedBytes(*tank, data, zUInt32(size), "fuzz.cache"_zl);
-  zGetTrailTankManager().DestroyResource(tank);
+  zTestResourceManager<zCTrailTank>().DestroyResource(tank);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include "common/files/zArchive.h"
 #include "common/files/zResource.h"
 
+#include <cstdlib>
+
 // Destroys the resources no handle holds, pass after pass: a resource destroyed (a mesh) lets go of
 // those it held (its material, which holds its textures), so the managers need no order.
 inline void zTestPurgeUnusedResources() {
@@ -31,4 +33,13 @@ inline void zTestResetResources() {
   zDestroyAllArchives();
   // Missing files are told once per process; each test starts with none told.
   zForgetUnresolvedResourceReports();
+}
+
+// The manager of resource class T, found as the resource system finds one: by the class it manages.
+template <class T>
+zIResourceManager& zTestResourceManager() {
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  for (zIResourceManager* manager = managers.Begin(); !managers.AtEnd(manager); manager = manager->m_pNext)
+    if (manager->GetResourceClass() == T::GetStaticMetaClass()) return *manager;
+  std::abort();
 }

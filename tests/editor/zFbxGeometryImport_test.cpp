@@ -155,9 +155,9 @@ TEST_F(zFbxGeometryImportTest, LeafLocatorsBecomeDummiesAndFollowTheirBone) {
   };
   // The group itself has children, so it is no dummy; its leaf is, with its global transform.
   const Expected expected[] = {{"thruster1", {1, 2, 3}, ""}, {"nozzle", {1, 5, 0}, ""}, {"thruster2", {4, 0, 0}, "Bone"}};
-  ASSERT_EQ(geometry.GetLocatorCount(), 3u);
+  ASSERT_EQ(geometry.m_vLocators.GetCount(), 3u);
   for (zUInt32 i = 0; i < 3; ++i) {
-    const zCLocator& dummy = geometry.GetLocator(i);
+    const zCLocator& dummy = geometry.m_vLocators[i];
     EXPECT_STREQ(dummy.m_sName.GetText(), expected[i].name);
     EXPECT_EQ(dummy.m_m4Transform.GetTranslation(), expected[i].translation) << expected[i].name;
     EXPECT_STREQ(dummy.m_sParentName.GetText(), expected[i].bone);
@@ -510,7 +510,7 @@ TEST_F(zFbxGeometryImportTest, AnIndexBeyondItsArrayFailsTheImportWithOneLine) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
     EXPECT_NE(text.find("Hull.fbx"), std::string::npos) << text;
     EXPECT_EQ(geometry.GetMeshCount(), 0u) << c.what;
-    EXPECT_EQ(geometry.GetLocatorCount(), 0u) << c.what;
+    EXPECT_EQ(geometry.m_vLocators.GetCount(), 0u) << c.what;
     EXPECT_EQ(collision.GetShapes().m_uCount, 0u) << c.what;
   }
 }

@@ -67,7 +67,7 @@ class zFbxImportTest : public ::testing::Test {
       zAddResourceManagerAttribute(zGetMaterialManager());
       zAddResourceManagerAttribute(zGetSkeletonManager());
       zAddResourceManagerAttribute(zGetAnimationManager());
-      zAddResourceManagerAttribute(zGetAnimSetManager());
+      zAddResourceManagerAttribute(zTestResourceManager<zCAnimSet>());
     }
     std::filesystem::create_directories(m_dir / "Ships");
     std::filesystem::create_directories(m_dir / "Common");

@@ -123,7 +123,7 @@ TEST_F(zFbxSkinImportTest, EveryNodeUpToTheSkeletonRootBecomesABoneWithItsBinds)
   EXPECT_EQ(handBone.m_mBind.GetTranslation(), zCVec3(0, 3, 0));
   EXPECT_EQ(handBone.m_mSkinOffset.GetTranslation(), zCVec3(0, -3, 0));
   EXPECT_EQ(handBone.m_mLocalBind.GetTranslation(), zCVec3(0, 2, 0));
-  EXPECT_FALSE(skeleton.GetEvaluationOrder().IsEmpty());  // rebuilt
+  EXPECT_FALSE(skeleton.m_vOrder.IsEmpty());  // rebuilt
   EXPECT_EQ(skeleton.m_bFlag, 0);
 }
 

@@ -57,8 +57,6 @@ void CollectGroupBanks(zsnd::EventGroup* group, zCTArray<zCString>& banks) {
 // ---------------------------------------------------------------------------------------------------
 // Projects
 
-zIResourceManager& zGetEventProjectManager() { return g_oEventProjects; }
-
 void zReloadEventProjects() { g_oEventProjects.ReloadAll(); }
 
 void zReleaseEventProjects() {

@@ -49,7 +49,6 @@ class zCFModEventProject : public zIResource {
   zsnd::EventProject* m_pProject = nullptr;
 };
 
-zIResourceManager& zGetEventProjectManager();
 // Reloads every loaded project (the language changed).
 void zReloadEventProjects();
 // Unloads every project that holds an event-system project: the event system is going away, and a

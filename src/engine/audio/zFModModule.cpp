@@ -19,8 +19,6 @@ constexpr int kSpeakerModeFailed = 56;
 // The event system's network tweaking port; nothing listens there (see NetEventSystem_Init).
 constexpr unsigned short kNetEventPort = 17997;
 
-zCFModModule::zFnReloadEventProjects g_pfnReloadEventProjects = &zReloadEventProjects;
-
 zsnd::Vector ToMixer(const zCVec3& v) { return zsnd::Vector{v.m_fX, v.m_fY, v.m_fZ}; }
 
 // The program's module: built by static initialisation, so it is current from the start.
@@ -56,12 +54,6 @@ zsnd::EventCategory* zCFModModule::FindCategory(const zCString& sName) {
   zsnd::EventCategory* pCategory = nullptr;
   if (m_pEventSystem->getCategory(sName.GetText(), &pCategory) != zsnd::OK) return nullptr;
   return pCategory;
-}
-
-zCFModModule::zFnReloadEventProjects zCFModModule::SetEventProjectReloader(zFnReloadEventProjects pfnReload) {
-  const zFnReloadEventProjects pfnPrevious = g_pfnReloadEventProjects;
-  g_pfnReloadEventProjects = pfnReload;
-  return pfnPrevious;
 }
 
 void zCFModModule::Start() {
@@ -254,7 +246,7 @@ void zCFModModule::SetListener(const zCVec3& vPosition, const zCVec3& vForward, 
 void zCFModModule::SetLanguage(zInt32 iLanguage) {
   zIAudioModule::SetLanguage(iLanguage);
   if (!m_pEventSystem) return;
-  if (g_pfnReloadEventProjects) g_pfnReloadEventProjects();
+  zReloadEventProjects();
   char szLanguage[64] = {};
   m_pEventSystem->getLanguage(szLanguage, sizeof szLanguage);
   const zCString& sCode = zGetLanguageCode(zUInt32(iLanguage));

@@ -90,12 +90,6 @@ class zCFModModule : public zIAudioModule {
   // system, or the path names no category.
   zsnd::EventCategory* FindCategory(const zCString& sName);
 
-  // Reloads the loaded event projects when the language changes (the event projects' manager
-  // unless a test installs another).
-  using zFnReloadEventProjects = void (*)();
-  // Answers the one installed before.
-  static zFnReloadEventProjects SetEventProjectReloader(zFnReloadEventProjects pfnReload);
-
   zsnd::System* m_pSystem = nullptr;
   zsnd::SoundGroup* m_pSoundGroup = nullptr;
   zsnd::SoundGroup* m_pMusicGroup = nullptr;

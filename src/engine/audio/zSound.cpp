@@ -34,9 +34,6 @@ bool Loaded(zIResource& resource, bool ok) {
 
 }  // namespace
 
-zIResourceManager& zGetSoundManager() { return g_oSounds; }
-zIResourceManager& zGetMusicManager() { return g_oMusics; }
-
 void zGetSound(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 flags) {
   zGetResource(path, g_oSounds, flags, handle);
 }

@@ -94,8 +94,6 @@ class zCMusic : public zIResource {
   zSMusicEndCallback m_oEndCallback;
 };
 
-zIResourceManager& zGetSoundManager();
-zIResourceManager& zGetMusicManager();
 // The typed forms of zGetResource for the two managers.
 void zGetSound(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 flags);
 void zGetMusic(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 flags);

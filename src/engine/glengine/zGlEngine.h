@@ -39,7 +39,6 @@ class zGlEngine : public zIEngine {
   // A per-window display option: stored and applied to every engine window now open. It changes
   // nothing the window system shows.
   void SetWindowPanelMode(bool b);
-  bool GetWindowPanelMode() const { return m_bWindowPanelMode != 0; }
 
   // True when one of the engine's windows has the keyboard focus.
   bool HasFocus() override;
@@ -52,9 +51,6 @@ class zGlEngine : public zIEngine {
   void CreateMainWindow() override;
   // Deletes the debug drawer's two quadrics.
   void ReleaseRenderer();
-  // The debug drawer's quadrics: 0 spheres, 1 cylinders; null before the main window and after
-  // ReleaseRenderer.
-  void* GetQuadric(zUInt index) const { return index < 2 ? m_apQuadrics[index] : nullptr; }
 
   // The engine update slot of the run loop: the frame.
   bool Update(const zSTimePair* pTime) override { return Frame(pTime); }

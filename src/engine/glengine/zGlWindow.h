@@ -105,7 +105,6 @@ class zCGlWindow : public zIEngineWindow {
   // borders) in screen coordinates; without it the pointer goes free.
   void ClipCursor(bool bClip);
 
-  zSGlStateCache& GetStateCache() { return m_oStateCache; }
   zIEngine* GetEngine() const { return m_pEngine; }
 
   zUInt8 m_bActive = 0;

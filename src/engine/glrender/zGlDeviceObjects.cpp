@@ -83,13 +83,6 @@ bool zSGlParticleBufferObject::SetDynamic(bool dynamic) {
   return true;
 }
 
-zSGlParticleVertex* zSGlParticleBufferObject::SizeVertices(zUInt32 n) {
-  const zUInt32 old = m_oVertices.GetElementCount();
-  zSGlParticleVertex* vertices = reinterpret_cast<zSGlParticleVertex*>(m_oVertices.SizeElements(n));
-  for (zUInt32 i = old; i < n; ++i) vertices[i] = zSGlParticleVertex{{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {}, {}};
-  return vertices;
-}
-
 void zSGlParticleBufferObject::Release() {
   for (zSGlBuffer* stream : {&m_oVertices, &m_oIndices}) {
     stream->Release();

@@ -74,8 +74,6 @@ struct zSGlParticleBufferObject {
   // Both streams' GL buffers go, so that the next uploads make them with the new usage. False, and
   // nothing changes, when the mode is already the flag.
   bool SetDynamic(bool dynamic);
-  // Sizes the vertex elements for n; new vertices are white and otherwise zero.
-  zSGlParticleVertex* SizeVertices(zUInt32 n);
   // Deletes both GL buffers and frees the elements.
   void Release();
 

@@ -108,9 +108,6 @@ class zCGlRenderModule : public zIRenderModule {
   // The living particles of the item's tank as quads turned by their orientation modes, farthest
   // first unless the material's alpha needs no order.
   void DrawParticles(const zSRenderItem& item, const zSRenderViewContext& view);
-  // The ribbons of the tank's trails, from its object's streams rebuilt at every call, in the
-  // current states; nothing while the tank has no object of this module.
-  void DrawTrailTank(zCTrailTank* tank, const zSRenderViewContext& view);
   // The whole view in one quad, in identity matrices, textured, without depth, blending or culling.
   void DrawScreenQuad() override;
   // A framebuffer blit; false without framebuffer objects or a source framebuffer.
@@ -175,13 +172,6 @@ struct zSParticleQuad {
   zFloat m_fFrame = 0.0f;
 };
 void zBuildParticleQuad(const zSParticle& p, const zSRenderViewContext& view, zSParticleQuad& out);
-
-// Fills the object's streams with the ribbons of the trails that have two points or more. Each
-// point gives two vertices, position + side with v = 1 and position - side with v = 0, both with
-// u = time / the trail's initial life (0 for a life of 0), w = 0, the point's colour and the
-// normal given; each segment gives four triangles, its quad in both windings. Returns the number
-// of indices.
-zUInt32 zBuildTrailStreams(const zSTrailTankView& tank, const zCVec3& normal, zSGlParticleBufferObject& object);
 
 // Framebuffer objects are usable: both entry points are loaded.
 bool zGlHasFramebufferObjects();

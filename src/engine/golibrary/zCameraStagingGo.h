@@ -102,8 +102,6 @@ class zCCameraStagingGO : public zCGameObject {
   // Joins or leaves the list as ShouldBeListed says; leaving while inside leaves the context.
   void UpdateListing();
 
-  zCMatrix4* GetZoneTransform() { return &m_oActivationBox.m_m4Transform; }
-  zFloat GetTransitionTime() const { return m_fTransitionTime; }
   zCCameraSceneContext* GetContext() const { return m_pContext; }
   // Whether the staging is linked in its context's list of stagings that hold their activator.
   bool IsInContextList() const { return m_pOwner != nullptr; }

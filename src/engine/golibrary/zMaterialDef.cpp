@@ -7,7 +7,6 @@
 #include "common/reflection/zReflectMembers.h"
 #include "engine/app/zEngineMain.h"
 #include "engine/scene/zStateStore.h"
-#include "platform/files/zsysFiles.h"
 
 #include <cstring>
 
@@ -302,7 +301,6 @@ void zCMaterialDef::RebuildParams() {
         if (kind.pfnAdd(*uniform, m_vpParams, name, *this)) break;
     }
   }
-  if (m_pfnChangeListener) m_pfnChangeListener(*this, m_pChangeListenerData);
 }
 
 void zCMaterialDef::PruneParams() {
@@ -369,15 +367,6 @@ void zCMaterialDef::ApplyToMaterial() {
   material->Unlock();
 }
 
-bool zCMaterialDef::SaveMaterial(const zCResourceRef& path) {
-  zCMaterial* material = GetTargetMaterial();
-  zCString text;
-  if (!material || path.IsNull() || !material->SaveToText(text)) return false;
-  zCString file;
-  path.GetFilePath(file);
-  return zsys::WriteFileAtomic(file.GetText(), text.GetText(), text.GetLength());
-}
-
 void zCMaterialDef::SetShaderRef(const zCResourceRef& shader) {
   m_oShader = shader;
   m_oShader.m_pResourceClass = zCShader::GetStaticMetaClass();
@@ -385,11 +374,6 @@ void zCMaterialDef::SetShaderRef(const zCResourceRef& shader) {
   PruneParams();
   RebuildParams();
   ApplyToMaterial();
-}
-
-void zCMaterialDef::SetShowAllParams(bool show) {
-  m_bShowAllParams = show;
-  RefreshFromMaterial();
 }
 
 // ---------------------------------------------------------------------------------------------------

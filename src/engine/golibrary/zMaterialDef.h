@@ -149,9 +149,6 @@ class zCMaterialDef : public zISerializable {
   // and leaves the settings as they were.
   bool Serialize(zISerializer& serializer) override;
 
-  // Told after the parameter list was rebuilt, so that an editor shows the new members.
-  using zFnChangeListener = void (*)(zCMaterialDef& def, void* data);
-
   // The first parameter whose name is exactly name (same length, same bytes), or null.
   zCMaterialDefParam* FindParam(const zCStringView& name) const;
   // Holds the material (its use count raised, the one held before lowered) and refreshes from it;
@@ -164,7 +161,7 @@ class zCMaterialDef : public zISerializable {
 
   // Appends a parameter of the matching kind for every uniform of the held material's shader (its
   // default variant) that the definition has no parameter of that name for: the "u_" ones, every
-  // one with m_bShowAllParams. The listener is told afterwards.
+  // one with m_bShowAllParams.
   void RebuildParams();
   // Deletes every parameter but, with m_bShowAllParams off, the "u_" ones the shader still knows.
   void PruneParams();
@@ -172,19 +169,9 @@ class zCMaterialDef : public zISerializable {
   void RefreshFromMaterial();
   // Writes the settings and every parameter into the held material, between its Lock and Unlock.
   void ApplyToMaterial();
-  // The held material as a material file at the reference's file, written whole or not at all (the
-  // old file stays when the write fails, and the answer is false).
-  bool SaveMaterial(const zCResourceRef& path);
 
-  // The editor's changes, each applied to the material at once. A new shader rebuilds the list
-  // from its uniforms; showing all parameters or only the "u_" ones refreshes from the material.
+  // A new shader, applied to the material at once; the list is rebuilt from its uniforms.
   void SetShaderRef(const zCResourceRef& shader);
-  void SetShowAllParams(bool show);
-  void OnSettingChanged() { ApplyToMaterial(); }
-  void SetChangeListener(zFnChangeListener listener, void* data) {
-    m_pfnChangeListener = listener;
-    m_pChangeListenerData = data;
-  }
 
   zCTResourceRef<zCTexture> m_oDiffuseTexture;
   zCResourceRefPath m_oShader;
@@ -204,8 +191,6 @@ class zCMaterialDef : public zISerializable {
   zCTriBool m_bReceivesShadows;
   zCString m_sForceRenderPassName;
   zCResourceHandle m_hMaterial;  // the material the definition applies to
-  zFnChangeListener m_pfnChangeListener = nullptr;
-  void* m_pChangeListenerData = nullptr;
 
  private:
   void DestroyParams();
@@ -244,8 +229,6 @@ class zCMaterialEditionListEntry : public zISerializable {
   // The definition is edited in place through the getter; the setter changes nothing.
   zCMaterialDef* GetMaterial() const { return const_cast<zCMaterialDef*>(&m_oMaterialDef); }
   void SetMaterial(zCMaterialDef*) {}
-  // Writes the definition's material back to the file the reference names.
-  bool SaveMaterial() { return m_oMaterialDef.SaveMaterial(m_oMaterialRef); }
 
   zCTResourceRef<zCMaterial> m_oMaterialRef;
   zCMaterialDef m_oMaterialDef;

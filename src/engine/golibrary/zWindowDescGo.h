@@ -45,7 +45,6 @@ class zC2dWindowDescGo : public zIImmaterialGo {
   void RefreshTree();
 
   zC2dElementDesc* GetRootElement() { return &m_oRootElement; }
-  zCUIWindow** GetWindowSlot() { return &m_oRootElement.m_pWindow; }
   // Gives back what the descriptions acquired and destroys the whole tree's windows at once;
   // nothing when no window is built.
   void DestroyWindows();

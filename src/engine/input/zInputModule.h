@@ -228,9 +228,6 @@ class zCInputModule final : public zIEngineModule {
   zUInt32 AddPad(zIInputPad* pPad);
   zUInt32 GetPadCount() const { return m_uPadCount; }
   zIInputPad* const* GetPadSlots() const { return m_apPads; }
-  zIInputPad* GetPad(zUInt32 uIndex) const { return uIndex < m_uPadCount ? m_apPads[uIndex] : nullptr; }
-  zIInputPad* GetCurrentPad() const { return m_pCurrentPad; }
-  bool IgnoresJoysticks() const { return m_bIgnoreJoysticks; }
   bool IsPolling() const { return m_oPollUpdater.GetList() != nullptr; }
 
   // Runs PollKeyboard from the frame-updater list.

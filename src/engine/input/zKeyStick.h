@@ -21,14 +21,11 @@ class zCKeyStick {
 
   // The fallback: the pad state's left stick, or its right stick.
   bool UsesLeftStick() const { return m_bLeftStick; }
-  void SetLeftStick(bool bLeft) { m_bLeftStick = bLeft; }
 
   // One bool "bLeftStick" one level deeper. A failed load leaves the stick as it was and says why
   // in the log.
   bool Serialize(zISerializer& serializer);
 
   zInt32 m_aiKeys[kKeyCount];
-
- private:
   bool m_bLeftStick = true;
 };

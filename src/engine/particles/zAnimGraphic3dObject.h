@@ -66,11 +66,12 @@ class zCAnimGraphic3dObject : public zCGraphic3dObject {
 
   zCSkeleton* GetSkeleton() const { return static_cast<zCSkeleton*>(m_hSkeleton.Peek()); }
   const zSBoneMatrices& GetBoneMatrices() const { return m_pExternalMatrices ? *m_pExternalMatrices : m_oBoneMatrices; }
-  // One per mesh of all geometries, in geometry then mesh order.
-  const zCTArray<zSSkinMap>& GetSkinMaps() const { return m_vSkinMaps; }
-  zFloat GetSkinningRadius() const { return m_fSkinningRadius; }
   bool IsRegistered() const { return m_pUpdateList != nullptr; }
   zCAnimBlendNode& GetBlendNode() { return m_oBlendNode; }
+
+  zFloat m_fSkinningRadius = 0.0f;
+  // One per mesh of all geometries, in geometry then mesh order.
+  zCTArray<zSSkinMap> m_vSkinMaps;
 
  protected:
   // The skinning inputs of the mesh.
@@ -86,8 +87,6 @@ class zCAnimGraphic3dObject : public zCGraphic3dObject {
   zCResourceHandle m_hSkeleton;
   // The list whose updater holds the object; null while it is in none.
   zCFrameUpdaters* m_pUpdateList = nullptr;
-  zFloat m_fSkinningRadius = 0.0f;
-  zCTArray<zSSkinMap> m_vSkinMaps;
   const zSBoneMatrices* m_pExternalMatrices = nullptr;
   zSBoneMatrices m_oBoneMatrices;
   zSBonePosePair m_oWorkingPose;

@@ -180,8 +180,6 @@ class zCLensRenderLayer : public zIRenderLayer {
   void Render(zCRenderLayerSet& set, zCGfxView& view) override;
   void ReleaseResources() override;
 
-  zUInt32 GetBatchCount() const { return m_uBatchCount; }
-
   zSLensFlareBatch* m_pFirstBatch = nullptr;
   zUInt32 m_uBatchCount = 0;
   zCTArray<zSLensFlareBatch*> m_apFreeBatches;  // owned

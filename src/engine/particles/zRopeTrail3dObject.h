@@ -42,9 +42,6 @@ class zCRopeTrail3dObject : public zITrailGraphic3dObject {
   // turn across the strip in the xy plane, and the ribbon is rebuilt.
   void Update(const zSTimePair* time);
 
-  const zCTArray<zSRope*>& GetRopes() const { return m_apRopes; }
-
- private:
   zCTArray<zSRope*> m_apRopes;  // owned
 };
 

@@ -14,8 +14,6 @@ namespace {
 zCTResourceManager<zCSpriteSheet> g_oSpriteSheets;
 }  // namespace
 
-zIResourceManager& zGetSpriteSheetManager() { return g_oSpriteSheets; }
-
 // ---------------------------------------------------------------------------------------------------
 // zEGfxAlign
 

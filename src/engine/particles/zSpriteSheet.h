@@ -85,4 +85,3 @@ class zCSpriteSheet : public zIResource {
 };
 
 // The manager that makes and pools sprite sheets.
-zIResourceManager& zGetSpriteSheetManager();

@@ -60,10 +60,11 @@ class zITrailGraphic3dObject : public zI3dObject {
 
   zCTrailTank& GetTank() { return m_oTank; }
   zCMeshBuffer* GetMeshBuffer() const { return zMeshBufferOf(m_hMeshBuffer); }
-  const zCBox3& GetMeshBounds() const { return m_oMeshBounds; }
-  const zCBox3& GetWorldBounds() const { return m_oWorldBounds; }
   zCTResourceRef<zCMaterial>& GetMaterial() { return m_rMaterial; }
   bool IsRegistered() const { return m_pUpdateList != nullptr; }
+
+  zCBox3 m_oMeshBounds = zCBox3::Empty;
+  zCBox3 m_oWorldBounds = zCBox3::Empty;
 
  protected:
   // Locks the buffer, declares and marks the ribbon's streams, rebuilds it and unlocks it, unless
@@ -88,8 +89,6 @@ class zITrailGraphic3dObject : public zI3dObject {
   zCTrailTank m_oTank;
   zCResourceHandle m_hMeshBuffer;
   zCTResourceRef<zCMaterial> m_rMaterial;
-  zCBox3 m_oMeshBounds = zCBox3::Empty;
-  zCBox3 m_oWorldBounds = zCBox3::Empty;
   // The list whose updater holds the object; null while it is in none.
   zCFrameUpdaters* m_pUpdateList = nullptr;
 };
@@ -119,9 +118,6 @@ class zCTrailGraphic3dObject : public zITrailGraphic3dObject {
   // heads push, and the ribbon is rebuilt.
   void Update(const zSTimePair* time);
 
-  const zCTArray<zSTrailHead*>& GetHeads() const { return m_apHeads; }
-
- private:
   zCTArray<zSTrailHead*> m_apHeads;  // owned
 };
 

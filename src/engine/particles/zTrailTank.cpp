@@ -9,8 +9,6 @@ zCTResourceManager<zCTrailTank> g_oTrailTankManager;
 
 }  // namespace
 
-zIResourceManager& zGetTrailTankManager() { return g_oTrailTankManager; }
-
 bool zSerialize(zISerializer& serializer, zSTrailPoint& point) {
   return zSerializeVec3Member(serializer, point.m_v3Position) && zSerializeVec3Member(serializer, point.m_v3Side) &&
          zSerializeColorMember(serializer, point.m_cColor) && zSerializeFloatMember(serializer, point.m_fTime, "m_fTime");

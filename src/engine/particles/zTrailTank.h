@@ -59,4 +59,3 @@ class zCTrailTank : public zIResource {
 };
 
 // The trail-tank manager: tanks come from its pool.
-zIResourceManager& zGetTrailTankManager();

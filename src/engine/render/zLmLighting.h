@@ -61,8 +61,6 @@ class zCLmImage {
   zInt m_iHeight = 0;
   zInt m_iBytesPerPixel = 4;
   zCTArray<zUInt8> m_aPixels;  // R, G, B, A, row 0 first
-
-  const zUInt8* GetPixel(zInt x, zInt y) const { return &m_aPixels[zUInt((x + y * m_iWidth) * 4)]; }
 };
 
 struct zSLmRayTriangle;

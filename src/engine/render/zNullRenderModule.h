@@ -125,7 +125,6 @@ class zCRenderCallLog {
   zCTArray<const zSRenderCall*> Calls(zERenderCall call) const;
   // The newest record of the call; null when there is none.
   const zSRenderCall* Last(zERenderCall call) const;
-  void ClearCalls() { m_aCalls.Clear(); }
 
   zCTArray<zSRenderCall> m_aCalls;
 };

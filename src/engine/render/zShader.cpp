@@ -264,8 +264,3 @@ void zCShader::BuildCookedCopy(zSArchiveStream*, const zCString& cookedPath) {
 // ---------------------------------------------------------------------------------------------------
 
 zIResourceManager& zGetShaderManager() { return g_oShaderManager; }
-zIResourceManager& zGetShaderVariantManager() { return g_oShaderVariantManager; }
-
-void zGetShader(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options) {
-  zGetResource(path, g_oShaderManager, options, handle);
-}

@@ -130,10 +130,7 @@ class zCShader : public zIResource {
 
 Z_DECLARE_RELOCATABLE(zCShader::zSVariantEntry);
 
-// The shader manager's entry point: the one shader of the path.
-void zGetShader(zCResourceHandle& handle, const zCResourceRef& path, zUInt32 options = zRESOURCE_DEFAULT_FLAGS);
 zIResourceManager& zGetShaderManager();
-zIResourceManager& zGetShaderVariantManager();
 
 inline zCShader* zShaderOf(const zCResourceHandle& handle) { return static_cast<zCShader*>(handle.Peek()); }
 inline zCShaderVariant* zShaderVariantOf(const zCResourceHandle& handle) {

@@ -42,8 +42,6 @@ zUInt64 zTexturePixelBytes(zUInt32 format, zUInt32 width, zUInt32 height) {
   }
 }
 
-const zUInt8* zGetTextureChecker() { return kChecker; }
-
 void zMakePendingMipmaps(const zCTexture& texture) {
   if (!texture.m_bMipmapsPending) return;
   if (zIRenderModule* module = zGetRenderModule()) module->MakePendingMipmaps(texture);

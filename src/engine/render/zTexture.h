@@ -150,9 +150,6 @@ class zCTexture : public zIResource {
 // unknown format or a size never set.
 zUInt64 zTexturePixelBytes(zUInt32 format, zUInt32 width, zUInt32 height);
 
-// The shared missing-texture checker, 2 x 2 RGBA8.
-const zUInt8* zGetTextureChecker();
-
 // Bilinear resampling of packed 32-bit pixels: each destination pixel (k, j) reads the source at
 // (k (Ws - 1) / Wd, j (Hs - 1) / Hd) and its right and lower neighbours, which are clamped to the
 // last column and row so that sources under 2 pixels read nothing outside themselves.

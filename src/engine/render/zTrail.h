@@ -1,6 +1,5 @@
 #pragma once
-// Ribbon trails as the trail tank stores them and the render module draws them, and what the render
-// module reads of a tank.
+// Ribbon trails as the trail tank stores them.
 
 #include "common/core/zArray.h"
 #include "common/core/zTypes.h"
@@ -26,10 +25,4 @@ struct zSTrail {
   zCBox3 m_oBounds;
   zFloat m_fInitialLife = 1.0f;  // the texture's u runs from the head (time / this) to 0 at the tail
   zFloat m_fDamping = 1.0f;
-};
-
-// A tank's trails as the render module sees them.
-struct zSTrailTankView {
-  const zCTArray<zSTrail*>* m_paTrails = nullptr;
-  zSGlParticleBufferObject** m_ppGlObject = nullptr;  // the tank's slot for the GL module's object
 };

@@ -9,8 +9,6 @@ namespace {
 zCTResourceManager<zCCollisionMesh> g_oCollisionMeshes;
 }  // namespace
 
-zIResourceManager& zGetCollisionMeshManager() { return g_oCollisionMeshes; }
-
 void zCCollisionMesh::StaticConstructor(zCMetaClass* meta) {
   meta->SetLabel("Collision mesh"_zl);
   meta->SetIcon("@ui\\icon_colmesh.png"_zl);

@@ -35,7 +35,6 @@ class zCCollisionMesh : public zIResource {
   // module.
   zInt32 Release();
 
-  zPtr GetCollisionObject() const { return m_hCollisionObject; }
   const zCCollisionShapeList& GetShapes() const { return m_oShapes; }
   zCCollisionShapeList& GetShapes() { return m_oShapes; }
 
@@ -45,4 +44,3 @@ class zCCollisionMesh : public zIResource {
 };
 
 // The manager of collision meshes.
-zIResourceManager& zGetCollisionMeshManager();

@@ -344,11 +344,7 @@ class zCPhysicEngine : public zISerializable {
   virtual void Stop() { m_bRunning = false; }
   virtual void DebugDraw(zIDebugDrawer& drawer);
 
-  // The enable stack: the constructor's one entry is true. Popping the last entry is refused.
-  void PushEnabled(bool enabled) { m_abEnableStack.Append(enabled ? 1 : 0); }
-  void PopEnabled() {
-    if (m_abEnableStack.GetCount() > 1) m_abEnableStack.RemoveAt(m_abEnableStack.GetCount() - 1);
-  }
+  // The top of the enable stack, whose constructor's one entry is true.
   bool IsEnabled() const { return m_abEnableStack.GetCount() > 0 && m_abEnableStack.GetLast() != 0; }
 
   bool HasStateImRDraw() const { return m_bStateImRDraw; }
@@ -361,8 +357,6 @@ class zCPhysicEngine : public zISerializable {
   void AddDynamicObject(zIDynamicObject* object);
   // The object leaves the list (when it is there), loses its proxy and forgets the engine.
   void RemoveDynamicObject(zIDynamicObject* object);
-  zUInt32 GetDynamicObjectCount() const { return m_vpDynamicObjects.GetCount(); }
-  zIDynamicObject* GetDynamicObject(zUInt32 index) const { return m_vpDynamicObjects[index]; }
   // The same for the static shapes; the engine never owns them either.
   void AddStaticSphere(zCStaticSphere* object);
   void RemoveStaticSphere(zCStaticSphere* object);

@@ -340,7 +340,6 @@ void zCStateSave::TakeEntries(zCStateSave& other) {
   for (zCMonoStateSaveEntry* entry : m_vpMonoEntries) entry->SetOwner(this);
 }
 
-bool zCStateSave::SaveToFile(zSz path, bool binary) { return zWriteSaveFile(path, this, binary); }
 
 bool zCStateSave::LoadFromFile(zSz path, bool binary) {
   // Read aside: a file that fails half-way must not cost the save what it held.

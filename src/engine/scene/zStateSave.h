@@ -152,10 +152,9 @@ class zCStateSave : public zISerializable {
   // Puts every record back; with a level, only onto that level's objects.
   void Apply(zCGameLevel* level);
 
-  // The save as a file of its own (the binary object format when binary is set), replaced only by
-  // a complete write. Loading takes the file's entries only when the whole file reads; otherwise
-  // the save keeps what it held and answers false.
-  bool SaveToFile(zSz path, bool binary);
+  // The save from a file of its own (the binary object format when binary is set). Loading takes
+  // the file's entries only when the whole file reads; otherwise the save keeps what it held and
+  // answers false.
   bool LoadFromFile(zSz path, bool binary);
   // The same from the bytes of such a file.
   bool LoadFromMemory(const void* data, zSize size, bool binary);

@@ -247,14 +247,6 @@ void zCMultiStateApplyGo::PrepareStates() {
   for (zCStateApplyState* state : m_vpStates) state->m_oState.Prepare(targets);
 }
 
-zCStateApplyTarget* zCMultiStateApplyGo::AddTarget(const zCStringView& name) {
-  auto* target = zNewOwnedItem<zCStateApplyTarget>();
-  target->SetOwner(this);
-  target->m_oTarget.SetTargetName(name);
-  m_vpTargets.Append(target);
-  return target;
-}
-
 zCStateApplyState* zCMultiStateApplyGo::AddState() {
   auto* state = zNewOwnedItem<zCStateApplyState>();
   state->m_pOwner = this;

@@ -219,8 +219,7 @@ class zCMultiStateApplyGo : public zIImmaterialGo {
   // The editor's refresh: exactly two states, each fitted to the resolved targets.
   void PrepareStates();
 
-  // New target and state objects owned by this one.
-  zCStateApplyTarget* AddTarget(const zCStringView& name);
+  // A new state object owned by this one.
   zCStateApplyState* AddState();
 
   zCTGoPtr<zCMultiStateStoreGo> m_oStore;

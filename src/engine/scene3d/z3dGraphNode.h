@@ -92,7 +92,6 @@ class zI3dGraphNode {
   void SetVisible(bool visible);
   bool IsVisible() const { return m_bVisible; }
   void SetDirty() { m_bDirty = true; }
-  bool IsDirty() const { return m_bDirty; }
 
   zI3dGraphNode* GetParent() const { return m_pParent; }
   zUInt32 GetChildCount() const { return m_vpChildren.GetCount(); }
@@ -105,7 +104,6 @@ class zI3dGraphNode {
   zI3dObject* GetObject(zUInt32 index) const { return m_vpObjects[index]; }
   const zCMatrix4& GetWorldMatrix() const { return m_mWorld; }
   const zCBox3& GetWorldBox() const { return m_oWorldBox; }
-  const zCBox3& GetLocalBox() const { return m_oLocalBox; }
   zCSceneGraph* GetScene() const { return m_pScene; }
 
   // The draw entries the view layers made for the node's objects this frame.
@@ -116,16 +114,16 @@ class zI3dGraphNode {
   bool m_bCastsShadow = true;
   bool m_bReceivesShadow = true;
   bool m_bSelfIllum = false;
+  zCBox3 m_oLocalBox = zCBox3::Empty;
+  bool m_bDirty = true;
 
  protected:
   zI3dGraphNode* m_pParent = nullptr;
   zCTArray<zI3dGraphNode*> m_vpChildren;  // owned, first child first
   zCTArray<zI3dObject*> m_vpObjects;      // owned, first object first
-  zCBox3 m_oLocalBox = zCBox3::Empty;
   zCBox3 m_oWorldBox = zCBox3::Empty;
   zCSceneGraph* m_pScene = nullptr;
   zCMatrix4 m_mWorld = zCMatrix4::Identity;
-  bool m_bDirty = true;
   bool m_bVisible = true;
 };
 

@@ -129,10 +129,6 @@ class zCAnimBlendNode : public zIAnimNode {
     m_pMarkerContext = context;
     m_pfnMarker = callback;
   }
-  void SetEndCallback(void* context, zFnAnimEndCallback callback) {
-    m_pEndContext = context;
-    m_pfnEnd = callback;
-  }
 
   // The wraps counted by the updates since the last call: a user that does not advance the node
   // itself still learns that the clip went round.

@@ -28,7 +28,6 @@ void MakeDynamicAnimation(zCResourceHandle& handle) {
 }  // namespace
 
 zIResourceManager& zGetAnimationManager() { return g_oAnimations; }
-zIResourceManager& zGetAnimSetManager() { return g_oAnimSets; }
 
 const zCResourceHandle& zGetNullAnimationHandle() {
   static const zCResourceHandle s_hNull;

@@ -152,4 +152,3 @@ class zCAnimSet : public zIResource {
   zCTArray<zCAnimSetEntry> m_vAnimations;
 };
 
-zIResourceManager& zGetAnimSetManager();

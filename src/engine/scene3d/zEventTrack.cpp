@@ -121,12 +121,6 @@ void zCEventTrack::ReleaseKeys() {
   for (zIEventTrackKey* key : m_vpKeys) key->OnDestroy();
 }
 
-zIEventTrackKey* zCEventTrack::DuplicateKey(zUInt index) {
-  zIEventTrackKey* copy = CopyKey(*m_vpKeys[index]);
-  if (copy) AddKey(copy);
-  return copy;
-}
-
 void zCEventTrack::Ui_CreateKey(zUInt32 classId) {
   const zCMetaClass* meta = zCMetaClassLister::Get().FindById(classId);
   if (!meta || !meta->IsKindOf(zIEventTrackKey::GetStaticMetaClass())) return;

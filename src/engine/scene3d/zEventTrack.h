@@ -78,9 +78,6 @@ public:
   // Every key's prepare (respectively release) hook, in order; the keys stay.
   void PrepareKeys();
   void ReleaseKeys();
-  // Appends a copy (made through the key's class) of the key at the index; null when the class
-  // cannot copy.
-  zIEventTrackKey* DuplicateKey(zUInt index);
   zUInt GetKeyCount() const { return m_vpKeys.GetCount(); }
   zIEventTrackKey* GetKey(zUInt index) const { return m_vpKeys[index]; }
 

@@ -50,8 +50,6 @@ class zCGeometry : public zIResource {
   const zCResourceHandle& GetMesh(zUInt32 index) const { return m_vMeshes[index]; }
   const zCResourceHandle& GetSkeleton() const { return m_hSkeleton; }
   const zCBox3& GetBox() const { return m_oBox; }
-  zUInt32 GetLocatorCount() const { return m_vLocators.GetCount(); }
-  const zCLocator& GetLocator(zUInt32 index) const { return m_vLocators[index]; }
 
   // All zeros until a box is computed or read: the object's box union takes that as unset.
   zCBox3 m_oBox;

@@ -143,8 +143,6 @@ class zCSkeleton : public zIResource {
   zUInt32 GetBoneCount() const { return m_vBones.GetCount(); }
   const zCBone& GetBone(zUInt32 index) const { return m_vBones[index]; }
   zCBone& GetBone(zUInt32 index) { return m_vBones[index]; }
-  const zCBox3& GetBindBox() const { return m_oBindBox; }
-  const zCTArray<zUInt32>& GetEvaluationOrder() const { return m_vOrder; }
 
   zUInt8 m_bFlag = 0;
   zCTArray<zUInt32> m_vOrder;

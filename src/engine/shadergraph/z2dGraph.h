@@ -192,10 +192,6 @@ class zI2dShaderGraphNode : public zI2dGraphNode {
   bool GenerateCode(zCCodeGenContext& context) override;
 };
 
-// Whether the editor may wire the source plug into the target plug: plugs of one type, a float into
-// any float or colour plug (Cg widens a scalar), a texture only into a texture.
-bool zCanConnectShaderPlugs(const zI2dGraphPlug& from, const zI2dGraphPlug& to);
-
 class zC2dGraph : public zI2dShaderGraphNode {
   Z_REFLECT_OBJECT(zC2dGraph, zI2dShaderGraphNode, 0x16a8, concrete)
   Z_REFLECT_MEMBERS
@@ -258,9 +254,3 @@ class zC2dGraph : public zI2dShaderGraphNode {
   zCTArray<zI2dGraphNode*> m_vpNodes;  // owned
   zCTArray<zC2dGraphConnector> m_aConnectors;
 };
-
-// The editor's "write shader" command: the graph's code from a fresh context as
-// "<folder>/<graph name>.cg.px", through a temporary file renamed over the old one. False, with the
-// old file left as it was, when generation is refused, the graph's name is no plain file name or
-// the write fails.
-bool zWriteGraphPixelProgram(zC2dGraph& graph, const zCStringView& folder);

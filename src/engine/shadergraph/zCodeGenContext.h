@@ -24,13 +24,13 @@ class zCCodeGenContext {
   zCString& GetCode() { return m_sCode; }
   const zCString& GetCode() const { return m_sCode; }
 
-  // Why the last generation into this context was refused (empty while none was); also logged.
-  // Answers false, for the callers to pass on.
+  // Keeps why the generation into this context is refused and logs it. Answers false, for the
+  // callers to pass on.
   bool Refuse(const zCString& why);
-  const zCString& GetRefusal() const { return m_sRefusal; }
 
   zCCodeGenContext* m_pParent;
   zCString m_sCode;
   std::unordered_map<const zI2dGraphNode*, zCString> m_mNodeNames;
+  // Why the last generation into this context was refused (empty while none was).
   zCString m_sRefusal;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/shadergraph/z2dGraph.h"
 #include "engine/shadergraph/zCodeGenContext.h"
-#include "engine/shadergraph/zFileGraphNode.h"
-#include "platform/files/zsysFiles.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -30,30 +28,6 @@ bool zI2dShaderGraphNode::GenerateCode(zCCodeGenContext& context) {
   const bool ok = GenerateBody(context);
   context.GetCode() += "}\n"_zl;
   return ok;
-}
-
-bool zCanConnectShaderPlugs(const zI2dGraphPlug& from, const zI2dGraphPlug& to) {
-  const zCStringView fromType = from.GetTypeName();
-  const zCStringView toType = to.GetTypeName();
-  if (fromType == toType) return true;
-  if (fromType != "float"_zl) return false;
-  return toType == "float2"_zl || toType == "float3"_zl || toType == "float4"_zl;
-}
-
-bool zWriteGraphPixelProgram(zC2dGraph& graph, const zCStringView& folder) {
-  zCCodeGenContext context;
-  if (!graph.GenerateCode(context)) return false;
-  if (!zIsPlainGraphFileName(graph.m_sName)) {
-    zCString why;
-    why.Format("graph \"%s\" cannot be written: its name is no plain file name", graph.m_sName.GetText());
-    return context.Refuse(why);
-  }
-  zCString path(folder);
-  if (path.GetLength() != 0 && !path.EndsWithChar('/')) path += "/"_zl;
-  path += graph.m_sName;
-  path += ".cg.px"_zl;
-  const zCString& code = context.GetCode();
-  return zsys::WriteFileAtomic(path.GetText(), code.GetText(), code.GetLength());
 }
 
 bool zC2dGraph::GenerateCode(zCCodeGenContext& context) {

@@ -85,12 +85,6 @@ bool zCShaderPreprocessor::RunOnFile(const zCStringView& path, zCString& output,
   return Run(folders, path, output, options, evaluate);
 }
 
-bool zCShaderPreprocessor::RunOnText(const zCTArray<zCString>& includeFolders, const zCharA* pBytes, zUInt32 uSize,
-                                     zCString& output, const zCharA* const* options, bool evaluate) {
-  Reset(includeFolders, options, evaluate);
-  return ProcessText(pBytes, uSize, output) && m_oContext.m_sLog.IsEmpty();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Files and lines
 

@@ -44,10 +44,6 @@ class zCShaderPreprocessor {
            const zCharA* const* options, bool evaluate);
   // The same with the folder of the path as the only include folder.
   bool RunOnFile(const zCStringView& path, zCString& output, const zCharA* const* options, bool evaluate);
-  // The same for a source held in memory (bytes, not necessarily terminated); its includes are read
-  // from the include folders.
-  bool RunOnText(const zCTArray<zCString>& includeFolders, const zCharA* pBytes, zUInt32 uSize, zCString& output,
-                 const zCharA* const* options, bool evaluate);
 
   // While set, receives for every output line the number (from 1) of the line of the top-level
   // source it comes from; an included line counts as its include directive's line. The compiler

@@ -59,27 +59,6 @@ void z2dDescDeleteTrees(zCTArray<zC2dElementDesc*>&& trees) {
   }
 }
 
-// Number of levels of the tree, counting the root as 1, without recursion; stops counting past
-// the limit.
-zUInt32 z2dDescDepth(const zC2dElementDesc* root, zUInt32 limit) {
-  struct Entry {
-    const zC2dElementDesc* p;
-    zUInt32 depth;
-  };
-  zCTArray<Entry> pending;
-  pending.Append(Entry{root, 1});
-  zUInt32 deepest = 0;
-  while (!pending.IsEmpty()) {
-    const Entry e = pending.GetLast();
-    pending.RemoveLast();
-    if (e.depth > deepest) deepest = e.depth;
-    if (deepest > limit) return deepest;
-    for (const zC2dElementDesc* child : e.p->m_apChildren)
-      if (child) pending.Append(Entry{child, e.depth + 1});
-  }
-  return deepest;
-}
-
 const zCFont* z2dDescDefaultFont() {
   zIRenderModule* module = zGetRenderModule();
   return module ? static_cast<const zCFont*>(module->m_hDefaultFont.Peek()) : nullptr;
@@ -699,33 +678,6 @@ void zC2dButtonDesc::Ui_SetPicHover(const zCTResourceRef<zCTexture>& picture) {
   m_rPictureHover.Release();
   m_rPictureHover = picture;
   Refresh();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Loading and saving trees
-
-zC2dElementDesc* zLoad2dElementTree(const void* pData, zSize uSize) {
-  if ((!pData && uSize != 0) || uSize > zSTRING_LENGTH_MASK) return nullptr;
-  const zCStringView text(uSize ? static_cast<const zCharA*>(pData) : "", zUInt32(uSize));
-  zISerializable* object = nullptr;
-  if (!zLoadSingleObjectFromText(text, object) || !object) return nullptr;
-  const zCMetaClass* meta = object->GetMetaClass();
-  if (!meta->IsKindOf(zC2dElementDesc::GetStaticMetaClass())) {
-    zDeleteInstance(*meta, object);
-    return nullptr;
-  }
-  auto* root = static_cast<zC2dElementDesc*>(object);
-  if (z2dDescDepth(root, z2D_ELEMENT_MAX_DEPTH) > z2D_ELEMENT_MAX_DEPTH) {
-    zDeleteInstance(*meta, object);
-    return nullptr;
-  }
-  return root;
-}
-
-bool zSave2dElementTree(zC2dElementDesc* pRoot, zCString& out) { return pRoot && zSaveSingleObjectToText(pRoot, out); }
-
-void zDelete2dElementDesc(zC2dElementDesc* pDesc) {
-  if (pDesc) zDeleteInstance(*pDesc->GetMetaClass(), pDesc);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -125,7 +125,6 @@ class zC2dElementDesc : public zISerializable {
   zC2dElementDesc* GetParent() const { return m_pParent; }
   void SetParent(zC2dElementDesc* pParent) { m_pParent = pParent; }
   zI2dElementClass* GetClassInstance() const { return m_pClassInstance; }
-  const zC2dElementClickHandler& GetClickHandler() const { return m_oClickHandler; }
 
   // ---- Fields, in order -------------------------------------------------------------------------
   zCTArray<zC2dElementDesc*> m_apChildren;  // owned; drawing and building order
@@ -288,11 +287,3 @@ class zC2dButtonDesc : public zC2dElementDesc {
 // Destroys the windows of the description and its descendants, children first; deferred, they go
 // to the window manager's delete queue instead. The element class instances stay.
 void zDestroy2dElementWindows(zC2dElementDesc* pDesc, bool bDeferred);
-
-// A description tree from the text object format in memory (one object, a description): null, with
-// nothing left behind, for anything else, for damaged data and for a tree deeper than the bound.
-zC2dElementDesc* zLoad2dElementTree(const void* pData, zSize uSize);
-// The tree as that text.
-bool zSave2dElementTree(zC2dElementDesc* pRoot, zCString& out);
-// Destroys a description made through the registry or a loader.
-void zDelete2dElementDesc(zC2dElementDesc* pDesc);

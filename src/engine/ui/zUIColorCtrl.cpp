@@ -13,8 +13,6 @@ void zCUIColorCtrl::UpdateContentSize() {
   SetContentMinSize(0, GetFontLineHeight());
 }
 
-zCUIColorCtrl* zNewUIColorCtrl() { return new zCUIColorCtrl(); }
-
 void zCUIColorCtrl::HandleMouse(zSUIEvent* pEvent) {
   zCUIWindow::HandleMouse(pEvent);
   const zSUiMouseButton& left = pEvent->m_oMouse.m_aButtons[0];

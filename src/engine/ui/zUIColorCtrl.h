@@ -27,5 +27,3 @@ class zCUIColorCtrl : public zCUIWindow {
   zCColor m_cColor{1.0f, 0.0f, 0.0f, 1.0f};
   bool m_bEditable = true;
 };
-
-zCUIColorCtrl* zNewUIColorCtrl();

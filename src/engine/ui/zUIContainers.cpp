@@ -155,8 +155,6 @@ zCUISplitterWindow::zCUISplitterWindow() {
   m_pSecond = makePane();
 }
 
-zCUISplitterWindow* zNewUISplitterWindow() { return new zCUISplitterWindow(); }
-
 void zCUISplitterWindow::ArrangePanes() {
   const zInt32 h = GetClientHeight();
   const zInt32 iRest = GetWidth() - m_iMarginRight - m_iMarginLeft - kGrip;
@@ -219,8 +217,6 @@ zCUISizeableWindow::zCUISizeableWindow() {
   m_iMarginLeft = m_iMarginTop = m_iMarginBottom = 0;
   m_iMarginRight = kGrip;
 }
-
-zCUISizeableWindow* zNewUISizeableWindow() { return new zCUISizeableWindow(); }
 
 void zCUISizeableWindow::RouteMouse(zInt32 iX, zInt32 iY, const zSUIMouseState* pMouse) {
   const bool bGrip = RouteContainerGrip(*this, iX > GetWidth() - kGrip, iX, iY, pMouse, m_bDragging, m_i2DragStart,

@@ -62,8 +62,6 @@ class zCUISplitterWindow : public zCUIWindow {
   bool IsOnGrip(zInt32 iX) const { return iX > m_pFirst->GetWidth() && iX < m_pFirst->GetWidth() + kGrip; }
 };
 
-zCUISplitterWindow* zNewUISplitterWindow();
-
 // A window whose right margin is a grip that drags its width.
 class zCUISizeableWindow : public zCUIWindow {
   Z_REFLECT_OBJECT(zCUISizeableWindow, zCUIWindow, 0x5ad9459, concrete)
@@ -78,5 +76,3 @@ class zCUISizeableWindow : public zCUIWindow {
   zCInt2 m_i2DragStart;
   zUInt8 m_bDragging = 0;
 };
-
-zCUISizeableWindow* zNewUISizeableWindow();

@@ -89,7 +89,6 @@ class zCUIGraph : public zCUIPicture {
   void Draw(zSUIRenderContext* pContext) override;
 
   bool HasSource() const { return m_pSource != nullptr; }
-  void SetSource(zISource* pSource) { m_pSource = pSource; }
   void ClearSource();
 
   zISource* m_pSource = nullptr;  // owned

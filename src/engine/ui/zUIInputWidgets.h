@@ -92,8 +92,6 @@ class zCUIEdit : public zCUIWindow {
   void Commit();
   void SelectAll() { m_oCaret.SelectAll(); }
   void SetMultiLine(bool bMultiLine) { m_bMultiLine = bMultiLine ? 1 : 0; }
-  void SetClearButton(bool bOn) { m_bClearButton = bOn ? 1 : 0; }
-  void SetPlaceholder(const zCStringView& text) { m_sPlaceholder = text; }
 
   // The UI time of the last left press on any edit box; two presses closer than 0.2 s select all.
   static zFloat& LastPressTime();

@@ -428,8 +428,6 @@ zCUIDropDown::~zCUIDropDown() {
   m_hArrow.Release();
 }
 
-zCUIDropDown* zNewUIDropDown() { return new zCUIDropDown(); }
-
 zInt32 zCUIDropDown::AddChoice(const zCStringView& label, zUInt32 uValue, const zCResourceHandle& icon, zInt32 iIndent,
                                const zCStringView& help) {
   zSUIDropDownChoice* pChoice = new zSUIDropDownChoice();

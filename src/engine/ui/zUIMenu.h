@@ -100,7 +100,6 @@ class zCUIMenu : public zCUIWindow {
   zInt32 GetRowHeight() const;
   // The y of a row in the content, below the filter line; -1 when the row is filtered out.
   zInt32 GetItemOffset(zInt32 iIndex) const;
-  zInt32 GetSelectedIndex() const { return m_iSelected; }
   zCUIMenu* GetRootMenu();
 
   zSUIHandler m_oClosed;
@@ -165,7 +164,6 @@ class zCUIDropDown : public zCUIWindow {
                    zInt32 iIndent = 0, const zCStringView& help = zCStringView());
   // The menu of the choices below the drop-down; nothing without choices or while open.
   void Open();
-  zInt32 GetSelectedIndex() const { return m_iSelected; }
 
   zInt32 m_iSelected = kNoSelection;
   zUInt8 m_bOpen = 0;
@@ -177,5 +175,3 @@ class zCUIDropDown : public zCUIWindow {
   static void OnMenuChoice(std::uintptr_t uUserData, zSUIMenuEvent* pEvent);
   void OnMenuClosed(zSUIEvent* pEvent);
 };
-
-zCUIDropDown* zNewUIDropDown();

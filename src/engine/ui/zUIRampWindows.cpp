@@ -60,8 +60,6 @@ zCColor zRampAlphaGrey(const zCColor& c) { return zCColor(c.m_fA, c.m_fA, c.m_fA
 
 }  // namespace
 
-zCUIColorRamp* zNewUIColorRamp() { return new zCUIColorRamp(); }
-
 void zCUIColorRamp::Draw(zSUIRenderContext* pContext) {
   zI2dRenderModule* pModule = pContext->GetModule();
   if (!pModule) return;

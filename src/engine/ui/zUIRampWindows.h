@@ -29,5 +29,3 @@ class zCUIFloatRamp : public zCUIRampEditor<zCFloatRamp> {
   zFloat m_fMaximum = 1.0f;
   zFloat m_fMinimum = 0.0f;
 };
-
-zCUIColorRamp* zNewUIColorRamp();

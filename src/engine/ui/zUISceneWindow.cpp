@@ -18,8 +18,6 @@ zCUISceneWindow::~zCUISceneWindow() {
   zDeleteCamera(m_pCamera);
 }
 
-zCUISceneWindow* zNewUISceneWindow() { return new zCUISceneWindow(); }
-
 void zCUISceneWindow::Draw(zSUIRenderContext* pContext) {
   const zInt32 iWidth = GetWidth(), iHeight = GetHeight();
   if (iWidth <= 0 || iHeight <= 0) return;

@@ -27,5 +27,3 @@ class zCUISceneWindow : public zCUIWindow {
   // The owner's; without one the view only clears.
   zCSceneGraph* m_pSceneGraph = nullptr;
 };
-
-zCUISceneWindow* zNewUISceneWindow();

@@ -113,11 +113,6 @@ void zCUITreeView::SetColumnIcon(zInt32 iColumn, zInt32 iState, const zCResource
   m_ahColumnIcons[iColumn + 4 * iState] = texture;
 }
 
-void zCUITreeView::SetFilter(const zCStringView& filter) {
-  m_sFilter = filter;
-  UpdateContentSize();
-}
-
 void zCUITreeView::FireSelection() {
   zSUIActionEvent event{this, 1};
   Notify(&event);

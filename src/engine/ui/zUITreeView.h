@@ -84,7 +84,6 @@ class zCUITreeView : public zCUIWindow {
   void SetExpanded(zSUITreeNode* pNode, bool bExpanded);
   // Column 0-3, state 0-2; the tree holds the texture.
   void SetColumnIcon(zInt32 iColumn, zInt32 iState, const zCResourceHandle& texture);
-  void SetFilter(const zCStringView& filter);
 
   // Replaces the selection by the node (empty for null); the hidden root is refused.
   void SelectNode(zSUITreeNode* pNode, bool bFire);
@@ -103,7 +102,6 @@ class zCUITreeView : public zCUIWindow {
   // The node and part under a client position (null when no row is hit).
   zSUITreeNode* HitTest(zInt32 iX, zInt32 iY, zInt32* pPart) const;
   zInt32 GetRowHeight() const;
-  zInt32 GetColumnBoundary(zInt32 i) const { return m_aiColumnBounds[i]; }
 
   zUInt8 m_bFlag = 0;
   zSUIHandler m_oColumnClickHandler;  // receives a zSUITreeColumnEvent

@@ -497,11 +497,8 @@ class zCUIWindow : public zIBase {
   void NotifyDragStart(zSUIDragEvent* pEvent) { OnMouseEvent(pEvent); }
 
   zCString& GetTitleRef() { return m_sTitle; }
-  zCString& GetSectionNameRef() { return m_sSectionName; }
   std::uintptr_t& GetWindowIdRef() { return m_uId; }
   zCColor& GetTextColorRef() { return m_cTextColor; }
-  zCIntRect& GetRectRef() { return m_oRect; }
-  zSUIChildList& GetChildListRef() { return m_oChildren; }
   // ---- The "Window" script functions ----------------------------------------------------------------
   // Paths are resource paths inside the archives, never file paths: scripts come with levels.
   zCTypedPtr Sc_AddPicture(zSz pszTexturePath);

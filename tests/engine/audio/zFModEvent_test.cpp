@@ -50,7 +50,7 @@ void BuildEventRegistry() {
       Z_META_ANNOUNCE(zCFModCodeDrivenEventParameter),
       Z_META_ANNOUNCE(zCFModCodeDrivenEvent),
   };
-  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zGetEventProjectManager());
+  if (zBuildTestRegistry(kRows)) zAddResourceManagerAttribute(zTestResourceManager<zCFModEventProject>());
 }
 
 struct zSProjectCall {
@@ -97,7 +97,7 @@ class zFModEventTest : public ::testing::Test {
   }
   zCFModEventProject* Fetch(const char* stream, zCResourceHandle& handle) {
     zGetResource(zCResourceRef("Sounds"_zl, zCStringView::FromSz(stream), zCFModEventProject::GetStaticMetaClass()),
-                 zGetEventProjectManager(), zRESOURCE_DEFAULT_FLAGS, handle);
+                 zTestResourceManager<zCFModEventProject>(), zRESOURCE_DEFAULT_FLAGS, handle);
     return static_cast<zCFModEventProject*>(handle.Get());
   }
   template <class T>
@@ -135,7 +135,7 @@ TEST_F(zFModEventTest, AProjectLoadsByItsPathUnderTheDataRootAndTheListsRunAroun
     EXPECT_NE(module.m_pEventSystem->getLastError().find("Broken.fev:1: "), std::string::npos);
 
     handle.Release();
-    zGetEventProjectManager().DestroyOne(project);
+    zTestResourceManager<zCFModEventProject>().DestroyOne(project);
     ASSERT_EQ(g_aProjectCalls.size(), 3u);
     EXPECT_EQ(g_aProjectCalls[0].list, "loaded");
     EXPECT_TRUE(g_aProjectCalls[0].hadHandle);

@@ -376,13 +376,9 @@ TEST_F(zFModModuleTest, ASourceOnTheListenersRightIsHeardOnTheRight) {
   EXPECT_EQ(module.m_pEventSystem->listenerUp.y, -1.0f) << "the mixers get up with Y negated";
 }
 
-int g_iReloads = 0;
-void Reload() { ++g_iReloads; }
-
-TEST_F(zFModModuleTest, SetLanguageReloadsTheProjectsAndSetsTheRequestedCodeEvenWhenRefused) {
+// The projects' reload is observed in zFModEvent_test, where projects load.
+TEST_F(zFModModuleTest, SetLanguageSetsTheRequestedCodeEvenWhenRefused) {
   Start();
-  const zCFModModule::zFnReloadEventProjects pfnPrevious = zCFModModule::SetEventProjectReloader(&Reload);
-  g_iReloads = 0;
   const zInt32 iStored = module.m_iLanguage;
   const zInt32 iOther = (iStored + 1) % zInt32(zLANGUAGE_COUNT);
   module.SetLanguage(iOther);
@@ -390,12 +386,9 @@ TEST_F(zFModModuleTest, SetLanguageReloadsTheProjectsAndSetsTheRequestedCodeEven
   char language[64] = {};
   module.m_pEventSystem->getLanguage(language, sizeof language);
   EXPECT_STREQ(language, zGetLanguageCode(zUInt32(iOther)).GetText());
-  EXPECT_EQ(g_iReloads, 1);
   module.SetLanguage(iStored);
   module.m_pEventSystem->getLanguage(language, sizeof language);
   EXPECT_STREQ(language, zGetLanguageCode(zUInt32(iStored)).GetText());
-  EXPECT_EQ(g_iReloads, 2) << "also with the stored language";
-  zCFModModule::SetEventProjectReloader(pfnPrevious);
 }
 
 TEST_F(zFModModuleTest, TheUpdateMixesKeepsTheTimeAndThenRunsTheFrameCallbacks) {
@@ -907,7 +900,7 @@ TEST_F(zFModResourceTest, ACorruptWavFetchedByPathHoldsDefaultContentPlaysNothin
   EXPECT_EQ(Peak(Frame(4800), 4800, 0), 0.0f);
   EXPECT_EQ(zTestFolder::Read(folder / "Sfx/Bad.wav"), sCut) << "the source is left as it was";
   oHandle.Release();
-  zGetSoundManager().DestroyAll();
+  zTestResourceManager<zCSound>().DestroyAll();
   EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u);
 }
 
@@ -927,7 +920,7 @@ TEST_F(zFModResourceTest, AMusicFetchedByPathIsOneLoadedMusicSharedByItsHandles)
   EXPECT_NE(pMusic->m_pNativeData, nullptr);
   oFirst.Release();
   oSecond.Release();
-  zGetMusicManager().DestroyAll();
+  zTestResourceManager<zCMusic>().DestroyAll();
 }
 
 TEST_F(zFModResourceTest, ASoundLoadedAfterItsCookedCopyFailedIsGivenBackToTheModuleWhenDestroyed) {
@@ -953,7 +946,7 @@ TEST_F(zFModResourceTest, ASoundLoadedAfterItsCookedCopyFailedIsGivenBackToTheMo
   EXPECT_GT(Peak(Frame(4800), 4800, 0), 0.3f);
   EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 1u);
   oHandle.Release();
-  zGetSoundManager().DestroyAll();
+  zTestResourceManager<zCSound>().DestroyAll();
   EXPECT_EQ(module.m_apLoadedSounds.GetCount(), 0u) << "released, not left listed behind a destroyed sound";
 }
 

@@ -171,7 +171,7 @@ struct zSCineWindowWorld {
     cinematic.m_vpBlocs.Append(bloc);
     return bloc;
   }
-  zUInt ChildCount() const { return desktop->GetChildListRef().m_uCount; }
+  zUInt ChildCount() const { return desktop->m_oChildren.m_uCount; }
 
   zCUIManager manager;
   zCUIDesktop* desktop = nullptr;

@@ -18,6 +18,7 @@
 #include "zGeometryTestData.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ void BuildDamagedLevelRegistry() {
       Z_META_ANNOUNCE(zCCameraGameObject),    Z_META_ANNOUNCE(zCSpotLightShadowMaskGo),
   });
   if (!built) return;
-  zAddResourceManagerAttribute(zGetSoundManager());
-  zAddResourceManagerAttribute(zGetMusicManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
+  zAddResourceManagerAttribute(zTestResourceManager<zCMusic>());
 }
 
 template <class T>

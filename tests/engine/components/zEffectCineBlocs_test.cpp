@@ -53,7 +53,7 @@ void BuildEffectBlocRegistry() {
                         Z_META_ANNOUNCE(zCGoCptGeometry), Z_META_ANNOUNCE(zCGraphic3dObject),
                         Z_META_ANNOUNCE(zCAnimGraphic3dObject), Z_META_ANNOUNCE(zCGoBoneAttach),
                         Z_META_ANNOUNCE(zCGoBoneAttachCineBloc)});
-  zAddResourceManagerAttribute(zGetSoundManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
   zAddResourceManagerAttribute(zGetShaderManager());
   zAddResourceManagerAttribute(zGetGeometryManager());
   zAddResourceManagerAttribute(zGetSkeletonManager());

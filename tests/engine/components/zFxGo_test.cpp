@@ -35,7 +35,7 @@ void BuildFxRegistry() {
                           Z_META_ANNOUNCE(zISerializableCall0), Z_META_ANNOUNCE(zCSerializableCallSignal0),
                           Z_META_ANNOUNCE(zIGameCall), Z_META_ANNOUNCE(zCGameCallSignal),
                           Z_META_ANNOUNCE(zCRecordingTestCall), Z_META_ANNOUNCE(zCFxGo)});
-  zAddResourceManagerAttribute(zGetSoundManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
 }
 
 void CallFx(zCFxGo& fx, zUInt32 id, zCTArray<zCValueHolder> arguments = {}) {

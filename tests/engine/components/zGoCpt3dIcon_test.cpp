@@ -38,7 +38,7 @@ TEST_F(Icon3d, RegistrationBuildsAHiddenNodeWithOneParticleUntilTheOwnerShowsIt)
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetParent(), &root);
   EXPECT_FALSE(node->IsVisible()) << "invisible after registration";
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   auto* shown = dynamic_cast<zCPartHolder3dObject*>(node->GetFirstObject());
   ASSERT_NE(shown, nullptr);
   zCPartHolder3dObject& holder = *shown;

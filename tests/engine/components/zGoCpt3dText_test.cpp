@@ -95,7 +95,7 @@ TEST_F(Text3d, SetMatrixScalesToTheZoomAndCentresTheTextUnlessTheFontHasNoLineHe
   // The glyphs span x 0..14 (B starts at A's advance) and y -10..0: their middle lands on the placement.
   EXPECT_FLOAT_EQ(local.GetTranslation().m_fX, 5.0f - 0.2f * 7.0f);
   EXPECT_FLOAT_EQ(local.GetTranslation().m_fY, 6.0f + 0.2f * 5.0f);
-  EXPECT_TRUE(m_oText.GetNode()->IsDirty());
+  EXPECT_TRUE(m_oText.GetNode()->m_bDirty);
 
   DefaultFont()->m_oAttributes.m_uLineHeight = 0;
   m_oText.SetMatrix(placement);

@@ -42,7 +42,7 @@ void BuildAnimCptRegistry() {
   };
   if (!zBuildTestRegistry(kRows)) return;
   for (zIResourceManager* manager : {&zGetShaderManager(), &zGetGeometryManager(), &zGetSkeletonManager(),
-                                     &zGetMaterialManager(), &zGetAnimationManager(), &zGetAnimSetManager()})
+                                     &zGetMaterialManager(), &zGetAnimationManager(), &zTestResourceManager<zCAnimSet>()})
     zAddResourceManagerAttribute(*manager);
 }
 

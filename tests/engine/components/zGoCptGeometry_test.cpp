@@ -110,7 +110,7 @@ TEST_F(GeometryComponents, RegisteringBuildsANodeUnderTheSceneRootWithTheOwnersT
   EXPECT_FALSE(node->m_bCastsShadow);
   EXPECT_FALSE(node->m_bReceivesShadow);
   EXPECT_TRUE(node->m_bNoLightCulling);
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
 
   UnregisterOwner();
   EXPECT_EQ(SceneNodes(), 0u);
@@ -165,11 +165,11 @@ TEST_F(GeometryComponents, OwnersMoveScaleAndReparentTheNode) {
   component.SetGoRestrictsToUniformScale(true);
   EXPECT_TRUE(component.m_bConstrainToUniformScale);
   EXPECT_EQ(node->m_v3Scale, zCVec3(1.0f, 1.0f, 1.0f)) << "x copied to y and z";
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   node->UpdateTransforms(true);
   component.SetNodePosition(zCVec3(5.0f, 0.0f, 0.0f));
   EXPECT_EQ(node->GetPosition(), zCVec3(5.0f, 0.0f, 0.0f));
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   zSBounds bounds;
   component.GetBounds(bounds);
   EXPECT_EQ(bounds.m_oBox, component.m_oGeometryRef.Peek()->GetBox());
@@ -177,7 +177,7 @@ TEST_F(GeometryComponents, OwnersMoveScaleAndReparentTheNode) {
   node->UpdateTransforms(true);
   component.SetVisible(false);
   EXPECT_FALSE(component.GetGraphicObject()->IsVisible());
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   component.SetVisible(true);
   EXPECT_TRUE(component.GetGraphicObject()->IsVisible());
   component.SetSelfIllum(true);

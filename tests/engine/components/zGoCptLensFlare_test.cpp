@@ -104,7 +104,7 @@ TEST_F(FlareWorld, RuntimeComponentsWithoutALayerShareOneDefaultLayerMadeOnceAnd
   EXPECT_EQ(m_oLayers.m_apLayers.GetCount(), 1u) << "the second flare makes no layer of its own";
   EXPECT_EQ(m_aFlares[1].m_oRuntime.m_pLayer, layer);
   EXPECT_EQ(zDefaultLensLayer().GetUseCount(), 2u);
-  EXPECT_EQ(static_cast<zCLensRenderLayer*>(layer)->GetBatchCount(), 1u);
+  EXPECT_EQ(static_cast<zCLensRenderLayer*>(layer)->m_uBatchCount, 1u);
   EXPECT_EQ(m_oSettings.m_uUserCount, 2u);
   EXPECT_EQ(m_oSettings.m_pFirstUser, &m_aFlares[1]) << "newest first";
 
@@ -133,7 +133,7 @@ TEST_F(FlareWorld, ALensLayerAlreadyInThePipelineServesAsTheDefaultAndSurvives) 
   m_aOwners[1].Unregister();
   ASSERT_EQ(m_oLayers.m_apLayers.GetCount(), 1u);
   EXPECT_EQ(m_oLayers.m_apLayers[0], existing);
-  EXPECT_EQ(existing->GetBatchCount(), 0u);
+  EXPECT_EQ(existing->m_uBatchCount, 0u);
 }
 
 TEST_F(FlareWorld, WithoutAPipelineNoFlareIsDrawnAndTheUseCountStillBalances) {
@@ -207,10 +207,10 @@ TEST(zGoCptLensFlare, OwnSettingsComponentIsInItsLayerWhileShownAcrossUnregister
     EXPECT_FALSE(flare.IsInLayer()) << "no layer given";
     flare.SetLayer(&first);
     EXPECT_EQ(flare.m_oRuntime.m_pLayer, &first);
-    EXPECT_EQ(first.GetBatchCount(), 1u);
+    EXPECT_EQ(first.m_uBatchCount, 1u);
     flare.SetLayer(&second);
-    EXPECT_EQ(first.GetBatchCount(), 0u);
-    EXPECT_EQ(second.GetBatchCount(), 1u);
+    EXPECT_EQ(first.m_uBatchCount, 0u);
+    EXPECT_EQ(second.m_uBatchCount, 1u);
 
     flare.m_bVisible = false;
     flare.Stop();
@@ -223,7 +223,7 @@ TEST(zGoCptLensFlare, OwnSettingsComponentIsInItsLayerWhileShownAcrossUnregister
     EXPECT_EQ(flare.m_oRuntime.m_pLayer, &second) << "stopping and unregistering keep it in";
     owner.RemoveComponent(&flare);
   }
-  EXPECT_EQ(second.GetBatchCount(), 0u);
+  EXPECT_EQ(second.m_uBatchCount, 0u);
 }
 
 TEST(zGoCptLensFlare, ComponentsWithoutALayerReportItAsAnError) {

@@ -220,10 +220,10 @@ TEST_F(ProjectileComponents, UnregistrationTakesTheProjectilesOutOfTheEngineThey
   m_oOwner.Register();
   ASSERT_NE(Emit(zCVec3(0.0f, 1.0f, 0.0f)), nullptr);
   ASSERT_NE(Emit(zCVec3(0.0f, 2.0f, 0.0f)), nullptr);
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 2u);
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 2u);
   m_oGame.m_pEngine = nullptr;
   m_oOwner.Unregister();
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 0u) << "no engine keeps a destroyed projectile";
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 0u) << "no engine keeps a destroyed projectile";
 }
 
 TEST_F(ProjectileComponents, AMissingShadowMeshIsReportedOnceByPathAndLeavesAnEmptyShadow) {

@@ -60,7 +60,7 @@ TEST_F(VirtualStickComponents, TheArrowKeysMakeAUnitStickAndWithoutThemThePadSti
 
 TEST_F(VirtualStickComponents, ItSavesTheSourceAndTheDeadZoneAndALoadKeepsTheKeysAndTheSource) {
   zCGoCptVirtualStick saved;
-  saved.m_oStick.SetLeftStick(false);
+  saved.m_oStick.m_bLeftStick = false;
   saved.m_fDeadZone = 0.25f;
   saved.m_oStick.m_aiKeys[zCKeyStick::kUpAlt] = zKEY_A;
   const std::string text = zTestSaveText(saved);

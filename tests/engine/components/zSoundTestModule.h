@@ -8,6 +8,7 @@
 #include "engine/game/zGoPtr.h"
 #include "engine/game/zPosRotGo.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ inline void BuildSoundCptRegistry() {
       Z_META_ANNOUNCE(zCGoComponent),  Z_META_ANNOUNCE(zCGoCptSound),   Z_META_ANNOUNCE(zCGoCptMusic),  Z_META_ANNOUNCE(zCBasicSoundGo), Z_META_ANNOUNCE(zCBasicMusicGo), Z_META_ANNOUNCE(zIGoPtr),
   };
   if (!zBuildTestRegistry(kRows)) return;
-  zAddResourceManagerAttribute(zGetSoundManager());
-  zAddResourceManagerAttribute(zGetMusicManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
+  zAddResourceManagerAttribute(zTestResourceManager<zCMusic>());
 }
 
 // What one play handed to the module.

@@ -204,13 +204,13 @@ TEST_F(StaticMeshObjects, HidingTwiceRecomputesTheNodeOnlyOnce) {
   zCBasic3dGraphNode* node = Mesh().GetNode();
   ASSERT_NE(node, nullptr);
   node->UpdateTransforms(true);
-  ASSERT_FALSE(node->IsDirty());
+  ASSERT_FALSE(node->m_bDirty);
   m_oObject.SetVisible(false);
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
   EXPECT_FALSE(Mesh().GetGraphicObject()->IsVisible());
   node->UpdateTransforms(false);
   m_oObject.SetVisible(false);
-  EXPECT_FALSE(node->IsDirty());
+  EXPECT_FALSE(node->m_bDirty);
   EXPECT_FALSE(m_oObject.IsVisible());
 }
 

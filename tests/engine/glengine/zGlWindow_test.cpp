@@ -122,8 +122,8 @@ TEST_F(zGlWindowTest, TheMainWindowOpensWithACompatibilityContextInTheResetState
   glGetBooleanv(GL_DEPTH_WRITEMASK, &bDepthWrite);
   EXPECT_EQ(bDepthWrite, GL_FALSE);
 
-  const zSGlStateCache& cache = main.GetStateCache();
-  EXPECT_EQ(zGetCurrentGlStateCache(), &cache);
+  ASSERT_NE(zGetCurrentGlStateCache(), nullptr) << "the current window's cache";
+  const zSGlStateCache& cache = *zGetCurrentGlStateCache();
   EXPECT_EQ(cache.m_bValid, 1);
   EXPECT_EQ(cache.m_bBlend + cache.m_bAlphaTest + cache.m_bTexture2d + cache.m_bDepthTest + cache.m_bDepthWrite +
                 cache.m_bDepthBias + cache.m_bDecalOffset + cache.m_uBlendMode + cache.m_uCullMode,
@@ -167,6 +167,8 @@ TEST_F(zGlWindowTest, MakingTheCurrentWindowCurrentMakesNoPlatformCall) {
   main.MakeCurrent();
   main.MakeCurrent();
   EXPECT_EQ(g_iMakeCurrentCalls, 0);
+  const zSGlStateCache* pMainCache = zGetCurrentGlStateCache();
+  ASSERT_NE(pMainCache, nullptr);
 
   const zInt32 aiSize[2] = {64, 64};
   auto* pSecond = static_cast<zCGlWindow*>(m_engine.CreateWindow(nullptr, aiSize, false, nullptr, false));
@@ -174,7 +176,10 @@ TEST_F(zGlWindowTest, MakingTheCurrentWindowCurrentMakesNoPlatformCall) {
   g_iMakeCurrentCalls = 0;
   pSecond->MakeCurrent();
   EXPECT_EQ(g_iMakeCurrentCalls, 1);
-  EXPECT_EQ(zGetCurrentGlStateCache(), &pSecond->GetStateCache());
+  EXPECT_NE(zGetCurrentGlStateCache(), pMainCache) << "each window has its own cache";
+  EXPECT_NE(zGetCurrentGlStateCache(), nullptr);
+  main.MakeCurrent();
+  EXPECT_EQ(zGetCurrentGlStateCache(), pMainCache);
   zwin::SetMakeCurrentFunction(pfnPrevious);
 }
 

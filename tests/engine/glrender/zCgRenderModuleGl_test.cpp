@@ -19,6 +19,7 @@
 #include "engine/render/zTestLitCases.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSkeleton.h"
 
 #include <GL/glew.h>
@@ -128,7 +129,7 @@ class zCgModule : public ::testing::Test {
   void TearDown() override {
     m_hShader.Release();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
@@ -141,7 +142,7 @@ class zCgModule : public ::testing::Test {
     zTestFolder::Write(path, bytes);
   }
   zCShader* Shader(const char* stream) {
-    zGetShader(m_hShader, zCResourceRef("SH"_zl, zCStringView::FromSz(stream), zCShader::GetStaticMetaClass()));
+    zGetResource(zCResourceRef("SH"_zl, zCStringView::FromSz(stream), zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, m_hShader);
     return zShaderOf(m_hShader);
   }
   zCShaderVariant* Variant(const char* stream, zUInt64 key) {

@@ -13,6 +13,7 @@
 #include "zTestGlWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -107,14 +108,14 @@ class zCookedShaders : public ::testing::Test {
     zCArchive* archive = zFindArchive("SH"_zl, false);
     if (archive && !archive->FindListedStream(zCStringView::FromSz(stream)))
       archive->AddStream(Z(m_root / (std::string("SH/") + stream)), zCStringView::FromSz(stream));
-    zGetShader(m_hShader, zCResourceRef("SH"_zl, zCStringView::FromSz(stream), zCShader::GetStaticMetaClass()));
+    zGetResource(zCResourceRef("SH"_zl, zCStringView::FromSz(stream), zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, m_hShader);
     return zShaderOf(m_hShader);
   }
   // What a run leaves behind is only its files.
   void EndRun() {
     m_hShader.Release();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
   }
   std::string Cooked(const std::string& name) const { return m_root / ("_Cooking/SH/" + name); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -400,7 +401,7 @@ TEST_F(zCookedShaders, AVariantOpenedByItsPathIsBuiltFromTheRecordWithTheDefault
 
   zCResourceHandle handle;
   zGetResource(zCResourceRef("SH"_zl, "one.ShaderVariant.gen"_zl, zCShaderVariant::GetStaticMetaClass()),
-               zGetShaderVariantManager(), zRESOURCE_FOLLOW_FILE, handle);
+               zTestResourceManager<zCShaderVariant>(), zRESOURCE_FOLLOW_FILE, handle);
   zCShaderVariant* variant = zShaderVariantOf(handle);
   ASSERT_NE(variant, nullptr);
   EXPECT_FALSE(variant->HoldsDefaultContent());
@@ -410,7 +411,7 @@ TEST_F(zCookedShaders, AVariantOpenedByItsPathIsBuiltFromTheRecordWithTheDefault
 
   zCResourceHandle broken;
   zGetResource(zCResourceRef("SH"_zl, "broken.ShaderVariant.gen"_zl, zCShaderVariant::GetStaticMetaClass()),
-               zGetShaderVariantManager(), zRESOURCE_FOLLOW_FILE, broken);
+               zTestResourceManager<zCShaderVariant>(), zRESOURCE_FOLLOW_FILE, broken);
   ASSERT_NE(zShaderVariantOf(broken), nullptr);
   EXPECT_TRUE(zShaderVariantOf(broken)->m_oCgPrograms.IsEmpty());
   handle.Release();

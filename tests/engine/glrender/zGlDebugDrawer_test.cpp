@@ -338,13 +338,11 @@ TEST_F(zGlDebugDraw, ATextureIsBoundAtTheTargetOfItsKindAndNoTextureSwitchesText
 }
 
 TEST_F(zGlDebugDraw, ASphereAtTheViewCentreChangesTheCentrePixel) {
-  ASSERT_NE(m_engine.GetQuadric(0), nullptr);
   m_pDrawer->DrawSphere(zCMatrix4::Identity, 0.5f, m_oParams);
   EXPECT_NE(zTestGlRgba(kDebugWidth / 2, kDebugHeight / 2), kDebugBlack);
 }
 
 TEST_F(zGlDebugDraw, ACylinderStandsAlongTheMatrixYAxis) {
-  ASSERT_NE(m_engine.GetQuadric(1), nullptr);
   m_oParams.m_bWireframe = 1;
   m_oParams.m_fWidth = 3.0f;
   // A cylinder in x = ±0.2 from y = -0.9 to -0.5: its outline sits below the centre, none above.

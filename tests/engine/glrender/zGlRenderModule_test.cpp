@@ -17,6 +17,7 @@
 #include "engine/render/zTexture.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 #include "zTestSkeleton.h"
 #include "engine/render/zTestLitCases.h"
 #include "zTestRegistry.h"
@@ -1270,19 +1271,15 @@ TEST_F(zGlModule, AViewsRecordHoldsOneFramebufferUntilItIsReleased) {
   EXPECT_EQ(glIsFramebuffer(GLuint(name)), GL_FALSE);
 }
 
-TEST_F(zGlModule, ParticleStreamsKeepALargerBlockAndStartNewVerticesWhite) {
+TEST_F(zGlModule, ParticleStreamsKeepALargerBlock) {
   zSGlParticleBufferObject particles;
   EXPECT_EQ(particles.m_iParticleCount, -1);
-  zSGlParticleVertex* v = particles.SizeVertices(4);
-  EXPECT_EQ(v[3].m_afColor[0], 1.0f);
-  EXPECT_EQ(v[3].m_afColor[3], 1.0f);
-  EXPECT_EQ(v[3].m_afPosition[0], 0.0f);
-  EXPECT_EQ(v[3].m_afTexCoord[2], 0.0f);
+  particles.m_oVertices.SizeElements(4);
   const zUInt capacity = particles.m_oVertices.m_aElements.GetCapacity();
-  particles.SizeVertices(2);
+  particles.m_oVertices.SizeElements(2);
   EXPECT_EQ(particles.m_oVertices.GetElementCount(), 2u);
   EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), capacity) << "a dynamic stream keeps its block";
-  particles.SizeVertices(6);
+  particles.m_oVertices.SizeElements(6);
   EXPECT_EQ(particles.m_oVertices.m_aElements.GetCapacity(), 6u * 52u);
 
   zSGlBuffer exact;
@@ -1335,7 +1332,7 @@ class zGlObjects : public zGlModule {
   void TearDown() override {
     m_hMaterial.Release();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
     zDestroyAllArchives();
     zSetDataRoot(m_sOldRoot);
     // Failures are told once per start: each test is a start of its own.
@@ -1682,7 +1679,7 @@ TEST_F(zGlModule, ATanksObjectIsMadeOnceAndReleasedWithItsBuffers) {
   EXPECT_EQ(object->m_oVertices.m_iName, -1) << "no GL buffer before the first upload";
   EXPECT_TRUE(m_module.CreateParticleTank(&tank));
   EXPECT_EQ(tank.m_pGlObject, object);
-  object->m_oVertices.Upload(object->SizeVertices(4), 4 * 52);
+  object->m_oVertices.Upload(object->m_oVertices.SizeElements(4), 4 * 52);
   const GLuint name = GLuint(object->m_oVertices.m_iName);
   EXPECT_EQ(glIsBuffer(name), GL_TRUE);
   EXPECT_TRUE(m_module.ReleaseParticleTank(&tank));

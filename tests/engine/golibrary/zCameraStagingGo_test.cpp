@@ -92,7 +92,7 @@ TEST(zCameraStagingGO, TheDefaultsAreTheOnesDesignersStartFrom) {
   EXPECT_EQ(staging.m_oActivationBox.m_b3Box.m_v3Min, zCVec3(-30.0f, 0.0f, -30.0f));
   EXPECT_EQ(staging.m_oActivationBox.m_b3Box.m_v3Max, zCVec3(30.0f, 10.0f, 30.0f));
   EXPECT_EQ(staging.m_fTargetRadius, 0.5f);
-  EXPECT_EQ(staging.GetTransitionTime(), 0.0f);
+  EXPECT_EQ(staging.m_fTransitionTime, 0.0f);
   EXPECT_EQ(staging.m_iPriority, 0);
   EXPECT_TRUE(staging.m_bDetectionEnabledOnStart);
   EXPECT_FALSE(staging.m_bDetectionRestrictedToMasterLevel);
@@ -272,10 +272,10 @@ TEST(zCameraStagingGO, SettingTheRotationKeepsTheZonesScale) {
   PrepareStagingClasses();
   zCCameraStagingGO staging;
   zCMatrix4::SetScaleRotationTranslation(zCVec3(2.0f, 3.0f, 4.0f), zCQuaternion::Identity, zCVec3(1.0f, 2.0f, 3.0f),
-                                         *staging.GetZoneTransform());
+                                         staging.m_oActivationBox.m_m4Transform);
   const zCQuaternion quarterTurnY(0.0f, 0.70710677f, 0.0f, 0.70710677f);
   staging.SetRotation(quarterTurnY);
-  const zCVec3 scale = zCMatrix4::GetRowLengths(*staging.GetZoneTransform());
+  const zCVec3 scale = zCMatrix4::GetRowLengths(staging.m_oActivationBox.m_m4Transform);
   EXPECT_NEAR(scale.m_fX, 2.0f, 1e-5f);
   EXPECT_NEAR(scale.m_fY, 3.0f, 1e-5f);
   EXPECT_NEAR(scale.m_fZ, 4.0f, 1e-5f);
@@ -340,7 +340,7 @@ TEST(zCameraStagingGO, TheZoneIsDrawnInTheColourOfItsState) {
 
   zSBounds bounds;
   w.staging->GetBounds(bounds);
-  EXPECT_EQ(bounds.m_m4Transform, *w.staging->GetZoneTransform());
+  EXPECT_EQ(bounds.m_m4Transform, w.staging->m_oActivationBox.m_m4Transform);
   EXPECT_EQ(bounds.m_oBox.m_v3Min, zCVec3(-30.0f, 0.0f, -30.0f));
   EXPECT_EQ(bounds.m_oBox.m_v3Max, zCVec3(30.0f, 10.0f, 30.0f));
 }
@@ -610,7 +610,7 @@ TEST(zCameraStagingGOSaved, EveryVersionReadsTheFieldsItHadAndKeepsTheDefaultsOf
     EXPECT_STREQ(loaded.m_oCameraPtr.GetTargetName().GetText(), "Cam");
     EXPECT_STREQ(loaded.m_oParentPtr.GetTargetName().GetText(), minor >= 1 ? "Parent" : "");
     EXPECT_EQ(loaded.m_fTargetRadius, minor >= 2 ? 1.5f : 0.5f);
-    EXPECT_EQ(loaded.GetTransitionTime(), minor >= 3 ? 2.0f : 0.0f);
+    EXPECT_EQ(loaded.m_fTransitionTime, minor >= 3 ? 2.0f : 0.0f);
     EXPECT_EQ(loaded.m_iPriority, minor >= 4 ? 3 : 0) << "the priority of 1.0 is not kept";
     EXPECT_EQ(loaded.m_bDetectionEnabledOnStart, minor < 5);
     EXPECT_EQ(loaded.m_oActivationBox.m_b3Box.m_v3Min, zCVec3(-1.0f, -2.0f, -3.0f)) << "the extents of every version";

@@ -9,6 +9,7 @@
 #include "engine/render/zRenderPass.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -87,13 +88,13 @@ TEST(zMaterialDefGl, ApplyingAColourParameterTurnsTheDrawnPixelToIt) {
     tint->m_sName = "u_Tint"_zl;
     tint->m_oMatValue = zCColor(0.0f, 0.0f, 1.0f, 1.0f);
     def.m_vpParams.Append(tint);
-    def.OnSettingChanged();
+    def.ApplyToMaterial();
     const std::array<int, 4> blue = DrawnCentre(module, material, buffer);
     EXPECT_NEAR(blue[2], 255, 1);
     EXPECT_NEAR(blue[0], 0, 1);
 
     tint->UiSetValue(zCColor(1.0f, 0.0f, 0.0f, 1.0f));
-    def.OnSettingChanged();
+    def.ApplyToMaterial();
     const std::array<int, 4> red = DrawnCentre(module, material, buffer);
     EXPECT_NEAR(red[0], 255, 1);
     EXPECT_NEAR(red[1], 0, 1);
@@ -103,7 +104,7 @@ TEST(zMaterialDefGl, ApplyingAColourParameterTurnsTheDrawnPixelToIt) {
     def.SetMaterial(nullptr);
   }
   zGetShaderManager().DestroyAll();
-  zGetShaderVariantManager().DestroyAll();
+  zTestResourceManager<zCShaderVariant>().DestroyAll();
   zDestroyAllArchives();
   zSetDataRoot(oldRoot);
   zTestCloseRenderWindow(engine, module);

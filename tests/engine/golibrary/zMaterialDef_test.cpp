@@ -12,9 +12,7 @@
 #include "common/reflection/zMetaItem.h"
 #include "common/reflection/zValueHolder.h"
 #include "engine/render/zNullRenderModule.h"
-#include "platform/files/zsysFiles.h"
 #include "zTestFolder.h"
-#include "zTestHook.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
 #include "zTestSerialize.h"
@@ -25,8 +23,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -315,7 +311,6 @@ TEST_F(MaterialDefs, ANewDefinitionHoldsItsConstructionValues) {
   EXPECT_EQ(def.m_bReceivesShadows.m_iValue, 2);
   EXPECT_TRUE(def.m_sForceRenderPassName.IsEmpty());
   EXPECT_EQ(def.GetTargetMaterial(), nullptr);
-  EXPECT_EQ(def.m_pfnChangeListener, nullptr);
 }
 
 TEST_F(MaterialDefs, TheRegistryNeitherCopiesADefinitionNorMakesAParameterOfTheBaseClass) {
@@ -660,19 +655,18 @@ TEST_F(MaterialDefPasses, OnlyUniformsNamedUAreListedUntilAllAreShownAndANewShad
   zCMaterial* material = TintMaterial(handle);
   ASSERT_NE(material, nullptr);
   ASSERT_NE(material->UiGetShader(), nullptr);
-  int told = 0;
   zCMaterialDef def;
-  def.SetChangeListener([](zCMaterialDef&, void* data) { ++*static_cast<int*>(data); }, &told);
   def.SetMaterial(material);
   EXPECT_EQ(ParamNames(def), std::vector<std::string>{"u_Tint"});
   EXPECT_EQ(def.m_vpParams[0]->GetMetaClass(), zCMaterialDefParamColor::GetStaticMetaClass());
   EXPECT_STREQ(def.m_oShader.m_sStream.GetText(), "tint.px.zt");
-  EXPECT_EQ(told, 1);
 
-  def.SetShowAllParams(true);
+  def.m_bShowAllParams = true;
+  def.RefreshFromMaterial();
   EXPECT_EQ(ParamNames(def), (std::vector<std::string>{"u_Tint", "Gloss"}));
   EXPECT_EQ(def.m_vpParams[1]->GetMetaClass(), zCMaterialDefParamFloat::GetStaticMetaClass());
-  def.SetShowAllParams(false);
+  def.m_bShowAllParams = false;
+  def.RefreshFromMaterial();
 
   // The tint keeps its value across the change: the new shader still declares it.
   static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -712,7 +706,7 @@ TEST_F(MaterialDefPasses, ApplyingWritesSettingsAndParametersIntoTheMaterialAndR
   def.m_eUv2Mode = 2;
   def.m_bCastsShadows.m_iValue = zCTriBool::kFalse;
   def.m_sForceRenderPassName = "Additive"_zl;
-  def.OnSettingChanged();
+  def.ApplyToMaterial();
   EXPECT_EQ(material->m_eFaceCulling, 0u);
   EXPECT_EQ(material->m_bSelfIllum, 1);
   EXPECT_EQ(material->m_aTexCoordMode[1], 2u);
@@ -742,40 +736,6 @@ TEST_F(MaterialDefPasses, ADefinitionAskedForItsMaterialWithoutOneTakesAPlainMat
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->m_eFaceCulling, 0u);
   EXPECT_EQ(def.GetMaterial(), material);
-  def.SetMaterial(nullptr);
-}
-
-TEST_F(MaterialDefPasses, SavingWritesAMaterialFileThatLoadsBackAndAFailedWriteKeepsTheOldFile) {
-  zCResourceHandle handle;
-  TintMaterial(handle, "saved.mat.zt");
-  zCMaterialEditionListEntry entry;
-  entry.SetMaterialRef(zCTResourceRef<zCMaterial>("Mats"_zl, "saved.mat.zt"_zl));
-  zCMaterialDef& def = entry.m_oMaterialDef;
-  ASSERT_NE(def.GetTargetMaterial(), nullptr);
-  def.m_bDoubleSided = true;
-  def.m_sForceRenderPassName = "Additive"_zl;
-  static_cast<zCMaterialDefParamColor*>(def.m_vpParams[0])->m_oMatValue = zCColor(1.0f, 0.0f, 0.0f, 1.0f);
-  def.OnSettingChanged();
-  ASSERT_TRUE(entry.SaveMaterial());
-
-  const std::string path = m_root / "Mats/saved.mat.zt";
-  const std::string written = zTestFolder::Read(path);
-  EXPECT_NE(written.find("Material"), std::string::npos) << written;
-  zCMaterial reloaded;
-  ASSERT_TRUE(reloaded.LoadFromText(zCStringView::FromSz(written.c_str()), "saved.mat.zt"_zl));
-  EXPECT_EQ(reloaded.m_eFaceCulling, 0u);
-  EXPECT_STREQ(reloaded.m_sForceRenderPassName.GetText(), "Additive");
-  EXPECT_STREQ(reloaded.m_oShader.m_sStream.GetText(), "tint.px.zt");
-  ASSERT_EQ(reloaded.m_oShaderParamOverrides.m_apParams.GetCount(), 1u);
-  reloaded.ReleaseContent();
-
-  def.m_bDoubleSided = false;
-  def.OnSettingChanged();
-  {
-    const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
-    EXPECT_FALSE(entry.SaveMaterial());
-  }
-  EXPECT_EQ(zTestFolder::Read(path), written);
   def.SetMaterial(nullptr);
 }
 

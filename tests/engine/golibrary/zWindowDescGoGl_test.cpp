@@ -87,7 +87,7 @@ TEST_F(zWindowDescGoGl, ShowingDuringPlayBuildsAFreshPanelThatFadesInAndHidingOr
   // What a panel shows once it is fully in, with no fade at all.
   m_pObject->m_fShowHideTime = 0.0f;
   m_oWorld.Start();
-  ASSERT_NE(*m_pObject->GetWindowSlot(), nullptr) << "a visible object builds its panel at start";
+  ASSERT_NE(m_pObject->m_oRootElement.m_pWindow, nullptr) << "a visible object builds its panel at start";
   const std::array<int, 3> shown = PanelPixel();
   EXPECT_EQ(shown, (std::array<int, 3>{255, 0, 0})) << "with no show/hide time the panel appears at once";
 
@@ -98,7 +98,7 @@ TEST_F(zWindowDescGoGl, ShowingDuringPlayBuildsAFreshPanelThatFadesInAndHidingOr
 
   m_pObject->m_fShowHideTime = 0.5f;
   Show();
-  zCUIWindow* panel = *m_pObject->GetWindowSlot();
+  zCUIWindow* panel = m_pObject->m_oRootElement.m_pWindow;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(ChildCount(), m_iDesktopChildren + 1);
   EXPECT_EQ(PanelPixel(), kBackground) << "the fade starts from nothing";
@@ -110,7 +110,7 @@ TEST_F(zWindowDescGoGl, ShowingDuringPlayBuildsAFreshPanelThatFadesInAndHidingOr
   EXPECT_EQ(PanelPixel(), shown) << "in full at the end of the show/hide time";
 
   m_pObject->SetVisible(true);
-  EXPECT_EQ(*m_pObject->GetWindowSlot(), panel) << "showing a shown panel builds nothing";
+  EXPECT_EQ(m_pObject->m_oRootElement.m_pWindow, panel) << "showing a shown panel builds nothing";
 
   m_oWorld.world.scene.Stop();
   ExpectNoWindowIn(m_pObject->m_oRootElement);
@@ -122,20 +122,20 @@ TEST_F(zWindowDescGoGl, VisibilityOutsidePlayChangesOnlyTheFlagAndAHiddenObjectS
   EXPECT_FALSE(m_pObject->IsVisible());
   m_pObject->SetVisible(true);
   EXPECT_TRUE(m_pObject->IsVisible());
-  EXPECT_EQ(*m_pObject->GetWindowSlot(), nullptr);
+  EXPECT_EQ(m_pObject->m_oRootElement.m_pWindow, nullptr);
   EXPECT_EQ(ChildCount(), m_iDesktopChildren);
 
   m_pObject->bVisibleOnStart = false;
   m_oWorld.Start();
   EXPECT_FALSE(m_pObject->IsVisible());
-  EXPECT_EQ(*m_pObject->GetWindowSlot(), nullptr);
+  EXPECT_EQ(m_pObject->m_oRootElement.m_pWindow, nullptr);
   Show();
-  EXPECT_NE(*m_pObject->GetWindowSlot(), nullptr);
+  EXPECT_NE(m_pObject->m_oRootElement.m_pWindow, nullptr);
 }
 
 TEST_F(zWindowDescGoGl, DestroyingTheHostingWindowDuringPlayLeavesNoElementWindowOfTheObject) {
   m_oWorld.Start();
-  ASSERT_NE(*m_pObject->GetWindowSlot(), nullptr);
+  ASSERT_NE(m_pObject->m_oRootElement.m_pWindow, nullptr);
   auto* hosting = new (zC2dWindowDescWindow::GetStaticMetaClass()->Alloc()) zC2dWindowDescWindow();
   hosting->m_pHostedObject = m_pObject;
   zDeleteInstance(*hosting->GetMetaClass(), hosting);

@@ -100,8 +100,7 @@ TEST(zWindowDescGo, TheRegistryCreatesTheObjectAndItsWindowByIdWithTheirClassBlo
   EXPECT_EQ(object->m_u2TestRatio, zCUInt2(1920, 1080));
   EXPECT_EQ(object->m_fShowHideTime, 1.0f);
   EXPECT_EQ(object->GetRootElement(), &object->m_oRootElement);
-  EXPECT_EQ(object->GetWindowSlot(), &object->m_oRootElement.m_pWindow);
-  EXPECT_EQ(*object->GetWindowSlot(), nullptr) << "nothing builds windows before the object is shown";
+  EXPECT_EQ(object->m_oRootElement.m_pWindow, nullptr) << "nothing builds windows before the object is shown";
   zDeleteInstance(*meta, made);
 
   // The hosting window has no texts of its own: it answers the static constructor all UI windows
@@ -184,7 +183,7 @@ TEST(zWindowDescGo, TearingDownDestroysEveryBuiltWindowOfTheTreeAndWithoutOneDoe
   EXPECT_FALSE(screen.m_pDesktop->HasChildren());
 
   object.m_oRootElement.BuildWindows(screen.m_pDesktop);
-  ASSERT_NE(*object.GetWindowSlot(), nullptr);
+  ASSERT_NE(object.m_oRootElement.m_pWindow, nullptr);
   ASSERT_TRUE(object.m_oRootElement.m_apChildren[1]->m_apChildren[0]->HasWindow());
   object.DestroyWindows();
   EXPECT_EQ(zCTrackedDesc::s_iReleased, 3);

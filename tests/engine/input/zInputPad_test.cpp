@@ -343,8 +343,8 @@ TEST(zJoystickProfiles, EachRowTakesItsTriggersFromItsOwnSource) {
 TEST_F(zInputTest, OnAGenericJoystickRawButtonOneIsKey93AndRawButton24IsKey116) {
   m_pads.AddJoystick(0x1234, 0x5678);
   m_module.Start();
-  ASSERT_NE(m_module.GetCurrentPad(), nullptr);
-  EXPECT_STREQ(m_module.GetCurrentPad()->GetProfileName().GetText(), "Generic");
+  ASSERT_EQ(m_module.GetPadCount(), 1u);
+  EXPECT_STREQ(m_module.GetPadSlots()[0]->GetProfileName().GetText(), "Generic");
   m_pads.m_oJoystickReading = Centred();
   m_pads.m_oJoystickReading.dwButtons = 0x1 | 0x800000;
   Poll(0.1f, 1.0f);

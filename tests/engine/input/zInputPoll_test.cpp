@@ -209,21 +209,22 @@ TEST_F(zInputPoll, IgnoreJoysticksAtStartOpensNoPadAndClearingItLaterOpensNoneUn
   m_pads.AddJoystick(0x1234, 0x5678);
 
   m_module.Start();
-  EXPECT_TRUE(m_module.IgnoresJoysticks());
+  EXPECT_TRUE(m_module.m_bIgnoreJoysticks);
   EXPECT_EQ(m_module.GetPadCount(), 0u);
   EXPECT_EQ(m_pads.m_uOpens, 0u) << "the pad layer is not even opened";
 
   zTestFolder::Write(path, "[Inputs]\nIgnoreJoysticks=0\n");
   m_module.OnSettingsChanged();
-  EXPECT_FALSE(m_module.IgnoresJoysticks());
+  EXPECT_FALSE(m_module.m_bIgnoreJoysticks);
   EXPECT_EQ(m_module.GetPadCount(), 0u);
-  EXPECT_EQ(m_module.GetCurrentPad(), nullptr);
 
   m_module.Stop();
   m_module.Start();
   ASSERT_EQ(m_module.GetPadCount(), 2u);
-  EXPECT_EQ(m_module.GetCurrentPad(), m_module.GetPad(0));
-  EXPECT_EQ(m_module.GetPad(0)->m_iKind, zINPUT_PAD_KIND_XINPUT) << "game controllers come first";
+  EXPECT_EQ(m_module.GetPadSlots()[0]->m_iKind, zINPUT_PAD_KIND_XINPUT) << "game controllers come first";
+  m_pads.m_oXInputReading.wButtons = zpad::kXInputDpadDown;
+  Poll(0.1f, 1.0f);
+  EXPECT_NE(zGetPadState().m_uButtons & zUInt32(zPAD_BUTTON_DPAD_DOWN), 0u) << "the first pad is the one polled";
 }
 
 TEST_F(zInputPoll, StartOpensAtMostFourPadsControllersFirstAndStopClosesThemWithTheMotorsStopped) {
@@ -232,12 +233,12 @@ TEST_F(zInputPoll, StartOpensAtMostFourPadsControllersFirstAndStopClosesThemWith
   for (int i = 0; i < 3; ++i) m_pads.AddJoystick(0x054C, 0x05C4, "Wireless Controller");
   m_module.Start();
   ASSERT_EQ(m_module.GetPadCount(), 4u);
-  EXPECT_EQ(m_module.GetPad(0)->m_iDeviceIndex, 0);
-  EXPECT_EQ(m_module.GetPad(1)->m_iDeviceIndex, 1);
-  EXPECT_EQ(m_module.GetPad(2)->m_iKind, 0);
-  EXPECT_EQ(m_module.GetPad(2)->m_iDeviceIndex, 0);
-  EXPECT_EQ(m_module.GetPad(3)->m_iDeviceIndex, 1);
-  EXPECT_STREQ(m_module.GetPad(3)->GetDeviceName().GetText(), "Pad 1 Wireless Controller: Dual Shock 4 Wireless");
+  EXPECT_EQ(m_module.GetPadSlots()[0]->m_iDeviceIndex, 0);
+  EXPECT_EQ(m_module.GetPadSlots()[1]->m_iDeviceIndex, 1);
+  EXPECT_EQ(m_module.GetPadSlots()[2]->m_iKind, 0);
+  EXPECT_EQ(m_module.GetPadSlots()[2]->m_iDeviceIndex, 0);
+  EXPECT_EQ(m_module.GetPadSlots()[3]->m_iDeviceIndex, 1);
+  EXPECT_STREQ(m_module.GetPadSlots()[3]->GetDeviceName().GetText(), "Pad 1 Wireless Controller: Dual Shock 4 Wireless");
   EXPECT_TRUE(m_module.IsPolling());
   EXPECT_EQ(m_module.m_oPollUpdater.GetPriority(), zCInputModule::kPollPriority);
   EXPECT_EQ(m_module.m_oPollUpdater.GetList(), *zGetGlobalFrameUpdaters());
@@ -246,7 +247,6 @@ TEST_F(zInputPoll, StartOpensAtMostFourPadsControllersFirstAndStopClosesThemWith
   m_module.Stop();
   EXPECT_FALSE(m_module.IsPolling());
   EXPECT_EQ(m_module.GetPadCount(), 0u);
-  EXPECT_EQ(m_module.GetCurrentPad(), nullptr);
   EXPECT_EQ(m_pads.m_aSent, (std::vector<zCFakePadBackend::zSSent>{{0, 0, 0}, {1, 0, 0}}));
   EXPECT_EQ(m_pads.m_uCloses, 1u);
 }
@@ -275,7 +275,7 @@ TEST_F(zInputPoll, ThePadListTakesFourPadsAndRefusesAFifth) {
   const zSInputPadList pads = zGetInputPads();
   ASSERT_EQ(pads.m_uCount, 4u);
   for (zUInt32 i = 0; i < 4; ++i) {
-    EXPECT_EQ(pads.m_ppPads[i], m_module.GetPad(i));
+    EXPECT_EQ(pads.m_ppPads[i], m_module.GetPadSlots()[i]);
     EXPECT_FALSE(abDestroyed[i]);
   }
   m_module.Stop();
@@ -289,7 +289,7 @@ TEST_F(zInputPoll, AJoystickNameThatFillsItsWholeFieldIsCutThereAndNotReadBeyond
   std::memset(m_pads.m_aJoysticks[0].szRegKey, 'r', sizeof(m_pads.m_aJoysticks[0].szRegKey));
   m_module.Start();
   ASSERT_EQ(m_module.GetPadCount(), 1u);
-  EXPECT_EQ(std::string(m_module.GetPad(0)->GetDeviceName().GetText()), "Pad 0 " + std::string(32, 'n') + ": Generic");
+  EXPECT_EQ(std::string(m_module.GetPadSlots()[0]->GetDeviceName().GetText()), "Pad 0 " + std::string(32, 'n') + ": Generic");
 }
 
 TEST_F(zInputPoll, TheModuleIsAnEngineModuleNamedInputModule) {

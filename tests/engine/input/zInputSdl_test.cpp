@@ -40,9 +40,8 @@ TEST(zInputSdlPads, AVirtualJoystickWithAPlayStationIdUsesTheDualShock4ProfileAn
   zCInputModule& module = *zGetInputModule();
   ResetInput();
   module.Start();
-  zIInputPad* pPad = module.GetCurrentPad();
-  ASSERT_NE(pPad, nullptr);
-  EXPECT_EQ(module.GetPadCount(), 1u) << "a device is opened once";
+  ASSERT_EQ(module.GetPadCount(), 1u) << "a device is opened once";
+  zIInputPad* pPad = module.GetPadSlots()[0];
   EXPECT_EQ(pPad->m_iKind, 0) << "a joystick, not a game controller";
   EXPECT_STREQ(pPad->GetProfileName().GetText(), "Dual Shock 4 Wireless");
   EXPECT_STREQ(pPad->GetDeviceName().GetText(), "Pad 0 Virtual pad: Dual Shock 4 Wireless");

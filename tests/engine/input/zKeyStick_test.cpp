@@ -34,7 +34,7 @@ TEST_F(zKeyStickTest, KeysMakeAUnitStickOppositeKeysCancelAndWithoutKeysThePadSt
   };
   for (const auto& c : cases) {
     zCKeyStick stick;
-    stick.SetLeftStick(c.left);
+    stick.m_bLeftStick = c.left;
     Hold(c.keys);
     zFloat x = 9.0f, y = 9.0f;
     stick.Evaluate(x, y);
@@ -56,7 +56,7 @@ TEST_F(zKeyStickTest, AlternativeKeysCountAsTheirDirectionAndKeyZeroIsNeverDown)
 
 TEST(zKeyStickSave, ARightStickSavesBLeftStickFalseOneLevelDeeperAndLoadsBackRight) {
   zCKeyStick stick;
-  stick.SetLeftStick(false);
+  stick.m_bLeftStick = false;
   zCRecordingSerializer saver(true);
   ASSERT_TRUE(stick.Serialize(saver));
   EXPECT_EQ(saver.Lines(), (std::vector<std::string>{"\tbool bLeftStick=0"}));
@@ -74,7 +74,7 @@ TEST(zKeyStickSave, ARightStickSavesBLeftStickFalseOneLevelDeeperAndLoadsBackRig
 TEST(zKeyStickSave, ATruncatedOrWronglyTypedFormFailsWithAClearErrorAndKeepsTheStick) {
   for (const std::vector<std::string>& input : {std::vector<std::string>{}, {"2.5"}, {"yes"}, {""}}) {
     zCKeyStick stick;
-    stick.SetLeftStick(false);
+    stick.m_bLeftStick = false;
     zCRecordingSerializer loader(false);
     loader.Feed(input);
     ::testing::internal::CaptureStderr();

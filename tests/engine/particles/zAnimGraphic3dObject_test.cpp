@@ -103,9 +103,9 @@ TEST_F(AnimGraphicObjects, SkinBonesMapByTheirSkinIdsAndTheLastNameWins) {
   zCAnimGraphic3dObject object;
   object.AddGeometry(m_rGeometry);
   EXPECT_EQ(object.GetSkeleton(), &m_oSkeleton);
-  EXPECT_EQ(object.GetSkinningRadius(), 0.25f);
-  ASSERT_EQ(object.GetSkinMaps().GetCount(), 1u);
-  const zSSkinMap& map = object.GetSkinMaps()[0];
+  EXPECT_EQ(object.m_fSkinningRadius, 0.25f);
+  ASSERT_EQ(object.m_vSkinMaps.GetCount(), 1u);
+  const zSSkinMap& map = object.m_vSkinMaps[0];
   const zUInt32 none = zSSkinMap::kNone;
   EXPECT_EQ(std::vector<zUInt32>(map.m_vSkinToSkeleton.begin(), map.m_vSkinToSkeleton.end()),
             (std::vector<zUInt32>{1, none, 0, 1}));
@@ -117,7 +117,7 @@ TEST_F(AnimGraphicObjects, SkinBonesMapByTheirSkinIdsAndTheLastNameWins) {
 
   object.RemoveGeometry(m_rGeometry);
   EXPECT_EQ(object.GetSkeleton(), nullptr) << "no geometry left, no skeleton";
-  EXPECT_TRUE(object.GetSkinMaps().IsEmpty());
+  EXPECT_TRUE(object.m_vSkinMaps.IsEmpty());
 }
 
 TEST_F(AnimGraphicObjects, TheBoxComesFromTheBoneBounds) {
@@ -142,7 +142,7 @@ TEST_F(AnimGraphicObjects, TheBoxComesFromTheBoneBounds) {
     object->SetExternalBoneMatrices(&external);
     EXPECT_EQ(object->m_oBox, c.expected);
     m_oScene.m_oRoot.UpdateTransforms(false);
-    EXPECT_EQ(object->m_pNode->GetLocalBox(), c.expected);
+    EXPECT_EQ(object->m_pNode->m_oLocalBox, c.expected);
     delete object->m_pNode;
   }
 }

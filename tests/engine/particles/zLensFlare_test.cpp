@@ -130,7 +130,7 @@ TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLea
     group.AddFlares(layer, true);
     group.SyncWithItems(settings);
     ASSERT_EQ(group.m_vpRuntimes.GetCount(), 2u);
-    EXPECT_EQ(layer.GetBatchCount(), 2u) << "one batch per material";
+    EXPECT_EQ(layer.m_uBatchCount, 2u) << "one batch per material";
     auto* first = static_cast<zILensFlareRsRuntime*>(group.m_vpRuntimes[0]);
     EXPECT_NE(dynamic_cast<zCAdvancedLensFlareRuntime*>(first), nullptr);
     EXPECT_EQ(first->m_oEntry.m_pLayer, &layer);
@@ -145,12 +145,12 @@ TEST(zLensFlareGroup, RuntimesRebuiltFromASettingsGroupEnterTheGroupsLayerAndLea
     EXPECT_EQ(preset.m_fIntensity, 1.0f);
 
     zUnregisterFromRenderLayers(group);
-    EXPECT_EQ(layer.GetBatchCount(), 0u);
+    EXPECT_EQ(layer.m_uBatchCount, 0u);
     EXPECT_EQ(first->m_oEntry.m_pLayer, nullptr);
     group.AddFlares(layer, false);
-    EXPECT_EQ(layer.GetBatchCount(), 2u);
+    EXPECT_EQ(layer.m_uBatchCount, 2u);
   }
-  EXPECT_EQ(layer.GetBatchCount(), 0u) << "a group that goes takes its runtimes out of the layer";
+  EXPECT_EQ(layer.m_uBatchCount, 0u) << "a group that goes takes its runtimes out of the layer";
 }
 
 TEST(zLensFlareElement, OldRecordsStoreAHalfSizeVectorWhoseRatioIsWidthOverHeight) {
@@ -264,7 +264,7 @@ TEST(zHaloLensFlare, EveryCutFailsWithOneErrorLineAndLeavesTheHaloAsItWas) {
 }
 
 TEST_F(LensLayer, TwoFlaresOfOneMaterialAndTextureShareABatchAndOneDrawCall) {
-  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+  EXPECT_EQ(m_oLayer.m_uBatchCount, 1u);
   Render();
   EXPECT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{4u}));
   // Straight along its axis and straight ahead: the full half height, square in pixels.
@@ -276,14 +276,14 @@ TEST_F(LensLayer, TwoFlaresOfOneMaterialAndTextureShareABatchAndOneDrawCall) {
 TEST_F(LensLayer, ANewTextureMovesItsFlareToAnotherBatchAndLeavingEmptiesIt) {
   m_oSettingsB.m_oParam.m_rTexture.GetHandle() = &m_oTexture2;
   m_oRuntimeB.SyncSettings();
-  EXPECT_EQ(m_oLayer.GetBatchCount(), 2u);
+  EXPECT_EQ(m_oLayer.m_uBatchCount, 2u);
   EXPECT_NE(m_oRuntimeA.m_oEntry.m_pBatch, m_oRuntimeB.m_oEntry.m_pBatch);
   EXPECT_EQ(m_oLayer.m_pFirstBatch, m_oRuntimeB.m_oEntry.m_pBatch) << "a new batch goes to the head";
   Render();
   EXPECT_EQ(Triangles(m_oModule), (std::vector<zUInt32>{2u, 2u}));
 
   m_oLayer.RemoveFlare(m_oRuntimeB.m_oEntry);
-  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+  EXPECT_EQ(m_oLayer.m_uBatchCount, 1u);
   EXPECT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u);
   EXPECT_EQ(m_oRuntimeB.m_oEntry.m_pLayer, nullptr);
 }
@@ -352,7 +352,7 @@ TEST_F(LensLayer, TheAdvancedQuadFollowsTheIntensityTheAxisTheFarPlaneAndTheDisp
     m_oPlacement.m_fIntensity = c.intensity;
     m_oSettingsA.m_oParam.m_fDispersal = c.dispersal;
     m_oSettingsA.m_oParam.m_fIncidenceAngleMax = 3.1415926f;
-    m_oModule.ClearCalls();
+    m_oModule.m_aCalls.Clear();
     Render();
     if (!c.drawn) {
       EXPECT_TRUE(Triangles(m_oModule).empty());
@@ -402,7 +402,7 @@ TEST_F(LensLayer, AFlareExactlyOnTheEmissionLimitIsNotDrawnAndOneJustInsideIs) {
   for (const zFloat angle : {limit, limit - 0.01f}) {
     SCOPED_TRACE(angle);
     m_oPlacement.m_v3Axis = zCVec3(std::sin(angle), 0.0f, std::cos(angle));
-    m_oModule.ClearCalls();
+    m_oModule.m_aCalls.Clear();
     Render();
     EXPECT_EQ(Triangles(m_oModule).size(), angle == limit ? 0u : 1u);
   }
@@ -417,7 +417,7 @@ TEST_F(LensLayer, AnAngleLimitEditedBetweenFramesHoldsFromTheNextFrameOn) {
     for (const zFloat angle : {1.5707964f, 0.0f, 0.5f, 0.0f}) {
       SCOPED_TRACE(angle);
       *limit = angle;
-      m_oModule.ClearCalls();
+      m_oModule.m_aCalls.Clear();
       Render();
       EXPECT_EQ(Triangles(m_oModule).size(), angle == 0.0f ? 0u : 1u);
     }
@@ -439,7 +439,7 @@ TEST_F(LensLayer, AQuadThatOnlyTouchesTheScreenEdgeIsDrawn) {
   m_oPlacement.m_v3Position = zCVec3(1.0f, 0.0f, 0.0f);
   const auto render = [this](zFloat dispersal) {
     m_oSettingsA.m_oParam.m_fDispersal = dispersal;
-    m_oModule.ClearCalls();
+    m_oModule.m_aCalls.Clear();
     Render();
     return Triangles(m_oModule).size() == 1u;
   };
@@ -476,7 +476,7 @@ TEST_F(LensLayer, AnEmptiedBatchGoesToThePoolAndServesTheNextNewCombination) {
   m_oRuntimeA.SyncSettings();
   EXPECT_EQ(m_oRuntimeA.m_oEntry.m_pBatch, freed) << "the pooled node is taken again";
   EXPECT_EQ(m_oLayer.m_apFreeBatches.GetCount(), 1u) << "A's old batch, emptied, took its place";
-  EXPECT_EQ(m_oLayer.GetBatchCount(), 1u);
+  EXPECT_EQ(m_oLayer.m_uBatchCount, 1u);
 }
 
 // A scene depth with a surface at the near plane over the left half of the screen.
@@ -768,7 +768,7 @@ TEST(zLensLayerFrames, FlaresDrawnTogetherWriteTheBytesOfEachFlareDrawnAlone) {
     layer.AddFlare(false, runtimes[i].m_oEntry);
     if (i == 20) layer.AddFlare(false, halo.m_oEntry);
   }
-  ASSERT_EQ(layer.GetBatchCount(), 1u);
+  ASSERT_EQ(layer.m_uBatchCount, 1u);
   zSLensView lens = scene.Lens();
 
   // Twice: the second frame reads the limits' cosines kept from the first.
@@ -868,7 +868,7 @@ TEST(zLensLayerFrames, LongRunsAndRunsThatChangeBetweenFramesWriteTheBytesOfEach
     if (f.haloIn >= 0) layer.AddFlare(false, halos[f.haloIn].m_oEntry);
     if (f.haloOut >= 0) layer.RemoveFlare(halos[f.haloOut].m_oEntry);
     layer.Render(set, view);
-    ASSERT_EQ(layer.GetBatchCount(), 1u);
+    ASSERT_EQ(layer.m_uBatchCount, 1u);
     const zSLensFlareBatch& batch = *layer.m_pFirstBatch;
     zSTriangleMesh want;
     for (const zCLensFlareBatchMember* m = batch.m_pFirst; m; m = m->m_pNext) {
@@ -938,7 +938,7 @@ TEST(zLensLayerFrames, AnEntryMadeApartForAnAdvancedFlareIsDrawnAloneAmongTheRun
     entries.back()->m_hMaterial = runtimes[a.flare].m_oEntry.m_hMaterial;
     layer.AddFlare(false, *entries.back());
   }
-  ASSERT_EQ(layer.GetBatchCount(), 1u);
+  ASSERT_EQ(layer.m_uBatchCount, 1u);
   for (const auto& e : entries) EXPECT_EQ(e->GetRunKind(), nullptr);
   EXPECT_NE(runtimes[0].m_oEntry.GetRunKind(), nullptr);
 

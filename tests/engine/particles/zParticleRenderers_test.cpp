@@ -419,7 +419,7 @@ class TrailRenderer : public ParticleRenderers {
     m_oSettings.m_rMaterial.GetHandle().Release();
     ParticleRenderers::TearDown();
   }
-  zUInt HeadCount() const { return m_oRenderer.m_oTrails.GetHeads().GetCount(); }
+  zUInt HeadCount() const { return m_oRenderer.m_oTrails.m_apHeads.GetCount(); }
   zUInt TrailCount() { return m_oRenderer.m_oTrails.GetTank().m_apTrails.GetCount(); }
 
   zCMaterial m_oMaterial;
@@ -561,7 +561,7 @@ TEST_F(ParticleRenderers, AnEmptyTankHidesTheLightsAndSwitchingOffDestroysThem) 
   for (zC3dOmniLight* light : renderer.m_apLights) {
     ASSERT_NE(light, nullptr) << "hidden, still allocated";
     EXPECT_FALSE(light->IsVisible());
-    EXPECT_TRUE(light->IsDirty());
+    EXPECT_TRUE(light->m_bDirty);
   }
   EXPECT_EQ(m_pNode->GetChildCount(), 2u);
 

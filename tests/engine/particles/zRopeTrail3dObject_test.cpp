@@ -40,7 +40,7 @@ TEST(zCRopeTrail3dObject, AStretchedRopeMovesEachInteriorPointToTheMiddleOfItsMo
   const zCMeshBuffer& buffer = *object.GetMeshBuffer();
   EXPECT_EQ(buffer.m_uStreamMask, 29u);
   EXPECT_EQ(buffer.m_oTriMesh.GetNbTriangles(), 12u);
-  EXPECT_EQ(object.GetMeshBounds(), zCBox3(0.0f, -1.0f, 0.0f, 10.0f, 1.0f, 0.0f));
+  EXPECT_EQ(object.m_oMeshBounds, zCBox3(0.0f, -1.0f, 0.0f, 10.0f, 1.0f, 0.0f));
 
   // Moving the ends is enough for the next frame to follow.
   rope->m_v3Start = zCVec3(0.0f, 4.0f, 0.0f);
@@ -97,5 +97,5 @@ TEST(zCRopeTrail3dObject, ADestroyedRopeTakesItsTrailFromTheTank) {
   object.DestroyRope(first);
   ASSERT_EQ(object.GetTank().GetTrails().GetCount(), 1u);
   EXPECT_EQ(object.GetTank().GetTrails()[0], second->m_pTrail);
-  EXPECT_EQ(object.GetRopes().GetCount(), 1u);
+  EXPECT_EQ(object.m_apRopes.GetCount(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "common/reflection/zSerializer.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -50,8 +51,8 @@ void PrintTo(const zSSheetAnim& a, std::ostream* os) { *os << a.name << " " << a
 
 // A sheet made and destroyed by its manager, as the resource system makes them.
 struct zSPooledSheet {
-  zSPooledSheet() : m_pSheet(static_cast<zCSpriteSheet*>(zGetSpriteSheetManager().CreateResource())) {}
-  ~zSPooledSheet() { zGetSpriteSheetManager().DestroyResource(m_pSheet); }
+  zSPooledSheet() : m_pSheet(static_cast<zCSpriteSheet*>(zTestResourceManager<zCSpriteSheet>().CreateResource())) {}
+  ~zSPooledSheet() { zTestResourceManager<zCSpriteSheet>().DestroyResource(m_pSheet); }
   zCSpriteSheet* operator->() const { return m_pSheet; }
   zCSpriteSheet& operator*() const { return *m_pSheet; }
   zCSpriteSheet* m_pSheet;

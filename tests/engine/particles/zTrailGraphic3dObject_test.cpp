@@ -127,7 +127,7 @@ TEST(zCTrailGraphic3dObject, ADestroyedHeadsPointsAgeAndGoOneAFrameUntilTwoDeadO
   const zSTrail& trail = *head->m_pTrail;
   EXPECT_EQ(Times(trail), (std::vector<zFloat>{0.25f, 0.25f, 0.5f, 0.75f, 1.0f}));
   object.DestroyTrail(head);
-  EXPECT_TRUE(object.GetHeads().IsEmpty());
+  EXPECT_TRUE(object.m_apHeads.IsEmpty());
   ASSERT_EQ(object.GetTank().GetTrails().GetCount(), 1u) << "the trail stays and fades out";
   // The last push compares the head with the point before the last (20 away): it commits once more.
   EXPECT_EQ(Xs(trail), (std::vector<zFloat>{0.0f, 20.0f, 40.0f, 60.0f, 80.0f, 80.0f}));
@@ -234,7 +234,7 @@ TEST(zCTrailGraphic3dObject, TheUpdateDeclaresTheRibbonsStreamsAndAnObjectWithou
   EXPECT_EQ(buffer.m_uStreamMask, 29u);
   EXPECT_EQ(buffer.m_uDirtyStreams & 29u, 29u);
   EXPECT_EQ(buffer.m_oTriMesh.GetNbTriangles(), 4u);
-  EXPECT_EQ(object.GetMeshBounds(), head->m_pTrail->m_oBounds);
+  EXPECT_EQ(object.m_oMeshBounds, head->m_pTrail->m_oBounds);
 }
 
 TEST(zCTrailGraphic3dObject, ClearingFreesHeadsAndTrailsEmptiesBothBoxesAndTheNextUpdateDrawsNothing) {
@@ -247,13 +247,13 @@ TEST(zCTrailGraphic3dObject, ClearingFreesHeadsAndTrailsEmptiesBothBoxesAndTheNe
   RecordingLayer layer;
   object->SubmitTo(layer, node);
   ASSERT_EQ(layer.m_vItems.size(), 1u);
-  ASSERT_FALSE(object->GetMeshBounds() == zCBox3::Empty);
+  ASSERT_FALSE(object->m_oMeshBounds == zCBox3::Empty);
 
   object->Clear();
-  EXPECT_TRUE(object->GetHeads().IsEmpty());
+  EXPECT_TRUE(object->m_apHeads.IsEmpty());
   EXPECT_TRUE(object->GetTank().GetTrails().IsEmpty());
-  EXPECT_EQ(object->GetMeshBounds(), zCBox3::Empty);
-  EXPECT_EQ(object->GetWorldBounds(), zCBox3::Empty);
+  EXPECT_EQ(object->m_oMeshBounds, zCBox3::Empty);
+  EXPECT_EQ(object->m_oWorldBounds, zCBox3::Empty);
   object->Update(&kQuarter);
   layer.m_vItems.clear();
   object->SubmitTo(layer, node);
@@ -290,7 +290,7 @@ TEST(zCTrailGraphic3dObject, DrawingSubmitsOneItemBoxedInTheWorldOrNothingWithou
   EXPECT_EQ(item.m_pMeshBuffer, object->GetMeshBuffer());
   EXPECT_EQ(item.m_pMaterial, &material);
   EXPECT_EQ(item.m_oBox, zCBox3(0.0f, -1.0f, 5.0f, 20.0f, 1.0f, 5.0f));
-  EXPECT_EQ(object->GetWorldBounds(), item.m_oBox);
+  EXPECT_EQ(object->m_oWorldBounds, item.m_oBox);
   EXPECT_EQ(item.m_bCastsShadows, 0u) << "the material's mode 0 clears the flag";
   EXPECT_EQ(item.m_bReceivesShadows, 1u);
   object->GetMaterial().GetHandle().Release();

@@ -8,6 +8,7 @@
 #include "common/reflection/zRecordingSerializer.h"
 #include "engine/render/zNullRenderModule.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST(zCTrailTank, DamagedInputFailsTheLoadWithOneErrorLine) {
 }
 
 TEST(zCTrailTank, TheRenderModuleMakesAndFreesTheTanksDataThroughItsHooks) {
-  zCTrailTank* tank = static_cast<zCTrailTank*>(zGetTrailTankManager().CreateResource());
+  zCTrailTank* tank = static_cast<zCTrailTank*>(zTestResourceManager<zCTrailTank>().CreateResource());
   EXPECT_FALSE(tank->StartWatching()) << "no render module, no render data";
   EXPECT_TRUE(tank->StopWatching());
   {
@@ -220,7 +221,7 @@ TEST(zCTrailTank, TheRenderModuleMakesAndFreesTheTanksDataThroughItsHooks) {
     EXPECT_FALSE(tank->IsLoaded());
     EXPECT_FALSE(tank->IsWatching());
     tank->m_uWatching = 1;
-    zGetTrailTankManager().DestroyOne(tank);
+    zTestResourceManager<zCTrailTank>().DestroyOne(tank);
     EXPECT_EQ(Tanks(module, zRENDER_CALL_CREATE_TRAIL_TANK), std::vector<const void*>{tank});
     EXPECT_EQ(Tanks(module, zRENDER_CALL_RELEASE_TRAIL_TANK), std::vector<const void*>{tank}) << "every create has its release";
   }

@@ -99,7 +99,7 @@ TEST(z2dDrawContext, TheModulesTransformedPolylineDrawsItsSegmentsScaledAndMoved
   const zCVec2 points[] = {zCVec2(0, 0), zCVec2(1, 1)};
   module.DrawPolylineScaled(points, 2, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
   EXPECT_EQ(Recorded2dLines(module), (std::vector<zTLine2>{{10, 0, 12, 2, 1}}));
-  module.ClearCalls();
+  module.m_aCalls.Clear();
   module.DrawPolylineScaled(points, 1, 1.0f, k2dContextInk, zCVec2(2, 2), zCVec2(10, 0));
   EXPECT_TRUE(Recorded2dLines(module).empty());
 }

@@ -12,6 +12,7 @@
 #include "zTestGlWindow.h"
 #include "zTestFolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ class BloomChain : public ::testing::Test {
     m_view.m_pLayers->~zCRenderLayerSet();
     ::new (m_view.m_pLayers) zCRenderLayerSet();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();

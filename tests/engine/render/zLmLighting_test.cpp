@@ -234,9 +234,9 @@ TEST(zLmLighting, PagesHoldChartsAsRgba8Pixels) {
   const zCLmImage& image = *scene.m_apImages[0];
   EXPECT_EQ(image.m_iWidth, 1024);
   EXPECT_EQ(image.m_iHeight, 1024);
-  const zUInt8* lit = image.GetPixel(0, 0);
+  const zUInt8* lit = &image.m_aPixels[0];
   EXPECT_EQ(std::vector<int>(lit, lit + 4), (std::vector<int>{255, 127, 0, 255}));
-  const zUInt8* uncovered = image.GetPixel(1, 0);
+  const zUInt8* uncovered = &image.m_aPixels[4];  // the pixel right of it
   EXPECT_EQ(std::vector<int>(uncovered, uncovered + 4), (std::vector<int>{0, 0, 0, 0}));
 }
 

@@ -207,7 +207,7 @@ TEST_F(RenderPasses, TheStandardPassesTakeObjectsByAlphaModeAndDrawInPassOrder) 
   EXPECT_EQ(PassLog(m_module),
             (std::vector<std::string>{"view scene", "clear colour depth", "state blend 0", "draw 1.000000", "state blend 1",
                                       "draw 2.000000", "state blend 2", "draw 3.000000", "window"}));
-  m_module.ClearCalls();
+  m_module.m_aCalls.Clear();
   zRenderTopLayers(set, m_view);
   EXPECT_TRUE(Draws(m_module).empty()) << "a pass keeps its entries for one drawing only";
 }
@@ -349,7 +349,7 @@ TEST_F(RenderPasses, AnEmptyLayerOverKeptColourWithItsDepthUnreadAfterLeavesItsT
     if (c.item) {
       ASSERT_TRUE(front->SubmitObject(ItemAt(1.0f, &m_opaque), nullptr));
     }
-    m_module.ClearCalls();
+    m_module.m_aCalls.Clear();
     zRenderTopLayers(set, m_view);
     EXPECT_EQ(PassLog(m_module), c.log);
   }
@@ -562,7 +562,7 @@ TEST_F(RenderPasses, TheSceneBoundsViewIsDrawnAfterTheObjectsOnlyWhenTheSettings
   } cases[] = {{0, {"draw 1.000000", "window"}}, {1, {"draw 1.000000", "bounds", "window"}}};
   for (const auto& c : cases) {
     g_oRenderSettings.m_bShowSceneBounds = c.on;
-    module.ClearCalls();
+    module.m_aCalls.Clear();
     scene.m_uBoundsAt = ~0u;
     zRenderViewLayers(set, m_view);
     std::vector<std::string> tail;
@@ -640,7 +640,7 @@ TEST_F(RenderPasses, ABucketedPassSetsItsStateOnceAndDrawsEachBucketWholeInAscen
   EXPECT_EQ(pass.GetEntryCount(), 0u) << "the entries lived for one drawing";
   EXPECT_TRUE(pass.m_apBuckets.IsEmpty());
 
-  m_module.ClearCalls();
+  m_module.m_aCalls.Clear();
   pass.Render(context);
   EXPECT_TRUE(m_module.m_aCalls.IsEmpty());
 }
@@ -660,7 +660,7 @@ TEST_F(RenderPasses, WithTheSortFlagABucketDrawsFarthestFirstFromTheContextsCame
   for (const auto& c : cases) {
     pass.m_bSort = c.sort;
     for (int x : xs) pass.AddItem(ItemAt(zFloat(x), &m_opaque), nullptr);
-    m_module.ClearCalls();
+    m_module.m_aCalls.Clear();
     pass.Render(context);
     EXPECT_EQ(DrawnAt(m_module), c.drawn) << "sort flag " << int(c.sort);
   }

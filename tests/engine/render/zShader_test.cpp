@@ -64,7 +64,7 @@ class Shaders : public ::testing::Test {
     zTestFolder::Write(path, bytes);
   }
   zCShader* Fetch(zCResourceHandle& handle) {
-    zGetShader(handle, zCResourceRef("SH"_zl, "lit.px.zt"_zl, zCShader::GetStaticMetaClass()));
+    zGetResource(zCResourceRef("SH"_zl, "lit.px.zt"_zl, zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, handle);
     return zShaderOf(handle);
   }
   static std::vector<zUInt64> Keys(const zCShader& shader) {
@@ -145,7 +145,7 @@ TEST_F(Shaders, AFailingCompileWithAShadowStepsTheQualityDownAndWithoutOneIsNotR
     SCOPED_TRACE(c.what);
     zCResourceHandle handle;
     zCShader* shader = Fetch(handle);
-    m_module.ClearCalls();
+    m_module.m_aCalls.Clear();
     m_iMaxQuality = c.maxQuality;
     zCShaderVariant* variant = zShaderVariantOf(shader->GetVariant(c.key));
     std::vector<zUInt32> tries;
@@ -230,7 +230,7 @@ TEST_F(Shaders, ResettingTheVariantParamsGivesEveryParameterOfEveryVariantItsIni
 
 TEST_F(Shaders, AShaderWithoutAFileGetsAnUnbuiltVariantOfTheDefaultKey) {
   zCResourceHandle handle;
-  zGetShader(handle, zCResourceRef(">DYN"_zl, zEmptyViewA, zCShader::GetStaticMetaClass()));
+  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCShader::GetStaticMetaClass()), zGetShaderManager(), zRESOURCE_DEFAULT_FLAGS, handle);
   zCShader* shader = zShaderOf(handle);
   ASSERT_NE(shader, nullptr);
   ASSERT_TRUE(shader->IsDynamic());

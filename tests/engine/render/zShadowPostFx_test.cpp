@@ -238,7 +238,7 @@ TEST_F(ShadowsAndEffects, ShadowsOffKeepTheLayersPooledAndDrawNoMaps) {
   ASSERT_EQ(view->m_oPooledShadowLayers.GetCount(), 1u);
 
   g_oRenderSettings.m_bShadowsEnabled = 0;
-  m_module.ClearCalls();
+  m_module.m_aCalls.Clear();
   zResetLightLists(view->m_oLights);
   zSRenderLight* light = view->AddGatheredLight(CastingLight(zRENDER_LIGHT_SPOT));
   EXPECT_EQ(light->m_pShadowSlot, nullptr);
@@ -297,7 +297,7 @@ TEST_F(ShadowsAndEffects, ALayerAttachedWhileTheViewDrawsIsDrawnFromTheNextFrame
   EXPECT_EQ(view->m_oAttachedShadowLayers.GetCount(), 0u);
   EXPECT_EQ(view->m_oPooledShadowLayers.Begin(), requester);
 
-  m_module.ClearCalls();
+  m_module.m_aCalls.Clear();
   view->Update(m_view);
   EXPECT_EQ(view->m_oActiveShadowLayers.Begin(), attached) << "the update keeps it";
   view->Render(*m_set, m_view);

@@ -30,6 +30,13 @@ class zCTextureHolder : public zISerializable {
 
 namespace {
 
+// The shared missing-texture checker, as a fresh placeholder points at it.
+const zUInt8* SharedChecker() {
+  zCTexture placeholder;
+  placeholder.MakeDefault();
+  return placeholder.m_pLockedData;
+}
+
 void BuildRegistry() {
   static const zSMetaTypeAnnouncement kRows[] = {
       Z_META_ANNOUNCE(zISerializable), Z_META_ANNOUNCE(zCResourceRef), Z_META_ANNOUNCE(zIResource),
@@ -120,7 +127,7 @@ class Textures : public ::testing::Test {
     EXPECT_EQ(t.m_fInvWidth, 0.5f);
     EXPECT_EQ(t.m_fInvHeight, 0.5f);
     EXPECT_EQ(t.m_ePixelFormat, zTEXTURE_RGBA8);
-    EXPECT_EQ(t.m_pLockedData, zGetTextureChecker());
+    EXPECT_EQ(t.m_pLockedData, SharedChecker());
     EXPECT_FALSE(t.m_bOwnsLockedData);
   }
 
@@ -518,8 +525,8 @@ TEST(zCTexture, EditingThePlaceholderNeverWritesTheSharedChecker) {
   a.ConvertToGrey();
   a.FillColor(zCColor(0.0f, 0.0f, 0.0f, 0.0f));
   EXPECT_TRUE(a.m_bOwnsLockedData);
-  EXPECT_NE(a.m_pLockedData, zGetTextureChecker());
-  const zUInt8* checker = zGetTextureChecker();
+  const zUInt8* checker = SharedChecker();
+  EXPECT_NE(a.m_pLockedData, checker);
   EXPECT_EQ(checker[0], 170);
   EXPECT_EQ(checker[4], 255);
   EXPECT_EQ(PixelAt(a, 0, 0), 0xAA'00'00'00u) << "the copy started from the checker";

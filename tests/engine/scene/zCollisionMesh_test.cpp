@@ -23,7 +23,7 @@ void BuildMeshRegistry() {
       Z_META_ANNOUNCE(zCArchive),      Z_META_ANNOUNCE(zCCollisionMesh),
   };
   if (!zBuildTestRegistry(kRows)) return;
-  zAddResourceManagerAttribute(zGetCollisionMeshManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCCollisionMesh>());
 }
 
 const zCBox3 kHullBox(-1.0f, -2.0f, -3.0f, 4.0f, 5.0f, 6.0f);
@@ -189,17 +189,18 @@ TEST(zCCollisionMesh, TheModuleKeepsTheCollisionObjectFromPrepareUntilRelease) {
   zCCollisionMesh mesh;
   MakeTwoShapes(mesh);
   EXPECT_EQ(mesh.Prepare(), 0);
-  EXPECT_EQ(mesh.GetCollisionObject(), 0u);
-  EXPECT_EQ(mesh.Release(), 0);
 
   zCCountingModule module;
+  module.m_hReleased = 1;
   const zCTestHook physics(&zSetPhysicModule, &zGetPhysicModule, &module);
+  EXPECT_EQ(mesh.Release(), 7);
+  EXPECT_EQ(module.m_hReleased, 0u) << "a prepare without a module keeps no handle";
   EXPECT_EQ(mesh.Prepare(), 1);
   EXPECT_EQ(module.m_uShapesSeen, 2u);
-  EXPECT_EQ(mesh.GetCollisionObject(), 0x5eedu);
   EXPECT_EQ(mesh.Release(), 7);
   EXPECT_EQ(module.m_hReleased, 0x5eedu);
-  EXPECT_EQ(mesh.GetCollisionObject(), 0u);
+  mesh.Release();
+  EXPECT_EQ(module.m_hReleased, 0u) << "the handle is forgotten at its release";
 }
 
 class CollisionMeshFiles : public ::testing::Test {
@@ -219,7 +220,7 @@ class CollisionMeshFiles : public ::testing::Test {
   zCCollisionMesh* Fetch(const char* stream) {
     zScanArchiveFolders(zEmptyViewA);
     zGetResource(zCResourceRef("Art"_zl, zCStringView::FromSz(stream), zCCollisionMesh::GetStaticMetaClass()),
-                 zGetCollisionMeshManager(), zRESOURCE_NO_COOKED_COPY, m_hMesh);
+                 zTestResourceManager<zCCollisionMesh>(), zRESOURCE_NO_COOKED_COPY, m_hMesh);
     return static_cast<zCCollisionMesh*>(m_hMesh.Get());
   }
 
@@ -260,10 +261,10 @@ TEST_F(CollisionMeshFiles, ADamagedCookedCopyLeavesNoCubeBesideTheSourcesShapes)
   }
   zScanArchiveFolders(zEmptyViewA);
   const zCResourceRef ref("Art"_zl, "hull.zgeo"_zl, zCCollisionMesh::GetStaticMetaClass());
-  zGetResource(ref, zGetCollisionMeshManager(), 0, m_hMesh);
+  zGetResource(ref, zTestResourceManager<zCCollisionMesh>(), 0, m_hMesh);
   ASSERT_EQ(static_cast<zCCollisionMesh*>(m_hMesh.Get())->GetShapes().m_uCount, 2u);
   m_hMesh.Release();
-  zGetCollisionMeshManager().DestroyAll();
+  zTestResourceManager<zCCollisionMesh>().DestroyAll();
 
   int damaged = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "_Cooking")) {
@@ -273,7 +274,7 @@ TEST_F(CollisionMeshFiles, ADamagedCookedCopyLeavesNoCubeBesideTheSourcesShapes)
     ++damaged;
   }
   ASSERT_EQ(damaged, 1);
-  zGetResource(ref, zGetCollisionMeshManager(), 0, m_hMesh);
+  zGetResource(ref, zTestResourceManager<zCCollisionMesh>(), 0, m_hMesh);
   const zCCollisionShapeList& shapes = static_cast<zCCollisionMesh*>(m_hMesh.Get())->GetShapes();
   ASSERT_EQ(shapes.m_uCount, 2u);
   EXPECT_TRUE(SameBox(static_cast<const zCCollisionShapeBox*>(shapes.m_pFirst)->m_b3Box, kHullBox));

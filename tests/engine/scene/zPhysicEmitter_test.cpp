@@ -122,7 +122,7 @@ TEST_F(ObjectEmitter, TheNodeFollowsTheSpheresPositionStateAndEnableFlag) {
     node->UpdateTransforms(false);
     sphere->SetEnabled(step.enabled);
     EXPECT_EQ(node->IsVisible(), step.enabled);
-    EXPECT_EQ(node->IsDirty(), step.dirtied) << step.enabled;
+    EXPECT_EQ(node->m_bDirty, step.dirtied) << step.enabled;
   }
 
   node->UpdateTransforms(false);
@@ -131,7 +131,7 @@ TEST_F(ObjectEmitter, TheNodeFollowsTheSpheresPositionStateAndEnableFlag) {
   EXPECT_EQ(node->GetPosition().m_fX, 1.0f);
   EXPECT_EQ(node->GetPosition().m_fY, 2.0f);
   EXPECT_EQ(node->GetPosition().m_fZ, 3.0f);
-  EXPECT_TRUE(node->IsDirty());
+  EXPECT_TRUE(node->m_bDirty);
 
   // Taking another object's state leaves the node where the sphere is.
   zCDynamicSphere other;
@@ -214,7 +214,7 @@ TEST_F(EmitterInEngine, NewSpheresTakeTheEmittersTemplatesAndARetiredOneIsReused
   EXPECT_EQ(sphere->m_cImColor.m_fG, 0.5f);
   EXPECT_TRUE(sphere->m_oContactListener.IsBound());
   EXPECT_EQ(sphere->m_pEngine, &m_oEngine);
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 1u);
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 1u);
   EXPECT_EQ(sphere->GetPosition().m_fY, 2.0f);
   EXPECT_EQ(sphere->GetVelocity().m_fZ, 5.0f);
 
@@ -226,7 +226,7 @@ TEST_F(EmitterInEngine, NewSpheresTakeTheEmittersTemplatesAndARetiredOneIsReused
   EXPECT_FALSE(static_cast<zIDynamicObject*>(again)->IsFrozen());
   EXPECT_EQ(again->GetPosition().m_fX, -4.0f);
   EXPECT_EQ(again->GetVelocity().m_fX, 6.0f);
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 1u) << "no new registration";
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 1u) << "no new registration";
   EXPECT_EQ(m_oEmitter.m_vpPooledObjects.GetCount(), 0u);
 
   // The pool grows to the largest number alive at once, whatever m_uPoolSize says.
@@ -234,7 +234,7 @@ TEST_F(EmitterInEngine, NewSpheresTakeTheEmittersTemplatesAndARetiredOneIsReused
   m_oEmitter.m_fLifeDuration = 10.0f;
   for (int i = 0; i < 3; ++i) m_oEmitter.Emit(zCVec3(), zCVec3());
   EXPECT_EQ(m_oEmitter.m_vpLiveObjects.GetCount(), 4u);
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 4u);
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 4u);
 }
 
 TEST_F(EmitterInEngine, SpheresOfOneEmitterNeverCollideButThoseOfTwoEmittersDo) {
@@ -265,10 +265,10 @@ TEST_F(EmitterInEngine, ClearTakesEverySphereOutOfTheEngineAndEmptiesBothArrays)
   m_oEmitter.Recycle(retired);
   ASSERT_EQ(m_oEmitter.m_vpLiveObjects.GetCount(), 1u);
   ASSERT_EQ(m_oEmitter.m_vpPooledObjects.GetCount(), 1u);
-  ASSERT_EQ(m_oEngine.GetDynamicObjectCount(), 2u);
+  ASSERT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 2u);
 
   m_oEmitter.Clear();
-  EXPECT_EQ(m_oEngine.GetDynamicObjectCount(), 0u);
+  EXPECT_EQ(m_oEngine.m_vpDynamicObjects.GetCount(), 0u);
   EXPECT_EQ(m_oEmitter.m_vpLiveObjects.GetCount(), 0u);
   EXPECT_EQ(m_oEmitter.m_vpPooledObjects.GetCount(), 0u);
   EXPECT_EQ(m_oEmitter.m_pEngine, nullptr);
@@ -314,7 +314,7 @@ TEST_F(ObjectEmitter, EmittedSpheresHangUnderTheParentAndACopyNamesTheSameNode) 
 
   m_oEmitter.Clear();
   EXPECT_EQ(m_oParent.GetChildCount(), 0u);
-  EXPECT_EQ(engine.GetDynamicObjectCount(), 0u);
+  EXPECT_EQ(engine.m_vpDynamicObjects.GetCount(), 0u);
 }
 
 TEST_F(ObjectEmitter, AReusedSphereShowsTheMeshTheEmitterHoldsNow) {

@@ -124,9 +124,9 @@ TEST(zPhysicEngine, AddingGivesAnActiveProxyWithTheBoundsAndRemovingTakesItBack)
 
   engine.AddDynamicObject(&enabled);
   engine.AddDynamicObject(&disabled);
-  ASSERT_EQ(engine.GetDynamicObjectCount(), 2u);
-  EXPECT_EQ(engine.GetDynamicObject(0), &enabled);
-  EXPECT_EQ(engine.GetDynamicObject(1), &disabled);
+  ASSERT_EQ(engine.m_vpDynamicObjects.GetCount(), 2u);
+  EXPECT_EQ(engine.m_vpDynamicObjects[0], &enabled);
+  EXPECT_EQ(engine.m_vpDynamicObjects[1], &disabled);
   EXPECT_EQ(enabled.m_pEngine, &engine);
   EXPECT_FALSE(enabled.IsFrozen());
   EXPECT_EQ(enabled.m_fFreezeTimeLeft, 4.0f);
@@ -142,17 +142,17 @@ TEST(zPhysicEngine, AddingGivesAnActiveProxyWithTheBoundsAndRemovingTakesItBack)
   EXPECT_EQ(partition.m_vpLive[1]->m_iEnables, 0) << "a disabled object's proxy stays inactive";
 
   engine.RemoveDynamicObject(&enabled);
-  ASSERT_EQ(engine.GetDynamicObjectCount(), 1u);
-  EXPECT_EQ(engine.GetDynamicObject(0), &disabled);
+  ASSERT_EQ(engine.m_vpDynamicObjects.GetCount(), 1u);
+  EXPECT_EQ(engine.m_vpDynamicObjects[0], &disabled);
   EXPECT_EQ(partition.m_iDestroyed, 1);
   EXPECT_EQ(enabled.m_pProxy, nullptr);
   EXPECT_EQ(enabled.m_pEngine, nullptr);
 
   // An object that is not registered still loses its proxy and engine; the list stays.
   engine.RemoveDynamicObject(&enabled);
-  EXPECT_EQ(engine.GetDynamicObjectCount(), 1u);
+  EXPECT_EQ(engine.m_vpDynamicObjects.GetCount(), 1u);
   engine.RemoveDynamicObject(&disabled);
-  EXPECT_EQ(engine.GetDynamicObjectCount(), 0u);
+  EXPECT_EQ(engine.m_vpDynamicObjects.GetCount(), 0u);
   EXPECT_TRUE(partition.m_vpLive.empty());
 }
 
@@ -165,7 +165,7 @@ TEST(zPhysicEngine, WithoutAPartitionObjectsJoinAndLeaveWithoutAProxy) {
   sphere.SetEnabled(false);
   sphere.SetPosition(zCVec3(1.0f, 0.0f, 0.0f));
   engine.RemoveDynamicObject(&sphere);
-  EXPECT_EQ(engine.GetDynamicObjectCount(), 0u);
+  EXPECT_EQ(engine.m_vpDynamicObjects.GetCount(), 0u);
   EXPECT_EQ(sphere.m_pEngine, nullptr);
 }
 

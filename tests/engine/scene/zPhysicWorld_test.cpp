@@ -359,12 +359,11 @@ TEST(zPhysicEngine, TheEnableStackStopsTheBodiesButNotThePartition) {
   Body body(zCVec3(), 1.0f);
   body.m_v3Velocity = zCVec3(1.0f, 0.0f, 0.0f);
   engine.AddDynamicObject(&body);
-  engine.PushEnabled(false);
+  engine.m_abEnableStack.Append(0);
   engine.Update({0.5f, 0.0f});
   EXPECT_EQ(partition.m_iUpdates, 1);
   ExpectVec(body.GetPosition(), 0.0f, 0.0f, 0.0f);
-  engine.PopEnabled();
-  engine.PopEnabled();  // the first entry stays
+  engine.m_abEnableStack.RemoveAt(engine.m_abEnableStack.GetCount() - 1);
   engine.Update({0.5f, 0.0f});
   EXPECT_EQ(partition.m_iUpdates, 2);
   EXPECT_GT(body.GetPosition().m_fX, 0.0f);

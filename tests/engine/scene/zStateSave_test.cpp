@@ -120,9 +120,13 @@ TEST(StateStores, AnApplyObjectAppliesTheStatesOfTheStoreValueToItsTargets) {
   wall->m_bStateless = true;
   auto* apply = w.Add<zCMultiStateApplyGo>("Apply", 0);
   apply->m_oStore.SetTargetName("scene:Progress"_zl);
-  apply->AddTarget("lvl2:Door"_zl);
-  apply->AddTarget("lvl2:Wall"_zl);
-  apply->AddTarget("lvl2:Nobody"_zl);
+  for (const zCStringView name : {"lvl2:Door"_zl, "lvl2:Wall"_zl, "lvl2:Nobody"_zl}) {
+    // As the editor's list adds a target: owned by the apply object.
+    auto* target = zNewOwnedItem<zCStateApplyTarget>();
+    target->SetOwner(apply);
+    target->m_oTarget.SetTargetName(name);
+    apply->m_vpTargets.Append(target);
+  }
   apply->PrepareStates();
   ASSERT_EQ(apply->m_vpStates.GetCount(), 2u);
   for (zCStateApplyState* state : apply->m_vpStates) {
@@ -335,7 +339,7 @@ TEST(StateSave, ASavedGraphRoundTripsAndACutFileChangesNothing) {
   for (bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
     const std::string path = folder / (binary ? "save.bin" : "save.txt");
-    ASSERT_TRUE(w.save.SaveToFile(path.c_str(), binary));
+    ASSERT_TRUE(zWriteSaveFile(path.c_str(), &w.save, binary));
     const std::string bytes = zTestFolder::Read(path);
 
     zCStateSave loaded;
@@ -359,7 +363,7 @@ TEST(StateSave, ASavedGraphRoundTripsAndACutFileChangesNothing) {
       const zCTestHook failingRename(&zsys::SetBeforeRenameHook, [](const char* temp, const char*) { unlink(temp); });
       w.progress->m_uStateValue = 0;
       w.save.Save(nullptr);
-      EXPECT_FALSE(w.save.SaveToFile(path.c_str(), binary));
+      EXPECT_FALSE(zWriteSaveFile(path.c_str(), &w.save, binary));
     }
     EXPECT_EQ(zTestFolder::Read(path), bytes);
     w.progress->m_uStateValue = 1;

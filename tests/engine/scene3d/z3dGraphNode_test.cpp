@@ -69,15 +69,15 @@ TEST(z3dGraphNode, MovingOrShowingANodeMarksItForTheNextTransformUpdate) {
   root.SetPosition(zCVec3(1.0f, 0.0f, 0.0f));
   child->SetPosition(zCVec3(0.0f, 2.0f, 0.0f));
   root.UpdateTransforms(false);
-  EXPECT_FALSE(root.IsDirty());
-  EXPECT_FALSE(child->IsDirty());
+  EXPECT_FALSE(root.m_bDirty);
+  EXPECT_FALSE(child->m_bDirty);
   EXPECT_EQ(child->GetWorldMatrix().GetTranslation().m_fX, 1.0f);
   EXPECT_EQ(child->GetWorldMatrix().GetTranslation().m_fY, 2.0f);
 
   child->SetVisible(true);
-  EXPECT_FALSE(child->IsDirty()) << "the same visibility again changes nothing";
+  EXPECT_FALSE(child->m_bDirty) << "the same visibility again changes nothing";
   child->SetVisible(false);
-  EXPECT_TRUE(child->IsDirty());
+  EXPECT_TRUE(child->m_bDirty);
   EXPECT_FALSE(child->IsVisible());
 }
 
@@ -135,7 +135,7 @@ TEST(z3dGraphNode, AnUpdateCarriesTheObjectsBoxIntoTheWorldUpToTheRoot) {
     node->AddObject(new GraphNodeBoxObject(kGraphNodeUnitBox));
     graph.m_oRoot.UpdateTransforms(false);
     EXPECT_EQ(node->GetWorldBox(), c.expected);
-    EXPECT_TRUE(graph.m_oRoot.GetLocalBox().IsEmpty()) << "the root carries nothing";
+    EXPECT_TRUE(graph.m_oRoot.m_oLocalBox.IsEmpty()) << "the root carries nothing";
     EXPECT_EQ(graph.m_oRoot.GetWorldBox(), c.expected);
   }
 }
@@ -150,32 +150,32 @@ TEST(z3dGraphNode, TheLocalBoxFollowsTheObjectsAndTheirVisibility) {
   auto* hidden = new GraphNodeBoxObject(far);
   hidden->m_bVisible = false;
   node.AddObject(hidden);
-  EXPECT_TRUE(node.IsDirty());
-  EXPECT_EQ(node.GetLocalBox(), zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
+  EXPECT_TRUE(node.m_bDirty);
+  EXPECT_EQ(node.m_oLocalBox, zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
   node.ComputeObjectsBox();
-  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  EXPECT_EQ(node.m_oLocalBox, kGraphNodeUnitBox);
 
   // A visible object with nothing in its box adds nothing.
   node.AddObject(new GraphNodeBoxObject(zCBox3::Empty));
-  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  EXPECT_EQ(node.m_oLocalBox, kGraphNodeUnitBox);
 
   // Showing and hiding an attached object recomputes the box at once and asks for an update.
   node.UpdateTransforms(false);
   hidden->SetVisible(true);
-  EXPECT_TRUE(node.IsDirty());
-  EXPECT_EQ(node.GetLocalBox(), zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
+  EXPECT_TRUE(node.m_bDirty);
+  EXPECT_EQ(node.m_oLocalBox, zCBox3(-1.0f, -1.0f, -1.0f, 5.0f, 5.0f, 5.0f));
   node.UpdateTransforms(false);
   hidden->SetVisible(true);
-  EXPECT_FALSE(node.IsDirty()) << "the same visibility again changes nothing";
+  EXPECT_FALSE(node.m_bDirty) << "the same visibility again changes nothing";
   hidden->SetVisible(false);
-  EXPECT_TRUE(node.IsDirty());
-  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  EXPECT_TRUE(node.m_bDirty);
+  EXPECT_EQ(node.m_oLocalBox, kGraphNodeUnitBox);
 
   // Removing recomputes without the hidden ones.
   node.RemoveObject(hidden);
-  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  EXPECT_EQ(node.m_oLocalBox, kGraphNodeUnitBox);
   hidden->SetVisible(true);  // not attached: nothing to recompute
-  EXPECT_EQ(node.GetLocalBox(), kGraphNodeUnitBox);
+  EXPECT_EQ(node.m_oLocalBox, kGraphNodeUnitBox);
   delete hidden;
 }
 
@@ -214,11 +214,11 @@ TEST(z3dGraphNode, DestroyingANodeDestroysItsChildrenAndObjectsAndDirtiesItsPare
   (new GraphNodeSceneWatcher(&destroyed))->AttachTo(node);
   for (int i = 0; i < 3; ++i) node->AddObject(new GraphNodeBoxObject(kGraphNodeUnitBox, &destroyed));
   parent.UpdateTransforms(false);
-  ASSERT_FALSE(parent.IsDirty());
+  ASSERT_FALSE(parent.m_bDirty);
   delete node;
   EXPECT_EQ(destroyed, 5);
   EXPECT_EQ(parent.GetChildCount(), 0u);
-  EXPECT_TRUE(parent.IsDirty());
+  EXPECT_TRUE(parent.m_bDirty);
 }
 
 TEST(z3dGraphNode, NodesRefuseCopiesThroughTheirMetaClassesWithOneError) {
@@ -276,7 +276,7 @@ TEST(zCMatrix3dGraphNode, TheWorldMatrixIsTheParentsTimesTheLocalOne) {
   EXPECT_EQ(fine->GetWorldMatrix()[12], 1.0f / 8388608.0f);
 
   node->SetVisible(true);
-  EXPECT_FALSE(node->IsDirty()) << "the current visibility again leaves the node clean";
+  EXPECT_FALSE(node->m_bDirty) << "the current visibility again leaves the node clean";
 }
 
 TEST(zCMatrix3dGraphNode, TheFirstChildIsTheNewestAndNullWithoutOne) {

@@ -7,6 +7,7 @@
 #include "common/reflection/zObjectSerialization.h"
 #include "common/reflection/zValueHolder.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ void BuildRegistry() {
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetAnimationManager());
-  zAddResourceManagerAttribute(zGetAnimSetManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCAnimSet>());
 }
 
 zCStringView V(const char* text) { return zCStringView::FromSz(text); }
@@ -280,7 +281,7 @@ TEST(zCAnimDictionnary, TheEntriesFieldAssignsElementWiseAndTheSetPropertyMovesR
 TEST(zCAnimSet, FindAnimationComparesNamesExactlyAndAnswersTheFirst) {
   BuildRegistry();
   zCResourceHandle setHandle;
-  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCAnimSet::GetStaticMetaClass()), zGetAnimSetManager(), 0, setHandle);
+  zGetResource(zCResourceRef(">DYN"_zl, zEmptyViewA, zCAnimSet::GetStaticMetaClass()), zTestResourceManager<zCAnimSet>(), 0, setHandle);
   auto* set = static_cast<zCAnimSet*>(setHandle.Get());
   zCAnimSetEntry& run = set->AddEntry("Run"_zl);
   set->AddEntry("Run"_zl);
@@ -321,8 +322,8 @@ TEST(zCAnimSet, AnEntryWhoseAnimationFailsFailsTheLoadAndTheSetKeepsWhatItHeldBe
   BuildRegistry();
   zCResourceHandle sourceHandle, targetHandle;
   const zCResourceRef dynamicSet(">DYN"_zl, zEmptyViewA, zCAnimSet::GetStaticMetaClass());
-  zGetResource(dynamicSet, zGetAnimSetManager(), 0, sourceHandle);
-  zGetResource(dynamicSet, zGetAnimSetManager(), 0, targetHandle);
+  zGetResource(dynamicSet, zTestResourceManager<zCAnimSet>(), 0, sourceHandle);
+  zGetResource(dynamicSet, zTestResourceManager<zCAnimSet>(), 0, targetHandle);
   auto* source = static_cast<zCAnimSet*>(sourceHandle.Peek());
   auto* target = static_cast<zCAnimSet*>(targetHandle.Peek());
   ASSERT_TRUE(source && target);

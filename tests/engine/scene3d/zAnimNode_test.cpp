@@ -59,7 +59,8 @@ struct NodeEvents {
     static_cast<NodeEvents*>(context)->events.push_back({animation, time, -1});
   }
   void Listen(zCAnimBlendNode& node) {
-    node.SetEndCallback(this, &OnEnd);
+    node.m_pEndContext = this;
+    node.m_pfnEnd = &OnEnd;
     node.SetMarkerCallback(this, &OnMarker);
   }
 };

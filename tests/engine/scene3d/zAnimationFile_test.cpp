@@ -29,7 +29,7 @@ void BuildAnimationFileRegistry() {
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(zGetAnimationManager());
-  zAddResourceManagerAttribute(zGetAnimSetManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCAnimSet>());
 }
 
 zSBonePose AnimFileKey(zFloat x, zFloat y, zFloat z, const zCQuaternion& rotation = zCQuaternion::Identity) {

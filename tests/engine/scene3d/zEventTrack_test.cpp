@@ -99,7 +99,7 @@ TEST(zEventTrack, CopiesOwnKeysOfTheirOwn) {
   zCEventTrack copy(*first);
   zCEventTrack assigned;
   assigned = *first;
-  first->DuplicateKey(0);
+  first->AddKey(NewKey<zCTestFloatKey>(3.0f));
   EXPECT_EQ(first->GetKeyCount(), 3u);
   delete first;
 

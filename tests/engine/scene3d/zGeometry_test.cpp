@@ -182,10 +182,10 @@ TEST_F(Geometries, ASavedGeometryLoadsWithItsLocatorsMeshesSkeletonAndBox) {
   zCGeometry loaded;
   std::string errors;
   ASSERT_TRUE(Load(loaded, Save(source), errors)) << errors;
-  ASSERT_EQ(loaded.GetLocatorCount(), 2u);
-  EXPECT_TRUE(loaded.GetLocator(1).m_sName.Equals("firing1"_zl));
-  EXPECT_TRUE(loaded.GetLocator(1).m_sParentName.Equals("hull"_zl));
-  EXPECT_EQ(loaded.GetLocator(0).m_m4Transform.GetTranslation(), zCVec3(2.0f, 0.0f, 0.0f));
+  ASSERT_EQ(loaded.m_vLocators.GetCount(), 2u);
+  EXPECT_TRUE(loaded.m_vLocators[1].m_sName.Equals("firing1"_zl));
+  EXPECT_TRUE(loaded.m_vLocators[1].m_sParentName.Equals("hull"_zl));
+  EXPECT_EQ(loaded.m_vLocators[0].m_m4Transform.GetTranslation(), zCVec3(2.0f, 0.0f, 0.0f));
   ASSERT_EQ(loaded.GetMeshCount(), 2u);
   EXPECT_TRUE(zMeshOf(loaded.GetMesh(1))->m_sOriginalName.Equals("wing"_zl));
   EXPECT_EQ(zMeshOf(loaded.GetMesh(1))->m_uLoaded, 0u) << "read, not yet prepared";
@@ -277,7 +277,7 @@ TEST_F(Geometries, DamagedFilesAreRefusedWithOneErrorLineAndLeaveNothingBehind) 
     EXPECT_EQ(ErrorLines(errors), 1) << errors;
     EXPECT_NE(errors.find("ship.zgeo"), std::string::npos) << errors;
     EXPECT_EQ(geometry.GetMeshCount(), 0u);
-    EXPECT_EQ(geometry.GetLocatorCount(), 0u);
+    EXPECT_EQ(geometry.m_vLocators.GetCount(), 0u);
     EXPECT_TRUE(geometry.GetSkeleton().IsEmpty());
     EXPECT_EQ(geometry.GetBox(), zCBox3(1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f));
     EXPECT_EQ(zGetMeshManager().GetDynamic().GetCount(), meshesBefore) << "no half-read mesh stays";
@@ -399,7 +399,7 @@ TEST_F(GraphicObjects, TheBoxFollowsTheGeometriesAndReachesTheNode) {
   node.AddObject(object);
   node.ComputeObjectsBox();
   EXPECT_TRUE(object->m_oBox.IsEmpty());
-  EXPECT_TRUE(node.GetLocalBox().IsEmpty()) << "no geometry: the node's box does not grow";
+  EXPECT_TRUE(node.m_oLocalBox.IsEmpty()) << "no geometry: the node's box does not grow";
 
   // A geometry without a box leaves the all-zero box, which the next one replaces whole.
   object->AddGeometry(unset);
@@ -408,8 +408,8 @@ TEST_F(GraphicObjects, TheBoxFollowsTheGeometriesAndReachesTheNode) {
   EXPECT_EQ(object->m_oBox, a);
   object->AddGeometry(geoB);
   EXPECT_EQ(object->m_oBox, ab);
-  EXPECT_EQ(node.GetLocalBox(), ab);
-  EXPECT_TRUE(node.IsDirty());
+  EXPECT_EQ(node.m_oLocalBox, ab);
+  EXPECT_TRUE(node.m_bDirty);
 
   // The same geometry twice is held twice; removing it once lets the first go.
   object->AddGeometry(geoA);
@@ -428,7 +428,7 @@ TEST_F(GraphicObjects, TheBoxFollowsTheGeometriesAndReachesTheNode) {
   object->RemoveGeometry(stranger);
   EXPECT_EQ(object->GetGeometryCount(), 2u);
   EXPECT_EQ(object->m_oBox, ab);
-  EXPECT_EQ(node.GetLocalBox(), ab);
+  EXPECT_EQ(node.m_oLocalBox, ab);
 
   node.RemoveObject(object);
   delete object;

@@ -146,7 +146,7 @@ TEST(zSceneGraph, AttachingGivesTheSubtreeTheSceneAndDetachingTakesItAway) {
   EXPECT_EQ(child->GetScene(), &graph);
   top.Detach(&graph.m_oRoot);
   EXPECT_EQ(child->GetScene(), nullptr);
-  EXPECT_TRUE(graph.m_oRoot.IsDirty());
+  EXPECT_TRUE(graph.m_oRoot.m_bDirty);
 }
 
 namespace {

@@ -81,12 +81,12 @@ void ExpectNear(const zCVec3& a, const zCVec3& b) {
 TEST(zCSkeleton, ParentsComeFirstAndSiblingsBeforeTheirChildren) {
   zCSkeleton skeleton;
   FillSkeleton(skeleton, {{"A", -1, {}}, {"B", 0, {}}, {"C", -1, {}}, {"D", 1, {}}});
-  const zCTArray<zUInt32>& order = skeleton.GetEvaluationOrder();
+  const zCTArray<zUInt32>& order = skeleton.m_vOrder;
   EXPECT_EQ(std::vector<zUInt32>(order.begin(), order.end()), (std::vector<zUInt32>{0, 2, 1, 3}));
   // Depth first over runs of siblings: X's child Y comes before Z, the child of the second root.
   zCSkeleton deeper;
   FillSkeleton(deeper, {{"R1", -1, {}}, {"R2", -1, {}}, {"X", 0, {}}, {"Z", 1, {}}, {"Y", 2, {}}});
-  const zCTArray<zUInt32>& o = deeper.GetEvaluationOrder();
+  const zCTArray<zUInt32>& o = deeper.m_vOrder;
   EXPECT_EQ(std::vector<zUInt32>(o.begin(), o.end()), (std::vector<zUInt32>{0, 1, 2, 4, 3}));
 
   EXPECT_EQ(skeleton.FindBoneIndex("C"_zl), 2);
@@ -114,7 +114,7 @@ TEST(zCSkeleton, RebuildRefusesParentsOutOfRangeAndCycles) {
     zCSkeleton skeleton;
     for (zInt32 parent : c.parents) skeleton.AddBone("b"_zl).m_uParentId = zUInt32(parent);
     EXPECT_EQ(skeleton.Rebuild(), c.ok);
-    EXPECT_EQ(skeleton.GetEvaluationOrder().GetCount(), c.ok ? c.parents.size() : 0u);
+    EXPECT_EQ(skeleton.m_vOrder.GetCount(), c.ok ? c.parents.size() : 0u);
   }
 }
 
@@ -206,8 +206,8 @@ TEST(zCSkeleton, SavedBonesLoadBackWithTheirOrder) {
     EXPECT_EQ(a.m_uParentId, b.m_uParentId);
     EXPECT_EQ(b.m_pSkeleton, &loaded);
   }
-  EXPECT_EQ(loaded.GetEvaluationOrder().GetCount(), 2u);
-  EXPECT_EQ(loaded.GetBindBox(), zCBox3(0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(loaded.m_vOrder.GetCount(), 2u);
+  EXPECT_EQ(loaded.m_oBindBox, zCBox3(0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f));
 
   // A file from before the box was stored gets it from the bones: the older writer stored minor 0
   // and no box (the six floats taken out of a save).
@@ -222,10 +222,10 @@ TEST(zCSkeleton, SavedBonesLoadBackWithTheirOrder) {
   old.erase(box, 6 * sizeof(zFloat));
   zCSkeleton fromOld;
   ASSERT_TRUE(LoadSkeletonCache(fromOld, old, errors)) << errors;
-  EXPECT_EQ(fromOld.GetBindBox(), zCBox3(0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(fromOld.m_oBindBox, zCBox3(0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f));
   zCSkeleton fromNew;
   ASSERT_TRUE(LoadSkeletonCache(fromNew, SaveSkeletonCache(source), errors));
-  EXPECT_EQ(fromNew.GetBindBox(), source.m_oBindBox) << "a stored box is kept";
+  EXPECT_EQ(fromNew.m_oBindBox, source.m_oBindBox) << "a stored box is kept";
 }
 
 TEST(zCSkeleton, DamagedFilesAreRefusedWithOneErrorLine) {
@@ -276,6 +276,6 @@ TEST(zCSkeleton, AChainOfAHundredThousandBonesLoadsAndEvaluates) {
   zCSkeleton loaded;
   std::string errors;
   ASSERT_TRUE(LoadSkeletonCache(loaded, SaveSkeletonCache(chain), errors)) << errors;
-  ASSERT_EQ(loaded.GetEvaluationOrder().GetCount(), kCount);
-  EXPECT_EQ(loaded.GetEvaluationOrder()[kCount - 1], kCount - 1);
+  ASSERT_EQ(loaded.m_vOrder.GetCount(), kCount);
+  EXPECT_EQ(loaded.m_vOrder[kCount - 1], kCount - 1);
 }

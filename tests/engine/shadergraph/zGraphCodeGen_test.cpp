@@ -3,7 +3,6 @@
 #include "zGraphTestData.h"
 #include "zTestFolder.h"
 #include "zTestResources.h"
-#include "zTestSaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,7 @@ struct zSFloatGraph {
   }
   std::string Body() {
     zCCodeGenContext context;
-    EXPECT_TRUE(graph.GenerateBody(context)) << zTestStr(context.GetRefusal());
+    EXPECT_TRUE(graph.GenerateBody(context)) << zTestStr(context.m_sRefusal);
     return Code(context);
   }
 };
@@ -147,7 +146,7 @@ TEST(zGraphCodeGen, ACycleAmongTheReachedNodesIsRefusedNamingANodeOfIt) {
   Wire(g.graph, b->GetOutput(0), c->GetInput(0));
   zCCodeGenContext context;
   EXPECT_FALSE(g.graph.GenerateCode(context));
-  const std::string why = zTestStr(context.GetRefusal());
+  const std::string why = zTestStr(context.m_sRefusal);
   EXPECT_TRUE(why.find("\"B\"") != std::string::npos || why.find("\"C\"") != std::string::npos) << why;
   // A node feeding itself is a cycle too.
   zSFloatGraph self;
@@ -253,58 +252,6 @@ TEST_F(zMaterialTemplate, AMissingTemplateLeavesTheVersionLineAlone) {
   EXPECT_EQ(Code(context), "#define GENERATOR_VERSION 1\n");
 }
 
-TEST(zGraphCodeGen, TheConnectionRuleWidensOnlyFloatsAndKeepsTexturesApart) {
-  BuildCodeGenRegistry();
-  zCShaderGraphNodeExtBase all;  // texture, texture, float2, float2 in; float4 out
-  zCShaderGraphNodeSinFloat f;   // float in and out
-  zCShaderGraphNodeFloat3_XYZ v3;
-  const zI2dGraphPlug& texture = *all.GetInput(0);
-  const zI2dGraphPlug& float2 = *all.GetInput(2);
-  const zI2dGraphPlug& float4 = *all.GetOutput(0);
-  const zI2dGraphPlug& float1 = *f.GetOutput(0);
-  const zI2dGraphPlug& float3 = *v3.GetInput(0);
-  struct Case {
-    const zI2dGraphPlug* from;
-    const zI2dGraphPlug* to;
-    bool allowed;
-  } cases[] = {
-      {&float1, &float1, true},   {&float1, &float2, true},  {&float1, &float3, true},  {&float1, &float4, true},
-      {&float2, &float2, true},   {&float2, &float4, false}, {&float4, &float1, false}, {&float3, &float2, false},
-      {&texture, &texture, true}, {&texture, &float4, false}, {&float1, &texture, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(zCanConnectShaderPlugs(*c.from, *c.to), c.allowed)
-        << zTestStr(c.from->GetTypeName()) << " -> " << zTestStr(c.to->GetTypeName());
-  }
-}
-
-TEST(zGraphCodeGen, WritingTheProgramReplacesTheFileWholeOrNotAtAll) {
-  BuildCodeGenRegistry();
-  zTestFolder folder;
-  const std::string path = folder / "PostFx.cg.px";
-  zCPostFxGraph graph;
-  ASSERT_TRUE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str())));
-  zCCodeGenContext context;
-  ASSERT_TRUE(graph.GenerateCode(context));
-  EXPECT_EQ(zTestFolder::Read(path), Code(context));
-  zTestFolder::Write(path, "old");
-  for (zETestSaveFault fault : kTestSaveFaults) {
-    zCTestSaveFault failing(fault);
-    EXPECT_FALSE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str()))) << zTestSaveFaultName(fault);
-    EXPECT_EQ(zTestFolder::Read(path), "old") << zTestSaveFaultName(fault);
-  }
-  // A name from a saved graph may not lead out of the folder; a cycle writes nothing either.
-  graph.m_sName = "../PostFx"_zl;
-  EXPECT_FALSE(zWriteGraphPixelProgram(graph, zCStringView::FromSz(folder.Path().c_str())));
-  zSFloatGraph cyclic;
-  auto* n = Add<zCShaderGraphNodeFloatConstant>(cyclic.graph, "N");
-  cyclic.graph.AddConnector(n->GetOutput(0), cyclic.graph.GetOutput(0));
-  cyclic.graph.AddConnector(n->GetOutput(0), n->GetInput(0));
-  EXPECT_FALSE(zWriteGraphPixelProgram(cyclic.graph, zCStringView::FromSz(folder.Path().c_str())));
-  EXPECT_FALSE(std::filesystem::exists(folder / "G.cg.px"));
-  EXPECT_EQ(zTestFolder::Read(path), "old");
-}
-
 TEST(zGraphCodeGen, InLargerGraphsEveryNodeIsCalledAfterAllItsSources) {
   BuildCodeGenRegistry();
   // Graphs of 24 adders, each input fed by a node made later (or left open), listed in a mixed
@@ -330,7 +277,7 @@ TEST(zGraphCodeGen, InLargerGraphsEveryNodeIsCalledAfterAllItsSources) {
     }
     g.graph.AddConnector(made[0]->GetOutput(0), g.graph.GetOutput(0));
     zCCodeGenContext context;
-    ASSERT_TRUE(g.graph.GenerateBody(context)) << zTestStr(context.GetRefusal());
+    ASSERT_TRUE(g.graph.GenerateBody(context)) << zTestStr(context.m_sRefusal);
     const std::string code = Code(context);
     const auto callAt = [&](const zI2dGraphNode* node) {
       return code.find("\n" + zTestStr(context.GetNodeName(node)) + "(");

@@ -39,7 +39,7 @@ void WireToColour(zCPostFxGraph& graph, zI2dGraphNode& node) {
 
 std::string Generate(zC2dGraph& graph) {
   zCCodeGenContext context;
-  EXPECT_TRUE(graph.GenerateCode(context)) << zTestStr(context.GetRefusal());
+  EXPECT_TRUE(graph.GenerateCode(context)) << zTestStr(context.m_sRefusal);
   return zTestStr(context.GetCode());
 }
 

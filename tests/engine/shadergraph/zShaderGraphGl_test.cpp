@@ -14,6 +14,7 @@
 #include "zGraphTestData.h"
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ class zShaderGraphGl : public ::testing::Test {
     m_view.m_pLayers->~zCRenderLayerSet();
     ::new (m_view.m_pLayers) zCRenderLayerSet();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();
@@ -78,7 +79,7 @@ class zShaderGraphGl : public ::testing::Test {
   // the Cg module pairs it with the default vertex program.
   void WriteShader(zC2dGraph& graph, const std::string& name) {
     zCCodeGenContext context;
-    ASSERT_TRUE(graph.GenerateCode(context)) << zTestStr(context.GetRefusal());
+    ASSERT_TRUE(graph.GenerateCode(context)) << zTestStr(context.m_sRefusal);
     zTestFolder::Write((m_shaders / (name + ".cg.px")).string(), zTestStr(context.GetCode()));
     zScanArchiveFolders(zEmptyViewA);
   }

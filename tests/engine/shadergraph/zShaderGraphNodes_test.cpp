@@ -21,7 +21,7 @@ std::unique_ptr<zI2dGraphNode, void (*)(zI2dGraphNode*)> NewNode(const char* kin
 
 std::string Body(zI2dGraphNode& node) {
   zCCodeGenContext context;
-  EXPECT_TRUE(node.GenerateBody(context)) << zTestStr(context.GetRefusal());
+  EXPECT_TRUE(node.GenerateBody(context)) << zTestStr(context.m_sRefusal);
   return zTestStr(context.GetCode());
 }
 
@@ -109,7 +109,7 @@ TEST(zShaderGraphNodes, ALoadedNodeWithFewerPlugsThanItsClassEmitsNothingAndIsRe
     zCCodeGenContext context;
     EXPECT_FALSE(node->GenerateBody(context)) << kind;
     EXPECT_EQ(zTestStr(context.GetCode()), "") << kind;
-    EXPECT_NE(zTestStr(context.GetRefusal()).find(kind), std::string::npos) << zTestStr(context.GetRefusal());
+    EXPECT_NE(zTestStr(context.m_sRefusal).find(kind), std::string::npos) << zTestStr(context.m_sRefusal);
   }
 }
 

@@ -46,7 +46,7 @@ class ShaderSources : public ::testing::Test {
   }
 
   // Writes the source into the archive's own folder and runs on it as the shader loaders do: the
-  // full path, the archive's include folders. The same bytes run from memory must give the same.
+  // full path, the archive's include folders.
   zSResult Run(const std::string& source, std::vector<const char*> options = {}, bool evaluate = true) {
     Write("shaders/case.gl.px", source);
     options.push_back(nullptr);
@@ -56,13 +56,6 @@ class ShaderSources : public ::testing::Test {
     result.m_bOk = m_oPreprocessor.Run(m_aFolders, V(path), output, options.data(), evaluate);
     result.m_sOutput = Text(output);
     result.m_sLog = Text(m_oContext.m_sLog);
-
-    zCString fromMemory;
-    const bool ok = m_oPreprocessor.RunOnText(m_aFolders, source.data(), zUInt32(source.size()), fromMemory,
-                                              options.data(), evaluate);
-    EXPECT_EQ(ok, result.m_bOk) << source;
-    EXPECT_EQ(Text(fromMemory), result.m_sOutput) << source;
-    EXPECT_EQ(Text(m_oContext.m_sLog), result.m_sLog) << source;
     return result;
   }
 

@@ -60,18 +60,30 @@ T* z2dTestNew(const char* identifier = "", zC2dElementDesc* parent = nullptr) {
   return desc;
 }
 
+void z2dTestDelete(zC2dElementDesc* p) {
+  if (p) zDeleteInstance(*p->GetMetaClass(), p);
+}
+
 struct z2dTestTreeDeleter {
-  void operator()(zC2dElementDesc* p) const { zDelete2dElementDesc(p); }
+  void operator()(zC2dElementDesc* p) const { z2dTestDelete(p); }
 };
 using z2dTestTree = std::unique_ptr<zC2dElementDesc, z2dTestTreeDeleter>;
 
 std::string z2dTestSave(zC2dElementDesc* root) {
   zCString text;
-  EXPECT_TRUE(zSave2dElementTree(root, text));
+  EXPECT_TRUE(zSaveSingleObjectToText(root, text));
   return std::string(text.GetText(), text.GetLength());
 }
 
-zC2dElementDesc* z2dTestLoad(const std::string& text) { return zLoad2dElementTree(text.data(), text.size()); }
+// A tree from the text object format: null, with nothing left behind, for anything but one
+// description.
+zC2dElementDesc* z2dTestLoad(const std::string& text) {
+  zISerializable* object = nullptr;
+  if (!zLoadSingleObjectFromText(zCStringView(text.data(), zUInt32(text.size())), object) || !object) return nullptr;
+  if (object->GetMetaClass()->IsKindOf(zC2dElementDesc::GetStaticMetaClass())) return static_cast<zC2dElementDesc*>(object);
+  zDeleteInstance(*object->GetMetaClass(), object);
+  return nullptr;
+}
 
 class z2dElementDescTest : public ::testing::Test {
  protected:
@@ -284,7 +296,7 @@ TEST_F(z2dElementDescTest, DamagedTreesFailWithoutLeavingAnythingBehind) {
   // Every cut of a valid file.
   for (size_t n = 0; n < text.size(); ++n) {
     zC2dElementDesc* loaded = z2dTestLoad(text.substr(0, n));
-    zDelete2dElementDesc(loaded);
+    z2dTestDelete(loaded);
     EXPECT_EQ(zCTestCountedDesc::s_iLive, 0) << "cut at " << n;
   }
 
@@ -332,7 +344,7 @@ TEST_F(z2dElementDescTest, EveryCutOfANestedTreeIsToldInOneLine) {
     testing::internal::CaptureStderr();
     zC2dElementDesc* loaded = z2dTestLoad(text.substr(0, cut));
     const std::string errors = testing::internal::GetCapturedStderr();
-    zDelete2dElementDesc(loaded);
+    z2dTestDelete(loaded);
     ASSERT_EQ(loaded, nullptr) << cut;
     const bool inRecord =
         std::any_of(bodies.begin(), bodies.end(), [cut](auto body) { return cut > body.first && cut < body.second; });
@@ -368,43 +380,6 @@ TEST_F(z2dElementDescTest, AChildThatIsNoDescriptionFailsTheLoad) {
   EXPECT_EQ(z2dTestLoad(text), nullptr) << text;
 }
 
-TEST_F(z2dElementDescTest, TheFuzzSeedsLoad) {
-  for (const char* name : {"checkbox", "rotated"}) {
-    const std::string path = std::string(ZTEST_SOURCE_DIR) + "/fuzz/corpus/2d_element_tree/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_TRUE(file) << path;
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file)) != 0;) text.append(buffer, n);
-    std::fclose(file);
-    z2dTestTree loaded(z2dTestLoad(text));
-    ASSERT_TRUE(loaded) << name;
-    EXPECT_FALSE(loaded->m_apChildren.IsEmpty()) << name;
-  }
-}
-
-TEST_F(z2dElementDescTest, ATreeDeeperThanTheBoundIsRefusedWithoutExhaustingTheStack) {
-  auto chain = [](int depth) {
-    zC2dElementDesc* root = z2dTestNew<zCTestCountedDesc>("0");
-    zC2dElementDesc* p = root;
-    for (int i = 1; i < depth; ++i) p = z2dTestNew<zCTestCountedDesc>("", p);
-    return z2dTestTree(root);
-  };
-  {
-    z2dTestTree edge = chain(int(z2D_ELEMENT_MAX_DEPTH));
-    z2dTestTree loaded(z2dTestLoad(z2dTestSave(edge.get())));
-    EXPECT_TRUE(loaded) << "a tree exactly at the bound loads";
-  }
-  {
-    z2dTestTree over = chain(int(z2D_ELEMENT_MAX_DEPTH) + 1);
-    EXPECT_EQ(z2dTestLoad(z2dTestSave(over.get())), nullptr);
-  }
-  z2dTestTree deep = chain(10000);
-  const std::string text = z2dTestSave(deep.get());
-  deep.reset();
-  EXPECT_EQ(z2dTestLoad(text), nullptr);
-}
-
 TEST_F(z2dElementDescTest, ACopyOwnsItsChildrenAndNothingLive) {
   zC2dElementDesc source;
   source.m_sIdentifier = "S"_zl;
@@ -420,7 +395,7 @@ TEST_F(z2dElementDescTest, ACopyOwnsItsChildrenAndNothingLive) {
   EXPECT_EQ(copy->m_apChildren[0]->GetParent(), copy.get());
   EXPECT_TRUE(static_cast<zC2dLabelDesc*>(copy->m_apChildren[0])->m_sTempText.Equals("t"_zl));
   EXPECT_EQ(copy->m_uClassId, 5u);
-  EXPECT_FALSE(copy->GetClickHandler().IsSet());
+  EXPECT_FALSE(copy->m_oClickHandler.IsSet());
   EXPECT_FALSE(copy->HasWindow());
 }
 
@@ -461,28 +436,28 @@ TEST_F(z2dElementDescTest, ClickHandlersReachEveryNamedPartAndNeverReplaceOne) {
   auto* other = z2dTestNew<zC2dElementDesc>("OTHER", &root);
   auto* under = z2dTestNew<zC2dElementDesc>("", v1);
   root.SetClickHandler(clicks.First(), "VALUE"_zl, false);
-  EXPECT_EQ(v1->GetClickHandler(), clicks.First());
-  EXPECT_EQ(v2->GetClickHandler(), clicks.First());
-  EXPECT_FALSE(other->GetClickHandler().IsSet());
-  EXPECT_FALSE(under->GetClickHandler().IsSet()) << "not recursive";
-  EXPECT_FALSE(root.GetClickHandler().IsSet());
+  EXPECT_EQ(v1->m_oClickHandler, clicks.First());
+  EXPECT_EQ(v2->m_oClickHandler, clicks.First());
+  EXPECT_FALSE(other->m_oClickHandler.IsSet());
+  EXPECT_FALSE(under->m_oClickHandler.IsSet()) << "not recursive";
+  EXPECT_FALSE(root.m_oClickHandler.IsSet());
 
   // A second handler keeps the first and does not visit the subtree.
   v1->SetClickHandler(clicks.Second(), ""_zl, true);
-  EXPECT_EQ(v1->GetClickHandler(), clicks.First());
-  EXPECT_FALSE(under->GetClickHandler().IsSet());
+  EXPECT_EQ(v1->m_oClickHandler, clicks.First());
+  EXPECT_FALSE(under->m_oClickHandler.IsSet());
 
   // With recursive set the whole subtree gets it.
   other->SetClickHandler(clicks.Second(), ""_zl, true);
   auto* otherChild = z2dTestNew<zC2dElementDesc>("", other);
-  EXPECT_FALSE(otherChild->GetClickHandler().IsSet()) << "added afterwards";
+  EXPECT_FALSE(otherChild->m_oClickHandler.IsSet()) << "added afterwards";
   z2dTestClicks more;
   zC2dElementDesc top;
   auto* mid = z2dTestNew<zC2dElementDesc>("M", &top);
   auto* leaf = z2dTestNew<zC2dElementDesc>("L", mid);
   top.SetClickHandler(more.First(), ""_zl, true);
-  EXPECT_EQ(mid->GetClickHandler(), more.First());
-  EXPECT_EQ(leaf->GetClickHandler(), more.First());
+  EXPECT_EQ(mid->m_oClickHandler, more.First());
+  EXPECT_EQ(leaf->m_oClickHandler, more.First());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -732,8 +707,8 @@ zC2dElementDesc* z2dTestWidget(zUInt32 classId, std::initializer_list<const char
 
 void z2dTestClick(zC2dElementDesc* part, zFloat x = 0.5f, zFloat y = 0.5f) {
   zS2dElementClick click{part, x, y};
-  ASSERT_TRUE(part->GetClickHandler().IsSet()) << part->m_sIdentifier.GetText();
-  part->GetClickHandler().Invoke(&click);
+  ASSERT_TRUE(part->m_oClickHandler.IsSet()) << part->m_sIdentifier.GetText();
+  part->m_oClickHandler.Invoke(&click);
 }
 
 struct z2dTestChanges {
@@ -765,7 +740,7 @@ TEST_F(z2dElementDescTest, AClassIsMadeOnlyWhenItsPartsExistAndOnlyForElementCla
     screen.Show(*root);
     EXPECT_EQ(root->GetClassInstance() != nullptr, c.bound) << c.what;
     if (!c.bound) {
-      for (zC2dElementDesc* part : root->m_apChildren) EXPECT_FALSE(part->GetClickHandler().IsSet()) << c.what;
+      for (zC2dElementDesc* part : root->m_apChildren) EXPECT_FALSE(part->m_oClickHandler.IsSet()) << c.what;
     }
     screen.Hide(*root);
     EXPECT_EQ(root->GetClassInstance() != nullptr, c.bound) << "destroying the windows keeps the instance: " << c.what;

@@ -17,7 +17,7 @@ namespace {
 struct zSColorCtrlScene : zSUIToolkitScene {
   zSColorCtrlScene() {
     m_pParent = Add(m_pDesktop, 0, 0, 100, 100);
-    m_pControl = static_cast<zCUIColorCtrl*>(Add(m_pParent, 10, 10, 20, 20, zNewUIColorCtrl()));
+    m_pControl = static_cast<zCUIColorCtrl*>(Add(m_pParent, 10, 10, 20, 20, new zCUIColorCtrl()));
     m_pControl->m_oOnAction.Bind(zSTCallback<void(zSUIActionEvent*)>::Bind<&zSColorCtrlScene::Count>(this));
   }
   void Count(zSUIActionEvent* pEvent) {
@@ -76,7 +76,7 @@ TEST(zUIColorCtrl, OnlyAColourThatDiffersIsKeptAndReported) {
 TEST(zUIColorCtrl, ItIsOneLineOfItsFontHighAndFollowsTheFontItInherits) {
   zSUITestFont font;  // outlives the windows that name it
   zSUIToolkitScene scene;
-  zCUIColorCtrl* pControl = zNewUIColorCtrl();
+  zCUIColorCtrl* pControl = new zCUIColorCtrl();
   EXPECT_EQ(zCInt2(pControl->GetWidth(), pControl->GetHeight()), zCInt2(0, 0)) << "no font yet: no margins, no content";
   zCUIWindow* pParent = zNewUIWindow();
   font.BindTo(pParent->m_rFont);

@@ -144,7 +144,7 @@ TEST_F(zUIColorGl, TheWindowsRootWindowIsADesktopOnlyWhileItHasOne) {
 }
 
 TEST_F(zUIColorGl, AColourRampShowsItsKeysColoursInTheLowerBandAndTheirAlphasAsGreyAbove) {
-  zCUIColorRamp* ramp = zNewUIColorRamp();
+  zCUIColorRamp* ramp = new zCUIColorRamp();
   zCUIWindow::SetParent(ramp, m_pDesktop);
   ramp->SetMargins(0);
   ramp->SetPosition(20, 20);

@@ -131,7 +131,7 @@ namespace {
 // A splitter of 400 x 100 at (20, 10): panes 200 and 192 wide, the grip from x 200 to 208 of the
 // splitter (screen 220 to 228).
 struct zSSplitterScene : zSUIToolkitScene {
-  zCUISplitterWindow* m_pSplitter = zNewUISplitterWindow();
+  zCUISplitterWindow* m_pSplitter = new zCUISplitterWindow();
   zSSplitterScene() {
     zCUIWindow::SetParent(m_pSplitter, m_pDesktop);
     m_pSplitter->SetPosition(20, 10);
@@ -237,7 +237,7 @@ TEST(zUISplitterWindow, AFixedPaneGetsAtLeastAHundredPixels) {
 
 TEST(zUISizeableWindow, TheRightEdgeDragsTheWidth) {
   zSUIToolkitScene s;
-  zCUISizeableWindow* w = zNewUISizeableWindow();
+  zCUISizeableWindow* w = new zCUISizeableWindow();
   zCUIWindow::SetParent(w, s.m_pDesktop);
   w->SetPosition(10, 10);
   w->SetSize(100, 50);

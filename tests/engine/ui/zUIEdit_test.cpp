@@ -277,7 +277,7 @@ TEST(zUIEdit, AReleaseOverTheClearButtonEmptiesTheBoxCommitsAndLeavesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zSUIEditScene scene;
-    scene.m_pEdit->SetClearButton(c.button);
+    scene.m_pEdit->m_bClearButton = c.button ? 1 : 0;
     zCreateTexture(scene.m_pEdit->m_hClearTexture, zCUInt2(16, 16), 0);
     scene.Activate(c.text);
     scene.Click(c.x);
@@ -343,7 +343,7 @@ TEST(zUIEdit, ThePlaceholderShowsOnlyWhileTheBoxIsNotTheKeyWindow) {
   zSUIEditFont font;
   zSUIEditScene scene;
   font.Lend(scene.m_pEdit);
-  scene.m_pEdit->SetPlaceholder("name"_zl);
+  scene.m_pEdit->m_sPlaceholder = "name"_zl;
   auto draw = [&] {
     return zSEditDrawing(*scene.m_pEdit).m_aTexts;
   };

@@ -377,7 +377,7 @@ TEST(zCUIGraph, ItDrawsOnlyWithASourceAndOwnsIt) {
   picture.Draw(&context);
   EXPECT_EQ(drawn(module), 0);
   EXPECT_EQ(picture.m_bDirty, 1);
-  picture.SetSource(new Source(&destroyed));
+  picture.m_pSource = new Source(&destroyed);
   picture.Draw(&context);
   EXPECT_EQ(drawn(module), 1);
   EXPECT_EQ(picture.m_bDirty, 0);

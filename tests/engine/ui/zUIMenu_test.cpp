@@ -206,9 +206,9 @@ TEST(zUIMenu, UpAndDownStopAtTheEndsAndADisabledRowDeselects) {
     scene.m_pMenu->Select(c.from);
     // Acted on when the key goes up: a key held down does nothing yet.
     scene.m_oScene.m_oManager.DispatchKeyDown(c.key);
-    EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), c.from);
+    EXPECT_EQ(scene.m_pMenu->m_iSelected, c.from);
     scene.m_oScene.m_oManager.DispatchKeyUp(c.key);
-    EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), c.want);
+    EXPECT_EQ(scene.m_pMenu->m_iSelected, c.want);
   }
 }
 
@@ -216,7 +216,7 @@ TEST(zUIMenu, AHeadingIsHoveredButNeverSelectedNorChosen) {
   zSUIMenuScene scene({"#head", "a"});
   scene.m_pMenu->Select(1);
   scene.OverRow(scene.m_pMenu, 0);
-  EXPECT_EQ(scene.m_pMenu->GetSelectedIndex(), 1);
+  EXPECT_EQ(scene.m_pMenu->m_iSelected, 1);
   scene.m_pMenu->Select(-1);
   scene.ClickRow(scene.m_pMenu, 0);
   EXPECT_TRUE(scene.m_oLog.m_aChosen.empty());
@@ -479,7 +479,7 @@ TEST(zUIMenu, PathsShareTheirRowsAndSubmenus) {
 // Drop-down
 
 struct zSUIDropDownScene : zSUIMenuScene {
-  zCUIDropDown* m_pDrop = zNewUIDropDown();
+  zCUIDropDown* m_pDrop = new zCUIDropDown();
   std::string m_sSeen;
   zSUIDropDownScene() : zSUIMenuScene({}, false) {
     m_oScene.Add(m_oScene.m_pDesktop, 20, 20, 120, 22, m_pDrop);
@@ -507,7 +507,7 @@ struct zSUIDropDownScene : zSUIMenuScene {
 TEST(zUIDropDown, ChoosingARowSelectsItsChoiceAndReportsOnce) {
   zSUIDropDownScene scene;
   for (const char* label : {"zero", "one", "two", "three"}) scene.m_pDrop->AddChoice(zCStringView::FromSz(label), 10);
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), -16);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, -16);
   zCUIMenu* menu = scene.Press();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(scene.m_pDrop->m_bOpen, 1);
@@ -515,7 +515,7 @@ TEST(zUIDropDown, ChoosingARowSelectsItsChoiceAndReportsOnce) {
   EXPECT_EQ(menu->m_apItems[2]->m_uIndex, 2u);
   EXPECT_EQ(menu->m_apItems[2]->m_uUserData, reinterpret_cast<std::uintptr_t>(scene.m_pDrop)) << "a whole pointer";
   scene.ClickRow(menu, 3);
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 3);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, 3);
   EXPECT_EQ(scene.m_pDrop->m_sTitle, "three");
   EXPECT_EQ(scene.m_sSeen, "bn");
   EXPECT_EQ(scene.m_pDrop->m_bOpen, 0);
@@ -568,21 +568,21 @@ TEST(zUIDropDown, SelectionByValueAndLabelSurvivesSorting) {
   scene.m_pDrop->AddChoice("a"_zl, 10);
   scene.m_pDrop->AddChoice("b"_zl, 20);
   scene.m_pDrop->SelectValue(30);
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, 0);
   EXPECT_EQ(scene.m_pDrop->m_sToolTip, "see");
   scene.m_pDrop->SortByValue();
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 2);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, 2);
   EXPECT_EQ(scene.m_pDrop->m_sTitle, "c");
   scene.m_pDrop->SelectLabel("a"_zl);
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, 0);
   EXPECT_EQ(scene.m_pDrop->m_sToolTip, "a");
   scene.m_pDrop->SelectValue(99);
   scene.m_pDrop->SelectLabel("nope"_zl);
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), 0) << "no such choice: nothing changes";
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, 0) << "no such choice: nothing changes";
   EXPECT_EQ(scene.m_pDrop->FindLabel("b"_zl), 1);
   EXPECT_EQ(scene.m_pDrop->FindLabel("B"_zl), -1);
   scene.m_pDrop->ClearSelection();
-  EXPECT_EQ(scene.m_pDrop->GetSelectedIndex(), -16);
+  EXPECT_EQ(scene.m_pDrop->m_iSelected, -16);
   EXPECT_EQ(scene.m_pDrop->m_sTitle, "");
   EXPECT_EQ(scene.m_sSeen, "") << "selecting in code reports nothing";
 }

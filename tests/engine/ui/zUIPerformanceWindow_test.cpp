@@ -60,7 +60,7 @@ TEST(zUIPerformanceWindow, AttachingBuildsTheBoxesWithMainLoopTimingSetAndAHidde
   zCUIMemStatWindow* pMemory = pWindow->m_pMemStatWindow;
   zCUIWindow::SetParent(pWindow, pOther);
   EXPECT_EQ(pWindow->m_pMemStatWindow, pMemory);
-  EXPECT_EQ(pWindow->GetChildListRef().m_uCount, 3u);
+  EXPECT_EQ(pWindow->m_oChildren.m_uCount, 3u);
 }
 
 TEST(zUIPerformanceWindow, EachBoxSetsItselfAndClearsTheOtherWhileTheMemoryWindowStaysHidden) {

@@ -75,7 +75,7 @@ class zUISceneWindowGl : public ::testing::Test {
     ASSERT_NE(m_pDesktop, nullptr);
     m_pDesktop->m_cBackground = zCColor(0.2f, 0.2f, 0.2f, 1.0f);
 
-    m_pWindow = zNewUISceneWindow();
+    m_pWindow = new zCUISceneWindow();
     zCUIWindow::SetParent(m_pWindow, m_pDesktop);
     m_pWindow->SetPosition(40, 30);
     m_pWindow->SetSizeRaw(160, 100);

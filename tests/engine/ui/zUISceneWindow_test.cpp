@@ -11,7 +11,7 @@
 #include <memory>
 
 TEST(zCUISceneWindow, ItsCameraLooksAtTheOriginFromFiftyOnEachAxisAndItsTextureHasNoSizeYet) {
-  std::unique_ptr<zCUISceneWindow> window(zNewUISceneWindow());
+  std::unique_ptr<zCUISceneWindow> window(new zCUISceneWindow());
   const zCCamera* camera = window->m_pCamera;
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->m_v3Position, zCVec3(50.0f, 50.0f, 50.0f));

@@ -318,7 +318,7 @@ TEST_F(zUIToolkitGl, TheSplitterGripShowsTheGripPictureSliceBySliceOverTheGap) {
   zGetUIPictureRef(zEUIPicture::BorderResizeX).m_hResource = pGrip;
 
   // Panes of 200 and 92: the gap from x 210 to 218, rows 40 to 140.
-  zCUISplitterWindow* pSplitter = zNewUISplitterWindow();
+  zCUISplitterWindow* pSplitter = new zCUISplitterWindow();
   zCUIWindow::SetParent(pSplitter, m_pDesktop);
   pSplitter->SetPosition(10, 40);
   pSplitter->SetSize(300, 100);
@@ -487,7 +487,7 @@ TEST_F(zUIWidgetsGl, ADropDownShowsItsChoicesIconLabelAndArrowGreyedWhenDisabled
   MakeUIBlockFont(m_oFont);
   // A green icon for the choice and a red arrow, both solid.
   zTestMakeGlTexture(m_hPicture, 4, 4, std::vector<zUInt32>(16, 0xFF00FF00u));
-  zCUIDropDown* pDrop = zNewUIDropDown();
+  zCUIDropDown* pDrop = new zCUIDropDown();
   zTestMakeGlTexture(pDrop->m_hArrow, 4, 4, std::vector<zUInt32>(16, 0xFF0000FFu));
   pDrop->m_rFont = zCTResourceRef<zCFont>("test"_zl, "blocks.fnt"_zl);
   pDrop->m_rFont.GetHandle() = &m_oFont;
@@ -569,7 +569,7 @@ TEST_F(zUIToolkitGl, AMenuPoppedUpAtTheCursorFillsTheRowUnderTheCursor) {
   // The cursor over the second row: (150, 40) + margin 5 + one row.
   const zSUIMouseState still{};
   m_manager.DispatchMouse(m_pDesktop, 170, 75, &still);
-  ASSERT_EQ(menu->GetSelectedIndex(), 1);
+  ASSERT_EQ(menu->m_iSelected, 1);
   const zSTimePair time{1.0f, 1.0f};
   m_manager.FrameStep(&time);
 

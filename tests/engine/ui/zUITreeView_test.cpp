@@ -324,7 +324,7 @@ TEST(zCUITreeView, TheLastDrawingsColumnWidthsDecideWhichIconColumnAClickHits) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], std::make_pair(std::string("A"), zCVec2(15 + 20, 0))) << "the label follows the columns";
   const zInt32 expected[6] = {0, 8, 8, 20, 20, 20};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(t.GetColumnBoundary(i), expected[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t.m_aiColumnBounds[i], expected[i]) << i;
 
   f.Click(f.A1, false, 30 + 4);
   f.Click(f.A1, false, 30 + 8);
@@ -367,10 +367,11 @@ TEST(zCUITreeView, RowsAreDrawnInRowOrderAndAFilterFlattensTheTree) {
   using Rows = std::vector<std::pair<std::string, zCVec2>>;
   EXPECT_EQ(zUITreeDraw(t), (Rows{{"A", {15, 0}}, {"A1", {30, 10}}, {"A2", {30, 20}}, {"B", {15, 30}}}));
   // No columns drawn: the label starts at the row's x.
-  EXPECT_EQ(t.GetColumnBoundary(5), 0);
+  EXPECT_EQ(t.m_aiColumnBounds[5], 0);
 
   // The grandchild under the collapsed B matches and stands at its ancestors' x.
-  t.SetFilter("A1"_zl);
+  t.m_sFilter = "A1"_zl;
+  t.UpdateContentSize();
   EXPECT_EQ(zUITreeDraw(t), (Rows{{"A1", {0, 0}}, {"xA1y", {0, 10}}}));
 }
 

@@ -152,7 +152,7 @@ TEST_F(zVhCredits, TheScreensWindowsAndTheScrollPanelsName) {
     EXPECT_EQ(pPanel->m_pParent, pMid);
   }
   EXPECT_EQ(m_oCredits.m_pScrollWindow->m_pParent, m_oCredits.m_apPanels[zCVhCreditsGs::kMaskPanel]);
-  EXPECT_TRUE(m_oCredits.m_pScrollWindow->GetSectionNameRef() == "reditsScroll"_zl);
+  EXPECT_TRUE(m_oCredits.m_pScrollWindow->m_sSectionName == "reditsScroll"_zl);
   EXPECT_EQ(m_oCredits.m_pScrollWindow->m_oRect.m_i2TopLeft, zCInt2(80, 448));
   EXPECT_FALSE(m_oCredits.m_pScrollWindow->GetScrollBar()->m_bVisible) << "the bar is hidden";
   const zCUIWindow* pClose = m_oCredits.m_apPanels[zCVhCreditsGs::kClosePanel];

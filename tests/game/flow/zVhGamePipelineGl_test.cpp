@@ -15,6 +15,7 @@
 #include "zTestFolder.h"
 #include "zTestGlWindow.h"
 #include "zTestRegistry.h"
+#include "zTestResources.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ class zVhGamePipelineGl : public ::testing::Test {
     m_view.m_pLayers->~zCRenderLayerSet();
     ::new (m_view.m_pLayers) zCRenderLayerSet();
     zGetShaderManager().DestroyAll();
-    zGetShaderVariantManager().DestroyAll();
+    zTestResourceManager<zCShaderVariant>().DestroyAll();
     m_module.DisableStages(true);
     zTestCloseRenderWindow(m_engine, m_module);
     zDestroyAllArchives();

@@ -335,7 +335,7 @@ TEST(zVhGame, TheLocalSettingsReachEveryReceiverAndTheSpeechGroupTakesClampedVol
     g_oRenderSettings.m_bShowLoadingProgress = 1;
     game.ApplyLocalSettings(settings);
     EXPECT_FALSE(engine.GetShadowsEnabled());
-    EXPECT_FALSE(engine.GetWindowPanelMode());
+    EXPECT_FALSE(engine.m_bWindowPanelMode);
     EXPECT_EQ(audio.m_fSoundsVolume, 0.3f);
     EXPECT_EQ(audio.m_fMusicsVolume, 0.2f);
     EXPECT_FLOAT_EQ(game.GetSpeechGroupVolume(), 0.4f);

@@ -390,10 +390,10 @@ TEST(zVhStartMenuBoard, PlaceBuildsRowButtonsLabelsAndFooterAndDrawStarsPerLevel
   EXPECT_EQ(zCInt2(board.m_pReputationLabel->GetX(), board.m_pReputationLabel->GetY()), zCInt2(444, 844));
   EXPECT_EQ(zCInt2(board.m_pCreditLabel->GetWidth(), board.m_pCreditLabel->GetHeight()), zCInt2(212, 45));
   EXPECT_EQ(board.m_pCreditLabel->GetTextColorRef(), zCVhBoard::kTextColour);
-  const zUInt childrenAfterPlace = board.GetChildListRef().m_uCount;
+  const zUInt childrenAfterPlace = board.m_oChildren.m_uCount;
   EXPECT_EQ(childrenAfterPlace, 6u) << "three buttons, two labels, the footer";
   board.Place(zCInt2(40, 50), 3, true);
-  EXPECT_EQ(board.GetChildListRef().m_uCount, childrenAfterPlace) << "placed again: nothing built twice";
+  EXPECT_EQ(board.m_oChildren.m_uCount, childrenAfterPlace) << "placed again: nothing built twice";
 
   EXPECT_EQ(DrawBoard(board, pictures), (std::vector<DrawnPicture>{{0, 0, 0, 600, 1000, 1.0f}}))
       << "no player: the background alone";

@@ -203,10 +203,10 @@ TEST(zVhButton, TheToolTipFollowsTheButtonAndHidingTheButtonHidesItWithoutRelayi
   EXPECT_EQ(tip->GetX(), 110);
   EXPECT_EQ(tip->GetY(), 10);
   // A parent layout would give the unplaced sibling a size: it must stay as it is.
-  const zCIntRect before = other->GetRectRef();
+  const zCIntRect before = other->m_oRect;
   scene.m_pButton->SetVisible(false, true);
   EXPECT_FALSE(tip->IsVisible());
-  EXPECT_EQ(other->GetRectRef().m_i2Size.m_iX, before.m_i2Size.m_iX);
+  EXPECT_EQ(other->m_oRect.m_i2Size.m_iX, before.m_i2Size.m_iX);
 }
 
 TEST(zVhButton, IconsFallBackToLighterStatesAndBackgroundsFollowTheStateAlone) {

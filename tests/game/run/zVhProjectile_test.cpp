@@ -487,16 +487,16 @@ TEST_F(zVhProjectileFlight, PreparedSettingsDrawTrailsThatFollowTheirShotsAndEnd
 
   auto* shot = static_cast<zCVhProjectileLaser*>(Fire(kLaser, {}, {1.0f, 0.0f, 0.0f}));
   Fire(kTorpedo);
-  ASSERT_EQ(graphic->GetHeads().GetCount(), 1u);
-  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->GetHeads().GetCount(), 1u);
+  ASSERT_EQ(graphic->m_apHeads.GetCount(), 1u);
+  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->m_apHeads.GetCount(), 1u);
   Step(0.1f);
-  const zSTrailHead& head = *graphic->GetHeads()[0];
+  const zSTrailHead& head = *graphic->m_apHeads[0];
   zExpectRunVec(head.m_oPoint.m_v3Position, shot->GetPosition());
   // Flat on the track across the flight, half the trail's width long.
   zExpectRunVec(head.m_oPoint.m_v3Side, {0.0f, 0.0f, -laser.m_oTrailSettings.m_fHalfWidth});
   manager.Clear();
-  EXPECT_EQ(graphic->GetHeads().GetCount(), 0u);
-  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->GetHeads().GetCount(), 0u);
+  EXPECT_EQ(graphic->m_apHeads.GetCount(), 0u);
+  EXPECT_EQ(torpedo.m_oTrailSettings.GetGraphic()->m_apHeads.GetCount(), 0u);
   laser.ReleaseResources();
   torpedo.ReleaseResources();
   EXPECT_EQ(laser.m_oTrailSettings.GetGraphic(), nullptr);

@@ -27,6 +27,7 @@
 #include "game/run/zVhRunTrack.h"
 #include "game/ship/zVhShipHex.h"
 #include "game/ship/zVhShipHexSettings.h"
+#include "zTestResources.h"
 #include "zTestSerialize.h"
 #include "zTestText.h"
 
@@ -634,7 +635,7 @@ using zVhRunEntityVisuals = zSEntityRun;
 // References of the dynamic archive bind to fresh resources of their class.
 void AddResourceLoaders() {
   for (zIResourceManager* manager : {&zGetGeometryManager(), &zGetMaterialManager(), &zGetTextureManager(),
-                                     &zGetLocalTextManager(), &zGetAnimSetManager(), &zGetAnimationManager()})
+                                     &zGetLocalTextManager(), &zTestResourceManager<zCAnimSet>(), &zGetAnimationManager()})
     zAddResourceManagerAttribute(*manager);
 }
 

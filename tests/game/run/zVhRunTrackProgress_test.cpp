@@ -14,6 +14,7 @@
 #include "game/run/zVhTrackObjectiveGo.h"
 #include "game/ship/zVhKindRun.h"
 #include "game/ship/zVhShipHex.h"
+#include "zTestResources.h"
 #include "zVhTrackZones.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ const zSTimePair kStep{0.1f, 0.0f};
 // The kind run with the track's zones of zVhTrackZones.h and the library's two group sounds heard.
 struct zSTrackRun : zSVhKindRun, zSVhTrackZones {
   zSTrackRun() : zSVhTrackZones(library, manager, track) {
-    zAddResourceManagerAttribute(zGetSoundManager());
+    zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
     for (zInt32 id : {kIncomingSound, kEngagedSound}) {
       zCGoCptSound& sound = library.m_aoSoundCpts[id];
       sound.m_fGaspDuration = 0.0f;

@@ -26,7 +26,7 @@ constexpr zInt32 kCannonSlot = 4;
 // sounds are heard.
 struct zSObjectiveRun : zSVhKindRun {
   zSObjectiveRun() {
-    zAddResourceManagerAttribute(zGetSoundManager());
+    zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
     manager.m_pScene = &scene;
     track.m_pRunManager = &manager;
     auto cannon = std::make_unique<zCVhShipHexGo>();

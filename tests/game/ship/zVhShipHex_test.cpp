@@ -390,7 +390,7 @@ TEST(zVhShipHex, OnlyAPoweredHexAnswersItsReorientUse) {
 TEST(zVhShipHex, PowerSoundsPlayAtTheHexOnThePlayersShipAndTheLoopRunsWhilePowered) {
   zSHexRun run;
   // The fixture's class registration starts the sound class afresh, without its manager.
-  zAddResourceManagerAttribute(zGetSoundManager());
+  zAddResourceManagerAttribute(zTestResourceManager<zCSound>());
   zCCapturingAudioModule module;
   zCStateHexSettings& kind = run.settings[kHexA];
   const char* names[] = {"On.wav", "Loop.wav", "Off.wav"};
