@@ -18,6 +18,7 @@
 #include "game/ship/zVhLibraryObjects.h"
 #include "platform/store/zstoreApi.h"
 #include "game/records/zRecordsTestSupport.h"
+#include "zTestStore.h"
 #include "zVhTestKeys.h"
 
 #include <filesystem>
@@ -346,7 +347,7 @@ TEST_F(zVhGameFlow, WithTheStoreUpTheRootTakesItsLanguageAsksForTheStatisticsAnd
     SCOPED_TRACE(c.game);
     zstore::FileStore::Achievement achievement;
     achievement.m_sApiName = "A";
-    zstore::FileStore store(folder / "stats.txt", 480, {achievement});
+    zCTestFileStore store(folder / "stats.txt", 480, {achievement});
     store.SetLanguages(c.ui, c.game);
     zstore::Backend* pOld = zstore::SetBackend(&store);
     // The program's one layer, emptied of what earlier tests left in it.
