@@ -259,7 +259,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_EQ(run.manager.m_oHudManager.m_pRunManager, &run.manager) << "the HUD is loaded for this run";
 
   auto* bonus = new zCFakeBonus(run.journal, nullptr, &run.manager.m_oBonusManager);
-  run.manager.m_oHudManager.AppendDebugText("\nspeed 3"_zl);
+  run.manager.m_oHudManager.AppendDebugLine("\nspeed {0}", 3);
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
   run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());

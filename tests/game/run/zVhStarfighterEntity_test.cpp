@@ -525,7 +525,7 @@ TEST_F(zVhStarfighter, AConvertedFighterHuntsTheEnemiesOfThePlayersSideAndFiresA
   EXPECT_EQ(fighter->m_pTarget, &player.node);
   fighter->m_pIndicator = zCVhActionIndicator::New();
   fighter->Convert(3.0f);
-  EXPECT_EQ(fighter->m_pIndicator->GetTint(), zCVhStarfighterEntity::kConvertedTint);
+  EXPECT_EQ(fighter->m_pIndicator->m_cTint, zCVhStarfighterEntity::kConvertedTint);
   const zUInt32 before = run.m_oProjectileManager.GetCount();
   fighter->m_fVolleyTimer = 0.0f;
   Frames(fighter, 1, 0.1f);
@@ -539,7 +539,7 @@ TEST_F(zVhStarfighter, AConvertedFighterHuntsTheEnemiesOfThePlayersSideAndFiresA
   Frames(fighter, 11, 0.1f);
   EXPECT_FALSE(fighter->m_bConverted);
   EXPECT_EQ(fighter->m_fConversionTime, 0.0f);
-  EXPECT_EQ(fighter->m_pIndicator->GetTint(), zCColor(0.2f, 0.3f, 0.4f, 1.0f));
+  EXPECT_EQ(fighter->m_pIndicator->m_cTint, zCColor(0.2f, 0.3f, 0.4f, 1.0f));
   EXPECT_EQ(fighter->m_pTarget, &player.node);
 }
 
