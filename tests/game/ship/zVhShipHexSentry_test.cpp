@@ -371,7 +371,7 @@ TEST(zVhShipHexSentry, DefenseBoostStrengthensTheIonShotsWhileItRuns) {
     run.Frames(2, 0.01f);
     zCVhGlobalPositioningNode::Unlink(&target, run.manager.GetFactionRoot(2));
     ASSERT_GE(run.manager.m_oProjectileManager.GetCount(), 1u);
-    EXPECT_EQ(run.manager.m_oProjectileManager.GetProjectile(run.manager.m_oProjectileManager.GetCount() - 1)->m_fDamageFactor,
+    EXPECT_EQ(run.manager.m_oProjectileManager.m_apProjectiles[run.manager.m_oProjectileManager.GetCount() - 1]->m_fDamageFactor,
               boost ? 1.5f : 1.0f);
   }
 }
@@ -387,14 +387,14 @@ TEST(zVhShipHexSentry, AnEmpWaveReachesEveryHostileShipAndStarfighterHoweverFarA
   run.scene.FlushDeferredCalls();
   run.AddFighters({zCVec3(3000.0f, 0.0f, -3000.0f)});
   auto* fighter = static_cast<zCVhStarfighterEntity*>(run.fighters.m_apEntities[0]);
-  ASSERT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::Behave));
+  ASSERT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::Behave);
   sentry->m_oEmpRt.m_oUseCall.Invoke(nullptr);
   EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateEmpWaves));
   EXPECT_EQ(sentry->m_uEmpWaves, 1u) << "a first wave at once";
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(weapon->IsWork(&zCVhShipHex::StateDisabled));
   EXPECT_FALSE(plain->IsWork(&zCVhShipHex::StateDisabled));
-  EXPECT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::BehaveDisabled));
+  EXPECT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::BehaveDisabled);
   run.Frames(8, 0.125f);
   EXPECT_EQ(sentry->m_uEmpWaves, 2u) << "a wave each period";
   run.Frames(16, 0.125f);
