@@ -84,13 +84,14 @@ void BM_CgVariantCompile(benchmark::State& state) {
     const std::string define = "-DROUND=" + std::to_string(++serial);
     const char* args[] = {"-DSH_LIGHTS=1", define.c_str(), nullptr};
     zcg::Program programs[2] = {0, 0};
+    bool loaded[2] = {false, false};
     zcgTime += Seconds([&] {
       programs[0] = zcg::CreateProgram(module.m_uContext, zcg::CG_SOURCE, kCgVertex, zcg::CG_PROFILE_GLSLV, "main_v", args);
       programs[1] = zcg::CreateProgram(module.m_uContext, zcg::CG_SOURCE, kCgFragment, zcg::CG_PROFILE_GLSLF, "main_f", args);
-      zcg::GLLoadProgram(programs[0]);
-      zcg::GLLoadProgram(programs[1]);
+      loaded[0] = zcg::GLLoadProgram(programs[0]);
+      loaded[1] = zcg::GLLoadProgram(programs[1]);
     });
-    if (!zcg::GLIsProgramLoaded(programs[0]) || !zcg::GLIsProgramLoaded(programs[1])) {
+    if (!loaded[0] || !loaded[1]) {
       state.SkipWithError(zcg::GetLastListing(module.m_uContext));
       break;
     }

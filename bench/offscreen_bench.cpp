@@ -43,13 +43,14 @@ void BM_OffscreenIndicators(benchmark::State& state) {
   zCTResourceRef<zCTexture> ref;
   ref.GetHandle() = &icon;
   std::vector<zCVec3> points;
+  std::vector<zCVhOffscreenIndicator*> indicators;
   for (int i = 0; i < kIndicators; ++i) {
-    hud.CreateOffscreenIndicator(ref, ref)->m_bFadeOut = (i & 1) != 0;
+    indicators.push_back(hud.CreateOffscreenIndicator(ref, ref));
+    indicators.back()->m_bFadeOut = (i & 1) != 0;
     const zFloat a = zFloat(i) * 0.173f;
     points.push_back(zCVec3(std::cos(a) * zFloat(i % 7), std::sin(a) * zFloat(i % 5), zFloat(i % 9) - 3.0f));
   }
   const zCMatrix4 m = FrameMatrix();
-  const zCTArray<zCVhOffscreenIndicator*>& indicators = hud.GetOffscreenIndicators();
   std::vector<zCInt2> plain(kIndicators);
   const zSTimePair frame{1.0f / 60.0f, 0.0f};
   double indicatorTime = 0, plainTime = 0;

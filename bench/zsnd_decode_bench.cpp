@@ -1,7 +1,8 @@
 // Decoding Ogg Vorbis: a 10 s 48 kHz stereo file (made by the project's own encoder) decoded whole
-// from memory through zsnd's decoder, against a bare libvorbisfile loop over the same bytes that
-// writes every block into one preallocated buffer: ov_read (16-bit integers, the library's usual
-// call) and ov_read_float (floats, what zsnd hands on). Counters: seconds of audio decoded per
+// from its file (in the page cache after the first pass) through zsnd's decoder, against a bare
+// libvorbisfile loop over the same bytes in memory that writes every block into one preallocated
+// buffer: ov_read (16-bit integers, the library's usual call) and ov_read_float (floats, what zsnd
+// hands on). Counters: seconds of audio decoded per
 // second of CPU for each, and zsnd's time over each bare loop's.
 //
 // The bare loops are the floor: no contents check, no per-block bookkeeping, no growing buffer.
@@ -81,7 +82,7 @@ void BM_DecodeOgg(benchmark::State& state) {
   std::size_t frames = 0, sink = 0;
   for (auto _ : state) {
     zsnd::DecodedAudio audio;
-    zsndTime += zbench::Seconds([&] { zsnd::DecodeMemory(ogg.data(), ogg.size(), &audio); });
+    zsndTime += zbench::Seconds([&] { zsnd::DecodeFile(path.c_str(), &audio); });
     frames = audio.Frames();
     readTime += zbench::Seconds([&] { sink += BareLoop(ogg, buffer, false); });
     floatTime += zbench::Seconds([&] { sink += BareLoop(ogg, buffer, true); });

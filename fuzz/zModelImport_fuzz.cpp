@@ -1,6 +1,8 @@
-// The model-reading layer over a source held in memory: the first byte picks the format (fbx, dae,
-// obj, 3ds, dxf), the rest is the file. A scene that reads is walked through every index the layer
+// The model-reading layer over a source file: the first byte picks the format (fbx, dae, obj, 3ds,
+// dxf), the rest is the file. A scene that reads is walked through every index the layer
 // hands out, as the import paths walk it.
+#include "zFuzzSupport.h"
+
 #include "platform/zmodel/zmodelApi.h"
 
 #include <cstddef>
@@ -19,8 +21,8 @@ void Walk(const zmodel::Scene& scene) {
     const zmodel::Mesh& mesh = scene.meshes.at(size_t(node.mesh));
     for (int p = 0; p < mesh.GetPolygonCount(); ++p)
       for (int k = 0; k < mesh.GetPolygonSize(p); ++k) {
-        const int point = mesh.GetPolygonVertex(p, k);
-        if (point >= 0) (void)mesh.controlPoints.at(size_t(point));
+        const int point = mesh.polygonVertices.at(size_t(mesh.polygonStarts.at(size_t(p)) + k));
+        (void)mesh.controlPoints.at(size_t(point));
       }
     for (const zmodel::Skin& skin : mesh.skins)
       for (const zmodel::Cluster& cluster : skin.clusters) {
@@ -39,8 +41,10 @@ void Walk(const zmodel::Scene& scene) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const char* format = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
+  const std::string path = zfuzz::ScratchFolder() + "model." + format;
+  if (!zfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1))) return 0;
   zmodel::Scene scene;
   std::string error;
-  if (zmodel::ReadFromMemory(data + 1, size - 1, format, scene, error)) Walk(scene);
+  if (zmodel::AssimpBackend().Read(path, scene, error)) Walk(scene);
   return 0;
 }

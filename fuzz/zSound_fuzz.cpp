@@ -47,12 +47,14 @@ void Mix(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::unique_ptr<zsnd::Decoder> decoder = zsnd::OpenDecoder(data, size)) {
     ReadAsStream(*decoder);
-    if (size <= 4096) {
-      zsnd::DecodedAudio audio;
-      zsnd::DecodeMemory(data, size, &audio);
-    }
     const std::string path = zfuzz::ScratchFolder() + "sound";
-    if (zfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size))) Mix(path);
+    if (zfuzz::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size))) {
+      if (size <= 4096) {
+        zsnd::DecodedAudio audio;
+        zsnd::DecodeFile(path.c_str(), &audio);
+      }
+      Mix(path);
+    }
   }
   return 0;
 }

@@ -37,8 +37,8 @@ zmodel::Mesh Cube() {
   for (int i = 0; i < 8; ++i) mesh.controlPoints.push_back({i & 1 ? 1.0 : -1.0, i & 2 ? 1.0 : -1.0, i & 4 ? 1.0 : -1.0});
   const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& f : faces) {
-    mesh.AddPolygon({f[0], f[1], f[2]});
-    mesh.AddPolygon({f[0], f[2], f[3]});
+    zAddTestPolygon(mesh, {f[0], f[1], f[2]});
+    zAddTestPolygon(mesh, {f[0], f[2], f[3]});
   }
   return mesh;
 }
@@ -263,7 +263,7 @@ TEST_F(zFbxGeometryImportTest, TheMaterialElementPicksEachPolygonsMaterial) {
   for (const Case& c : cases) {
     zSTestScene s;
     zmodel::Mesh mesh = Triangle();
-    mesh.AddPolygon({2, 1, 0});
+    zAddTestPolygon(mesh, {2, 1, 0});
     mesh.materials.present = true;
     mesh.materials.mapping = c.mapping;
     mesh.materials.reference = c.reference;
@@ -295,7 +295,7 @@ TEST_F(zFbxGeometryImportTest, ACollisionMeshGetsOnePartPerMaterialOfEachMeshNod
   zSTestScene s;
   const int a = s.Material(Named("a")), b = s.Material(Named("b"));
   zmodel::Mesh two = Triangle(0);
-  two.AddPolygon({2, 1, 0});
+  zAddTestPolygon(two, {2, 1, 0});
   s.MeshNode(s.root, "Left", two, {a, b});  // one material per polygon
   const int right = s.MeshNode(s.root, "Right", Triangle(3), {a});
   s.MeshNode(right, "Nested", Triangle(6), {b});

@@ -14,6 +14,7 @@
 #include "engine/scene3d/zGeometry.h"
 #include "engine/scene3d/zSkeleton.h"
 #include "zTestFolder.h"
+#include "zTestMesh.h"
 #include "zTestRegistry.h"
 #include "zTestResources.h"
 
@@ -27,7 +28,7 @@
 inline zmodel::Mesh Triangle(double x = 0) {
   zmodel::Mesh mesh;
   mesh.controlPoints = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
-  mesh.AddPolygon({0, 1, 2});
+  zAddTestPolygon(mesh, {0, 1, 2});
   return mesh;
 }
 

@@ -244,7 +244,7 @@ TEST_F(zFbxSkinImportTest, BonesPastTheByteRangeLoseTheirInfluencesWithOneWarnin
   std::vector<zmodel::Cluster> clusters;
   for (int i = 0; i < kBones; ++i) {
     mesh.controlPoints.push_back({double(i), 0, 0});
-    if (i % 3 == 2) mesh.AddPolygon({i - 2, i - 1, i});
+    if (i % 3 == 2) zAddTestPolygon(mesh, {i - 2, i - 1, i});
     const std::string name = "Bone" + std::to_string(i);
     clusters.push_back(zSSkinScene::Cluster(s.scene, s.Bone(s.skeleton, name.c_str()), {i}, {1}));
   }

@@ -33,7 +33,6 @@ void zCVhLoadingScreen::Show(zCVhGameUiManager& hud, zFloat fFadeTime, bool bSpl
   DestroyWindows();
   m_fFadeTime = fFadeTime;
   m_bShowing = true;
-  m_bDone = false;
   m_fElapsed = 0.0f;
   // A HUD without layers (a game without a window) shows nothing; the load still runs.
   if (!pLayer) return;
@@ -104,7 +103,6 @@ bool zCVhLoadingScreen::Update(const zSTimePair* pTime) {
     }
   }
   m_bShowing = false;
-  m_bDone = true;
   return true;
 }
 

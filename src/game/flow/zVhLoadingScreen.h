@@ -53,10 +53,6 @@ class zCVhLoadingScreen {
   // The font of a loading layer that many pixels high.
   static zCStringView FontFor(zInt32 iLayerHeight);
 
-  bool IsShowing() const { return m_bShowing; }
-  bool IsDone() const { return m_bDone; }
-  zCUIWindow* GetBackdrop() const { return m_pBackdrop; }
-  zCUIWindow* GetPicture() const { return m_pPicture; }
   zCUIWindow* GetText() const { return m_pText; }
   const zCTResourceRef<zCFont>& GetFont() const { return m_rFont; }
 
@@ -71,7 +67,6 @@ class zCVhLoadingScreen {
   zCUIWindow* m_pPicture = nullptr;
   zCUIWindow* m_pText = nullptr;
   bool m_bShowing = false;
-  bool m_bDone = false;
   zFloat m_fElapsed = 0.0f;
   zFloat m_fFadeTime = 0.0f;
 };

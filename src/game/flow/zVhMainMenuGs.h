@@ -102,9 +102,7 @@ class zCVhMainMenuGs : public zIGameState, public zIVhSwapperSlots {
   // The profile's file deleted, the profile and its buttons gone from the list; the first profile
   // selected, or none (-1) when the list is empty.
   void DeletePlayer(zInt32 iIndex);
-  zUInt32 GetProfileCount() const { return m_apProfiles.GetCount(); }
   zCVhPlayer* GetProfile(zInt32 iIndex) const;
-  zInt32 GetSelectedProfile() const { return m_iSelectedProfile; }
 
   zCVhGameScene* m_pGameScene = nullptr;
   zCResourceRefPath m_rMenuLevel;

@@ -95,7 +95,6 @@ class zCVhActionIndicator : public zCUIWindow {
   void SetProgress(zFloat fProgress) { m_fProgress = fProgress; }
   // The colour the base picture is drawn in (a converted starfighter's shows its new side).
   void SetTint(const zCColor& tint) { m_cTint = tint; }
-  const zCColor& GetTint() const { return m_cTint; }
   // Takes the picture; a held texture is switched to clamped coordinates for the turning ring.
   void SetPicture(zUInt32 uIndex, const zCTResourceRef<zCTexture>& picture);
   // Once a frame from the owner: the pop shrinks from three times the base size in 0.25 s while

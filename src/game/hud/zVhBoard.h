@@ -219,7 +219,6 @@ class zCVhStartMenuBoard : public zCVhBoard {
   // 0 background, 1 reputation star, 2 row button, 3 its second picture, 4 footer.
   static constexpr zInt32 kPictureCount = 5;
 
-  void SetPlayer(zCVhPlayer* pPlayer) { m_pPlayer = pPlayer; }
   // The stars of row r: the reputation of the player's r-th level score, none without one.
   zUInt32 GetStarCount(zInt32 iRow) const;
   // The labels take the player's total reputation and credits.

@@ -354,12 +354,6 @@ void zCVhGameUiManager::ClearDebugText() {
   if (m_pDebugLabel) m_pDebugLabel->SetTitle(zCStringView());
 }
 
-void zCVhGameUiManager::AppendDebugText(const zCStringView& text) {
-  WritePendingDebugLines();
-  m_sDebugText.Append(text);
-  if (m_pDebugLabel) m_pDebugLabel->SetTitle(m_sDebugText);
-}
-
 void zCVhGameUiManager::AppendDebugLine(zSz pszPattern, zFloat fValue) {
   QueueDebugLine(zSDebugLine{pszPattern, fValue, 0, false});
 }

@@ -99,7 +99,6 @@ class zCVhGameUiManager {
   // its client area; RemoveCursor undoes all three.
   void InstallCursor(zCGlWindow& window);
   void RemoveCursor();
-  zHCursor GetCursor() const { return m_hCursor; }
   // The layer of that title; null before CreateLayers.
   zCUIWindow* GetLayer(const zCStringView& name) const;
   zCVhWindowLayer* GetLoadingLayer() const { return m_apLayers[kLoadingLayer]; }
@@ -170,7 +169,6 @@ class zCVhGameUiManager {
   // label shows the text while there is one.
   void ClearDebugText();
   // Appended as it stands: each writer starts its lines with a line feed.
-  void AppendDebugText(const zCStringView& text);
   // A line of one number, written every frame by the run: its text is made only when it is looked
   // at, at once while the debug label is shown, else when the text is read. The pattern is a
   // literal that lives as long as the program, with "{0}" for the number.
@@ -178,7 +176,6 @@ class zCVhGameUiManager {
   void AppendDebugLine(zSz pszPattern, zInt32 iValue);
   const zCString& GetDebugText() const;
   zCUILabel* GetDebugLabel() const { return m_pDebugLabel; }
-  zCUILabel* GetCornerLabel() const { return m_pCornerLabel; }
 
   // Once a frame during a run: empties the debug text, moves the pointer-over-HUD flag of this
   // frame to the last frame's, clearing it for the widgets to set again, then polls the handles
@@ -205,8 +202,6 @@ class zCVhGameUiManager {
   // Every registered indicator's step, in registry order.
   void UpdateIndicators(const zSTimePair& time);
   const zCTArray<zCVhEnergyIndicator*>& GetEnergyIndicators() const { return m_apEnergyIndicators; }
-  const zCTArray<zCVhOffscreenIndicator*>& GetOffscreenIndicators() const { return m_apOffscreenIndicators; }
-  const zCTArray<zCVh2dHandle*>& Get2dHandles() const { return m_ap2dHandles; }
 
   // The run Load was given, seen through the HUD's view of it; null for a HUD no run is drawn with.
   zIVhHudRun* m_pRunManager = nullptr;

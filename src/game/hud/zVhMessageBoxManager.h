@@ -63,7 +63,6 @@ class zCVhMessageBox {
   void StopVoice();
   // Shown and not closing: what the panel's visibility says when there is a panel.
   bool IsVisible() const { return m_bVisible; }
-  bool IsVoicePlaying() const { return m_bVoicePlaying; }
 
   zIVhHudRun* m_pRunManager = nullptr;
   zCVhMessageBoxManager* m_pManager = nullptr;

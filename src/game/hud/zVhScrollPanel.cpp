@@ -148,17 +148,9 @@ void zCVhScrollPanel::CreateLayers(const zCInt2& size, zInt32 iBarWidth, zInt32 
 
 zCUIWindow* zCVhScrollPanel::GetContent() const { return m_pScrollingLayer; }
 
-void zCVhScrollPanel::SetBarPicture(zUInt32 uIndex, const zCResourceHandle& picture) {
-  if (m_pScrollBar) m_pScrollBar->SetPicture(uIndex, picture);
-}
-
 void zCVhScrollPanel::UseDefaultBarPictures() {
   if (m_pScrollBar) m_pScrollBar->SetDefaultPictures();
 }
-
-zFloat zCVhScrollPanel::GetScrollPosition() const { return m_pScrollBar ? m_pScrollBar->GetPosition() : 0.0f; }
-
-zFloat zCVhScrollPanel::GetScrollRatio() const { return m_pScrollBar ? m_pScrollBar->GetRatio() : 1.0f; }
 
 zInt32 zCVhScrollPanel::ViewLength() const {
   if (!m_pMaskLayer) return 0;

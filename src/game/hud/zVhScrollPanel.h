@@ -47,8 +47,6 @@ class zCVhScrollBar : public zCUIWindow {
   }
   // The default button set: track Disabled, thumb Over, hot thumb Selected, as every creator gives them.
   void SetDefaultPictures();
-  bool IsThumbHovered() const { return m_bThumbHovered; }
-  bool IsDragging() const { return m_bDragging; }
 
   // Shared by routing and drawing.
   zSVhThumbSpan GetThumb() const;
@@ -94,12 +92,8 @@ class zCVhScrollPanel : public zCUIWindow {
   zCVhWindowLayer* GetScrollingLayer() const { return m_pScrollingLayer; }
   // Older name of the creators: the scrolling layer.
   zCUIWindow* GetContent() const;
-  zCVhWindowLayer* GetMaskLayer() const { return m_pMaskLayer; }
-  void SetBarPicture(zUInt32 uIndex, const zCResourceHandle& picture);
   // The bar's three pictures from the default set.
   void UseDefaultBarPictures();
-  zFloat GetScrollPosition() const;
-  zFloat GetScrollRatio() const;
 
   // After the scrolling layer's size changed: the bar's ratio, and for an align-end panel the
   // content placed again.

@@ -80,8 +80,6 @@ zCVhLevelSettingsGo::~zCVhLevelSettingsGo() {
   }
 }
 
-zCVhPlayerShipGo* zCVhLevelSettingsGo::GetPlayerShipGo() const { return m_pPlayerShipSettings.Get(); }
-
 zCVhRunManager* zCVhLevelSettingsGo::FindRunManager() const {
   auto* scene = dynamic_cast<zCVhGameScene*>(m_pScene);
   return scene ? &scene->GetRunManager() : nullptr;

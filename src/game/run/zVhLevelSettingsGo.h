@@ -52,7 +52,6 @@ class zCVhLevelSettingsGo : public zCGameObject {
   zCVec3 GetPosition() const override { return m_v3Position; }
   void SetPosition(const zCVec3& position) override { m_v3Position = position; }
 
-  zCVhPlayerShipGo* GetPlayerShipGo() const;
   zFloat GetStartingHexNut() const { return m_fStartingHexNut; }
   zInt32 GetMusicIndex() const { return m_iMusicIndex; }
 

@@ -98,8 +98,6 @@ void zCVhParticlesOnPath::Create(zI3dGraphNode* pRoot, zCTResourceRef<zCMaterial
   m_pNode->SetVisible(false);
 }
 
-zUInt zCVhParticlesOnPath::GetParticleCount() const { return m_pTank ? m_pTank->GetLivingCount() : 0; }
-
 const zSParticle* zCVhParticlesOnPath::GetParticles() const {
   return m_pTank ? m_pTank->GetTank().m_aParticles.GetItems() : nullptr;
 }

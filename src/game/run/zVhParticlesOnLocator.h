@@ -97,7 +97,6 @@ class zCVhParticlesOnPath {
   // forgets path and anchor.
   void Destroy();
 
-  zUInt GetParticleCount() const;
   const zSParticle* GetParticles() const;
 
   bool m_bRunning = false;

@@ -50,12 +50,6 @@ void zIVhProjectileTarget::ClearIncoming() {
   }
 }
 
-zUInt32 zIVhProjectileTarget::GetIncomingCount() const {
-  zUInt32 count = 0;
-  for (const zSVhProjectileLink* link = m_pFirstIncoming; link; link = link->m_pNext) ++count;
-  return count;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 

@@ -51,8 +51,6 @@ class zIVhProjectileTarget {
 
   // Clears the links of every projectile aimed here: the target dies or leaves the run.
   void ClearIncoming();
-  zUInt32 GetIncomingCount() const;
-
   zSVhProjectileLink* m_pFirstIncoming = nullptr;
   zSVhProjectileLink* m_pLastIncoming = nullptr;
 

@@ -46,7 +46,6 @@ class zCVhProjectileManager {
   void Clear();
 
   zUInt32 GetCount() const { return m_apProjectiles.GetCount(); }
-  zCVhProjectile* GetProjectile(zUInt32 index) const { return m_apProjectiles[index]; }
 
   zCTArray<zCVhProjectile*> m_apProjectiles;
   zCVhRunManager* m_pRunManager = nullptr;

@@ -145,7 +145,6 @@ class zCVhRunEntityGroup {
   void DestroyAllEntities();
   // The names the run's older callers use.
   void ReleaseDeadEntities() { FlushEntitiesToDestroy(); }
-  void DestroyEntities() { DestroyAllEntities(); }
 
   // Places the formation about the group and creates its entities (none for an entity index
   // below 0), each made alive by a deferred call.

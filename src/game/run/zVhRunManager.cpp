@@ -390,11 +390,6 @@ zCVec3 zVhGroundPointOnRay(const zCVec3& a, const zCVec3& b) {
   return a * (1.0f - t) + b * t;
 }
 
-void zCVhRunManager::PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext) {
-  const bool bPick = !m_oInput.m_bCursorOverWindow && !m_oHudManager.GetSelectedHex();
-  m_oHudManager.SetHoveredHex(bPick && pfnFind ? pfnFind(pContext) : nullptr);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Crew voices
 

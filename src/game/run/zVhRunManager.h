@@ -213,11 +213,6 @@ class zCVhRunManager : public zIVhShipRun {
   // Refreshes the run's input record from the input module and the HUD: the buttons, the cursor and
   // its point on the run's plane through the run camera.
   void UpdateInputRecord();
-  // The frame's hover pick: the HUD's hovered hex becomes the hex the finder answers (the player
-  // ship's hex under the pointer), unless the pointer was over the HUD last frame or a hex is
-  // selected; then the finder is not asked and the hovered hex is un-hovered and cleared, every frame.
-  using zFnFindHoveredHex = zCVhShipHex* (*)(void* pContext);
-  void PickHoveredHex(zFnFindHoveredHex pfnFind, void* pContext);
 
   zCVhRunCollisionManager m_oCollisionManager;
   zCVhProjectileManager m_oProjectileManager;

@@ -79,10 +79,6 @@ void zCVhSpawn::LinkToRunManager(zCVhRunManager& manager) {
   m_pRunManager = &manager;
 }
 
-void zCVhSpawn::AddGroup(zCVhRunEntityGroup* pGroup) {
-  if (pGroup && !m_apGroups.Find(pGroup, nullptr)) m_apGroups.Insert(0, pGroup);
-}
-
 void zCVhSpawn::DestroyGroup(zCVhRunEntityGroup* pGroup) {
   // One way out for a group: its calls still queued on the scene go before it is freed.
   if (pGroup) zVhUnlinkAndDeleteMember(pGroup, this);

@@ -59,8 +59,6 @@ class zCVhSpawn : public zISerializable {
   // Destroys every ship the record holds, queued or not.
   void DestroyAllShips();
 
-  // A group spawned through the record: listed first among its groups, which it then owns.
-  void AddGroup(zCVhRunEntityGroup* pGroup);
   // The group leaves the run and the record, its pending calls are dropped, and it is freed.
   void DestroyGroup(zCVhRunEntityGroup* pGroup);
   // Destroys the queued groups in queue order and empties the queue.

@@ -135,7 +135,6 @@ class zCVhStarfighterEntity : public zCVhRunEntity {
   void BehaveDisabled(zInt32 iEvent, const zSTimePair& time);
   // Leaves the current sub-state and enters the given one; nothing when it already is current.
   void SwitchSubState(FnSubState pfnSubState);
-  bool IsInSubState(FnSubState pfnSubState) const { return m_pfnSubState == pfnSubState; }
 
   // Converted to the player's side for the duration (a second conversion only renews the time).
   void Convert(zFloat fDuration);

@@ -72,7 +72,6 @@ class zCVhTrackObjectiveGo : public zCVhTrackKeyGo {
   void SetStage(zInt32 iStage);
   // Leaves the current state and enters the new one; the current state again changes nothing.
   void ChangeState(zFnState state, const zSTimePair* time = nullptr);
-  bool IsState(zFnState state) const { return m_pfnState == state; }
   zFnState GetState() const { return m_pfnState; }
 
   // The HUD objective panel's queries, by line 0, 1 or 2.

@@ -40,7 +40,6 @@ class zCVhPlayerShip : public zCVhShip {
   void StatePlayerEnding(zInt32 event, const zSTimePair* time);
   // Nothing when the state is current; else leave, store, enter with the scene's time.
   void SwitchPlayerState(zFnPlayerState state);
-  bool IsInPlayerState(zFnPlayerState state) const { return m_oPlayerState == state; }
 
   // Posts an empty call to one of the player's receivers; nothing outside a scene.
   void PostPlayerCall(zUInt uReceiver);

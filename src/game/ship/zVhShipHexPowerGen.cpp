@@ -81,7 +81,6 @@ void zCVhShipHexPowerGen::CreateVisual() {
   m_pLightingMesh = zVhHangMesh(m_pLightingNode, settings.m_rLightingGeometryRef, settings.m_rLightingMaterialRef,
                                 m_oLightingOverride);
   m_pLightingNode->SetVisible(false);
-  m_bLightingShown = false;
 }
 
 void zCVhShipHexPowerGen::ReleaseVisual() {
@@ -94,7 +93,6 @@ void zCVhShipHexPowerGen::ReleaseVisual() {
   }
   m_pLightingNode = nullptr;
   m_pLightingMesh = nullptr;
-  m_bLightingShown = false;
   m_oLightingOverride.m_oPxParams.Clear();
   m_oLightingOverride.m_hMaterial.Release();
   m_oLightingOverride.m_uInUse = 0;
@@ -113,7 +111,6 @@ void zCVhShipHexPowerGen::DetachFromShip() {
 }
 
 void zCVhShipHexPowerGen::ShowLighting(bool bShow) {
-  m_bLightingShown = bShow && m_pLightingNode;
   if (m_pLightingNode) m_pLightingNode->SetVisible(bShow);
 }
 

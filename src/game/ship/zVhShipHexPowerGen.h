@@ -93,7 +93,6 @@ class zCVhShipHexPowerGen : public zCVhShipHex {
   // Every hex of the ship.
   void CollectAllHexes(zCTArray<zCVhShipHex*>& hexes) const;
 
-  bool IsLightingShown() const { return m_bLightingShown; }
 
   zCVhShipHexSpecialAbilityRt m_oOverHeatRt;
   zCVhShipHexSpecialAbilityRt m_oBuildFrenzyRt;
@@ -133,5 +132,4 @@ class zCVhShipHexPowerGen : public zCVhShipHex {
   void UpdateRepair(const zSTimePair& time);
   // The ship's rotation, or none.
   zCQuaternion GetShipRotation() const;
-  bool m_bLightingShown = false;
 };

@@ -99,7 +99,6 @@ class zCVhShipHexSentry : public zCVhShipHex {
 
   // The mode machine: leave the current handler, store, enter (nothing when already current).
   void SwitchMode(zFnMode mode);
-  bool IsMode(zFnMode mode) const { return m_pfnMode == mode; }
   void StateWorking(zInt32 event, const zSTimePair* time);
   void StateGravityBeam(zInt32 event, const zSTimePair* time);
   void StateEmpWaves(zInt32 event, const zSTimePair* time);
@@ -126,7 +125,6 @@ class zCVhShipHexSentry : public zCVhShipHex {
 
   // Draws the pitch again: 0.95 + 0.05 r.
   void DrawPitch();
-  zFloat GetPitch() const { return m_fPitch; }
   // One ion shot from "firing1": spread, projectile, effect, sound, pitch step.
   void ShootIon();
 

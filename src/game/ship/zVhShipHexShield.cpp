@@ -210,8 +210,6 @@ zInt32 zCVhShipHexShield::GetListInUse() const {
   return IsRunning(m_oHardenedRt) && m_bHardenedCharged ? m_iHardenedList : m_iNormalList;
 }
 
-bool zCVhShipHexShield::IsSphereShown() const { return m_pSphereNode && m_pSphereNode->IsVisible(); }
-
 void zCVhShipHexShield::DrawDebug(zIDebugDrawer& drawer, const zCVhDebugDrawSettings& settings) {
   zCVhShipHex::DrawDebug(drawer, settings);
   if (settings.m_bCollision && IsMain(&zCVhShipHex::StateActive) && m_pNormalBody) zVhDebugDrawCollision(*m_pNormalBody, drawer);

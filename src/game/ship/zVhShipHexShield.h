@@ -104,7 +104,6 @@ class zCVhShipHexShield : public zCVhShipHex {
   // once Hardened has charged).
   zCVhCollisionBody* GetBodyInUse() const;
   zInt32 GetListInUse() const;
-  bool IsSphereShown() const;
   zFloat GetOpacity() const { return m_fOpacity; }
 
   zFloat m_fPoints = 0.0f;

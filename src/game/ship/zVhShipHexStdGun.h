@@ -118,8 +118,6 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   void ActivateFireRain();
   void ActivateLaserBlade();
   void ActivateDeathRay();
-  void ActivateEnergyShot() { ActivateAbility(m_oEnergyShotRt); }
-  void ActivateHaste() { ActivateAbility(m_oHasteRt); }
   // The ends of the timed abilities with an end: the zone strike and the two ammunitions.
   void EndZoneStrike();
   void EndAlternativeAmmo(zUInt uAmmo);
@@ -151,7 +149,6 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   bool GetMagazineGauge(zCColor& colour, zFloat& fRatio) const;
   // The ship's firing-block flag or the run's hold.
   bool IsFireBlocked() const;
-  zFloat GetPitch() const { return m_fPitch; }
   // Draws the pitch again: 0.95 + 0.05 r.
   void DrawPitch();
 
@@ -160,7 +157,6 @@ class zCVhShipHexStdGun : public zCVhShipHexWeapon {
   // The last target of the list (null when empty); the gun leaves a target it no longer aims at.
   zCVhGlobalPositioningNode* TakeTarget();
   void ClearTargets();
-  const zCTArray<zCVhGlobalPositioningNode*>& GetTargets() const { return m_apTargets; }
 
   // The laser blades of a fraction p of the duration left: from the pivot, turned by W (p - 0.5)
   // and W (0.5 - p) from the arc's middle, each from the minimum to the maximum range, then cut at

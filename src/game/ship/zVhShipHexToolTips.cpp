@@ -209,10 +209,6 @@ bool zVhIsHexAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex) {
   return !zVhIsHexLocked(pRun, hex) && zVhIsHexAffordable(pRun, hex);
 }
 
-bool zVhIsAbilityAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot) {
-  return !zVhIsAbilityLocked(pRun, hex, iSlot) && zVhIsAbilityAffordable(hex, pRun, iSlot);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Short tool tips
 

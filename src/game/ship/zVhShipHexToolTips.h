@@ -43,7 +43,6 @@ bool zVhIsHexAffordable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex);
 bool zVhIsAbilityAffordable(const zCVhShipHexSettings& hex, const zIVhHudRun* pRun, zInt32 iSlot);
 // Neither locked nor too dear.
 bool zVhIsHexAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex);
-bool zVhIsAbilityAvailable(const zIVhHudRun* pRun, const zCVhShipHexSettings& hex, zInt32 iSlot);
 
 // The short tool tip of a hex kind on a picto tool tip the call builds: the kind's name, picture
 // and description, its energy, and for a kind of category below 3 the reason it is locked.

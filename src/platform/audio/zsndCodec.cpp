@@ -532,10 +532,6 @@ std::unique_ptr<Decoder> OpenDecoder(const void* bytes, std::size_t size, std::s
   return OpenByContents(std::make_unique<MemorySource>(bytes, size), error);
 }
 
-bool DecodeMemory(const void* bytes, std::size_t size, DecodedAudio* out, std::string* error) {
-  return DecodeWhole(OpenDecoder(bytes, size, error).get(), out, error);
-}
-
 bool DecodeFile(const char* path, DecodedAudio* out, std::string* error) {
   return DecodeWhole(OpenDecoder(path, error).get(), out, error);
 }

@@ -57,7 +57,6 @@ std::unique_ptr<Decoder> OpenDecoder(const void* bytes, std::size_t size, std::s
 
 // Decodes WAV (PCM 8/16/24/32, float 32), Ogg Vorbis or, when built in, MP3 whole; false with
 // *error set on anything it cannot read, damaged data included.
-bool DecodeMemory(const void* bytes, std::size_t size, DecodedAudio* out, std::string* error = nullptr);
 bool DecodeFile(const char* path, DecodedAudio* out, std::string* error = nullptr);
 
 // Encodes the source file, decoded by its contents, as Ogg Vorbis (VBR, quality 0.5) into target.

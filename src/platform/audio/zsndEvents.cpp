@@ -383,7 +383,7 @@ Result EventParameter::getValue(float* value) const {
   return OK;
 }
 
-Event::Event(const EventDesc* desc, int index, bool infoOnly) : m_pDesc(desc), m_iIndex(index), m_bInfoOnly(infoOnly) {
+Event::Event(const EventDesc* desc, int index) : m_pDesc(desc), m_iIndex(index) {
   m_aParameters.resize(desc->parameters.size());
   for (std::size_t i = 0; i < m_aParameters.size(); ++i) {
     m_aParameters[i].m_pDesc = &desc->parameters[i];
@@ -512,10 +512,10 @@ Event* EventGroup::MakeEvent(int index, EventMode mode) {
   if (mode & EVENT_INFOONLY) {
     if (m_apInfoEvents.size() != m_pDesc->events.size()) m_apInfoEvents.resize(m_pDesc->events.size());
     std::unique_ptr<Event>& event = m_apInfoEvents[std::size_t(index)];
-    if (!event) event.reset(new Event(desc, index, true));
+    if (!event) event.reset(new Event(desc, index));
     return event.get();
   }
-  m_apInstances.emplace_back(new Event(desc, index, false));
+  m_apInstances.emplace_back(new Event(desc, index));
   return m_apInstances.back().get();
 }
 

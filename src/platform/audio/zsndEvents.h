@@ -161,14 +161,12 @@ class Event {
   Result getPropertyByIndex(int property, float* value) const;
   Result setVolume(float volume);
   Result getVolume(float* volume) const;
-  bool isInfoOnly() const { return m_bInfoOnly; }
 
  private:
   friend class EventGroup;
-  Event(const EventDesc* desc, int index, bool infoOnly);
+  Event(const EventDesc* desc, int index);
   const EventDesc* m_pDesc;
   int m_iIndex;
-  bool m_bInfoOnly;
   float m_fVolume = 1.0f;
   std::vector<EventParameter> m_aParameters;
 };

@@ -96,7 +96,6 @@ class AtomicFileWriter {
   bool Open(const char* target);
   // The temporary file, open for writing in binary mode; null when not open.
   std::FILE* File() const { return m_pFile; }
-  const std::string& TempPath() const { return m_sTemp; }
   // Appends bytes to the temporary file; false when it is not open or the write fails.
   bool Write(const void* data, std::size_t size);
   // Flushes, syncs and closes the temporary file without renaming it, so that a set of files can

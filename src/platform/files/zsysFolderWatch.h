@@ -31,7 +31,6 @@ class FolderWatch {
   void Close();
 
   bool IsArmed() const { return m_bArmed; }
-  Mode GetMode() const { return m_eMode; }
 
  private:
   struct Stamp {

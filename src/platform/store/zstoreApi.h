@@ -104,7 +104,7 @@ class NotRunningBackend final : public Backend {
 
 // A local store for tests: the achievements are given when it is made; which of them the player
 // has is kept in a small file, replaced through a temporary file on every StoreStats.
-class FileStore final : public Backend {
+class FileStore : public Backend {
  public:
   struct Achievement {
     std::string m_sApiName;
@@ -125,7 +125,7 @@ class FileStore final : public Backend {
   bool Init() override;
   void Shutdown() override { m_bRunning = false; }
   void RunCallbacks() override;
-  bool IsLoggedOn() override { return m_bRunning && m_bLoggedOn; }
+  bool IsLoggedOn() override { return m_bRunning; }
   // Queues a successful statistics notification for this application.
   bool RequestCurrentStats() override;
   std::uint32_t GetNumAchievements() override;
@@ -141,18 +141,12 @@ class FileStore final : public Backend {
   std::uint32_t GetAppId() override { return m_uAppId; }
   bool GetImageSize(std::int32_t iImage, std::uint32_t* puWidth, std::uint32_t* puHeight) override;
   bool GetImageRGBA(std::int32_t iImage, std::uint8_t* pDest, std::uint32_t uSize) override;
-  const char* GetUILanguage() override { return m_sUILanguage.c_str(); }
-  const char* GetCurrentGameLanguage() override { return m_sGameLanguage.c_str(); }
+  const char* GetUILanguage() override { return "english"; }
+  const char* GetCurrentGameLanguage() override { return ""; }
   // The comment only goes with a dump, and this platform writes none.
   void SetMiniDumpComment(const char*) override {}
   void WriteMiniDump(std::uint32_t, void*, std::uint32_t) override {}
 
-  // Test controls.
-  void SetLoggedOn(bool bLoggedOn) { m_bLoggedOn = bLoggedOn; }
-  void SetLanguages(std::string ui, std::string game) {
-    m_sUILanguage = std::move(ui);
-    m_sGameLanguage = std::move(game);
-  }
   // Queues a notification as the platform would send it.
   void PostUserStatsReceived(std::uint64_t u64GameId, std::int32_t iResult);
   bool IsRunning() const { return m_bRunning; }
@@ -166,10 +160,7 @@ class FileStore final : public Backend {
   std::vector<Achievement> m_aAchievements;
   std::vector<bool> m_aAchieved;
   std::vector<UserStatsReceived> m_aQueue;
-  std::string m_sUILanguage = "english";
-  std::string m_sGameLanguage;
   bool m_bRunning = false;
-  bool m_bLoggedOn = true;
   bool m_bStatsReceived = false;
 };
 

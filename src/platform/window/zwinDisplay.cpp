@@ -106,10 +106,6 @@ bool ChooseFullscreenMode(const std::vector<DisplayMode>& modes, int width, int 
   return found;
 }
 
-bool FindFullscreenMode(const std::string& device, int width, int height, DisplayMode& out) {
-  return ChooseFullscreenMode(ListDisplayModes(device), width, height, out);
-}
-
 bool FindMonitor(const std::string& device, MonitorInfo& out) {
   if (!detail::EnsureVideo()) return false;
   for (const DisplayDevice& d : EnumDisplayDevices()) {

@@ -64,9 +64,6 @@ std::vector<DisplayMode> ListDisplayModes(const std::string& device);
 // one only when that refreshes strictly faster. False when none matches.
 bool ChooseFullscreenMode(const std::vector<DisplayMode>& modes, int width, int height, DisplayMode& out);
 
-// ChooseFullscreenMode over the device's listed modes.
-bool FindFullscreenMode(const std::string& device, int width, int height, DisplayMode& out);
-
 // The monitor of a device by name. False for an unknown name.
 bool FindMonitor(const std::string& device, MonitorInfo& out);
 

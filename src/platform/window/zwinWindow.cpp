@@ -259,10 +259,6 @@ void Window::GetCursorPosition(int& x, int& y) const {
   y = gy - wy;
 }
 
-bool Window::IsFullscreen() const {
-  return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-}
-
 void Window::SetTitle(const std::string& title) {
   if (m_pWindow) SDL_SetWindowTitle(m_pWindow, title.c_str());
 }

@@ -66,7 +66,6 @@ class Window {
   void GetBorders(int& left, int& top, int& right, int& bottom) const;
   // The pointer in client coordinates.
   void GetCursorPosition(int& x, int& y) const;
-  bool IsFullscreen() const;
 
   void SetTitle(const std::string& title);
   std::string Title() const;

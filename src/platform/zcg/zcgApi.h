@@ -76,10 +76,8 @@ Program CreateProgram(Context context, ProgramType type, const char* text, Profi
 const char* GetLastListing(Context context);
 // Builds the GL program: false (with the GL log in the listing) when it does not link.
 bool GLLoadProgram(Program program);
-bool GLIsProgramLoaded(Program program);
 // Unbinds the program from its stage and frees it with its parameters.
 void DestroyProgram(Program program);
-Profile GetProgramProfile(Program program);
 // The GLSL text the program runs (for logs and tests).
 const char* GetProgramTranslation(Program program);
 
@@ -93,7 +91,6 @@ Parameter GetNamedParameter(Program program, const char* name);
 Variability GetParameterVariability(Parameter param);
 const char* GetParameterName(Parameter param);
 Type GetParameterType(Parameter param);
-Program GetParameterProgram(Parameter param);
 int GetArrayDimension(Parameter param);
 int GetArraySize(Parameter param, int dimension);
 Type GetArrayType(Parameter param);
@@ -128,7 +125,6 @@ void GLSetMatrixParameterArrayfr(Parameter param, long offset, long count, const
 // texture; Enable binds it on the unit.
 void GLSetTextureParameter(Parameter param, unsigned int glTexture);
 void GLEnableTextureParameter(Parameter param);
-int GLGetTextureUnit(Parameter param);
 
 // Vertex inputs: the array call that matches where the input's values come from (glVertexPointer,
 // glNormalPointer, glColorPointer, glTexCoordPointer on its unit, or glVertexAttribPointer).

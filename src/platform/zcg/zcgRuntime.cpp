@@ -227,11 +227,6 @@ bool GLLoadProgram(Program program) {
   return true;
 }
 
-bool GLIsProgramLoaded(Program program) {
-  const ProgramRecord* record = FindProgram(program);
-  return record && record->m_uGl;
-}
-
 void DestroyProgram(Program program) {
   State& s = S();
   ProgramRecord* record = FindProgram(program);
@@ -248,11 +243,6 @@ void DestroyProgram(Program program) {
   }
   if (record->m_uGl) glDeleteProgram(record->m_uGl);
   s.m_oPrograms.erase(program);
-}
-
-Profile GetProgramProfile(Program program) {
-  const ProgramRecord* record = FindProgram(program);
-  return record ? record->m_eProfile : CG_PROFILE_UNKNOWN;
 }
 
 const char* GetProgramTranslation(Program program) {
@@ -295,11 +285,6 @@ Type GetParameterType(Parameter param) {
   const Resolved r = Resolve(param);
   if (!r) return CG_UNKNOWN_TYPE;
   return r.m_pParam->m_iElement >= 0 ? r.m_pInfo->m_eElementType : r.m_pInfo->m_eType;
-}
-
-Program GetParameterProgram(Parameter param) {
-  const ParamRecord* p = FindParam(param);
-  return p ? p->m_uProgram : 0;
 }
 
 int GetArrayDimension(Parameter param) { return GetParameterType(param) == CG_ARRAY ? 1 : 0; }
@@ -431,11 +416,6 @@ void GLEnableTextureParameter(Parameter param) {
   glBindTexture(TargetOf(r.m_pInfo->m_eType), r.m_pParam->m_uTexture);
   // The fixed-function paths bind their textures on unit 0.
   glActiveTexture(GL_TEXTURE0);
-}
-
-int GLGetTextureUnit(Parameter param) {
-  const ParamRecord* p = FindParam(param);
-  return p ? p->m_iUnit : -1;
 }
 
 namespace {

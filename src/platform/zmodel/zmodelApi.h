@@ -27,7 +27,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,10 +102,6 @@ struct Mesh {
 
   int GetPolygonCount() const { return int(polygonStarts.size()) - 1; }
   int GetPolygonSize(int polygon) const;
-  // The control-point index of the polygon's corner; -1 when either index is out of range.
-  int GetPolygonVertex(int polygon, int corner) const;
-  bool IsTriangleMesh() const;
-  void AddPolygon(std::initializer_list<int> corners);
 };
 
 struct Material {
@@ -204,11 +199,6 @@ class MemoryBackend : public Backend {
  private:
   std::vector<std::pair<std::string, Scene>> m_scenes;
 };
-
-// Reads a source held in memory; extension is the format ("fbx", "obj"...), which must be one of
-// the five accepted.
-bool ReadFromMemory(const void* data, std::size_t size, const std::string& extension, Scene& out,
-                    std::string& error);
 
 // The scene as bytes and back: the Assimp back-end reads in a process of its own (a file that makes
 // Assimp crash or leak harms only that process) and hands the scene over this way. Loading checks

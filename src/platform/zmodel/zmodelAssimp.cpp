@@ -447,24 +447,4 @@ bool AssimpBackend::Read(const std::string& path, Scene& out, std::string& error
                      [&](Assimp::Importer& importer) { return importer.ReadFile(path, kReadFlags); });
 }
 
-bool ReadFromMemory(const void* data, std::size_t size, const std::string& extension, Scene& out,
-                    std::string& error) {
-  const std::string hint = LowerExtension("." + extension);
-  if (!IsAcceptedSource("." + hint)) {
-    error = "not a model format that can be read (fbx, dae, obj, 3ds, dxf)";
-    return false;
-  }
-  if (!data || size == 0) {
-    error = "empty";
-    return false;
-  }
-  if (std::uint64_t(size) > kMaxSourceBytes) {
-    error = "larger than 256 MiB";
-    return false;
-  }
-  return ReadIsolated(hint == "fbx", out, error, [&](Assimp::Importer& importer) {
-    return importer.ReadFileFromMemory(data, size, kReadFlags, hint.c_str());
-  });
-}
-
 }  // namespace zmodel

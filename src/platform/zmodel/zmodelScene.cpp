@@ -45,25 +45,6 @@ int Mesh::GetPolygonSize(int polygon) const {
   return polygonStarts[size_t(polygon) + 1] - polygonStarts[size_t(polygon)];
 }
 
-int Mesh::GetPolygonVertex(int polygon, int corner) const {
-  if (corner < 0 || corner >= GetPolygonSize(polygon)) return -1;
-  const size_t at = size_t(polygonStarts[size_t(polygon)] + corner);
-  if (at >= polygonVertices.size()) return -1;
-  const int point = polygonVertices[at];
-  return point >= 0 && size_t(point) < controlPoints.size() ? point : -1;
-}
-
-bool Mesh::IsTriangleMesh() const {
-  for (int p = 0; p < GetPolygonCount(); ++p)
-    if (GetPolygonSize(p) != 3) return false;
-  return true;
-}
-
-void Mesh::AddPolygon(std::initializer_list<int> corners) {
-  polygonVertices.insert(polygonVertices.end(), corners.begin(), corners.end());
-  polygonStarts.push_back(int(polygonVertices.size()));
-}
-
 Matrix AxisUnitTransform(const AxisSystem& axis, double unitScale) {
   // Row i says where the source's axis i goes: its up axis to +Y, its front axis to +Z and its
   // coordinate (right) axis to +X, each with its sign, all scaled to metres.

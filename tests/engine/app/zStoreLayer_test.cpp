@@ -2,6 +2,7 @@
 
 #include "zTestFolder.h"
 #include "zTestHook.h"
+#include "zTestStore.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ class StoreLayerWithFileStore : public ::testing::Test {
     withIcon.m_uIconWidth = 2;
     withIcon.m_uIconHeight = 1;
     withIcon.m_aPixels = {1, 2, 3, 4, 5, 6, 7, 8};
-    m_pStore = new zstore::FileStore(m_folder / "stats.txt", kAppId,
+    m_pStore = new zCTestFileStore(m_folder / "stats.txt", kAppId,
                                      {Make("ACH_ZERO", "0"), Make("ACH_EMPTY", ""), withIcon, Make("ACH_REFUSED", "", true)});
     m_pOld = zstore::SetBackend(m_pStore);
   }
@@ -76,7 +77,7 @@ class StoreLayerWithFileStore : public ::testing::Test {
   }
 
   zTestFolder m_folder;
-  zstore::FileStore* m_pStore;
+  zCTestFileStore* m_pStore;
   zstore::Backend* m_pOld;
   // The program's own layer lives as long as the process and hears every notification, so it makes
   // icons as well; taken before m_layer exists, while Get still answers it.

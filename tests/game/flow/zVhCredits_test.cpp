@@ -164,7 +164,7 @@ TEST_F(zVhCredits, TheStateScrollsAndClosesAtTheEndOrOnEscapeOrItsButton) {
   const zSTimePair second{1.0f, 0.0f};
   m_oCredits.Update(&second);
   EXPECT_FLOAT_EQ(m_oCredits.m_fScrollPosition, 0.01f);
-  EXPECT_FLOAT_EQ(m_oCredits.m_pScrollWindow->GetScrollPosition(), 0.01f);
+  EXPECT_FLOAT_EQ(m_oCredits.m_pScrollWindow->GetScrollBar()->GetPosition(), 0.01f);
   EXPECT_LT(m_oCredits.m_pScrollWindow->GetScrollingLayer()->m_oRect.m_i2TopLeft.m_iY, 0) << "the column moved up";
   EXPECT_FALSE(m_oCredits.m_bDone);
   Press(zKEY_SPACE, true);

@@ -292,7 +292,7 @@ void Fly(zCGfxView& view, zIGame& game) {
   g_oHand.m_iKey = 0;
   zIGameState* pTop = game.GetTopState();
   if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
-      pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+      pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     if (flight.inRun) Quit();
     else g_oHand.ClickStep(*pMenu->m_pPlayButton);
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop); pRun && pRun->m_pGameScene && !pRun->m_bIntroRun) {

@@ -152,7 +152,7 @@ void Fly(zCGfxView& view, zIGame& game) {
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPilot.ClickStep(*pPrompt->m_pCreateButton);
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
-             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+             pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     if (run.stage >= 4 && !g_bSecondDelivery) {
       pEngine->m_bQuit = 1;
       return;

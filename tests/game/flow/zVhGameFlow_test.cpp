@@ -18,6 +18,7 @@
 #include "game/ship/zVhLibraryObjects.h"
 #include "platform/store/zstoreApi.h"
 #include "game/records/zRecordsTestSupport.h"
+#include "zTestStore.h"
 #include "zVhTestKeys.h"
 
 #include <filesystem>
@@ -141,11 +142,11 @@ TEST_F(zVhGameFlow, AProfilePromptCreatesOnlyWhenConfirmedAndEscapeCancelsIt) {
   Press(zKEY_ESCAPE, true);
   Frame();
   Press(zKEY_ESCAPE, false);
-  EXPECT_EQ(Menu()->GetProfileCount(), 0u) << "cancelled: nothing made";
+  EXPECT_EQ(Menu()->m_apProfiles.GetCount(), 0u) << "cancelled: nothing made";
   // The next frame without Escape asks again; the confirmed prompt makes, saves and selects.
   CreateProfile("Ada");
-  ASSERT_EQ(Menu()->GetProfileCount(), 1u);
-  EXPECT_EQ(Menu()->GetSelectedProfile(), 0);
+  ASSERT_EQ(Menu()->m_apProfiles.GetCount(), 1u);
+  EXPECT_EQ(Menu()->m_iSelectedProfile, 0);
   EXPECT_STREQ(Menu()->GetProfile(0)->GetName().GetText(), "Ada");
   EXPECT_TRUE(std::filesystem::exists(m_oSaves.PlayerFolder() + "Ada.sav"));
   EXPECT_EQ(m_oGame.GetTopState(), Menu());
@@ -160,12 +161,12 @@ TEST_F(zVhGameFlow, AConfirmedMessageDeletesThePendingProfileAndTheLastOneLeaves
   ASSERT_NE(message, nullptr);
   message->Answer(false);
   Frame();
-  EXPECT_EQ(menu->GetProfileCount(), 1u) << "not confirmed: kept";
+  EXPECT_EQ(menu->m_apProfiles.GetCount(), 1u) << "not confirmed: kept";
   menu->OpenDeleteMessage(0);
   dynamic_cast<zCVhMessageGs*>(m_oGame.GetTopState())->Answer(true);
   Frame();
-  EXPECT_EQ(menu->GetProfileCount(), 0u);
-  EXPECT_EQ(menu->GetSelectedProfile(), -1);
+  EXPECT_EQ(menu->m_apProfiles.GetCount(), 0u);
+  EXPECT_EQ(menu->m_iSelectedProfile, -1);
   EXPECT_FALSE(std::filesystem::exists(m_oSaves.PlayerFolder() + "Ada.sav"));
   EXPECT_NE(FramesUntil<zCVhGetPlayerNameGs>(2), nullptr) << "the main phase asks for a name again";
 }
@@ -346,7 +347,7 @@ TEST_F(zVhGameFlow, WithTheStoreUpTheRootTakesItsLanguageAsksForTheStatisticsAnd
     SCOPED_TRACE(c.game);
     zstore::FileStore::Achievement achievement;
     achievement.m_sApiName = "A";
-    zstore::FileStore store(folder / "stats.txt", 480, {achievement});
+    zCTestFileStore store(folder / "stats.txt", 480, {achievement});
     store.SetLanguages(c.ui, c.game);
     zstore::Backend* pOld = zstore::SetBackend(&store);
     // The program's one layer, emptied of what earlier tests left in it.

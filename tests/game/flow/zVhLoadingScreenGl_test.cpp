@@ -61,12 +61,13 @@ TEST_F(zVhLoadingScreenGl, ThePictureAndTheWordShowAtTheirPlaces) {
     EXPECT_EQ(path.find("loading-screen"), std::string::npos) << path;
     EXPECT_EQ(path.find("VoidHaul_Glow"), std::string::npos) << path;
   }
-  ASSERT_NE(m_oScreen->GetPicture(), nullptr);
   ASSERT_NE(m_oScreen->GetFont().Peek(), nullptr);
   DrawUiFrame();
   // The picture: 768 x 384 at 0.375 is 288 x 144, centred; its field is dark blue above its band,
   // which crosses its middle.
-  const zCUIWindow* picture = m_oScreen->GetPicture();
+  // Made after the backdrop, before the word.
+  const zCUIWindow* picture = m_oHud.GetLoadingLayer()->GetFirstChild()->m_pNextSibling;
+  ASSERT_EQ(picture->m_pNextSibling, m_oScreen->GetText());
   EXPECT_EQ(picture->GetWidth(), 288);
   EXPECT_EQ(picture->GetHeight(), 144);
   const auto field = UiPixel(kWidth / 2, (kHeight - 144) / 2 + 4);

@@ -101,7 +101,6 @@ TEST(zVhLoadingScreenFont, TheFontFollowsTheLayerHeight) {
 
 TEST_F(zVhLoadingScreenStage, TheLabelIsScaledAndPlacedAndTheLoadRunsOnTheSecondFrame) {
   m_oScreen.Show(m_oHud, 0.0f, false);
-  ASSERT_TRUE(m_oScreen.IsShowing());
   zCUIWindow* text = m_oScreen.GetText();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetWidth(), 420);
@@ -110,7 +109,9 @@ TEST_F(zVhLoadingScreenStage, TheLabelIsScaledAndPlacedAndTheLoadRunsOnTheSecond
   EXPECT_EQ(text->m_oRect.m_i2TopLeft.m_iX, (1920 - 420) / 2);
   EXPECT_TRUE(text->GetTitleRef().Equals("Loading"_zl));
   EXPECT_EQ(text->GetTextColorRef(), zCVhLoadingScreen::kTextColor);
-  EXPECT_EQ(m_oScreen.GetBackdrop()->GetWidth(), 1920) << "the backdrop fills the layer";
+  zCUIWindow* backdrop = m_oHud.GetLoadingLayer()->GetFirstChild();
+  EXPECT_EQ(backdrop->GetWidth(), 1920) << "the backdrop fills the layer";
+  EXPECT_EQ(backdrop->GetHeight(), m_oHud.GetLoadingLayer()->GetHeight());
   std::string font(m_oScreen.GetFont().m_sStream.GetText());
   EXPECT_NE(font.find("VoidHaul_Glow_30.fnt"), std::string::npos) << font;
 
@@ -121,7 +122,6 @@ TEST_F(zVhLoadingScreenStage, TheLabelIsScaledAndPlacedAndTheLoadRunsOnTheSecond
   EXPECT_EQ(g_auSlept, std::vector<zUInt32>{400}) << "a 100 ms load is padded to half a second";
   EXPECT_EQ(m_oScreen.GetText(), nullptr) << "without a fade the windows go at once";
   EXPECT_FALSE(m_oHud.GetLoadingLayer()->HasChildren());
-  EXPECT_TRUE(m_oScreen.IsDone());
   EXPECT_FALSE(Frame()) << "true exactly once";
   EXPECT_EQ(m_iLoads, 1);
 }
@@ -129,12 +129,12 @@ TEST_F(zVhLoadingScreenStage, TheLabelIsScaledAndPlacedAndTheLoadRunsOnTheSecond
 TEST_F(zVhLoadingScreenStage, WithoutALoadingLayerNothingShowsButTheLoadRunsAfterTheFade) {
   zCVhGameUiManager bare;  // no layers: a game without a window
   m_oScreen.Show(bare, 0.25f, true);
-  EXPECT_EQ(m_oScreen.GetBackdrop(), nullptr);
+  EXPECT_EQ(m_oScreen.GetText(), nullptr);
   int frame = 1;
   while (frame < 30 && !Frame()) ++frame;
   EXPECT_EQ(frame, 14) << "13 frames of 0.02 s to pass the 0.25 s fade, then the load";
   EXPECT_EQ(m_iLoads, 1);
-  EXPECT_FALSE(m_oScreen.IsShowing());
+  EXPECT_FALSE(Frame()) << "true exactly once";
 }
 
 TEST_F(zVhLoadingScreenStage, ALongLoadIsNotPaddedAndAFadeWaitsForItsTime) {

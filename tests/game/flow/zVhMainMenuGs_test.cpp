@@ -95,7 +95,7 @@ TEST_F(zVhMainMenu, WithoutProfilesNothingIsSelectedAndPlayIsDisabled) {
   Start(1440);
   zCVhMainMenuGs& menu = *m_pMenu;
   menu.ListProfiles();
-  EXPECT_EQ(menu.GetSelectedProfile(), -1);
+  EXPECT_EQ(menu.m_iSelectedProfile, -1);
   EXPECT_EQ(Text(menu.m_pNameLabel), "Select a player");
   EXPECT_EQ(Text(menu.m_pReputationLabel), "-");
   EXPECT_EQ(Text(menu.m_pCreditLabel), "-");
@@ -115,7 +115,7 @@ TEST_F(zVhMainMenu, CreatingAppendsAndSelectsTheProfile) {
   EXPECT_EQ(menu.m_apProfileButtons[2]->GetWindowIdRef(), 2u);
   EXPECT_EQ(At(menu.m_apProfileButtons[2]), zCInt2(0, 192));
   EXPECT_EQ(At(menu.m_pCreateButton), zCInt2(0, 288));
-  EXPECT_EQ(menu.GetSelectedProfile(), 2);
+  EXPECT_EQ(menu.m_iSelectedProfile, 2);
   EXPECT_EQ(Text(menu.m_pNameLabel), "Ann");
   EXPECT_EQ(Text(menu.m_pCreditLabel), "0");
   EXPECT_FALSE(menu.m_pPlayButton->IsDisabled());
@@ -135,7 +135,7 @@ TEST_F(zVhMainMenu, AConfirmedMessageDeletesThePendingProfile) {
     menu.OnPoppingChild(&kZeroTimePair);
     menu.m_pChild = nullptr;
     EXPECT_EQ(Exists("Bob.sav"), !bConfirmed);
-    EXPECT_EQ(menu.GetProfileCount(), bConfirmed ? 2u : 3u);
+    EXPECT_EQ(menu.m_apProfiles.GetCount(), bConfirmed ? 2u : 3u);
   }
   // The former profile 2 moved up a row and answers to index 1.
   ASSERT_EQ(menu.m_apProfileButtons.GetCount(), 2u);
@@ -143,7 +143,7 @@ TEST_F(zVhMainMenu, AConfirmedMessageDeletesThePendingProfile) {
   EXPECT_EQ(At(menu.m_apProfileButtons[1]), zCInt2(0, 96));
   EXPECT_EQ(menu.m_apDeleteButtons[1]->GetWindowIdRef(), 1u);
   EXPECT_EQ(At(menu.m_pCreateButton), zCInt2(0, 192));
-  EXPECT_EQ(menu.GetSelectedProfile(), 0);
+  EXPECT_EQ(menu.m_iSelectedProfile, 0);
 }
 
 TEST_F(zVhMainMenu, TheTwoPanelsNeverShowTogether) {

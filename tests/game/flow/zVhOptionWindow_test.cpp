@@ -251,7 +251,7 @@ TEST_F(zVhOptionWindow, TheBindingRowsStandInThreeSectionsAtScaleOne) {
   auto* pScroll = dynamic_cast<zCVhScrollPanel*>(m_oOption.m_apTabPages[2]->GetFirstChild());
   ASSERT_NE(pScroll, nullptr);
   EXPECT_EQ(pScroll->GetScrollingLayer()->GetHeight(), 2512);
-  EXPECT_FLOAT_EQ(pScroll->GetScrollRatio(), 728.0f / 2512.0f);
+  EXPECT_FLOAT_EQ(pScroll->GetScrollBar()->GetRatio(), 728.0f / 2512.0f);
 }
 
 TEST_F(zVhOptionWindow, AKeyBindsToTheWaitingRowAndLeavesTheRowsOfItsConflictGroups) {

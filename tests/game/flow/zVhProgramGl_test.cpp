@@ -127,7 +127,7 @@ void RenderAndPlay(zCGfxView& view, zIGame& game) {
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
-  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0) {
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->m_apProfiles.GetCount() > 0) {
     run.menuSeen = true;
     if (pMenu->m_pPlayButton) run.playTitle = pMenu->m_pPlayButton->GetTitleRef().GetText();
     const bool bProfiles = pMenu->IsPhase(&zCVhMainMenuGs::ProfilesPhase);
@@ -228,8 +228,8 @@ void PlayTheCampaign(zCGfxView& view, zIGame& game) {
   zIGameState* pTop = game.GetTopState();
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
-  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop); pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel &&
-                                                             pMenu->m_pMainPanel->IsOpen()) {
+  } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
+             pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     if (run.stage == 1) run.stage = 2;
     if (run.stage == 4) {
       run.menuAfterQuit = true;
@@ -433,7 +433,7 @@ void PlayTheDelivery(zCGfxView& view, zIGame& game) {
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
-             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+             pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     if (run.stage == 4) run.stage = 5;
     if (run.stage == 5) {
       if (g_oPointer.ClickStep(*pMenu->m_pQuitButton)) run.quitClicked = true;
@@ -606,7 +606,7 @@ void LoseTheDelivery(zCGfxView& view, zIGame& game) {
   if (auto* pPrompt = dynamic_cast<zCVhGetPlayerNameGs*>(pTop); pPrompt && pPrompt->m_pCreateButton && !pPrompt->m_bDone) {
     g_oPointer.ClickStep(*pPrompt->m_pCreateButton);
   } else if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
-             pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+             pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     g_oPointer.ClickStep(*pMenu->m_pPlayButton);
   } else if (auto* pRun = dynamic_cast<zCVhRunGs*>(pTop)) {
     if (pRun->m_bIntroRun) {
@@ -694,7 +694,7 @@ void PlayADamagedProfile(zCGfxView& view, zIGame& game) {
   if (!pEngine) return;
   zIGameState* pTop = game.GetTopState();
   if (auto* pMenu = dynamic_cast<zCVhMainMenuGs*>(pTop);
-      pMenu && pMenu->GetProfileCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
+      pMenu && pMenu->m_apProfiles.GetCount() > 0 && pMenu->m_pMainPanel && pMenu->m_pMainPanel->IsOpen()) {
     if (run.stage == 0) {
       g_oPointer.ClickStep(*pMenu->m_pPlayButton);
     } else {

@@ -193,7 +193,7 @@ void RenderFirstStart(zCGfxView& view, zIGame& game) {
         return;
       }
       if (run.frames == 1) {
-        zCVhPlayer* pSelected = pMenu->GetProfile(pMenu->GetSelectedProfile());
+        zCVhPlayer* pSelected = pMenu->GetProfile(pMenu->m_iSelectedProfile);
         run.selectedAfterCreate = pSelected ? std::string(pSelected->GetName().GetText()) : std::string();
         run.bPlayEnabledAfterCreate = pMenu->m_pPlayButton && !pMenu->m_pPlayButton->IsDisabled();
       }
@@ -201,7 +201,7 @@ void RenderFirstStart(zCGfxView& view, zIGame& game) {
       return;
     }
     case zSFirstStartRun::kPlayReleased:
-      if (pMenu && pMenu->m_oLoadingScreen.IsShowing()) run.bLoadingShown = true;
+      if (pMenu && pMenu->m_oLoadingScreen.GetText()) run.bLoadingShown = true;
       if (dynamic_cast<zCVhCampaignGs*>(TopOf(game))) {
         run.bCampaignPushed = true;
         Advance(run, zSFirstStartRun::kDone);

@@ -384,7 +384,7 @@ TEST_F(zVhRunPhases, TheIntroRunsEndSendsThePlayersShipIntoItsEndingAndMarksTheC
   spawn.LinkToRunManager(Run());
   zCVhPlayerShipSettings design;
   auto* ship = static_cast<zCVhPlayerShip*>(spawn.SpawnShip(design, zCVec3::Zero, nullptr, 1, true));
-  ASSERT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal));
+  ASSERT_TRUE(ship->m_oPlayerState == &zCVhPlayerShip::StatePlayerNormal);
 
   zCVhRunGs& run = Start(0);
   Step(0.1f);
@@ -393,9 +393,9 @@ TEST_F(zVhRunPhases, TheIntroRunsEndSendsThePlayersShipIntoItsEndingAndMarksTheC
   run.m_oPlay.ReportIntroRunDone();
   ASSERT_TRUE(run.IsPhase(&zCVhRunGs::IntroEndPhase));
   EXPECT_TRUE(camera.m_bEndOfRun);
-  EXPECT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal)) << "a posted call, not a direct switch";
+  EXPECT_TRUE(ship->m_oPlayerState == &zCVhPlayerShip::StatePlayerNormal) << "a posted call, not a direct switch";
   m_oScene.FlushDeferredCalls();
-  EXPECT_TRUE(ship->IsInPlayerState(&zCVhPlayerShip::StatePlayerEnding));
+  EXPECT_TRUE(ship->m_oPlayerState == &zCVhPlayerShip::StatePlayerEnding);
   run.OnDeactivate(&kZero);
   m_pRun.reset();
   spawn.ReleaseFromRun();

@@ -248,7 +248,7 @@ TEST(zVhStartMenuBoard, StarsPerRowFollowThePlayersLevelScoresAndLabelsItsTotals
     player.m_aoLevelScore.Append(score);
   }
   player.m_uSpaceCredit = 1200;
-  board.SetPlayer(&player);
+  board.m_pPlayer = &player;
   EXPECT_EQ(board.GetStarCount(0), 3u);
   EXPECT_EQ(board.GetStarCount(1), 5u);
   EXPECT_EQ(board.GetStarCount(2), 0u) << "a row the player has no entry for";
@@ -403,7 +403,7 @@ TEST(zVhStartMenuBoard, PlaceBuildsRowButtonsLabelsAndFooterAndDrawStarsPerLevel
     score.m_uReputation = stars;
     player.m_aoLevelScore.Append(score);
   }
-  board.SetPlayer(&player);
+  board.m_pPlayer = &player;
   const std::vector<DrawnPicture> drawn = DrawBoard(board, pictures);
   const std::vector<DrawnPicture> expected = {
       {0, 0, 0, 600, 1000, 1.0f},     {1, 250, 31, 11, 20, 1.0f},  {1, 318, 31, 11, 20, 1.0f},

@@ -104,7 +104,6 @@ TEST(zVhGameUiManagerRegistries, ElementsAreMadeHiddenInTheBackLayerAndGoneAfter
   EXPECT_EQ(order.seen, (std::vector<zCUIWindow*>{pIndicator, pSecond}));
   EXPECT_EQ(pIndicator->m_fPulseTimer, 0.75f);
   EXPECT_EQ(pSecond->m_fPulseTimer, 0.75f);
-  EXPECT_EQ(screen.m_oHud.GetOffscreenIndicators().GetCount(), 2u);
 
   // A removed element is deleted; one the registry never had is deleted all the same.
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 4u) << "ours, two indicators and the handle";
@@ -117,12 +116,9 @@ TEST(zVhGameUiManagerRegistries, ElementsAreMadeHiddenInTheBackLayerAndGoneAfter
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 3u);
   screen.m_oHud.Delete2dHandle(pHandle);
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 2u) << "the handle's hovered picture";
-  EXPECT_EQ(screen.m_oHud.Get2dHandles().GetCount(), 0u);
 
   screen.m_oHud.Unload();
-  EXPECT_EQ(screen.m_oHud.GetOffscreenIndicators().GetCount(), 0u);
   EXPECT_EQ(screen.m_oHud.GetEnergyIndicators().GetCount(), 0u);
-  EXPECT_EQ(screen.m_oHud.Get2dHandles().GetCount(), 0u);
   EXPECT_FALSE(pBack->HasChildren());
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 1u) << "only our own use is left";
   EXPECT_EQ(full.m_oTexture.GetUseCount(), 1u);
@@ -137,7 +133,6 @@ TEST(zVhGameUiManagerRegistries, DestroyingTheLayersTakesTheRegisteredElementsFi
   icon.Into(rIcon);
   screen.m_oHud.CreateOffscreenIndicator(rIcon, rIcon);
   screen.m_oHud.DestroyLayers();
-  EXPECT_EQ(screen.m_oHud.GetOffscreenIndicators().GetCount(), 0u) << "no registry keeps a freed window";
   EXPECT_EQ(icon.m_oTexture.GetUseCount(), 1u);
   screen.m_oHud.Update(zSTimePair{0.1f, 0.0f});
   rIcon.Release();

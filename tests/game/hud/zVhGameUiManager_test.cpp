@@ -216,12 +216,10 @@ TEST_F(zVhGameUiManagerResources, WithoutALibraryTheSlotsKeepTheirFonts) {
   EXPECT_EQ(label->GetParent(), screen.m_pRoot.get());
   EXPECT_EQ(zCInt2(label->GetX(), label->GetY()), zCInt2(6, 14));
   EXPECT_TRUE(label->m_rFont == library.m_arTable[13]) << "the window names the font of slot 3";
-  screen.m_oManager.AppendDebugText("\nline"_zl);
-  EXPECT_STREQ(label->GetTitleRef().GetText(), "\nline");
-  ASSERT_NE(screen.m_oManager.GetCornerLabel(), nullptr);
+  const zUInt32 uWindows = screen.m_pRoot->GetChildListRef().m_uCount;
   screen.m_oManager.Unload();
   EXPECT_EQ(screen.m_oManager.GetDebugLabel(), nullptr);
-  EXPECT_EQ(screen.m_oManager.GetCornerLabel(), nullptr);
+  EXPECT_EQ(screen.m_pRoot->GetChildListRef().m_uCount, uWindows - 2) << "the debug and corner labels go";
 }
 
 TEST_F(zVhGameUiManagerResources, AFoundKeyIsLookedUpOnceAndAMissingOneEveryTime) {
@@ -329,9 +327,7 @@ TEST_F(zVhGameUiManagerResources, NumberLinesAreWrittenInOrderWhenReadOrAtOnceWh
 
   m.AppendDebugLine("\nPlayer Pos {0}", 30.0f);
   EXPECT_STREQ(label->GetTitleRef().GetText(), "") << "nobody looks: not written yet";
-  m.AppendDebugText("\nplain"_zl);
-  EXPECT_STREQ(label->GetTitleRef().GetText(), "\nPlayer Pos 30\nplain") << "a plain line comes after it";
-  std::string expected = "\nPlayer Pos 30\nplain";
+  std::string expected = "\nPlayer Pos 30";
   // More lines than wait unwritten at a time.
   for (zInt32 i = 0; i < 11; ++i) {
     m.AppendDebugLine("\nn {0}", i);
@@ -352,7 +348,7 @@ TEST_F(zVhGameUiManagerResources, NumberLinesAreWrittenInOrderWhenReadOrAtOnceWh
 TEST(zVhGameUiManagerFrame, UpdateEmptiesTheDebugTextAndMovesThePointerFlag) {
   LayeredRoot screen(720);
   zCVhGameUiManager& m = screen.m_oManager;
-  m.AppendDebugText("\nCam"_zl);
+  m.AppendDebugLine("\nCam {0}", 1);
   m.MarkInputTaken();
   m.Update(zSTimePair{0.016f, 1.0f});
   EXPECT_STREQ(m.GetDebugText().GetText(), "");
@@ -404,7 +400,6 @@ class zVhGameUiManagerCursor : public zDesktopRecorderTest {
 TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGoesBackToTheArrowFirst) {
   LayeredRoot screen(720, true);
   zCVhGameUiManager& m = screen.m_oManager;
-  EXPECT_EQ(m.GetCursor(), &g_rec.picture);
   EXPECT_EQ(g_rec.pictures, std::vector<std::string>{"32x32@1,1"});
 
   zCGlWindow window;
@@ -424,7 +419,8 @@ TEST_F(zVhGameUiManagerCursor, TheWindowHoldsThePointerWhileActiveAndTheCursorGo
   ASSERT_FALSE(g_rec.freed.empty());
   EXPECT_EQ(g_rec.freed.back(), &g_rec.picture);
   EXPECT_EQ(g_rec.set.back(), &g_rec.shapes[0]) << "the arrow";
-  EXPECT_EQ(m.GetCursor(), nullptr);
+  m.InstallCursor(window);
+  EXPECT_EQ(zGetCustomCursor(), nullptr) << "the freed shape is not offered again";
 
   m.RemoveCursor();
   EXPECT_EQ(g_rec.clips.back(), "free");
@@ -438,7 +434,6 @@ TEST_F(zVhGameUiManagerCursor, AHudThatAsksForNoCursorReadsNoFileAndKeepsTheStan
   testing::internal::CaptureStderr();
   LayeredRoot screen(720, false);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(screen.m_oManager.GetCursor(), nullptr);
   EXPECT_TRUE(g_rec.pictures.empty()) << "no shape made from the file beside it";
   EXPECT_NE(screen.m_oManager.GetLayer("BackLayer"_zl), nullptr) << "the layers are made all the same";
 }

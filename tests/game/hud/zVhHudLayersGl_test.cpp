@@ -101,7 +101,7 @@ TEST_F(zVhHudDebugLabelGl, TheDebugTextShowsAtItsPlaceInSlotThreesFontAndIsGoneT
 
   // Shown, as a debug display does; at 720 the scale is 0.5: (r(10), r(22)) = (5, 11).
   label->SetVisible(true, true);
-  m_oHud.AppendDebugText("\nHUD 8888"_zl);
+  m_oHud.AppendDebugLine("\nHUD {0}", 8888);
   DrawUiFrame();
   const zCInt2 corner = label->m_oRect.m_i2TopLeft;
   const zCInt2 size(label->GetWidth(), label->GetHeight());

@@ -143,10 +143,9 @@ TEST(zVhMessageBoxes, AVoiceStartsAfterTheInPauseAndTheBoxClosesAfterTheOutPause
     ear.Listen(box);
     boxes.Update(zSTimePair{0.25f, 0.0f});
     ASSERT_TRUE(box->m_bShown);
-    EXPECT_FALSE(box->IsVoicePlaying()) << "0.25 s after showing";
+    EXPECT_EQ(audio.m_iPlays, 0) << "0.25 s after showing";
     boxes.Update(zSTimePair{0.25f, 0.0f});
-    EXPECT_TRUE(box->IsVoicePlaying()) << "0.5 s after showing";
-    EXPECT_EQ(audio.m_iPlays, 1);
+    EXPECT_EQ(audio.m_iPlays, 1) << "0.5 s after showing";
     boxes.Update(zSTimePair{30.0f, 0.0f});
     EXPECT_EQ(ear.m_iClosed, 0) << "the voice still plays";
     ASSERT_NE(box->m_oVoice.m_pHandle, nullptr);

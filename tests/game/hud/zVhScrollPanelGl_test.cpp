@@ -36,7 +36,7 @@ TEST_F(zVhScrollPanelGl, TheThumbShowsAtItsPlaceAndMovesAfterAWheelNotch) {
   panel->SetPosition(100, 100);
   panel->CreateLayers(zCInt2(216, 400), 16, 100, false, false);
   panel->UseDefaultBarPictures();
-  panel->SetBarPicture(zCVhScrollBar::kTrack, zVhBoardPicture(zCStringView::FromSz(kTrack)));
+  panel->GetScrollBar()->SetPicture(zCVhScrollBar::kTrack, zVhBoardPicture(zCStringView::FromSz(kTrack)));
   panel->GetScrollingLayer()->SetSize(200, 1000);
   panel->UpdateScrollRatio();
 
@@ -49,7 +49,7 @@ TEST_F(zVhScrollPanelGl, TheThumbShowsAtItsPlaceAndMovesAfterAWheelNotch) {
   zSUIMouseState wheel{};
   wheel.m_iWheel = -1;
   m_manager.DispatchMouse(m_pDesktop, 200, 200, &wheel);
-  EXPECT_FLOAT_EQ(panel->GetScrollPosition(), 0.1f);
+  EXPECT_FLOAT_EQ(panel->GetScrollBar()->GetPosition(), 0.1f);
   DrawUiFrame();
   ExpectColour(308, 110, kTrack, "track above the moved thumb");
   ExpectColour(308, 270, kThumb, "thumb moved down");

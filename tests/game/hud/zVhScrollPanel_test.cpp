@@ -46,10 +46,10 @@ TEST(zVhScrollPanel, CreateLayersBuildsTheBarTheMaskAndTheContent) {
   EXPECT_FLOAT_EQ(pBar->GetPosition(), 1.0f);
   EXPECT_FLOAT_EQ(pBar->GetRatio(), 1.0f);
   EXPECT_FALSE(pBar->IsVisible());
-  ASSERT_NE(panel->GetMaskLayer(), nullptr);
-  EXPECT_EQ(panel->GetMaskLayer()->m_oRect, zCIntRect(0, 0, 400, 400));
-  EXPECT_TRUE(panel->GetMaskLayer()->IsClipping());
-  EXPECT_EQ(panel->GetScrollingLayer()->GetParent(), panel->GetMaskLayer());
+  ASSERT_NE(panel->m_pMaskLayer, nullptr);
+  EXPECT_EQ(panel->m_pMaskLayer->m_oRect, zCIntRect(0, 0, 400, 400));
+  EXPECT_TRUE(panel->m_pMaskLayer->IsClipping());
+  EXPECT_EQ(panel->GetScrollingLayer()->GetParent(), panel->m_pMaskLayer);
   EXPECT_EQ(panel->GetContent(), panel->GetScrollingLayer());
 }
 
@@ -76,7 +76,7 @@ TEST(zVhScrollPanel, ContentThatFitsSitsAtTheEndOnlyWithAlignEnd) {
     SCOPED_TRACE(testing::Message() << c.iContent << (c.bAlignEnd ? " align end" : ""));
     auto panel = MakePanel(c.iContent, c.bAlignEnd);
     // An empty content gives ratio 1, not a division by zero.
-    EXPECT_FLOAT_EQ(panel->GetScrollRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetScrollBar()->GetRatio(), 1.0f);
     EXPECT_EQ(panel->GetScrollingLayer()->GetY(), c.iExpectedY);
   }
 }
@@ -122,7 +122,7 @@ TEST(zVhScrollBar, TheThumbIsHitInsideItsFarEdgesOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.iX << "," << c.iY);
     pBar->RouteMouse(c.iX, c.iY, &none);
-    EXPECT_EQ(pBar->IsThumbHovered(), c.bHit);
+    EXPECT_EQ(pBar->m_bThumbHovered, c.bHit);
   }
 }
 
@@ -143,7 +143,7 @@ TEST(zVhScrollBar, ADragMovesTheContentClampsAndEndsOnARelease) {
 
   const zSUIMouseState press = Left(true, true, false);
   pBar->RouteMouse(8, 80, &press);
-  EXPECT_TRUE(pBar->IsDragging());
+  EXPECT_TRUE(pBar->m_bDragging);
   EXPECT_EQ(manager.m_pCapture, pBar);
   EXPECT_EQ(iFired, 0);
 
@@ -157,7 +157,7 @@ TEST(zVhScrollBar, ADragMovesTheContentClampsAndEndsOnARelease) {
   pBar->RouteMouse(8, 80, &held);
   EXPECT_EQ(iFired, 1);
   pBar->OnMouseLeave();
-  EXPECT_TRUE(pBar->IsDragging());
+  EXPECT_TRUE(pBar->m_bDragging);
   // Far past either end (the capture routes points outside the bar): clamped.
   pBar->RouteMouse(-50, 5000, &held);
   EXPECT_EQ(pBar->GetPosition(), 1.0f);
@@ -168,7 +168,7 @@ TEST(zVhScrollBar, ADragMovesTheContentClampsAndEndsOnARelease) {
   // Released outside the bar: the drag ends and the mouse is free again.
   const zSUIMouseState release = Left(false, false, true);
   pBar->RouteMouse(300, 300, &release);
-  EXPECT_FALSE(pBar->IsDragging());
+  EXPECT_FALSE(pBar->m_bDragging);
   EXPECT_EQ(manager.m_pCapture, nullptr);
   pBar->RouteMouse(8, 300, &held);
   EXPECT_EQ(pBar->GetPosition(), 0.0f);

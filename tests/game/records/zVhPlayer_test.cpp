@@ -10,6 +10,7 @@
 #include "game/records/zRecordsTestSupport.h"
 #include "zTestHook.h"
 #include "zTestSerialize.h"
+#include "zTestStore.h"
 #include "zTestText.h"
 
 #include <gtest/gtest.h>
@@ -693,7 +694,7 @@ class zCVhPlayerWithStore : public ::testing::Test {
       a.m_bRefuseUnlock = a.m_sApiName == "ACHIEVEMENT_INGAME_2";
       list.push_back(a);
     }
-    m_pStore = new zstore::FileStore(m_folder / "stats.txt", 480, list);
+    m_pStore = new zCTestFileStore(m_folder / "stats.txt", 480, list);
     m_pOld = zstore::SetBackend(m_pStore);
   }
   ~zCVhPlayerWithStore() override {
@@ -710,7 +711,7 @@ class zCVhPlayerWithStore : public ::testing::Test {
   zSStoreAchievement* Record(zUInt32 index) { return m_layer.FindAchievement(zCVhPlayer::GetAchievementStoreId(index)); }
 
   zTestFolder m_folder;
-  zstore::FileStore* m_pStore;
+  zCTestFileStore* m_pStore;
   zstore::Backend* m_pOld;
   zCStoreLayer m_layer;
   zCRecordingSoundLibrary m_library;

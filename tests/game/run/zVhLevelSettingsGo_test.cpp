@@ -97,7 +97,7 @@ TEST(zVhLevelSettingsGo, WithALibraryEachStartSpawnsThePlayerShipAndEachStopDest
   ASSERT_TRUE(run.settings->m_bLibraryBound);
   EXPECT_EQ(run.settings->m_oStartingSpawn.m_pLibrary, run.library);
   EXPECT_TRUE(run.zone->m_oTrackZone.m_bPrepared);
-  EXPECT_EQ(run.settings->GetPlayerShipGo(), run.player) << "bound by name at post-registration";
+  EXPECT_EQ(run.settings->m_pPlayerShipSettings.Get(), run.player) << "bound by name at post-registration";
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     run.scene.Start();

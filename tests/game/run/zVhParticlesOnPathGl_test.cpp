@@ -51,10 +51,10 @@ TEST(zVhParticlesOnPathGl, TheStreamLightsThePathAheadOfItsAnchor) {
     preview.Start();
     // A second of frames: fully faded in, the particles emitted at the anchor on their way.
     for (int frame = 0; frame < 20; ++frame) preview.Update(0.05f);
-    ASSERT_GE(preview.GetParticleCount(), 1u);
+    ASSERT_GE(preview.m_pTank->GetLivingCount(), 1u);
     gl.Draw();
     const auto at = [&](zFloat x, zFloat z) { return gl.PixelAt(x, z); };
-    for (zUInt i = 0; i < preview.GetParticleCount(); ++i) {
+    for (zUInt i = 0; i < preview.m_pTank->GetLivingCount(); ++i) {
       const zCVec3& p = preview.GetParticles()[i].m_v3Position;
       const std::array<int, 3> lit = at(p.m_fX, p.m_fZ);
       EXPECT_GT(lit[0], 64) << "the particle at z " << p.m_fZ;

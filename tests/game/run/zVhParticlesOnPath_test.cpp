@@ -32,7 +32,7 @@ class VhParticlesOnPath : public ::testing::Test {
     m_oAnchor.m_iIndex = 0;
     m_oPreview.Create(&m_oRoot, nullptr, &m_oPath, &m_oAnchor);
   }
-  zUInt Count() const { return m_oPreview.GetParticleCount(); }
+  zUInt Count() const { return m_oPreview.m_pTank ? m_oPreview.m_pTank->GetLivingCount() : 0; }
 
   zCBasic3dGraphNode m_oRoot;
   zCVhPath m_oPath;

@@ -133,7 +133,7 @@ TEST_F(zVhProjectileFire, AFiredProjectileIsLiveAtFullDamageWithItsKindsLayers) 
     laser.m_bDeathRay = missile.m_bFromTheSky = c.special;
     zCVhProjectile* p = Fire(c.index, {1.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, c.faction);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(manager.GetProjectile(manager.GetCount() - 1), p);
+    EXPECT_EQ(manager.m_apProjectiles[manager.GetCount() - 1], p);
     EXPECT_EQ(p->m_fDamageFactor, 1.0f);
     EXPECT_FALSE(p->m_bDone);
     EXPECT_TRUE(p->IsInState(&zCVhProjectile::StateFlight));
@@ -358,6 +358,11 @@ struct zSTestTarget final : zIVhProjectileTarget {
   zCVec3 position;
   zCVec3 GetProjectileTargetPosition() const override { return position; }
   zCVec3 GetProjectileTargetVelocity() const override { return {}; }
+  zUInt32 IncomingCount() const {
+    zUInt32 count = 0;
+    for (const zSVhProjectileLink* link = m_pFirstIncoming; link; link = link->m_pNext) ++count;
+    return count;
+  }
 };
 
 TEST_F(zVhProjectileFlight, AMissileLinksToItsTargetAndForgetsItWhenItGoes) {
@@ -365,10 +370,10 @@ TEST_F(zVhProjectileFlight, AMissileLinksToItsTargetAndForgetsItWhenItGoes) {
   target->position = {20.0f, 0.0f, 10.0f};
   auto* p = static_cast<zCVhProjectileMissile*>(Fire(kMissile, {}, {0.0f, 0.0f, 1.0f}, 1, target.get()));
   Fire(kMissile, {}, {0.0f, 0.0f, 1.0f}, 1, target.get());
-  EXPECT_EQ(target->GetIncomingCount(), 2u);
+  EXPECT_EQ(target->IncomingCount(), 2u);
   zExpectRunVec(p->m_v3Aim, {20.0f, 0.6f, 10.0f});
   manager.Clear();
-  EXPECT_EQ(target->GetIncomingCount(), 0u) << "a released missile leaves its target's list";
+  EXPECT_EQ(target->IncomingCount(), 0u) << "a released missile leaves its target's list";
   p = static_cast<zCVhProjectileMissile*>(Fire(kMissile, {}, {0.0f, 0.0f, 1.0f}, 1, target.get()));
   target.reset();
   EXPECT_EQ(p->m_oTargetLink.m_pTarget, nullptr);
@@ -386,7 +391,7 @@ TEST_F(zVhProjectileFlight, DoneProjectilesGoInTheSameOrTheNextUpdateAndClearEmp
   EXPECT_EQ(manager.GetCount(), 3u);
   Step(0.1f);
   EXPECT_EQ(manager.GetCount(), 2u) << "the torpedo reached its range";
-  manager.GetProjectile(0)->m_bDone = true;
+  manager.m_apProjectiles[0]->m_bDone = true;
   Step(0.1f);
   EXPECT_EQ(manager.GetCount(), 1u) << "one marked done is released before its update";
   manager.Clear();

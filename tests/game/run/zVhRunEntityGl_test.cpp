@@ -103,7 +103,7 @@ TEST(zVhRunEntityGl, AHurtEntityShowsItsGaugeBesideItInTheColourOfItsLifeAndAWho
       EXPECT_EQ(at(onArc(half * 1.6f)), clear) << "past the arc's end";
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    group.DestroyEntities();
+    group.DestroyAllEntities();
     for (const zInt32 slot : {13, 14}) library.GetMaterial(slot)->Release();
     zTestPurgeUnusedResources();
   }

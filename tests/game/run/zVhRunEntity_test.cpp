@@ -408,7 +408,7 @@ TEST_F(zVhRunEntityLife, TheLayerFollowsTheFactionAndThePlayersSideCountsNothing
     zCVhRunEntity* entity = Spawn(group, c.small ? small : big);
     scene.FlushDeferredCalls();
     EXPECT_EQ(entity->m_iCollisionLayer, c.layer);
-    group.DestroyEntities();
+    group.DestroyAllEntities();
     for (zUInt32 layer = 0; layer < zCVhRunCollisionManager::kLayerCount; ++layer)
       EXPECT_EQ(run.m_oCollisionManager.GetLayer(layer).m_uCount, 0u) << layer;
   }
@@ -432,7 +432,7 @@ TEST_F(zVhRunEntityDamage, ASmallBodyDiesOnABigOneWhichTakesItsCollisionDamage) 
   scene.FlushDeferredCalls();
   EXPECT_TRUE(rock->IsInState(&zCVhRunEntity::StateDestroyed));
   EXPECT_TRUE(hulk->IsInState(&zCVhRunEntity::StateAlive));
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 TEST_F(zVhRunEntityDamage, ASourceStrikesOncePerFrame) {
@@ -453,7 +453,7 @@ TEST_F(zVhRunEntityDamage, ASourceStrikesOncePerFrame) {
   entity->Update({0.1f, 0.1f});
   EXPECT_EQ(entity->OnHit(call), 280.0f);
   EXPECT_EQ(entity->m_fLife, 0.0f);
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 TEST_F(zVhRunEntityDamage, AHexDealsItsStrengthOverTheOwnCollisionDamage) {
@@ -473,7 +473,7 @@ TEST_F(zVhRunEntityDamage, AHexDealsItsStrengthOverTheOwnCollisionDamage) {
   entity->OnCollisions(*entity->m_pCollisionEntry);
   EXPECT_FLOAT_EQ(entity->m_fLife, 1000.0f - 260.0f) << "(30 + 100) / 500 x 1000";
   EXPECT_TRUE(entity->m_bKilledByPlayer) << "hexes are the player's side";
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 }  // namespace
@@ -503,7 +503,7 @@ TEST_F(zVhRunEntityDamage, AnIonShotDealsNothingAndPostsTheDisabledCallForItsSca
   scene.FlushDeferredCalls();
   ASSERT_EQ(recorder.durations.size(), 1u);
   EXPECT_EQ(recorder.durations[0], 6.0f);
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 struct zSKillRecorder {
@@ -538,7 +538,7 @@ TEST_F(zVhRunEntityDamage, AProjectileHearsOfTheKillItsStrikeMadeAndOfNoOther) {
   EXPECT_EQ(other->OnHit({other->m_pCollisionEntry, &hit}), 40.0f);
   EXPECT_EQ(other->m_fLife, 0.0f);
   EXPECT_EQ(recorder.kills.size(), 1u);
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 TEST_F(zVhRunEntityDamage, AStrikePlaysTheImpactEffectAndTheDeathTheDestructionEffect) {
@@ -561,7 +561,7 @@ TEST_F(zVhRunEntityDamage, AStrikePlaysTheImpactEffectAndTheDeathTheDestructionE
   entity->TakeDamage(30.0f);
   EXPECT_TRUE(destruction.IsPlaying());
   EXPECT_TRUE(destruction.IsVisible());
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
   small.m_pImpactFx.Unbind(zGOPTR_ACTIVATION);
   small.m_pDestructionFx.Unbind(zGOPTR_ACTIVATION);
 }
@@ -597,7 +597,7 @@ TEST_F(zVhRunEntityFrame, TheFlashFadesOverItsTimeAndTheStatusTimerPostsItsEndOn
   scene.FlushDeferredCalls();
   EXPECT_EQ(entity->m_fStatusTime, 0.0f);
   EXPECT_EQ(recorder.calls, 1);
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 TEST_F(zVhRunEntityFrame, DebugDrawsWhatTheSettingsAskAndTheLifeBarOnlyWhileHurt) {
@@ -623,7 +623,7 @@ TEST_F(zVhRunEntityFrame, DebugDrawsWhatTheSettingsAskAndTheLifeBarOnlyWhileHurt
   zCRecordingDrawer bar;
   entity->DebugDraw(bar, &settings);
   EXPECT_FALSE(bar.calls.empty()) << "the life bar of a hurt entity";
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 }  // namespace
@@ -697,7 +697,7 @@ TEST_F(zVhRunEntityVisuals, TheBodyHangsInTheSceneWithTheTransformTheFlashAndThe
   EXPECT_EQ(entity->m_pBody, nullptr);
   EXPECT_EQ(entity->m_pCollisionEntry, nullptr);
   EXPECT_TRUE(entity->m_oMaterialOverride.m_oPxParams.UiGetParams().IsEmpty());
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
   big.m_rGeometryRef.Release();
 }
 
@@ -708,7 +708,7 @@ TEST_F(zVhRunEntityVisuals, TornDownVisualsCancelTheCallsPostedToTheEntity) {
   entity->DestroyVisuals();
   scene.FlushDeferredCalls();
   EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateSpawning)) << "the spawned call was dropped";
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
 }
 
 TEST_F(zVhRunEntityVisuals, ALivingEntityIsFoundUnderItsGroupByItsSizeKindAndLeavesWhenDestroyed) {
@@ -742,7 +742,7 @@ TEST_F(zVhRunEntityVisuals, ALivingEntityIsFoundUnderItsGroupByItsSizeKindAndLea
   scene.FlushDeferredCalls();
   EXPECT_EQ(rock->m_oPositioningNode.m_pParent, nullptr);
   EXPECT_EQ(hostile.m_aoPositioningNodes[0].m_oChildren.m_uCount, 1u);
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
   EXPECT_EQ(hostile.m_aoPositioningNodes[0].m_oChildren.m_uCount, 0u) << "freed entities leave the index";
 }
 
@@ -784,7 +784,7 @@ TEST_F(zVhRunEntityVisuals, TheIndicatorShowsTheStatusTimerOverTheEntityAndGoesW
   entity->DetachFromScene();
   EXPECT_EQ(entity->m_pIndicator, nullptr);
   EXPECT_FALSE(run.m_oHudManager.GetLayer("BackLayer"_zl)->HasChildren());
-  hostile.DestroyEntities();
+  hostile.DestroyAllEntities();
   run.m_pCamera = nullptr;
   run.m_oHudManager.DestroyLayers();
   testing::internal::GetCapturedStderr();

@@ -259,7 +259,7 @@ TEST(zVhRunManager, InitLinksTheFactionRootsAndStopUnlinksThemAndEmptiesTheRun) 
   EXPECT_EQ(run.manager.m_oHudManager.m_pRunManager, &run.manager) << "the HUD is loaded for this run";
 
   auto* bonus = new zCFakeBonus(run.journal, nullptr, &run.manager.m_oBonusManager);
-  run.manager.m_oHudManager.AppendDebugText("\nspeed 3"_zl);
+  run.manager.m_oHudManager.AppendDebugLine("\nspeed {0}", 3);
   run.manager.m_oBonusManager.Add(bonus);
   run.manager.m_oMessageBoxManager.Show(5.0f);
   run.manager.m_oAbilityLauncher.Add(new zCVhRepairAbility());
@@ -553,71 +553,6 @@ TEST(zVhRunManager, TheFirstEngagedEnemyBringsCombatMusicAndTheLastOneLeavingTak
   EXPECT_FALSE(combat.Playing());
 }
 
-// A hex that journals its hover: "b<name>" begun, "e<name>><next>" ended.
-class zCHoverHex : public zCVhShipHex {
- public:
-  zCHoverHex(zCJournal& journal, char name) : zCVhShipHex(nullptr), m_rJournal(journal), m_cName(name) {}
-  void OnHoverBegin() override { m_rJournal.push_back(std::string("b") + m_cName); }
-  void OnHoverEnd(zCVhShipHex* pNext) override {
-    m_rJournal.push_back(std::string("e") + m_cName + ">" + (pNext ? static_cast<zCHoverHex*>(pNext)->m_cName : '0'));
-  }
-  void OnDeselected(zCVhShipHex*) override {}
-  void BuildActionPictos() override {}
-  zCJournal& m_rJournal;
-  char m_cName;
-};
-
-// The finder of the pick: counts its questions and answers the hex it is given.
-struct zSHexUnderPointer {
-  static zCVhShipHex* Find(void* pContext) {
-    auto* self = static_cast<zSHexUnderPointer*>(pContext);
-    ++self->m_iAsked;
-    return self->m_pHex;
-  }
-  zCVhShipHex* m_pHex = nullptr;
-  zInt32 m_iAsked = 0;
-};
-
-TEST(zVhRunManager, TheHoverPickFollowsThePointerUnlessOverTheHudOrAHexIsSelected) {
-  zSRun run;
-  zCJournal& log = run.journal;
-  zCHoverHex a(log, 'a'), b(log, 'b');
-  zSHexUnderPointer under{&a};
-  zCVhGameUiManager& hud = run.manager.m_oHudManager;
-
-  run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-  run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-  EXPECT_EQ(hud.GetHoveredHex(), &a);
-  EXPECT_EQ(log, (zCJournal{"ba"})) << "the same hex twice is told once";
-
-  // Selected: the hovered hex is let go and stays clear every frame, the finder unasked.
-  hud.SelectHex(&b);
-  under.m_iAsked = 0;
-  for (int frame = 0; frame < 3; ++frame) {
-    run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-    EXPECT_EQ(hud.GetHoveredHex(), nullptr) << "frame " << frame;
-  }
-  EXPECT_EQ(under.m_iAsked, 0);
-  EXPECT_EQ(log, (zCJournal{"ba", "ea>0"}));
-  // A hover set between two frames is cleared by the next.
-  hud.SetHoveredHex(&b);
-  run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-  EXPECT_EQ(hud.GetHoveredHex(), nullptr);
-  EXPECT_EQ(log.back(), "eb>0");
-
-  // Deselected, but the pointer was over the HUD last frame: still clear.
-  hud.SelectHex(nullptr);
-  run.manager.m_oInput.m_bCursorOverWindow = true;
-  run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-  EXPECT_EQ(hud.GetHoveredHex(), nullptr);
-  EXPECT_EQ(under.m_iAsked, 0);
-  run.manager.m_oInput.m_bCursorOverWindow = false;
-  run.manager.PickHoveredHex(&zSHexUnderPointer::Find, &under);
-  EXPECT_EQ(hud.GetHoveredHex(), &a);
-  EXPECT_EQ(under.m_iAsked, 1);
-  hud.SetHoveredHex(nullptr);
-}
-
 }  // namespace
 
 TEST(zVhRunManager, TheInputRecordCopiesTheButtonsSwappedForAnInvertedPlayer) {
@@ -701,7 +636,7 @@ TEST(zVhRunManager, AnEntitySpawnsFromItsLibrarySlotIntoTheGroupLookingAlongTheD
   zPostMemberCall(run.scene.m_oDeferredCalls, entity->m_oSpawnedCall, 0);
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(entity->IsInState(&zCVhRunEntity::StateAlive));
-  group.DestroyEntities();
+  group.DestroyAllEntities();
 }
 
 TEST(zVhRunManager, TheCursorRayMeetsTheRunsPlaneOrGivesTheOrigin) {

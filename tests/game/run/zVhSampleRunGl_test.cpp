@@ -256,7 +256,7 @@ TEST_F(zVhSampleRunGl, TheStarfighterZonesWingHoldsFireOutOfRangeThenGunsThePlay
   const auto shots = [&] {
     zUInt32 count = 0;
     for (zUInt32 i = 0; i < Run().m_oProjectileManager.GetCount(); ++i)
-      count += Run().m_oProjectileManager.GetProjectile(i)->m_iFaction == 2 ? 1u : 0u;
+      count += Run().m_oProjectileManager.m_apProjectiles[i]->m_iFaction == 2 ? 1u : 0u;
     return count;
   };
   // A fighter's reach: its range widened by its own radius and a hex's, and the most it flies in a
@@ -493,7 +493,7 @@ TEST_F(zVhSampleSecondTierGl, ItsFightersFireMissilesThatFlyOnScreenAndStrikeThe
       for (zCVhRunEntity* e : g->m_apEntities)
         if (e->m_pSettings == missileFighter) fighters.insert(e);
     for (zUInt32 i = 0; i < Run().m_oProjectileManager.GetCount(); ++i) {
-      auto* missile = dynamic_cast<zCVhProjectileMissile*>(Run().m_oProjectileManager.GetProjectile(i));
+      auto* missile = dynamic_cast<zCVhProjectileMissile*>(Run().m_oProjectileManager.m_apProjectiles[i]);
       if (!missile || missile->m_iFaction != 2) continue;
       const zCVec3 at = missile->GetPosition();
       if (missile->IsInState(&zCVhProjectile::StateDying)) {

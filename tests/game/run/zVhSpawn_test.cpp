@@ -64,10 +64,9 @@ TEST(zVhSpawn, GroupsAreCountedFlushedAndReleasedWithTheRecord) {
   for (int i = 0; i < 3; ++i) {
     for (int e = 0; e <= i; ++e) groups[i]->AddEntity(new zCVhRunEntity(&settings));
     manager.AddEntityGroup(groups[i]);
-    spawn.AddGroup(groups[i]);
+    spawn.m_apGroups.InsertFront(groups[i]);  // as spawning lists a group
   }
-  spawn.AddGroup(groups[0]);
-  ASSERT_EQ(spawn.m_apGroups.GetCount(), 3u) << "a group is held once";
+  ASSERT_EQ(spawn.m_apGroups.GetCount(), 3u);
   EXPECT_EQ(spawn.m_apGroups[0], groups[2]) << "the latest first";
   EXPECT_EQ(spawn.CountGroupEntities(), 6u);
 

@@ -281,7 +281,7 @@ struct zSStarfighterRun : testing::Test {
     std::vector<zCVec3> at;
     // The manager lists the newest last.
     for (zUInt32 i = 0; i < run.m_oProjectileManager.GetCount(); ++i)
-      at.push_back(run.m_oProjectileManager.GetProjectile(i)->GetPosition());
+      at.push_back(run.m_oProjectileManager.m_apProjectiles[i]->GetPosition());
     return at;
   }
 
@@ -416,7 +416,7 @@ TEST_F(zVhStarfighter, InState1ItLeadsAMovingTargetAndEveryShotOfTheBurstMeetsIt
     for (; shots < run.m_oProjectileManager.GetCount(); ++shots) {
       SCOPED_TRACE(shots);
       // The shot and the target each fly straight on: their nearest approach from now on.
-      const zCVhProjectile* shot = run.m_oProjectileManager.GetProjectile(shots);
+      const zCVhProjectile* shot = run.m_oProjectileManager.m_apProjectiles[shots];
       const zCVec3 gap = shot->GetPosition() - target.node.m_v3Position;
       const zCVec3 closing = shot->GetForward() * kShotSpeed - velocity;
       const zFloat t = std::max(0.0f, -zCVec3::Dot(gap, closing) / zCVec3::Dot(closing, closing));
@@ -450,7 +450,7 @@ TEST_F(zVhStarfighter, ABurstAlternatesTheMuzzlesEveryPeriodAndTheNextStartsOneO
     EXPECT_NEAR(shots[i].second, expected[i].second, 1e-4f);
   }
   // The shots leave from the muzzles, ahead of the fighter, along its nose, on its enemies' side.
-  const zCVhProjectile* first = run.m_oProjectileManager.GetProjectile(0);
+  const zCVhProjectile* first = run.m_oProjectileManager.m_apProjectiles[0];
   EXPECT_NEAR(first->GetPosition().m_fZ, 2.0f, 1e-4f);
   EXPECT_EQ(first->m_iFaction, 2);
 }
@@ -525,13 +525,13 @@ TEST_F(zVhStarfighter, AConvertedFighterHuntsTheEnemiesOfThePlayersSideAndFiresA
   EXPECT_EQ(fighter->m_pTarget, &player.node);
   fighter->m_pIndicator = zCVhActionIndicator::New();
   fighter->Convert(3.0f);
-  EXPECT_EQ(fighter->m_pIndicator->GetTint(), zCVhStarfighterEntity::kConvertedTint);
+  EXPECT_EQ(fighter->m_pIndicator->m_cTint, zCVhStarfighterEntity::kConvertedTint);
   const zUInt32 before = run.m_oProjectileManager.GetCount();
   fighter->m_fVolleyTimer = 0.0f;
   Frames(fighter, 1, 0.1f);
   EXPECT_EQ(fighter->m_pTarget, &pirate.node);
   ASSERT_GT(run.m_oProjectileManager.GetCount(), before);
-  EXPECT_EQ(run.m_oProjectileManager.GetProjectile(run.m_oProjectileManager.GetCount() - 1)->m_iFaction, 1);
+  EXPECT_EQ(run.m_oProjectileManager.m_apProjectiles[run.m_oProjectileManager.GetCount() - 1]->m_iFaction, 1);
   // A second conversion renews the time; the end gives the indicator back the kind's colour.
   fighter->Convert(1.0f);
   EXPECT_FLOAT_EQ(fighter->m_fConversionTime, 1.0f);
@@ -539,7 +539,7 @@ TEST_F(zVhStarfighter, AConvertedFighterHuntsTheEnemiesOfThePlayersSideAndFiresA
   Frames(fighter, 11, 0.1f);
   EXPECT_FALSE(fighter->m_bConverted);
   EXPECT_EQ(fighter->m_fConversionTime, 0.0f);
-  EXPECT_EQ(fighter->m_pIndicator->GetTint(), zCColor(0.2f, 0.3f, 0.4f, 1.0f));
+  EXPECT_EQ(fighter->m_pIndicator->m_cTint, zCColor(0.2f, 0.3f, 0.4f, 1.0f));
   EXPECT_EQ(fighter->m_pTarget, &player.node);
 }
 
@@ -549,7 +549,7 @@ TEST_F(zVhStarfighter, AnIonHitDisablesTargetingAndFireUntilTheStatusTimeEnds) {
   zSTarget target(Root(1), zCVec3(0.0f, 0.6f, 12.0f), 1.0f);
   zPostMemberCall(scene.m_oDeferredCalls, fighter->m_oDisabledCall, 2.0f);
   scene.FlushDeferredCalls();
-  ASSERT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::BehaveDisabled));
+  ASSERT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::BehaveDisabled);
   EXPECT_EQ(fighter->m_fStatusTime, 2.0f);
   Frames(fighter, 5, 0.25f);
   EXPECT_EQ(fighter->m_pTarget, nullptr);
@@ -559,9 +559,9 @@ TEST_F(zVhStarfighter, AnIonHitDisablesTargetingAndFireUntilTheStatusTimeEnds) {
   scene.FlushDeferredCalls();
   EXPECT_EQ(fighter->m_fStatusTime, 2.0f);
   Frames(fighter, 7, 0.25f);
-  EXPECT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::BehaveDisabled));
+  EXPECT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::BehaveDisabled);
   Frames(fighter, 1, 0.25f);
-  EXPECT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::Behave));
+  EXPECT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::Behave);
   Frames(fighter, 1, 0.25f);
   EXPECT_EQ(fighter->m_pTarget, &target.node);
   EXPECT_GT(run.m_oProjectileManager.GetCount(), 0u);

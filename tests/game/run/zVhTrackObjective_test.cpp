@@ -72,9 +72,9 @@ TEST(zVhTrackObjective, AHexNutObjectiveMetAlreadyIsDoneInItsFirstUpdateAndFinis
   objective.BeginObjective(run.manager);
   EXPECT_TRUE(objective.m_bBegun);
   EXPECT_EQ(run.Heard(), std::vector<zInt32>{kNewSound});
-  EXPECT_TRUE(objective.IsState(&Objective::StateHexNut));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateHexNut);
   EXPECT_FALSE(objective.UpdateState(kStep));
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
   EXPECT_EQ(run.Heard(), std::vector<zInt32>{kDoneSound});
   EXPECT_EQ(objective.m_iStage, Objective::kNoStage);
   EXPECT_FALSE(objective.UpdateState(zSTimePair{1.5f, 0.0f}));
@@ -96,17 +96,17 @@ TEST(zVhTrackObjective, ADestroyObjectiveWaitsForSomethingToSpawnAndDie) {
     objective.m_iObjectiveId = Objective::kDestroy;
     objective.m_pDestroyObj.Bind(&zone, zGOPTR_ACTIVATION);
     objective.BeginObjective(run.manager);
-    ASSERT_TRUE(objective.IsState(&Objective::StateDestroy));
+    ASSERT_TRUE(objective.GetState() == &Objective::StateDestroy);
     objective.UpdateState(kStep);
     if (!aliveAtStart) {
-      EXPECT_TRUE(objective.IsState(&Objective::StateDestroy)) << "nothing has lived yet";
+      EXPECT_TRUE(objective.GetState() == &Objective::StateDestroy) << "nothing has lived yet";
       alive.Append(&spawned);
       objective.UpdateState(kStep);
-      EXPECT_TRUE(objective.IsState(&Objective::StateDestroy));
+      EXPECT_TRUE(objective.GetState() == &Objective::StateDestroy);
     }
     alive.Clear();
     objective.UpdateState(kStep);
-    EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+    EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
     objective.m_pDestroyObj.Unbind(zGOPTR_ACTIVATION);
   }
   // Without a zone the objective is done at once.
@@ -114,7 +114,7 @@ TEST(zVhTrackObjective, ADestroyObjectiveWaitsForSomethingToSpawnAndDie) {
   Objective objective;
   objective.m_iObjectiveId = Objective::kDestroy;
   objective.BeginObjective(run.manager);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
 }
 
 TEST(zVhTrackObjective, CannonsFacingOneWayCountAsOneDirectionAndTheAngleIsTakenModSix) {
@@ -135,12 +135,12 @@ TEST(zVhTrackObjective, CannonsFacingOneWayCountAsOneDirectionAndTheAngleIsTaken
   objective.BeginObjective(run.manager);
   ship.m_fLastThrust = 0.5f;
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateFinalCheck)) << "thrust short";
+  EXPECT_TRUE(objective.GetState() == &Objective::StateFinalCheck) << "thrust short";
   EXPECT_TRUE(objective.IsLineDone(0));
   EXPECT_TRUE(objective.IsLineActive(1));
   ship.m_fLastThrust = 1.0f;
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
 }
 
 TEST(zVhTrackObjective, ADialogWithAMessageAndALoopCinematicCompletesOnTheMessage) {
@@ -158,10 +158,10 @@ TEST(zVhTrackObjective, ADialogWithAMessageAndALoopCinematicCompletesOnTheMessag
   EXPECT_TRUE(run.manager.m_bDialogMode);
   EXPECT_TRUE(run.Heard().empty()) << "a dialogue is silent";
   for (int i = 0; i < 3; ++i) objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDialog)) << "whatever the cinematic does, the message decides";
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDialog) << "whatever the cinematic does, the message decides";
   talk.OnClosed(nullptr);
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
   EXPECT_FALSE(run.manager.m_bDialogMode);
   EXPECT_TRUE(camera.m_bAimPointSet);
   EXPECT_TRUE(run.Heard().empty());
@@ -176,7 +176,7 @@ TEST(zVhTrackObjective, AShipTutorialWithoutStageMessagesGoesStraightToDoneSilen
   objective.m_iObjectiveId = Objective::kShipTuto;
   objective.BeginObjective(run.manager);
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
   EXPECT_TRUE(run.Heard().empty());
 }
 
@@ -191,18 +191,18 @@ TEST(zVhTrackObjective, TheCameraTutorialNeedsAllFourSlidesThenTheCentring) {
   EXPECT_TRUE(camera.m_bSlideTracking);
   for (int direction = 0; direction < 4; ++direction) {
     objective.UpdateState(kStep);
-    EXPECT_TRUE(objective.IsState(&Objective::StateCameraSlide)) << direction << " directions slid";
+    EXPECT_TRUE(objective.GetState() == &Objective::StateCameraSlide) << direction << " directions slid";
     camera.m_afSlideDistances[direction] = 5.0f;
   }
   objective.UpdateState(kStep);
-  ASSERT_TRUE(objective.IsState(&Objective::StateCameraCenter));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateCameraCenter);
   EXPECT_FALSE(camera.m_bSlideTracking);
   EXPECT_TRUE(camera.m_bCentreExpected);
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateCameraCenter));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateCameraCenter);
   camera.SetAimPoint(zCVec3(0.0f, 3.0f, 0.0f));
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+  EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
   EXPECT_FALSE(camera.m_bCentreExpected);
   run.manager.m_pCamera = nullptr;
 }
@@ -229,7 +229,7 @@ TEST(zVhTrackObjective, TheCameraTutorialsArrowsBlinkUntilTheirSlideIsDoneAndGoW
   camera.AddOffset(-5.0f, 0.0f, 5.0f);
   camera.AddOffset(5.0f, 0.0f, 0.0f);
   objective.UpdateState(kStep);
-  ASSERT_TRUE(objective.IsState(&Objective::StateCameraCenter));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateCameraCenter);
   for (const zCVhBlinkPicture* arrow : objective.m_apArrows) EXPECT_EQ(arrow, nullptr) << "gone with the stage";
   objective.EndObjective();
   run.manager.m_pCamera = nullptr;
@@ -253,7 +253,7 @@ TEST(zVhTrackObjective, AnUnknownKindOrABuildTutorialWithoutItsButtonIsDoneWithA
     objective.BeginObjective(run.manager);
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(!told.empty(), c.told) << told;
-    EXPECT_TRUE(objective.IsState(&Objective::StateDone));
+    EXPECT_TRUE(objective.GetState() == &Objective::StateDone);
     EXPECT_TRUE(objective.UpdateState(zSTimePair{2.0f, 0.0f}));
   }
 }
@@ -269,10 +269,10 @@ TEST(zVhTrackObjective, TheHexMenuTutorialWaitsForARepairThenARecycling) {
   zCVhShipHex* hex = nullptr;
   zPostMemberCall(run.scene.m_oDeferredCalls, objective.m_oHexRecycledCall, hex);
   run.scene.FlushDeferredCalls();
-  EXPECT_TRUE(objective.IsState(&Objective::StateRepair)) << "a recycling before the repair counts for nothing";
+  EXPECT_TRUE(objective.GetState() == &Objective::StateRepair) << "a recycling before the repair counts for nothing";
   zPostMemberCall(run.scene.m_oDeferredCalls, objective.m_oHexRepairedCall, hex);
   run.scene.FlushDeferredCalls();
-  ASSERT_TRUE(objective.IsState(&Objective::StateRecycle));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateRecycle);
   EXPECT_FALSE(run.ship->m_bRepairTutorial);
   EXPECT_TRUE(run.ship->m_bRecycleTutorial);
   // Ended with calls still pending: they go with it.
@@ -495,16 +495,16 @@ TEST(zVhTrackObjective, TheBuildTutorialBlinksTheCategoryThenTheHexButtonThenWai
   objective.m_iObjectiveId = Objective::kBuildTuto;
   objective.m_iBuildTutoHexIndex = kCannonSlot;
   objective.BeginObjective(run.manager);
-  ASSERT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateBuildOpenCategory);
   EXPECT_TRUE(category.m_oBlink.m_bBlinking);
   EXPECT_FLOAT_EQ(category.m_oBlink.m_fPhase, -1.5707964f);
   objective.UpdateState(kStep);
-  EXPECT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory)) << "the category is not open yet";
+  EXPECT_TRUE(objective.GetState() == &Objective::StateBuildOpenCategory) << "the category is not open yet";
 
   category.m_eState = zCVhButton::Active;
   panel->SetVisibleNow(true);
   objective.UpdateState(kStep);
-  ASSERT_TRUE(objective.IsState(&Objective::StateBuildSelectHex));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateBuildSelectHex);
   EXPECT_FALSE(category.m_oBlink.m_bBlinking);
   EXPECT_TRUE(hexButton.m_oBlink.m_bBlinking);
   EXPECT_FALSE(other.m_oBlink.m_bBlinking);
@@ -514,7 +514,7 @@ TEST(zVhTrackObjective, TheBuildTutorialBlinksTheCategoryThenTheHexButtonThenWai
   category.m_eState = zCVhButton::Standard;
   panel->SetVisibleNow(false);
   objective.UpdateState(kStep);
-  ASSERT_TRUE(objective.IsState(&Objective::StateBuildOpenCategory));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateBuildOpenCategory);
   EXPECT_FALSE(hexButton.m_oBlink.m_bBlinking);
   EXPECT_TRUE(category.m_oBlink.m_bBlinking);
 
@@ -523,7 +523,7 @@ TEST(zVhTrackObjective, TheBuildTutorialBlinksTheCategoryThenTheHexButtonThenWai
   objective.UpdateState(kStep);
   hexButton.m_eState = zCVhButton::Active;
   objective.UpdateState(kStep);
-  ASSERT_TRUE(objective.IsState(&Objective::StateBuildPlaceHex));
+  ASSERT_TRUE(objective.GetState() == &Objective::StateBuildPlaceHex);
   EXPECT_FALSE(hexButton.m_oBlink.m_bBlinking);
   EXPECT_TRUE(run.ship->m_bBuildTutorial);
   objective.EndObjective();

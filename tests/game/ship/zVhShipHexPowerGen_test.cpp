@@ -191,7 +191,6 @@ TEST(zVhShipHexPowerGen, TheLightingMeshShowsExactlyWhileOverHeatRuns) {
   generator->m_oOverHeatRt.m_oUseCall.Invoke(nullptr);
   run.Frames(1, 0.1f);
   EXPECT_TRUE(shown());
-  EXPECT_TRUE(generator->IsLightingShown());
   run.Frames(20, 0.1f);
   EXPECT_FALSE(shown()) << "OverHeat is over";
   generator->m_oOverHeatRt.m_oUseCall.Invoke(nullptr);

@@ -172,7 +172,7 @@ TEST(zVhShipHexSentry, TheLaserFiresOnceASecondAndFourTimesDuringOverloadAndItsB
   zSSentryRun run;
   run.Enable(run.settings->m_oOverloadAbilitySettings, 2.0f);
   auto* sentry = run.MakeSentry();
-  ASSERT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
+  ASSERT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking);
   zCVhProjectileMissile* missile = run.AddMissile(15.0f);
   // The missile is always there: destroyed, it comes back for the next shot.
   const auto frames = [&](int count) {
@@ -329,18 +329,18 @@ TEST(zVhShipHexSentry, TheIonPitchRisesPerShotToTheCapAndIsDrawnAgainOffTarget) 
   target.m_v3Position = run.origin + zCVec3(0.0f, 0.0f, 20.0f);
   zCVhGlobalPositioningNode::AddChild(run.manager.GetFactionRoot(2), &target);
   run.Frames(1, 0.01f);
-  const zFloat first = sentry->GetPitch();
+  const zFloat first = sentry->m_fPitch;
   EXPECT_GE(first, 0.95f);
   run.Frames(1, 0.01f);
-  EXPECT_NEAR(sentry->GetPitch() - first, 0.005f, 1e-6f);
+  EXPECT_NEAR(sentry->m_fPitch - first, 0.005f, 1e-6f);
   run.Frames(40, 0.01f);
-  EXPECT_EQ(sentry->GetPitch(), 1.05f);
+  EXPECT_EQ(sentry->m_fPitch, 1.05f);
   EXPECT_EQ(sentry->m_uIonShots, 42u) << "one shot a frame at most";
   zCVhGlobalPositioningNode::Unlink(&target, run.manager.GetFactionRoot(2));
   for (int i = 0; i < 20; ++i) {
     run.Frames(1, 0.01f);
-    EXPECT_GE(sentry->GetPitch(), 0.95f);
-    EXPECT_LT(sentry->GetPitch(), 1.0f);
+    EXPECT_GE(sentry->m_fPitch, 0.95f);
+    EXPECT_LT(sentry->m_fPitch, 1.0f);
   }
   EXPECT_EQ(sentry->m_uIonShots, 42u);
 }
@@ -371,7 +371,7 @@ TEST(zVhShipHexSentry, DefenseBoostStrengthensTheIonShotsWhileItRuns) {
     run.Frames(2, 0.01f);
     zCVhGlobalPositioningNode::Unlink(&target, run.manager.GetFactionRoot(2));
     ASSERT_GE(run.manager.m_oProjectileManager.GetCount(), 1u);
-    EXPECT_EQ(run.manager.m_oProjectileManager.GetProjectile(run.manager.m_oProjectileManager.GetCount() - 1)->m_fDamageFactor,
+    EXPECT_EQ(run.manager.m_oProjectileManager.m_apProjectiles[run.manager.m_oProjectileManager.GetCount() - 1]->m_fDamageFactor,
               boost ? 1.5f : 1.0f);
   }
 }
@@ -387,19 +387,19 @@ TEST(zVhShipHexSentry, AnEmpWaveReachesEveryHostileShipAndStarfighterHoweverFarA
   run.scene.FlushDeferredCalls();
   run.AddFighters({zCVec3(3000.0f, 0.0f, -3000.0f)});
   auto* fighter = static_cast<zCVhStarfighterEntity*>(run.fighters.m_apEntities[0]);
-  ASSERT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::Behave));
+  ASSERT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::Behave);
   sentry->m_oEmpRt.m_oUseCall.Invoke(nullptr);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateEmpWaves));
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateEmpWaves);
   EXPECT_EQ(sentry->m_uEmpWaves, 1u) << "a first wave at once";
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(weapon->IsWork(&zCVhShipHex::StateDisabled));
   EXPECT_FALSE(plain->IsWork(&zCVhShipHex::StateDisabled));
-  EXPECT_TRUE(fighter->IsInSubState(&zCVhStarfighterEntity::BehaveDisabled));
+  EXPECT_TRUE(fighter->m_pfnSubState == &zCVhStarfighterEntity::BehaveDisabled);
   run.Frames(8, 0.125f);
   EXPECT_EQ(sentry->m_uEmpWaves, 2u) << "a wave each period";
   run.Frames(16, 0.125f);
   EXPECT_EQ(sentry->m_uEmpWaves, 3u);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking)) << "back to work once EMP ends";
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking) << "back to work once EMP ends";
 }
 
 TEST(zVhShipHexSentry, AnIffActivationJammingFiveStarfightersCompletesTheAchievementAndItsRangeGoesAfter1s) {
@@ -415,7 +415,7 @@ TEST(zVhShipHexSentry, AnIffActivationJammingFiveStarfightersCompletesTheAchieve
     places.push_back(run.origin + zCVec3(0.0f, 0.0f, -20.0f));  // behind: outside the sector
     run.AddFighters(places);
     sentry->m_oIffJammerRt.m_oUseCall.Invoke(nullptr);
-    EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateIffJammer));
+    EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateIffJammer);
     EXPECT_EQ(sentry->m_uLastJammed, count);
     EXPECT_EQ(run.player.m_abAchievementComplete[zCVhShipHexSentry::kIffAchievement], count >= 5);
     for (zUInt i = 0; i < count; ++i) {
@@ -427,7 +427,7 @@ TEST(zVhShipHexSentry, AnIffActivationJammingFiveStarfightersCompletesTheAchieve
     run.Frames(1, 0.125f);
     EXPECT_LE(sentry->m_fModeTimer, 0.0f) << "the jammer's range clears after 1 s";
     run.Frames(20, 0.125f);
-    EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
+    EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking);
   }
 }
 
@@ -438,11 +438,11 @@ TEST(zVhShipHexSentry, TheSecondaryButtonOrEscapeLeavesTheGravityBeamAndAPickRef
   run.settings->m_oIonShootSettings.m_oWeaponCtrlSettings.m_bDetectOcclusion = false;
   auto* sentry = run.MakeSentry();
   sentry->m_oGravityBeamRt.m_oUseCall.Invoke(nullptr);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateGravityBeam));
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateGravityBeam);
   EXPECT_TRUE(sentry->m_bTargeting);
   run.manager.m_oInput.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown = 1;
   run.Frames(1, 0.125f);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking);
   EXPECT_FALSE(sentry->m_bTargeting);
   run.manager.m_oInput.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown = 0;
 
@@ -451,7 +451,7 @@ TEST(zVhShipHexSentry, TheSecondaryButtonOrEscapeLeavesTheGravityBeamAndAPickRef
   run.manager.m_oInput.m_v3GroundPoint = run.origin + zCVec3(0.0f, 0.0f, 500.0f);
   run.manager.m_oInput.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown = 1;
   run.Frames(1, 0.125f);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking);
   EXPECT_FALSE(zCVhShipHex::IsSpecialAbilityActive(sentry->m_oGravityBeamRt));
   run.manager.m_oInput.m_aoKeys[zSVhRunInput::kPrimary].m_bWentDown = 0;
 
@@ -469,7 +469,7 @@ TEST(zVhShipHexSentry, TheSecondaryButtonOrEscapeLeavesTheGravityBeamAndAPickRef
   run.manager.m_oInput.m_bCursorOverWindow = true;
   run.manager.m_oInput.m_aoKeys[zSVhRunInput::kSecondary].m_bWentDown = 1;
   run.Frames(1, 0.125f);
-  EXPECT_TRUE(sentry->IsMode(&zCVhShipHexSentry::StateWorking));
+  EXPECT_TRUE(sentry->m_pfnMode == &zCVhShipHexSentry::StateWorking);
   EXPECT_EQ(sentry->m_pPickedHex, nullptr);
   EXPECT_FALSE(plain->m_bSelected) << "the pick is unmarked on leaving";
   run.manager.m_oInput.m_bCursorOverWindow = false;

@@ -70,7 +70,7 @@ TEST(zVhShipHexShieldGl, TheSphereColoursADiscOfItsRadiusWhileThePointsLast) {
       zRenderViewLayers(*view->m_pLayers, *view);
     };
     frame(0.1f);
-    ASSERT_TRUE(shield->IsSphereShown());
+    ASSERT_TRUE(shield->m_pSphereNode && shield->m_pSphereNode->IsVisible());
     EXPECT_EQ(shield->m_fRadius, 3.0f) << "a ship being set up shows its shield at full size";
     for (const zFloat x : {0.0f, 1.5f, 2.7f, -2.7f}) EXPECT_TRUE(green(x)) << "inside, " << x;
     for (const zFloat x : {3.4f, -3.4f, 5.0f}) EXPECT_EQ(at(x), clear) << "outside, " << x;
@@ -131,7 +131,7 @@ TEST(zVhShipHexShieldGl, TheGeneratedSphereIsBrighterRightAfterAHitAndGoneWithIt
       gl.Draw();
     };
     frame(0.1f);
-    ASSERT_TRUE(shield->IsSphereShown());
+    ASSERT_TRUE(shield->m_pSphereNode && shield->m_pSphereNode->IsVisible());
     const int resting = blue(0.0f);
     EXPECT_GT(resting, 40) << "a full shield shows dimly";
     EXPECT_LT(resting, 160);

@@ -22,6 +22,9 @@ namespace zvhshield_test {
 
 enum : zInt32 { kPlain = 0, kShield = 13 };
 
+// What the player sees of the shield: its sphere's node, shown.
+bool SphereShown(const zCVhShipHexShield& shield) { return shield.m_pSphereNode && shield.m_pSphereNode->IsVisible(); }
+
 // A player ship with a shield of 100 points (radius 2.4, 5 s before reloading at 10 a second) and
 // plain hexes. Only the first three abilities of a hex's list are updated: each test readies the
 // ones it uses (free, needing no power) before adding the shield.
@@ -210,12 +213,12 @@ TEST(zVhShipHexShield, CollapseLastsByThePointsLeftAndProtectsTheShipOnceTheSphe
       wasProtected = true;
       EXPECT_GT(before, zCVhShipHexShield::kCollapseProtectRadius) << "protected in the frame it got small";
     } else {
-      EXPECT_TRUE(shield->IsSphereShown()) << "shrinking";
+      EXPECT_TRUE(SphereShown(*shield)) << "shrinking";
       EXPECT_EQ(shield->GetOpacity(), 1.0f);
     }
   }
   ASSERT_TRUE(wasProtected);
-  EXPECT_FALSE(shield->IsSphereShown());
+  EXPECT_FALSE(SphereShown(*shield));
   EXPECT_EQ(shield->m_pRegisteredBody, nullptr);
   run.Frames(1, 0.05f);
   EXPECT_TRUE(other->m_bInvulnerable) << "through the call queue";
@@ -283,13 +286,13 @@ TEST(zVhShipHexShield, OnlyAPoweredShieldThatHasStartedHasABodyAndAShownSphere) 
   run.settings->m_fShieldStartingDuration = 1.0f;
   auto* shield = run.AddShield();
   run.Frames(1, 0.1f);
-  EXPECT_TRUE(shield->IsSphereShown()) << "a ship being set up shows its shields at once";
+  EXPECT_TRUE(SphereShown(*shield)) << "a ship being set up shows its shields at once";
   EXPECT_EQ(shield->m_fRadius, run.settings->m_fShieldRadius);
 
   // Unpowered: no body, no sphere.
   shield->SwitchWork(&zCVhShipHex::StateUnpowered);
   run.Frames(1, 0.1f);
-  EXPECT_FALSE(shield->IsSphereShown());
+  EXPECT_FALSE(SphereShown(*shield));
   EXPECT_EQ(shield->m_pRegisteredBody, nullptr);
   EXPECT_EQ(shield->m_pNormalBody->m_pLayer, nullptr);
 
@@ -297,10 +300,10 @@ TEST(zVhShipHexShield, OnlyAPoweredShieldThatHasStartedHasABodyAndAShownSphere) 
   shield->m_bPlaced = false;
   shield->SwitchWork(&zCVhShipHex::StatePowered);
   run.Frames(5, 0.1f);
-  EXPECT_FALSE(shield->IsSphereShown());
+  EXPECT_FALSE(SphereShown(*shield));
   EXPECT_EQ(shield->m_pNormalBody->m_pLayer, nullptr);
   run.Frames(6, 0.1f);
-  EXPECT_TRUE(shield->IsSphereShown());
+  EXPECT_TRUE(SphereShown(*shield));
   EXPECT_NE(shield->m_pNormalBody->m_pLayer, nullptr);
   EXPECT_LT(shield->m_fRadius, run.settings->m_fShieldRadius) << "the spring grows it";
 
@@ -309,7 +312,7 @@ TEST(zVhShipHexShield, OnlyAPoweredShieldThatHasStartedHasABodyAndAShownSphere) 
   EXPECT_EQ(shield->m_fPoints, 0.0f);
   EXPECT_EQ(shield->m_fReloadDelay, run.settings->m_fTimeBeforeReload);
   run.Frames(1, 0.1f);
-  EXPECT_FALSE(shield->IsSphereShown());
+  EXPECT_FALSE(SphereShown(*shield));
   EXPECT_EQ(shield->m_pNormalBody->m_pLayer, nullptr);
 }
 
@@ -325,7 +328,7 @@ TEST(zVhShipHexShield, TheSpheresScaleFollowsTheRadiusAndItsOpacityFlashesAndFli
   zSShieldRun run;
   auto* shield = run.AddShield();
   run.Frames(3, 0.1f);
-  ASSERT_TRUE(shield->IsSphereShown());
+  ASSERT_TRUE(SphereShown(*shield));
   EXPECT_EQ(shield->m_pSphereNode->m_v3Scale.m_fX, shield->m_fRadius);
   EXPECT_FLOAT_EQ(shield->GetOpacity(), 0.4f) << "full, no flash";
   ASSERT_NE(shield->m_pOpacityParam, nullptr);
@@ -351,12 +354,12 @@ TEST(zVhShipHexShield, TheSpheresScaleFollowsTheRadiusAndItsOpacityFlashesAndFli
 
   shield->m_fPoints = 0.0f;
   run.Frames(1, 0.1f);
-  EXPECT_FALSE(shield->IsSphereShown()) << "no points";
+  EXPECT_FALSE(SphereShown(*shield)) << "no points";
   shield->m_fPoints = 100.0f;
   run.Frames(1, 0.1f);
-  EXPECT_TRUE(shield->IsSphereShown());
+  EXPECT_TRUE(SphereShown(*shield));
   shield->SwitchWork(&zCVhShipHex::StateUnpowered);
-  EXPECT_FALSE(shield->IsSphereShown()) << "out of the powered state";
+  EXPECT_FALSE(SphereShown(*shield)) << "out of the powered state";
 }
 
 TEST(zVhShipHexShield, TheSpinSpeedChasesItsTargetByAtMostPiASecondAndTheAngleWraps) {

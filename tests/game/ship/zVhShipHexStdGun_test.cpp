@@ -143,17 +143,17 @@ TEST(zVhShipHexStdGun, ContinuousFireRaisesThePitchToExactlyTheCapAndGoingOffTar
   auto* gun = run.MakeGun();
   run.AddTarget(20.0f);
   run.Frames(1, 0.01f);
-  const zFloat first = gun->GetPitch();
+  const zFloat first = gun->m_fPitch;
   run.Frames(1, 0.01f);
-  EXPECT_NEAR(gun->GetPitch() - first, 0.005f, 1e-6f);
+  EXPECT_NEAR(gun->m_fPitch - first, 0.005f, 1e-6f);
   run.Frames(40, 0.01f);
-  EXPECT_EQ(gun->GetPitch(), 1.05f);
+  EXPECT_EQ(gun->m_fPitch, 1.05f);
   EXPECT_EQ(run.log.shots.size(), 42u) << "one shot a frame at most";
   run.RemoveTargets();
   for (int i = 0; i < 20; ++i) {
     run.Frames(1, 0.01f);
-    EXPECT_GE(gun->GetPitch(), 0.95f);
-    EXPECT_LT(gun->GetPitch(), 1.0f);
+    EXPECT_GE(gun->m_fPitch, 0.95f);
+    EXPECT_LT(gun->m_fPitch, 1.0f);
   }
   EXPECT_EQ(run.log.shots.size(), 42u);
 }
@@ -165,7 +165,7 @@ TEST(zVhShipHexStdGun, HasteSpacesTheShotsByTheRaisedRate) {
   zSGunRun::Enable(run.settings->m_oHasteAbilitySettings, 100.0f);
   auto* gun = run.MakeGun();
   run.AddTarget(20.0f);
-  gun->ActivateHaste();
+  gun->ActivateAbility(gun->m_oHasteRt);
   const zFloat dt = 1.0f / 480.0f;
   run.Frames(480 * 5, dt);
   ASSERT_GE(run.log.frames.size(), 12u);
@@ -203,7 +203,7 @@ TEST(zVhShipHexStdGun, TwinCanonsAddAShotFromTheSecondLocatorAndEnergyShotRaises
   ASSERT_EQ(run.log.shots.size(), 2u);
   EXPECT_EQ(run.log.shots[1].m_v3Position.m_fX - run.log.shots[0].m_v3Position.m_fX, 1.0f);
   EXPECT_EQ(run.log.shots[0].m_fDamageFactor, 1.0f);
-  gun->ActivateEnergyShot();
+  gun->ActivateAbility(gun->m_oEnergyShotRt);
   run.Frames(1, 0.125f);
   ASSERT_EQ(run.log.shots.size(), 4u);
   EXPECT_EQ(run.log.shots[2].m_fDamageFactor, 1.2f);
@@ -297,7 +297,7 @@ TEST(zVhShipHexStdGun, ABarrageOfEightTargetsLeavesVolleysOfThreeThreeAndTwoHalf
   for (int i = 0; i < 10; ++i) run.AddTarget(10.0f + zFloat(i), 0.02f * zFloat(i - 5));
   gun->ActivateBarrage();
   ASSERT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireBarrage));
-  EXPECT_EQ(gun->GetTargets().GetCount(), 8u);
+  EXPECT_EQ(gun->m_apTargets.GetCount(), 8u);
   run.Frames(48, 0.125f);
   EXPECT_EQ(run.log.Volleys(), (std::vector<int>{3, 3, 2}));
   EXPECT_EQ(run.log.frames.front(), 7) << "after the targeting second";
@@ -311,7 +311,7 @@ TEST(zVhShipHexStdGun, ABarrageOfEightTargetsLeavesVolleysOfThreeThreeAndTwoHalf
   EXPECT_EQ(targets.size(), 8u) << "distinct targets";
   EXPECT_EQ(targets.count(nullptr), 0u);
   EXPECT_TRUE(gun->IsFiring(&zCVhShipHexStdGun::FireNormal)) << "back to firing once it ends";
-  EXPECT_EQ(gun->GetTargets().GetCount(), 0u);
+  EXPECT_EQ(gun->m_apTargets.GetCount(), 0u);
 }
 
 TEST(zVhShipHexStdGun, ABarrageWithFewerCandidatesFiresTheRestWithoutATarget) {
@@ -342,7 +342,7 @@ TEST(zVhShipHexStdGun, AFireRainOfAHundredShotsOverFiveSecondsFiresEveryFiftieth
   run.AddTarget(15.0f);
   run.AddTarget(200.0f, 3.0f);
   gun->ActivateFireRain();
-  EXPECT_EQ(gun->GetTargets().GetCount(), 100u) << "drawn with repetition from every hostile node";
+  EXPECT_EQ(gun->m_apTargets.GetCount(), 100u) << "drawn with repetition from every hostile node";
   run.Frames(100, 0.01f);
   EXPECT_NEAR(zFloat(run.log.shots.size()), 20.0f, 1.0f) << "one every 0.05 s";
   // A long frame's time is owed at the next update: its shots leave together then.

@@ -160,7 +160,6 @@ TEST(zVhShipHexToolTips, UnlockTestsOfAKindAndItsAbilities) {
     EXPECT_EQ(zVhIsHexAvailable(&run.manager, hex), !c.bLocked && c.bAffordable);
     EXPECT_EQ(zVhIsAbilityLocked(&run.manager, hex, 0), c.bLocked);
     EXPECT_EQ(zVhIsAbilityAffordable(hex, &run.manager, 0), c.bAffordable);
-    EXPECT_EQ(zVhIsAbilityAvailable(&run.manager, hex, 0), !c.bLocked && c.bAffordable);
     // A slot the kind does not offer is never available.
     EXPECT_TRUE(zVhIsAbilityLocked(&run.manager, hex, 1));
     EXPECT_FALSE(zVhIsAbilityAffordable(hex, &run.manager, -1));

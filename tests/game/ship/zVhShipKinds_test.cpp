@@ -148,7 +148,7 @@ TEST(zVhPlayerShip, CrossingThrustTenFromBelowCompletesTheAchievementOnceACrossi
   zSKindsRun run;
   run.manager.m_pPlayer = &run.profile;
   zCVhPlayerShip& ship = run.SpawnPlayer();
-  ASSERT_TRUE(ship.IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal));
+  ASSERT_TRUE(ship.m_oPlayerState == &zCVhPlayerShip::StatePlayerNormal);
   bool& done = run.profile.m_abAchievementComplete[zCVhPlayerShip::kThrustAchievement];
   // The frame's thrust comes from the design's thrust force × the factor 1.
   const struct {
@@ -177,7 +177,7 @@ TEST(zVhPlayerShip, AtTheEndTheShipBrakesThenCoastsWithATenthOfTheDistanceLeft) 
   zCVhPlayerShip& ship = run.SpawnPlayer();
   ship.PostPlayerCall(zCVhPlayerShip::kEndRunCall);
   run.scene.FlushDeferredCalls();
-  ASSERT_TRUE(ship.IsInPlayerState(&zCVhPlayerShip::StatePlayerEnding));
+  ASSERT_TRUE(ship.m_oPlayerState == &zCVhPlayerShip::StatePlayerEnding);
   EXPECT_EQ(ship.m_fThrustFactor, -1.0f);
   const struct {
     zFloat covered, factor, shownShare;
@@ -209,18 +209,18 @@ TEST(zVhPlayerShip, ADestroyedShipComesBackWithItsDesignsHexesAndWaitsUnpowered)
   ship.PostPlayerCall(zCVhPlayerShip::kPlayerRebuildCall);  // the warm-up starts
   run.scene.FlushDeferredCalls();
   EXPECT_TRUE(ship.IsInState(&zCVhShip::StateFlying));
-  EXPECT_TRUE(ship.IsInPlayerState(&zCVhPlayerShip::StatePlayerRebuild)) << "passed on in the same flush";
+  EXPECT_TRUE(ship.m_oPlayerState == &zCVhPlayerShip::StatePlayerRebuild) << "passed on in the same flush";
   EXPECT_EQ(ship.m_oHexes.GetCount(), 1u);
   EXPECT_TRUE(ship.m_bPowerCut);
   EXPECT_EQ(ship.m_fThrustFactor, 0.0f);
   EXPECT_EQ(ship.m_fSpeedRatio, 0.0f);
   EXPECT_EQ(ship.m_fDisplaySpeed, 0.0f);
   for (int i = 0; i < 10; ++i) run.Step(0.1f);
-  EXPECT_TRUE(ship.IsInPlayerState(&zCVhPlayerShip::StatePlayerRebuild)) << "waits for the mission";
+  EXPECT_TRUE(ship.m_oPlayerState == &zCVhPlayerShip::StatePlayerRebuild) << "waits for the mission";
 
   ship.PostPlayerCall(zCVhPlayerShip::kResumeFlightCall);
   run.scene.FlushDeferredCalls();
-  EXPECT_TRUE(ship.IsInPlayerState(&zCVhPlayerShip::StatePlayerNormal));
+  EXPECT_TRUE(ship.m_oPlayerState == &zCVhPlayerShip::StatePlayerNormal);
   EXPECT_FALSE(ship.m_bPowerCut);
   EXPECT_EQ(ship.m_fThrustFactor, 1.0f);
 }

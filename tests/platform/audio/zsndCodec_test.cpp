@@ -14,10 +14,29 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Decodes the bytes whole as sounds are decoded: from a file that holds them.
+bool DecodeBytes(const std::string& bytes, zsnd::DecodedAudio* audio, std::string* error = nullptr) {
+  zTestFolder folder;
+  const std::string path = folder / "sound.gen";
+  zTestFolder::Write(path, bytes);
+  return zsnd::DecodeFile(path.c_str(), audio, error);
+}
+
+// Every frame of the bytes read where they lie; false when they are refused or turn out damaged.
+bool ReadsWhole(const void* bytes, std::size_t size) {
+  std::unique_ptr<zsnd::Decoder> decoder = zsnd::OpenDecoder(bytes, size);
+  if (!decoder) return false;
+  std::vector<float> block(4096 * std::size_t(decoder->Channels()));
+  while (decoder->Read(block.data(), 4096) == 4096) {
+  }
+  return !decoder->Damaged();
+}
 
 std::vector<float> StereoOf(const std::vector<float>& mono) {
   std::vector<float> stereo;
@@ -43,7 +62,7 @@ TEST(zsndCodec, EveryWavSampleFormatDecodesToTheSamplesItHolds) {
     const std::string wav = ztest::WavBytes(samples, c.channels, 22050, c.bits, c.isFloat);
     zsnd::DecodedAudio audio;
     std::string error;
-    ASSERT_TRUE(zsnd::DecodeMemory(wav.data(), wav.size(), &audio, &error)) << c.bits << ": " << error;
+    ASSERT_TRUE(DecodeBytes(wav, &audio, &error)) << c.bits << ": " << error;
     EXPECT_EQ(audio.channels, c.channels);
     EXPECT_EQ(audio.rate, 22050);
     ASSERT_EQ(audio.samples.size(), samples.size()) << c.bits;
@@ -100,7 +119,7 @@ TEST(zsndCodec, WavFilesThatLieOrStopShortAreRefusedWithAReason) {
   for (const Case& c : kCases) {
     zsnd::DecodedAudio audio;
     std::string error;
-    EXPECT_FALSE(zsnd::DecodeMemory(c.bytes.data(), c.bytes.size(), &audio, &error)) << c.what;
+    EXPECT_FALSE(DecodeBytes(c.bytes, &audio, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
   }
   // Chunks the decoder does not know are stepped over, odd lengths with their pad byte, and the
@@ -109,7 +128,7 @@ TEST(zsndCodec, WavFilesThatLieOrStopShortAreRefusedWithAReason) {
   extensible[8 + 24] = 3;  // the sub-format GUID begins with the format: float
   zsnd::DecodedAudio audio;
   const std::string odd = Header(Chunk("junk", "abc") + extensible + Chunk("data", std::string(8, '\0')));
-  ASSERT_TRUE(zsnd::DecodeMemory(odd.data(), odd.size(), &audio));
+  ASSERT_TRUE(DecodeBytes(odd, &audio));
   EXPECT_EQ(audio.Frames(), 2u);
 }
 
@@ -118,8 +137,7 @@ TEST(zsndCodec, AWavCutAtAnyLengthIsRefusedAndNeverReadPast) {
   for (std::size_t cut = 0; cut < wav.size(); ++cut) {
     // A copy of exactly the cut length, so that a read past it is a read past the allocation.
     const std::vector<char> bytes(wav.begin(), wav.begin() + std::ptrdiff_t(cut));
-    zsnd::DecodedAudio audio;
-    EXPECT_FALSE(zsnd::DecodeMemory(bytes.data(), bytes.size(), &audio)) << cut;
+    EXPECT_FALSE(ReadsWhole(bytes.data(), bytes.size())) << cut;
   }
 }
 
@@ -143,7 +161,7 @@ TEST(zsndCodec, BlockWiseReadsGiveTheWholeDecodeAndARewindGivesItAgain) {
   if (zsnd::Mp3Supported()) cases.push_back({"mp3", ztest::Mp3Bytes(12)});
   for (const Case& c : cases) {
     zsnd::DecodedAudio whole;
-    ASSERT_TRUE(zsnd::DecodeMemory(c.bytes.data(), c.bytes.size(), &whole)) << c.what;
+    ASSERT_TRUE(DecodeBytes(c.bytes, &whole)) << c.what;
     std::unique_ptr<zsnd::Decoder> decoder = zsnd::OpenDecoder(c.bytes.data(), c.bytes.size());
     ASSERT_NE(decoder, nullptr) << c.what;
     EXPECT_EQ(decoder->Frames(), whole.Frames()) << c.what << ": the announced length is the real one";
@@ -176,11 +194,11 @@ TEST(zsndCodec, AnMp3DecodesWhenBuiltInAndIsReportedUnsupportedOtherwise) {
   zsnd::DecodedAudio audio;
   std::string error;
   if (!zsnd::Mp3Supported()) {
-    EXPECT_FALSE(zsnd::DecodeMemory(mp3.data(), mp3.size(), &audio, &error));
+    EXPECT_FALSE(DecodeBytes(mp3, &audio, &error));
     EXPECT_NE(error.find("MP3 is not supported"), std::string::npos) << error;
     return;
   }
-  ASSERT_TRUE(zsnd::DecodeMemory(mp3.data(), mp3.size(), &audio, &error)) << error;
+  ASSERT_TRUE(DecodeBytes(mp3, &audio, &error)) << error;
   EXPECT_EQ(audio.channels, 1);
   EXPECT_EQ(audio.rate, 48000);
   EXPECT_EQ(audio.Frames(), 10u * 1152u);
@@ -192,7 +210,7 @@ TEST(zsndCodec, AnMp3DecodesWhenBuiltInAndIsReportedUnsupportedOtherwise) {
   EXPECT_NEAR(Crossings(audio) / 2.0, 854.0, 40.0);
   // An ID3 tag in front is stepped over.
   std::string tagged = std::string("ID3\x04\0\0\0\0\0\x0a", 10) + std::string(10, '\0') + mp3;
-  ASSERT_TRUE(zsnd::DecodeMemory(tagged.data(), tagged.size(), &audio, &error)) << error;
+  ASSERT_TRUE(DecodeBytes(tagged, &audio, &error)) << error;
   EXPECT_EQ(audio.Frames(), 10u * 1152u);
 }
 
@@ -223,11 +241,11 @@ TEST(zsndCodec, AChainedOggWhoseNextLinkHasFewerChannelsIsDamagedNotReadPastItsC
   const std::string chain = stereo + WithOtherSerial(mono);
   zsnd::DecodedAudio audio;
   std::string error;
-  EXPECT_FALSE(zsnd::DecodeMemory(chain.data(), chain.size(), &audio, &error));
+  EXPECT_FALSE(DecodeBytes(chain, &audio, &error));
   EXPECT_EQ(error, "damaged audio data");
   // The same links the other way round widen nothing either.
   const std::string reversed = mono + WithOtherSerial(stereo);
-  EXPECT_FALSE(zsnd::DecodeMemory(reversed.data(), reversed.size(), &audio, &error));
+  EXPECT_FALSE(DecodeBytes(reversed, &audio, &error));
 }
 
 TEST(zsndCodec, AFileThatShrinksUnderAStreamEndsItAsDamaged) {

@@ -123,7 +123,6 @@ TEST_F(zsndEventsTest, AProjectGivesItsEventsByExactFullNameWithParametersProper
   zsnd::Event* instance = nullptr;
   ASSERT_EQ(project->getEvent("Ships/Engine", zsnd::EVENT_DEFAULT, &instance), zsnd::OK);
   EXPECT_NE(instance, engine);
-  EXPECT_FALSE(instance->isInfoOnly());
 
   for (const char* missing : {"ships/Engine", "Ships/engine", "Engine", "Ships/Weapons", "Ships//Engine", "Ships/Engine/"}) {
     zsnd::Event* event = engine;

@@ -22,7 +22,6 @@ TEST_P(zsysFolderWatchModes, AQuietTreeIsQuietAndAWriteBelowIsSeenOnce) {
   zTestFolder::Write(dir / "a/b/old.txt", "1");
   zsys::FolderWatch w;
   ASSERT_TRUE(Arm(w, dir.Path()));
-  EXPECT_EQ(w.GetMode(), GetParam());
   EXPECT_FALSE(w.Poll());
   EXPECT_FALSE(w.Poll());
 

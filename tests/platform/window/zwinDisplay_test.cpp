@@ -162,7 +162,7 @@ TEST(zwinDisplay, RealDevicesAreUniqueAndListTheirCurrentModeAmongTheirModes) {
     EXPECT_GT(d.height, 0) << d.name;
 
     DisplayMode current;
-    EXPECT_TRUE(zwin::FindFullscreenMode(d.name, d.width, d.height, current)) << d.name;
+    EXPECT_TRUE(zwin::ChooseFullscreenMode(zwin::ListDisplayModes(d.name), d.width, d.height, current)) << d.name;
 
     zwin::MonitorInfo monitor;
     ASSERT_TRUE(zwin::FindMonitor(d.name, monitor)) << d.name;
@@ -193,7 +193,7 @@ TEST(zwinDisplay, FullscreenOfSizeZeroCoversThePrimaryDevice) {
   zwin::Window window;
   ASSERT_TRUE(window.Create(desc)) << zwin::LastError();
   EXPECT_TRUE(g_shown.empty());
-  EXPECT_TRUE(window.IsFullscreen());
+  EXPECT_NE(SDL_GetWindowFlags(window.SdlWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
   EXPECT_EQ(window.ClientWidth(), primary->width);
   EXPECT_EQ(window.ClientHeight(), primary->height);
 }
@@ -212,7 +212,7 @@ TEST(zwinDisplay, RefusedFullscreenSaysSoAndOpensWindowedOnTheFirstDevice) {
   ASSERT_TRUE(window.Create(desc)) << zwin::LastError();
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0], "Void Haul|The Requested Fullscreen Mode Is Not Supported. Use Windowed Mode Instead.");
-  EXPECT_FALSE(window.IsFullscreen());
+  EXPECT_EQ(SDL_GetWindowFlags(window.SdlWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
   EXPECT_EQ(window.ClientWidth(), devices[0].width);
   EXPECT_EQ(window.ClientHeight(), devices[0].height);
 }

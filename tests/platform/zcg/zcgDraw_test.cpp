@@ -188,9 +188,17 @@ TEST_F(zcgDraw, EverySamplerOfAProgramHasAUnitOfItsOwn) {
       "float4 main_f(float2 uv : TEXCOORD0) : COLOR { return tex2D(A, uv) + tex2D(B, uv); }\n",
       false);
   ASSERT_NE(program, 0u);
-  const int a = zcg::GLGetTextureUnit(zcg::GetNamedParameter(program, "A"));
-  const int b = zcg::GLGetTextureUnit(zcg::GetNamedParameter(program, "B"));
-  EXPECT_GE(a, 0);
-  EXPECT_GE(b, 0);
-  EXPECT_NE(a, b);
+  // Both made first: making a texture binds it on the active unit.
+  GLuint red = Texture(255, 0, 0);
+  const GLuint blue = Texture(0, 0, 255);
+  const zcg::Parameter a = zcg::GetNamedParameter(program, "A");
+  zcg::GLSetTextureParameter(a, red);
+  zcg::GLEnableTextureParameter(a);
+  const zcg::Parameter b = zcg::GetNamedParameter(program, "B");
+  zcg::GLSetTextureParameter(b, blue);
+  zcg::GLEnableTextureParameter(b);
+  DrawViewportQuad();
+  // On one shared unit both samplers would read the texture enabled last.
+  ExpectNear(ReadRgba(kSize / 2, kSize / 2), 255, 0, 255, "red through A plus blue through B");
+  glDeleteTextures(1, &red);
 }

@@ -137,7 +137,6 @@ TEST_F(zcgProgram, VertexInputsAreFoundByNameAsVaryingParameters) {
   }
   EXPECT_EQ(zcg::GetParameterType(zcg::GetNamedParameter(program, "inUVs")), zcg::CG_FLOAT2);
   EXPECT_EQ(zcg::GetNamedParameter(program, "inColor"), 0u);
-  EXPECT_EQ(zcg::GetParameterProgram(zcg::GetNamedParameter(program, "modelViewProj")), program);
 }
 
 TEST_F(zcgProgram, TheDefineListReachesThePreprocessor) {
@@ -184,10 +183,7 @@ TEST_F(zcgProgram, ProfilesAreTheGlslPair) {
   EXPECT_EQ(zcg::GLGetLatestProfile(zcg::CG_GL_FRAGMENT), zcg::CG_PROFILE_GLSLF);
   const zcg::Program program = Compile("float4 main_f() : COLOR { return 1; }", false);
   ASSERT_NE(program, 0u);
-  EXPECT_EQ(zcg::GetProgramProfile(program), zcg::CG_PROFILE_GLSLF);
-  EXPECT_FALSE(zcg::GLIsProgramLoaded(program)) << "compiling makes no GL call";
   zcg::DestroyProgram(program);
   m_programs.clear();
-  EXPECT_EQ(zcg::GetProgramProfile(program), zcg::CG_PROFILE_UNKNOWN);
   EXPECT_EQ(zcg::GetFirstParameter(program, zcg::CG_PROGRAM), 0u);
 }

@@ -102,7 +102,7 @@ TEST(zmodelAssimp, NodesComeInPreOrderWithKindsMeshesAndMaterials) {
   EXPECT_EQ(mesh.ownerNode, 2);
   EXPECT_EQ(mesh.controlPoints.size(), 6u);
   EXPECT_EQ(mesh.GetPolygonCount(), 2);
-  EXPECT_TRUE(mesh.IsTriangleMesh());
+  for (int p = 0; p < mesh.GetPolygonCount(); ++p) EXPECT_EQ(mesh.GetPolygonSize(p), 3) << "triangulated";
   EXPECT_EQ(mesh.materials.mapping, zmodel::Mapping::ByPolygon);
   EXPECT_EQ(mesh.materials.reference, zmodel::Reference::IndexToDirect);
   EXPECT_EQ(mesh.materials.index, (std::vector<int>{0, 0}));
@@ -249,9 +249,6 @@ TEST(zmodelAssimp, BadSourcesAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty()) << c.file;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.file;
     EXPECT_EQ(scene.unitScale, 42) << c.file;  // untouched
-    std::string memoryError;
-    const std::string ext = std::string(c.file).substr(std::string(c.file).rfind('.') + 1);
-    EXPECT_FALSE(zmodel::ReadFromMemory(c.bytes.data(), c.bytes.size(), ext, scene, memoryError)) << c.file;
   }
   std::string error;
   zmodel::Scene scene;
@@ -262,7 +259,8 @@ TEST(zmodelAssimp, BadSourcesAreRefusedWithAReason) {
   std::filesystem::resize_file(huge, zmodel::kMaxSourceBytes + 1);
   EXPECT_FALSE(zmodel::AssimpBackend().Read(huge, scene, error));
   EXPECT_EQ(error, "larger than 256 MiB");
-  EXPECT_TRUE(zmodel::ReadFromMemory(whole.data(), whole.size(), "FBX", scene, error)) << error;
+  zWriteTestFile(dir / "upper.FBX", whole);
+  EXPECT_TRUE(zmodel::AssimpBackend().Read(dir / "upper.FBX", scene, error)) << error;
 }
 
 TEST(zmodelAssimp, AFileCutAnywhereReadsOrIsRefused) {
@@ -278,9 +276,11 @@ TEST(zmodelAssimp, AFileCutAnywhereReadsOrIsRefused) {
     const std::string ext = std::string(f.file).substr(6);
     // Every 61st length: enough to cut inside every record of these small files.
     for (size_t length = 0; length < whole.size(); length += 61) {
+      const std::string cut = dir / ("cut." + ext);
+      zWriteTestFile(cut, whole.substr(0, length));
       zmodel::Scene scene;
       std::string error;
-      if (!zmodel::ReadFromMemory(whole.data(), length, ext, scene, error)) {
+      if (!zmodel::AssimpBackend().Read(cut, scene, error)) {
         EXPECT_FALSE(error.empty()) << length;
       }
     }
