@@ -30,8 +30,6 @@ void zSetFatalErrorHandler(zFnFatalErrorHandler pfnHandler) {
   g_pfnHandler = pfnHandler;
 }
 
-zFnFatalErrorHandler zGetFatalErrorHandler() { return g_pfnHandler; }
-
 bool zCallFatalErrorHandler(void* pRecord) { return g_pfnHandler(pRecord); }
 
 void zFatalError(void* pRecord) {

@@ -15,7 +15,6 @@ inline constexpr int zFATAL_ERROR_EXIT_CODE = 3;
 
 // Installs the handler; null is refused with the fatal-error box and changes nothing.
 void zSetFatalErrorHandler(zFnFatalErrorHandler pfnHandler);
-zFnFatalErrorHandler zGetFatalErrorHandler();
 
 // Calls the handler; when it answers false the process ends at once with a failure exit code.
 void zFatalError(void* pRecord);

@@ -52,7 +52,6 @@ class zIFrameUpdater {
 
   // The links: next is the end marker after the last entry, all three are null while unlinked.
   zIFrameUpdater* GetNext() const { return m_pNext; }
-  zIFrameUpdater* GetPrevious() const { return m_pPrev; }
   zCFrameUpdaters* GetList() const { return m_pOwner; }
 
  private:
@@ -98,7 +97,6 @@ class zCFrameUpdaters : public zCTIntrusiveList<zIFrameUpdater> {
   void Run(const zSTimePair* pTime);
   // Asks for the removal of the running entry; meant for that entry's own Update.
   void RequestRemoval() { m_bRemoveRequest = 1; }
-  bool IsRemovalRequested() const { return m_bRemoveRequest != 0; }
   zIFrameUpdater* GetCurrent() const { return m_pCurrent; }
 
   // The first entry, in run order, with the id (and the priority); null when none has it.
@@ -124,7 +122,6 @@ class zCFrameCallbackUpdater : public zIFrameUpdater {
   void AddCallback(const Callback& callback) { m_aCallbacks.Append(callback); }
   // Removes the first equal entry; nothing happens when none is equal.
   void RemoveCallback(const Callback& callback);
-  const zCTArray<Callback>& GetCallbacks() const { return m_aCallbacks; }
 
  private:
   zCTArray<Callback> m_aCallbacks;

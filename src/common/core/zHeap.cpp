@@ -156,18 +156,6 @@ void* zCrtAllocAligned(zSize size, zSize alignment) {
   return block;
 }
 
-void* zCrtReallocAligned(void* block, zSize size, zSize alignment) {
-  if (!block) return zCrtAllocAligned(size, alignment);
-  // A new raw block may put the aligned address at another offset, so the contents are always
-  // copied from the old aligned block rather than left to the C runtime's realloc.
-  void* fresh = zCrtAllocAligned(size, alignment);
-  if (!fresh) return nullptr;
-  const zSize oldSize = static_cast<zSize*>(block)[-2];
-  std::memcpy(fresh, block, oldSize < size ? oldSize : size);
-  zCrtFreeAligned(block);
-  return fresh;
-}
-
 void zCrtFreeAligned(void* block) {
   if (block) std::free(static_cast<void**>(block)[-1]);
 }

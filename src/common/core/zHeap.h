@@ -43,8 +43,6 @@ void* zHeapAllocPageRounded(zSize size);
 // and the raw block sit in the two words in front of the returned block. Alignments are powers of
 // two (others are raised to one).
 void* zCrtAllocAligned(zSize size, zSize alignment);
-// A new aligned block holding the old contents up to the smaller size; null (old block kept) on failure.
-void* zCrtReallocAligned(void* block, zSize size, zSize alignment);
 void zCrtFreeAligned(void* block);
 // `size` rounded up to a multiple of `alignment`, a power of two.
 constexpr zSize zRoundUpPow2(zSize size, zSize alignment) { return (size + alignment - 1) & ~(alignment - 1); }

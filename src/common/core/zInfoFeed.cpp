@@ -183,8 +183,6 @@ namespace {
 constinit zSContextStack g_MainContextStack{};
 }
 
-zSContextStack& zGetMainContextStack() { return g_MainContextStack; }
-
 zCContextStackInfoFeed& zGetMainContextStackInfoFeed() {
   static zCContextStackInfoFeed s_Feed("Main context stack"_zl, &g_MainContextStack);
   return s_Feed;

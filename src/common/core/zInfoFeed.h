@@ -144,7 +144,6 @@ class zCContextStackInfoFeed : public zIInfoFeed {
 };
 
 // The main context stack (empty at start) and its feed, titled "Main context stack".
-zSContextStack& zGetMainContextStack();
 zCContextStackInfoFeed& zGetMainContextStackInfoFeed();
 // Init-term body: lists the main context stack's feed at start-up, takes it out at shut-down.
 void zMainContextStackInfoFeedInitTerm(bool bStart);

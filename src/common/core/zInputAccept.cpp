@@ -1,6 +1,3 @@
 #include "common/core/zInputAccept.h"
 
 zFnInputAcceptPredicate zInputAcceptPredicate = nullptr;
-
-bool zIsInputAccepted() { return !zInputAcceptPredicate || zInputAcceptPredicate(); }
-void zSetInputAcceptPredicate(zFnInputAcceptPredicate pfnPredicate) { zInputAcceptPredicate = pfnPredicate; }

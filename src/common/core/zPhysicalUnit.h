@@ -16,7 +16,6 @@ struct zSPhysicalUnit {
   zFloat factor;
   zFloat offset;
 
-  bool IsBase() const { return base == this; }
   // Makes this record a base unit: base and `next` itself, factor 1, offset 0. A null name takes
   // the abbreviation.
   void SetAsBase(const zCharA* abbreviation, const zCharA* name);

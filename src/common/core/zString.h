@@ -270,8 +270,6 @@ public:
   // --- state
   zUInt32 GetCapacity() const { return m_uCapacity; }
   bool IsOwned() const { return !this->IsNotOwned() && m_uCapacity != 0; }
-  // Writable text: a string that does not own its text copies it first.
-  T* GetWritableText() { return this->IsNotOwned() ? MakeOwned() : const_cast<T*>(this->m_pText); }
 
   // Frees an owned buffer; the string becomes empty and not owned.
   void Clear();

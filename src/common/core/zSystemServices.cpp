@@ -66,15 +66,6 @@ bool zWriteRegistryString(zERegistryRoot eRoot, const zCStringView& subKey, cons
   return zWriteRegistryStringTo(zCStringView(path.c_str(), zUInt32(path.size())), eRoot, subKey, name, value);
 }
 
-bool zReadRegistryStringFrom(const zCStringView& filePath, zERegistryRoot eRoot, const zCStringView& subKey,
-                             const zCStringView& name, zCString& value) {
-  std::string section, text;
-  if (!SectionOf(eRoot, subKey, &section)) return false;
-  if (!zsys::ReadRegistryValue(Std(filePath), section, Std(name), &text)) return false;
-  value.Assign(zCStringView(text.c_str(), zUInt32(text.size())));
-  return true;
-}
-
 bool zIsWow64Process() { return false; }
 bool zIsOsVersion5() { return false; }
 

@@ -33,8 +33,6 @@ bool zWriteRegistryString(zERegistryRoot eRoot, const zCStringView& subKey, cons
 // The same against a store file of the caller's choice.
 bool zWriteRegistryStringTo(const zCStringView& filePath, zERegistryRoot eRoot, const zCStringView& subKey,
                             const zCStringView& name, const zCStringView& value);
-bool zReadRegistryStringFrom(const zCStringView& filePath, zERegistryRoot eRoot, const zCStringView& subKey,
-                             const zCStringView& name, zCString& value);
 
 // Platform queries. The program runs as a native 64-bit process on a system that is neither of
 // the old versions these tell apart.

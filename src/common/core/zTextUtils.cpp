@@ -826,14 +826,6 @@ zInt32 zTextToLong(const zCharW* pszText) {
   bool bOk = false;
   return zParseLong(pszText, bOk);
 }
-zFloat zTextToFloat(const zCharA* pszText) {
-  bool bOk = false;
-  return zParseFloat(pszText, bOk);
-}
-zFloat zTextToFloat(const zCharW* pszText) {
-  bool bOk = false;
-  return zParseFloat(pszText, bOk);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // File-name characters and bounded copy

@@ -95,8 +95,6 @@ zUInt32 zParsePointerHex(const zCharW* pszText, bool& bOk);
 // The same readers without a flag: 0 when nothing could be read.
 zInt32 zTextToLong(const zCharA* pszText);
 zInt32 zTextToLong(const zCharW* pszText);
-zFloat zTextToFloat(const zCharA* pszText);
-zFloat zTextToFloat(const zCharW* pszText);
 
 // Characters allowed in a file name: printable ASCII except " * : < > ? |. Both path separators pass,
 // so a name checked only with these may still climb out of its folder: callers that build paths

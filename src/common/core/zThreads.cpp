@@ -8,9 +8,6 @@ namespace {
 // Thrown by zExitThread and caught by the thread's own entry, so that the stack unwinds.
 struct zSThreadExit {};
 
-// Static initialisation runs on the thread that starts the process.
-const std::thread::id g_MainThreadId = std::this_thread::get_id();
-
 }  // namespace
 
 class zCThread {
@@ -64,8 +61,6 @@ void zWaitAndFreeThread(zCThread* pThread) {
 }
 
 void zExitThread() { throw zSThreadExit{}; }
-
-bool zIsMainThread() { return std::this_thread::get_id() == g_MainThreadId; }
 
 bool zCSemaphore::Release() {
   {

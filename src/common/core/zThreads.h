@@ -31,9 +31,6 @@ void zWaitAndFreeThread(zCThread* pThread);
 // Ends the calling thread at once, unwinding its stack. Only for threads made by zCreateThread.
 [[noreturn]] void zExitThread();
 
-// True on the thread that started the process.
-bool zIsMainThread();
-
 // ---------------------------------------------------------------------------------------------------
 // Semaphores
 

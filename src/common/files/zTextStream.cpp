@@ -11,8 +11,6 @@ namespace {
 zCTResourceManager<zCTextStream> g_oTextStreams;
 }  // namespace
 
-zIResourceManager& zGetTextStreamManager() { return g_oTextStreams; }
-
 void zFailResourceCopy(const zCMetaClass* meta) {
   zLogLine("Fatal error: the resource class \"%s\" was asked to copy a resource; resources are never copied",
            meta ? meta->GetName().GetText() : "?");

@@ -21,9 +21,6 @@ class zCTextStream : public zIResource {
   zCString m_sText;
 };
 
-// The manager of text streams.
-zIResourceManager& zGetTextStreamManager();
-
 // Resources are never copied: a copy through the meta class ends the program.
 [[noreturn]] void zFailResourceCopy(const zCMetaClass* meta);
 

@@ -118,16 +118,4 @@ bool WriteRegistryValue(const std::string& path, const std::string& section, con
   return true;
 }
 
-bool ReadRegistryValue(const std::string& path, const std::string& section, const std::string& name,
-                       std::string* value) {
-  std::vector<std::string> lines;
-  if (!ReadLines(path, &lines)) return false;
-  std::size_t first = 0, last = 0;
-  if (!FindSection(lines, section, &first, &last)) return false;
-  const long at = FindValue(lines, first, last, name);
-  if (at < 0) return false;
-  *value = lines[std::size_t(at)].substr(name.size() + 1);
-  return true;
-}
-
 }  // namespace zsys

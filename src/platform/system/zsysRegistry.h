@@ -17,8 +17,4 @@ std::string RegistryFilePath();
 bool WriteRegistryValue(const std::string& path, const std::string& section, const std::string& name,
                         const std::string& value, std::string* error);
 
-// Reads a value; false when the file, the section or the name is missing.
-bool ReadRegistryValue(const std::string& path, const std::string& section, const std::string& name,
-                       std::string* value);
-
 }  // namespace zsys

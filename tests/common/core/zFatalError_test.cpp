@@ -38,8 +38,10 @@ TEST_F(zFatalErrorTest, TheDefaultHandlerLetsARecordWithItsFifthWordSetGoOnAndSt
 
 TEST_F(zFatalErrorTest, ANullHandlerIsRefusedAndAnInstalledOneDecides) {
   zSetFatalErrorHandler(nullptr);
-  EXPECT_EQ(zGetFatalErrorHandler(), &zDefaultFatalErrorHandler);
   EXPECT_EQ(g_boxes.size(), 1u);
+  zUInt32 record[5] = {};
+  EXPECT_FALSE(zCallFatalErrorHandler(record)) << "the default handler is still the one called";
+  EXPECT_EQ(g_boxes.size(), 2u);
   zSetFatalErrorHandler([](void*) { return true; });
   zFatalError(nullptr);  // the handler lets the program go on
   SUCCEED();

@@ -46,7 +46,6 @@ TEST(zFrameUpdater, EntriesRunByDescendingPriorityAndEqualPrioritiesInInsertionO
   EXPECT_EQ(list.GetCount(), 4u);
   EXPECT_EQ(list.Begin(), &b);
   EXPECT_EQ(list.GetLast(), &d);
-  EXPECT_EQ(b.GetPrevious(), nullptr);
   EXPECT_EQ(d.GetNext(), zCFrameUpdaters::End());
 
   log.clear();
@@ -63,8 +62,10 @@ TEST(zFrameUpdater, EntriesRunByDescendingPriorityAndEqualPrioritiesInInsertionO
   EXPECT_EQ(c.GetList(), nullptr);
   EXPECT_EQ(c.GetNext(), nullptr);
   EXPECT_EQ(a.GetNext(), &d);
-  EXPECT_EQ(d.GetPrevious(), &a);
   EXPECT_EQ(list.GetCount(), 3u);
+  list.Remove(&d);  // reaches back through its previous link, which must now be a
+  EXPECT_EQ(a.GetNext(), zCFrameUpdaters::End());
+  EXPECT_EQ(list.GetLast(), &a);
 }
 
 TEST(zFrameUpdater, TheOnlyEntryIsFirstAndLastWithTheEndMarkerAfterIt) {
@@ -76,8 +77,11 @@ TEST(zFrameUpdater, TheOnlyEntryIsFirstAndLastWithTheEndMarkerAfterIt) {
   EXPECT_EQ(list.Begin(), &p);
   EXPECT_EQ(list.GetLast(), &p);
   EXPECT_EQ(p.GetNext(), zCFrameUpdaters::End());
-  EXPECT_EQ(p.GetPrevious(), nullptr);
   EXPECT_EQ(p.GetList(), &list);
+  list.Remove(&p);  // with no previous entry the list's first takes the end marker
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(list.Begin(), zCFrameUpdaters::End());
+  EXPECT_EQ(list.GetLast(), nullptr);
 }
 
 TEST(zFrameUpdater, AnEntryThatAsksForItsRemovalIsUnlinkedDestroyedAndFreedAndTheNextStillRuns) {
@@ -97,9 +101,14 @@ TEST(zFrameUpdater, AnEntryThatAsksForItsRemovalIsUnlinkedDestroyedAndFreedAndTh
   EXPECT_EQ(zHeapSpy().pLastFreed, static_cast<void*>(pDoomed));
   EXPECT_EQ(list.GetCount(), 2u);
   EXPECT_EQ(first.GetNext(), &last);
-  EXPECT_EQ(last.GetPrevious(), &first);
-  EXPECT_FALSE(list.IsRemovalRequested());
   EXPECT_EQ(list.GetCurrent(), nullptr);
+
+  log.clear();
+  list.Run(&kTime);  // the request was cleared: nothing else goes
+  EXPECT_EQ(log, "first last ");
+  list.Remove(&last);
+  EXPECT_EQ(first.GetNext(), zCFrameUpdaters::End()) << "the survivors were relinked both ways";
+  EXPECT_EQ(list.GetLast(), &first);
 }
 
 TEST(zFrameUpdater, EntriesInsertedDuringARunJoinTheSamePassOnlyAfterTheRunningOne) {
@@ -132,7 +141,7 @@ TEST(zFrameUpdater, FindGivesTheEarliestEntryInRunOrder) {
 
 TEST(zFrameUpdater, ADestroyedEntryLeavesItsListAndADestroyedListLetsItsEntriesGo) {
   std::string log;
-  Probe survivor(&log, "survivor", 0);
+  Probe survivor(&log, "survivor", 0), front(&log, "front", 5);
   {
     zCFrameUpdaters list;
     {
@@ -142,7 +151,9 @@ TEST(zFrameUpdater, ADestroyedEntryLeavesItsListAndADestroyedListLetsItsEntriesG
     }
     EXPECT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list.Begin(), &survivor);
-    EXPECT_EQ(survivor.GetPrevious(), nullptr);
+    list.Insert(&front);  // goes in front of the survivor, whose previous link no longer names the gone entry
+    EXPECT_EQ(list.Begin(), &front);
+    EXPECT_EQ(front.GetNext(), &survivor);
   }
   EXPECT_EQ(survivor.GetList(), nullptr);
   EXPECT_EQ(survivor.GetNext(), nullptr);
@@ -195,7 +206,9 @@ TEST(zFrameUpdater, ACallbackUpdaterWalksTheEntriesItHadWhenItsUpdateBegan) {
   log.clear();
   updater.Update(&kTime);
   EXPECT_EQ(log, "ab");
-  EXPECT_EQ(updater.GetCallbacks().GetCount(), 1u);
+  log.clear();
+  updater.Update(&kTime);
+  EXPECT_EQ(log, "b");
 }
 
 TEST(zFrameUpdater, ADelegateUpdaterCallsItsEntryWhenOneIsSet) {

@@ -298,7 +298,7 @@ TEST(zHeap, DeletingThroughTheSecondBaseFreesTheObjectsBlockOnce) {
 
 // ---- aligned blocks on the C runtime heap ------------------------------------------------------
 
-TEST(zHeap, RuntimeAlignedBlocksKeepTheirContentsWhenResized) {
+TEST(zHeap, RuntimeAlignedBlocksSitOnTheirAlignmentRaisedToAPowerOfTwo) {
   struct Case {
     std::size_t alignment, expected;
   };
@@ -309,13 +309,7 @@ TEST(zHeap, RuntimeAlignedBlocksKeepTheirContentsWhenResized) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(AlignedTo(p, c.expected));
     Fill(p, 100, 11);
-    // A new raw block may place the aligned address at another offset: the contents must follow.
-    for (std::size_t size : {std::size_t(5000), std::size_t(60), std::size_t(70000)}) {
-      p = zCrtReallocAligned(p, size, c.alignment);
-      ASSERT_NE(p, nullptr);
-      EXPECT_TRUE(AlignedTo(p, c.expected));
-      EXPECT_TRUE(Holds(p, std::min<std::size_t>(size, 60), 11));
-    }
+    EXPECT_TRUE(Holds(p, 100, 11)) << "the header words sit in front of the block, not in it";
     zCrtFreeAligned(p);
   }
   zCrtFreeAligned(nullptr);

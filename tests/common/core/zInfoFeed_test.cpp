@@ -142,7 +142,6 @@ TEST(zInfoFeed, TheBufferFormWritesTheSameTextWithoutTouchingTheHeapAndCutsAtIts
 
 TEST(zInfoFeed, TheMainContextStackFeedWithAnEmptyStackGivesOnlyItsTitleLine) {
   zMainContextStackInfoFeedInitTerm(true);
-  EXPECT_EQ(zGetMainContextStack().m_uCount, 0u);
   zCString comment;
   zBuildCrashComment(comment);
   EXPECT_EQ(comment, "==== Main context stack ====\n");

@@ -37,7 +37,7 @@ TEST(zSPhysicalUnit, FamiliesShowTheirValuesInThePreferredUnitOnlyAfterStartUp) 
 
 TEST(zSPhysicalUnit, EveryUnitBelongsToTheFamilyOfItsBase) {
   EXPECT_EQ(zUnitKelvin.base, &zUnitCelsius);
-  EXPECT_TRUE(zUnitCelsius.IsBase());
+  EXPECT_EQ(zUnitCelsius.base, &zUnitCelsius);
   EXPECT_EQ(zUnitKelvin.next, nullptr);
   EXPECT_EQ(zUnitRotationPerMinute2.base, &zUnitRadianPerSecond2);
   EXPECT_STREQ(zUnitRotationPerSecond2.name, zUnitRadianPerSecond2.name);
@@ -49,7 +49,7 @@ TEST(zSPhysicalUnit, EveryUnitBelongsToTheFamilyOfItsBase) {
   EXPECT_STREQ(knots.name, "kn") << "a unit without a name takes its abbreviation";
   zSPhysicalUnit made;
   made.SetAsBase("u", "units");
-  EXPECT_TRUE(made.IsBase());
+  EXPECT_EQ(made.base, &made);
   EXPECT_EQ(made.next, &made);
 }
 

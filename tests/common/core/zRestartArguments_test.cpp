@@ -31,8 +31,8 @@ TEST_F(zRestart, TheCommandLineIsEveryArgumentFollowedByOneBlankAndLongLinesAreR
 
   record.m_asArguments.Clear();
   zCString big;
-  big.SetLength(2047);
-  for (zUInt32 i = 0; i < 2047; ++i) big.GetWritableText()[i] = 'x';
+  zCharA* pBig = big.SetLength(2047);
+  for (zUInt32 i = 0; i < 2047; ++i) pBig[i] = 'x';
   record.m_asArguments.Append(big);
   EXPECT_TRUE(zFormatRestartCommandLine(record, line)) << "2048 characters with the blank fit";
   record.m_asArguments.Append(zCString("y"_zl));

@@ -32,16 +32,12 @@ class Registry : public testing::Test {
   std::string m_folder, m_path;
 };
 
-TEST_F(Registry, AValueWrittenReadsBackAndAnotherValueOfTheKeyJoinsTheSameSection) {
+TEST_F(Registry, AValueWrittenLandsInItsKeysSectionAndAnotherValueOfTheKeyJoinsIt) {
   const auto root = zERegistryRoot::CurrentUser;
   ASSERT_TRUE(zWriteRegistryStringTo(Path(), root, "Software\\Void"_zl, "Path"_zl, "c:\\games = x"_zl));
   ASSERT_TRUE(zWriteRegistryStringTo(Path(), root, "Software\\Void"_zl, "Lang"_zl, "fr"_zl));
   ASSERT_TRUE(zWriteRegistryStringTo(Path(), root, "Software\\Void"_zl, "Lang"_zl, "de"_zl));
-  zCString value;
-  ASSERT_TRUE(zReadRegistryStringFrom(Path(), root, "Software\\Void"_zl, "Path"_zl, value));
-  EXPECT_EQ(value, "c:\\games = x");
   EXPECT_EQ(FileText(), "[HKEY_CURRENT_USER\\Software\\Void]\nPath=c:\\games = x\nLang=de\n");
-  EXPECT_FALSE(zReadRegistryStringFrom(Path(), zERegistryRoot::LocalMachine, "Software\\Void"_zl, "Path"_zl, value));
 }
 
 TEST_F(Registry, TextThatWouldAddEntriesIsRefusedAndTheFileIsUnchanged) {

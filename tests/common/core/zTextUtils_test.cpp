@@ -351,8 +351,6 @@ TEST(zTextUtils, FloatReaderAndFlaglessReadersAnswerZeroForNoNumber) {
   EXPECT_EQ(zTextToLong(u" -3"), -3);
   EXPECT_EQ(zTextToLong("abc"), 0);
   EXPECT_EQ(zTextToLong("4294967296"), 0);
-  EXPECT_FLOAT_EQ(zTextToFloat("0.5"), 0.5f);
-  EXPECT_EQ(zTextToFloat(u""), 0.0f);
 }
 
 TEST(zTextUtils, FileNameCharactersAreThePrintableAsciiOnesWindowsAllows) {

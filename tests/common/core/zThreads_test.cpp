@@ -38,13 +38,6 @@ TEST(zThreads, ExitingAThreadSkipsTheRestOfItsEntryAndUnwindsItsStack) {
   EXPECT_FALSE(state.after);
 }
 
-TEST(zThreads, OnlyTheThreadThatStartedTheProcessIsTheMainThread) {
-  EXPECT_TRUE(zIsMainThread());
-  bool bOther = true;
-  zWaitAndFreeThread(zCreateThread({}, [](void* p) { *static_cast<bool*>(p) = zIsMainThread(); }, &bOther));
-  EXPECT_FALSE(bOther);
-}
-
 TEST(zThreads, ASemaphoreCountsUpToItsMaximumAndATimedWaitOnZeroFails) {
   zCSemaphore sem(2);
   EXPECT_FALSE(sem.Wait(0u));

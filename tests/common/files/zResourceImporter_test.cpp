@@ -97,7 +97,10 @@ void BuildRegistry() {
   };
   if (!zBuildTestRegistry(kRows)) return;
   zAddResourceManagerAttribute(g_oManager);
-  zAddResourceManagerAttribute(zGetTextStreamManager());
+  // The text streams' manager is a static of its unit: found as the engine finds it, in the list.
+  const zCTIntrusiveList<zIResourceManager>& managers = zGetResourceManagers();
+  for (zIResourceManager* pManager = managers.Begin(); !managers.AtEnd(pManager); pManager = pManager->m_pNext)
+    if (pManager->GetResourceClass() == zCTextStream::GetStaticMetaClass()) zAddResourceManagerAttribute(*pManager);
 }
 
 zCStringView V(const std::string& text) { return zCStringView::FromSz(text.c_str()); }
@@ -409,16 +412,16 @@ TEST_F(CookedCopies, CacheStreamsAreReadAsObjectFilesAndOthersGoToTheImporters) 
 TEST_F(CookedCopies, ATextStreamHoldsItsFilePathOrNothingForAMissingFile) {
   Make("Art/story.gm", "text");
   zScanArchiveFolders(zEmptyViewA);
+  zIResourceManager* streams = zGetResourceLoader(zCTextStream::GetStaticMetaClass());
+  ASSERT_NE(streams, nullptr);
   zCResourceHandle handle;
-  zGetResource(zCResourceRef("Art"_zl, "story.gm"_zl, zCTextStream::GetStaticMetaClass()), zGetTextStreamManager(), 0,
-               handle);
+  zGetResource(zCResourceRef("Art"_zl, "story.gm"_zl, zCTextStream::GetStaticMetaClass()), *streams, 0, handle);
   auto* text = static_cast<zCTextStream*>(handle.Get());
   EXPECT_EQ(std::string(text->GetText().GetText()), m_root / "Art/story.gm");
   EXPECT_FALSE(text->HoldsDefaultContent());
 
   zCResourceHandle missing;
-  zGetResource(zCResourceRef("Art"_zl, "gone.gm"_zl, zCTextStream::GetStaticMetaClass()), zGetTextStreamManager(), 0,
-               missing);
+  zGetResource(zCResourceRef("Art"_zl, "gone.gm"_zl, zCTextStream::GetStaticMetaClass()), *streams, 0, missing);
   auto* empty = static_cast<zCTextStream*>(missing.Get());
   EXPECT_TRUE(empty->GetText().IsEmpty());
   EXPECT_TRUE(empty->HoldsDefaultContent());

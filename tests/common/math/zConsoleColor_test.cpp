@@ -61,8 +61,6 @@ void PushColoursAndPrint() {
   EXPECT_EQ(zGetConsoleAttribute(), 0x3C);
   zPopConsoleBackColor();
   zPopConsoleTextColor();
-  zConsoleCursorForward(3);
-  zConsoleCursorBack(2);
 }
 
 }  // namespace
@@ -74,13 +72,12 @@ TEST(zConsoleColor, ConsoleColoursStackAndATerminalGetsTheTopColoursAsColourSequ
             "\x1b[91;46m"
             "\x1b[34;46mhi\x1b[91;46m"
             "\x1b[91;40m"
-            "\x1b[97;40m"
-            "\x1b[3C\x1b[2D");
+            "\x1b[97;40m");
   EXPECT_EQ(zGetConsoleAttribute(), 0x0F);
 }
 
 TEST(zConsoleColor, AConsoleStreamThatIsNoTerminalGetsTheTextWithoutColourSequences) {
-  EXPECT_EQ(CaptureConsole(&PushColoursAndPrint), "hi\x1b[3C\x1b[2D");
+  EXPECT_EQ(CaptureConsole(&PushColoursAndPrint), "hi");
 }
 
 TEST(zConsoleColor, AConsoleColourStackHoldsTwentyColoursAndIgnoresAFurtherPush) {

@@ -135,7 +135,10 @@ TEST_F(ClassUpdaterTest, AnUpdaterEmptiedInsideItsWalkGoesWhenTheWalkEnds) {
   EXPECT_TRUE(linkedDuringWalk);
   EXPECT_EQ(ProbeUpdater::Find(m_oList), nullptr);
   EXPECT_EQ(m_oList.GetCount(), 1u);
-  EXPECT_FALSE(m_oList.IsRemovalRequested());
+  m_vLog.clear();
+  m_oList.Run(&kStep);  // the removal request was cleared: the late updater stays
+  EXPECT_EQ(m_vLog, (std::vector<std::string>{"late@5"}));
+  EXPECT_EQ(m_oList.GetCount(), 1u);
 
   // Outside a walk the last object's leaving frees the updater at once; a later registration
   // builds a new one.
