@@ -216,10 +216,10 @@ TEST_F(zVhGameUiManagerResources, WithoutALibraryTheSlotsKeepTheirFonts) {
   EXPECT_EQ(label->GetParent(), screen.m_pRoot.get());
   EXPECT_EQ(zCInt2(label->GetX(), label->GetY()), zCInt2(6, 14));
   EXPECT_TRUE(label->m_rFont == library.m_arTable[13]) << "the window names the font of slot 3";
-  const zUInt32 uWindows = screen.m_pRoot->GetChildListRef().m_uCount;
+  const zUInt32 uWindows = screen.m_pRoot->m_oChildren.m_uCount;
   screen.m_oManager.Unload();
   EXPECT_EQ(screen.m_oManager.GetDebugLabel(), nullptr);
-  EXPECT_EQ(screen.m_pRoot->GetChildListRef().m_uCount, uWindows - 2) << "the debug and corner labels go";
+  EXPECT_EQ(screen.m_pRoot->m_oChildren.m_uCount, uWindows - 2) << "the debug and corner labels go";
 }
 
 TEST_F(zVhGameUiManagerResources, AFoundKeyIsLookedUpOnceAndAMissingOneEveryTime) {
