@@ -6,6 +6,7 @@
 #include "common/reflection/zBinaryLoader.h"
 #include "common/reflection/zBinarySaver.h"
 #include "common/reflection/zMetaClass.h"
+#include "common/reflection/zTextLoader.h"
 #include "common/reflection/zObjectSerialization.h"
 #include "common/core/zLogCapture.h"
 #include "zTestText.h"
@@ -72,6 +73,25 @@ inline bool zTestLoadBinary(zISerializable& object, const std::string& bytes) {
   return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
 }
 
+// The same loads into an object that was just made as an object of the class it answers
+// (zNewInstance of that class), named to the loader as fresh, as the engine's reads aside name
+// theirs: a failed load makes it again instead of reading back a copy saved before the load.
+inline bool zTestLoadFreshText(zISerializable& object, const std::string& text) {
+  zCTStringTextFile file(zCStringView::FromSz(text.c_str()));
+  zCTextLoader loader;
+  loader.SetFreshTarget(&object, object.GetMetaClass());
+  return loader.Open(file) && loader.ReadObject(&object, "Object");
+}
+
+inline bool zTestLoadFreshBinary(zISerializable& object, const std::string& bytes) {
+  zCMemoryStream stream;
+  stream.Write(bytes.data(), zUInt32(bytes.size()));
+  stream.Rewind();
+  zCBinaryLoader loader;
+  loader.SetFreshTarget(&object, object.GetMetaClass());
+  return loader.Open(stream) && loader.SerializeRoot(&object, "Root");
+}
+
 // Both object formats, for the round-trip tables of saved classes.
 struct zSTestFormat {
   const char* pszName;
@@ -90,7 +110,7 @@ inline const zSTestFormat kTestFormats[] = {{"text", &zTestSaveGraphText, &zTest
 inline void zExpectEveryCutFailsWithOneErrorLine(zISerializable& source, int quietLines = 1,
                                                  void (*check)(zISerializable& refused) = nullptr) {
   zCMetaClass* meta = source.GetMetaClass();
-  const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadText}, {"binary", &zTestSaveBinary, &zTestLoadBinary}};
+  const zSTestFormat formats[] = {{"text", &zTestSaveText, &zTestLoadFreshText}, {"binary", &zTestSaveBinary, &zTestLoadFreshBinary}};
   for (const zSTestFormat& format : formats) {
     SCOPED_TRACE(format.pszName);
     const std::string whole = format.pfnSave(source);

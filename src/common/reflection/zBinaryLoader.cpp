@@ -464,6 +464,7 @@ bool zCBinaryLoader::CheckClassChain(zISerializable& object) {
 bool zCBinaryLoader::ReadObject(zISerializable* object) {
   if (!object || !m_pReader) return false;
   zCLoadSnapshot before(object, *this);
+  SetFreshTarget(nullptr, nullptr);
   if (ReadObjectRecord(object)) return true;
   before.Restore();
   return false;
@@ -567,6 +568,7 @@ bool zCBinaryLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
   zCReadScope scope(*this);
   zCLoadSnapshot before(root, *this);
+  SetFreshTarget(nullptr, nullptr);
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();

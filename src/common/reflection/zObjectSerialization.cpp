@@ -185,6 +185,8 @@ bool zCloneThroughBinary(zISerializable* source, zISerializable*& out) {
   zISerializable* clone = MakeObjectOfClass(source->GetMetaClass());
   if (!clone) return false;
   out = clone;
+  // A clone that fails goes: it is not worth a copy to put back.
+  loader.SetFreshTarget(clone, source->GetMetaClass());
   if (!loader.SerializeRoot(clone, kObjectName)) {
     DestroyObject(clone);
     out = nullptr;

@@ -139,6 +139,19 @@ class zISerializer {
   // when it made the objects it links anew: it was told already when it got its values.
   bool IsRestoring() const { return m_bRestoring; }
   void SetRestoring(bool on) { m_bRestoring = on; }
+  // An object that the caller has just made as an object of the given class (zNewInstance, or a
+  // variable of that very class) and not changed since, named for the next load into it: when that
+  // load fails the object is made again in place (the class's destructor, then its constructor)
+  // instead of being read back from a copy. The copy costs a save before the load and a load after
+  // a failure, most of the time of a load that fails early; an object read aside (a clone, a file
+  // read into a second object) is fresh. The class is the caller's word: an object's own answer
+  // may be a reflected base of its class. The loader forgets both once the load has begun.
+  void SetFreshTarget(zISerializable* object, const zCMetaClass* madeBy) {
+    m_pFreshTarget = object;
+    m_pFreshTargetClass = madeBy;
+  }
+  zISerializable* GetFreshTarget() const { return m_pFreshTarget; }
+  const zCMetaClass* GetFreshTargetClass() const { return m_pFreshTargetClass; }
 
   // A graph load asked to leave out damaged records goes on past a table object whose record
   // fails: the object is destroyed, the links to it read as null, and one line tells which record
@@ -215,6 +228,8 @@ class zISerializer {
   bool m_bFailed = false;
   bool m_bIgnoresIndent = false;
   bool m_bRestoring = false;
+  zISerializable* m_pFreshTarget = nullptr;
+  const zCMetaClass* m_pFreshTargetClass = nullptr;
   bool m_bDropDamagedRecords = false;
   // Forgotten by the report functions, which see the loader as const.
   mutable zSz m_pszFailedMember = nullptr;

@@ -499,6 +499,7 @@ bool zCTextLoader::CheckClassChain(zISerializable& object, const zCharA* entries
 bool zCTextLoader::ReadObject(zISerializable* object, zSz name) {
   if (!object) return false;
   zCLoadSnapshot before(object, *this);
+  SetFreshTarget(nullptr, nullptr);
   if (ReadObjectRecord(object, name)) return true;
   before.Restore();
   return false;
@@ -661,6 +662,7 @@ bool zCTextLoader::ReadObjectTable() {
 bool zCTextLoader::SerializeRoot(zISerializable* root, zSz name) {
   if (!root || !m_pReader) return false;
   zCLoadSnapshot before(root, *this);
+  SetFreshTarget(nullptr, nullptr);
   m_pRoot = root;
   m_oLinkOwners.clear();
   bool ok = m_oVersion.m_u16Minor == 0 || ReadObjectTable();

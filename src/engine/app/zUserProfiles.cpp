@@ -94,6 +94,7 @@ bool Load(zCLocalGameInfo& container) {
   // Read into a second container: a file that fails half-way changes nothing.
   zCLocalGameInfo read;
   zCBinaryLoader loader;
+  loader.SetFreshTarget(&read, zCLocalGameInfo::GetStaticMetaClass());
   if (!loader.OpenFile(path.GetText()) || !loader.SerializeRoot(&read, kRootName)) return false;
   container.m_aProfiles = read.m_aProfiles;
   container.m_uReserved = read.m_uReserved;

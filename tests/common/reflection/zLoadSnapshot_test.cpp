@@ -149,4 +149,120 @@ TEST_F(zLoadSnapshotTest, TheCopyCarriesWhatTheLoadersPassCarries) {
   EXPECT_TRUE(zCLoadSnapshot(&target, zCBinaryLoader()).Restore());
 }
 
+// The roads again, with the loader told which object is fresh (zISerializer::SetFreshTarget).
+struct zSFreshRoad {
+  const char* what;
+  std::string (*save)(zISerializable*);
+  bool binary;
+  bool graph;
+};
+
+const zSFreshRoad kFreshRoads[] = {
+    {"binary graph", [](zISerializable* o) { return SaveGraphBinary(o); }, true, true},
+    {"binary record", SaveRecordBinary, true, false},
+    {"text graph", SaveGraphText, false, true},
+    {"text object", SaveObject, false, false},
+};
+
+bool LoadNamingFresh(const zSFreshRoad& road, const std::string& data, zISerializable* object, zISerializable* fresh,
+                     const zCMetaClass* madeBy, zISerializable** left = nullptr) {
+  bool ok = false;
+  if (road.binary) {
+    zCMemoryStream stream = StreamOf(data);
+    zCBinaryLoader loader;
+    loader.SetFreshTarget(fresh, madeBy);
+    ok = loader.Open(stream) && (road.graph ? loader.SerializeRoot(object, "Save") : loader.ReadObject(object));
+    if (left) *left = loader.GetFreshTarget();
+    return ok;
+  }
+  zCTStringTextFile text(View(data));
+  zCTextLoader loader;
+  loader.SetFreshTarget(fresh, madeBy);
+  ok = loader.Open(text) && (road.graph ? loader.SerializeRoot(object, "Save") : loader.ReadObject(object, "Object"));
+  if (left) *left = loader.GetFreshTarget();
+  return ok;
+}
+
+// A root that counts the copies saved of it to put it back (by a saver that is restoring).
+class CopiedNode : public zISerializable {
+  Z_REFLECT_OBJECT(CopiedNode, zISerializable, 0x7E571302, concrete)
+
+ public:
+  CopiedNode() { ++g_iLiveObjects; }
+  ~CopiedNode() override { --g_iLiveObjects; }
+  bool Serialize(zISerializer& s) override {
+    if (s.IsSaving() && s.IsRestoring()) ++m_iCopies;
+    return zSerializeUIntMember(s, m_uValue, "m_uValue") && SerializeLink(s, m_pLink, "m_pLink");
+  }
+  zUInt32 m_uValue = 0;
+  zISerializable* m_pLink = nullptr;
+  int m_iCopies = 0;
+};
+
+TEST_F(zLoadSnapshotTest, AFreshObjectIsNeverCopiedAndIsMadeAgainWhenItsLoadFails) {
+  zCMetaClass* meta = CopiedNode::GetStaticMetaClass();
+  zCMetaClass* nodeMeta = Node::GetStaticMetaClass();
+  CopiedNode source;
+  Node linked;
+  linked.m_iValue = 9;
+  source.m_uValue = 6;
+  source.m_pLink = &linked;
+  const int alive = g_iLiveObjects;
+  for (const zSFreshRoad& road : kFreshRoads) {
+    SCOPED_TRACE(road.what);
+    const std::string saved = road.save(&source);
+    for (size_t n = 0; n <= saved.size(); ++n) {
+      auto* node = static_cast<CopiedNode*>(zNewInstance(*meta));
+      zISerializable* left = node;
+      const bool ok = LoadNamingFresh(road, saved.substr(0, n), node, node, meta, &left);
+      EXPECT_EQ(node->m_iCopies, 0) << n;
+      if (n == saved.size()) {
+        EXPECT_TRUE(ok);
+      }
+      if (ok) {
+        EXPECT_EQ(node->m_uValue, 6u) << n;
+        EXPECT_EQ(left, nullptr) << n << ": the loader forgets the object once the load began";
+        if (node->m_pLink) zDeleteInstance(*nodeMeta, node->m_pLink);
+      } else {
+        EXPECT_EQ(node->m_uValue, 0u) << n;
+        EXPECT_EQ(node->m_pLink, nullptr) << n;
+        EXPECT_EQ(g_iLiveObjects, alive + 1) << n << ": the root alone, the node the load made for its link is gone";
+      }
+      zDeleteInstance(*meta, node);
+    }
+  }
+}
+
+TEST_F(zLoadSnapshotTest, OnlyTheObjectNamedFreshWithItsOwnClassIsMadeAgain) {
+  CopiedNode source;
+  source.m_uValue = 6;
+  CopiedNode target;
+  CopiedNode elsewhere;
+  // Another object, or the target with a class that it does not answer or none: a copy is kept.
+  const struct {
+    const char* what;
+    zISerializable* named;
+    const zCMetaClass* madeBy;
+  } kNamings[] = {
+      {"another object", &elsewhere, CopiedNode::GetStaticMetaClass()},
+      {"another class", &target, Node::GetStaticMetaClass()},
+      {"no class", &target, nullptr},
+  };
+  for (const zSFreshRoad& road : kFreshRoads) {
+    SCOPED_TRACE(road.what);
+    const std::string saved = road.save(&source);
+    // Cut after the value was read: in the end word, or inside the name of the link after it.
+    const std::string cut = saved.substr(0, road.binary ? saved.size() - 1 : saved.find("m_pLink") + 3);
+    for (const auto& naming : kNamings) {
+      SCOPED_TRACE(naming.what);
+      target.m_uValue = 4;
+      target.m_iCopies = 0;
+      EXPECT_FALSE(LoadNamingFresh(road, cut, &target, naming.named, naming.madeBy));
+      EXPECT_EQ(target.m_uValue, 4u) << "read back from its copy";
+      EXPECT_EQ(target.m_iCopies, 1);
+      EXPECT_EQ(elsewhere.m_iCopies, 0);
+    }
+  }
+}
+
 }  // namespace
