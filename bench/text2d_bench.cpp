@@ -3,7 +3,10 @@
 // - BuildTextQuads of a 10,000-character text against a loop copying one precomputed quad per
 //   character into the same array ("layout_over_copy");
 // - 2,000 textured quads per frame at 640 x 360 through the GL 2D module against the same quads as
-//   raw glBegin/glEnd calls ("module_over_raw_gl"), both finished with glFinish.
+//   raw glBegin/glEnd calls ("module_over_raw_gl"), both finished with glFinish;
+// - a menu panel's picture of opaque texels (640 x 576, drawn at 455 x 409 over a 1280 x 1024
+//   window) at full opacity, which the module draws unblended, against the same picture at 99 %
+//   opacity, which it blends over the window ("opaque_over_blended"), both finished with glFinish.
 #include "engine/glengine/zGlEngine.h"
 #include "engine/glrender/zGl2dRenderModule.h"
 #include "engine/glrender/zGlRenderModule.h"
@@ -156,6 +159,68 @@ void BM_TexturedQuads(benchmark::State& state) {
   zGetMaterialManager().DestroyAll();
 }
 BENCHMARK(BM_TexturedQuads)->Unit(benchmark::kMillisecond);
+
+void BM_OpaquePicture(benchmark::State& state) {
+  constexpr int kWidth = 1280, kHeight = 1024, kDraws = 10;
+  BuildTextRegistry();
+  zCGlRenderModule module;
+  zGlEngine engine;
+  engine.m_apModules.Append(&module);
+  engine.m_oMainWindowRequest.m_iWidth = kWidth;
+  engine.m_oMainWindowRequest.m_iHeight = kHeight;
+  engine.CreateMainWindow();
+  if (!engine.GetMainGlWindow()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  // Texels that differ from their neighbours, all of full alpha, mipmapped as the UI's pictures are.
+  zCResourceHandle handle;
+  zCreateTexture(handle, zCUInt2(640, 576), zTEXTURE_UI_FLAGS);
+  zCTexture* texture = zTextureOf(handle);
+  texture->Lock();
+  zUInt32* texels = reinterpret_cast<zUInt32*>(texture->LockPixels());
+  for (zUInt32 i = 0; i < 640u * 576u; ++i) texels[i] = 0xFF000000u | (i * 0x0F0B07u & 0xFFFFFFu);
+  texture->Unlock();
+  texture->EnsureDeviceObject();
+  zS2dQuad opaque;
+  opaque.m_fX0 = 413.0f;
+  opaque.m_fY0 = 307.0f;
+  opaque.m_fX1 = 868.0f;
+  opaque.m_fY1 = 716.0f;
+  zS2dQuad blended = opaque;
+  blended.m_cColor.m_fA = 0.99f;
+  zCGl2dRenderModule& module2d = zGetGl2dRenderModule();
+  module.Begin2d(kWidth, kHeight);
+  // The first draws make the levels and the picture's copy at its drawn size, which both then read.
+  for (int i = 0; i < 2; ++i) module2d.DrawTexturedQuads(texture, &blended, 1, true);
+  glFinish();
+  double unblended = 0, blend = 0;
+  for (auto _ : state) {
+    unblended += Seconds([&] {
+      for (int i = 0; i < kDraws; ++i) module2d.DrawTexturedQuads(texture, &opaque, 1, true);
+      glFinish();
+    });
+    blend += Seconds([&] {
+      for (int i = 0; i < kDraws; ++i) module2d.DrawTexturedQuads(texture, &blended, 1, true);
+      glFinish();
+    });
+  }
+  module.End2d();
+  const double draws = double(state.iterations()) * kDraws;
+  state.counters["opaque_ms_per_draw"] = unblended / draws * 1e3;
+  state.counters["blended_ms_per_draw"] = blend / draws * 1e3;
+  state.counters["opaque_over_blended"] = unblended / blend;
+
+  handle.Release();
+  module.ReleaseResources();
+  engine.m_apModules.RemoveLast();
+  zIEngineWindow* pMain = engine.m_pMainWindow;
+  engine.m_apWindows.Clear();
+  engine.DestroyWindow(pMain);
+  zGetTextureManager().DestroyAll();
+  zGetMaterialManager().DestroyAll();
+}
+BENCHMARK(BM_OpaquePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -222,6 +222,15 @@ GLuint ShrunkCopyFor(const zCGl2dRenderModule& module, const zCTexture& texture,
   return copy.m_uTexture;
 }
 
+// Opaque texels at full opacity replace what lies beneath them, blended or not: the blend's
+// factors are then exactly one and zero. Unblended, the software driver neither reads the window's
+// pixels under the quads nor weighs them.
+bool CoversWhatIsBeneath(const zCTexture& texture, const zS2dQuad* quads, zUInt count) {
+  for (zUInt i = 0; i < count; ++i)
+    if (quads[i].m_cColor.m_fA != 1.0f) return false;
+  return zGlOpaqueTexture(texture);
+}
+
 }  // namespace
 
 void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* quads, zUInt count, bool blend) {
@@ -231,7 +240,7 @@ void zCGl2dRenderModule::DrawTexturedQuads(zCTexture* texture, const zS2dQuad* q
   zglstate::SetDepthTest(false);
   zglstate::SetDepthWrite(false);
   zglstate::SetCullMode(0);
-  zglstate::SetBlend(blend ? 1 : 0);
+  zglstate::SetBlend(blend && !CoversWhatIsBeneath(*texture, quads, count) ? 1 : 0);
   // A texture of one colour samples as that colour anywhere inside it (a border would not): its
   // quads are fills of the colour times theirs, with no texel fetched or filtered. On the software
   // driver a screen-sized flat mask costs a fill instead of a trilinear read of every pixel.

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------------
@@ -235,6 +236,31 @@ void NoteUniformPixels(zUInt32 name, const zUInt8* pixels, zUInt64 count) {
   g_oUniformTextures[name] = {{pixels[0], pixels[1], pixels[2], pixels[3]}, false};
 }
 
+// The GL textures, by name, whose every texel was uploaded with full alpha: any filter or level of
+// them reads full alpha, so that a picture of one drawn at full opacity covers what lies beneath it
+// whether blended or not.
+std::unordered_set<zUInt32> g_oOpaqueTextures;
+
+// Every upload of RGBA8 texels reads them all when they are opaque: the texels are ANDed a block at a
+// time, a loop the compiler makes vector code of, and the first block with a see-through texel ends it.
+void NoteOpaquePixels(zUInt32 name, const zUInt8* pixels, zUInt64 count) {
+  if (count == 0) return;
+  constexpr zUInt64 kBlock = 4096;
+  for (zUInt64 i = 0; i < count;) {
+    const zUInt64 end = count - i < kBlock ? count : i + kBlock;
+    zUInt32 all = 0xFFFFFFFFu;
+    for (; i < end; ++i) {
+      zUInt32 texel;
+      std::memcpy(&texel, pixels + 4 * i, 4);
+      all &= texel;
+    }
+    zUInt8 bytes[4];
+    std::memcpy(bytes, &all, 4);
+    if (bytes[3] != 0xFF) return;
+  }
+  g_oOpaqueTextures.insert(name);
+}
+
 // A texture of one colour samples as that colour under any filter, short of a border colour that
 // the linear filters blend in at its edges: its nearest texel of the base level is one read where
 // the trilinear filter is eight and a choice of levels, which the software driver pays on every
@@ -277,6 +303,7 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
     // New texels, or undefined ones, end what was known of the old; an upload of no pixels keeps it.
     if (pixels || isNew || (dirty & (zTEXTURE_DIRTY_SIZE | zTEXTURE_DIRTY_FORMAT))) {
       g_oUniformTextures.erase(texture->m_uGlTexture);
+      g_oOpaqueTextures.erase(texture->m_uGlTexture);
       zGlForgetShrunkCopies(texture->m_uGlTexture);
     }
     switch (texture->m_ePixelFormat) {
@@ -311,8 +338,10 @@ bool zCGlRenderModule::CreateTexture(zCTexture* texture) {
         else
           glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         // The upload has just read these w x h pixels.
-        if (pixels && !texture->m_bRenderTarget)
+        if (pixels && !texture->m_bRenderTarget) {
           NoteUniformPixels(texture->m_uGlTexture, static_cast<const zUInt8*>(pixels), zUInt64(width) * height);
+          NoteOpaquePixels(texture->m_uGlTexture, static_cast<const zUInt8*>(pixels), zUInt64(width) * height);
+        }
         mipmapRule = true;
         break;
     }
@@ -381,6 +410,7 @@ bool zCGlRenderModule::ReleaseTexture(zCTexture* texture) {
   const GLuint name = GLuint(texture->m_uGlTexture);
   glDeleteTextures(1, &name);
   g_oUniformTextures.erase(name);
+  g_oOpaqueTextures.erase(name);
   zGlForgetShrunkCopies(name);
   texture->m_uGlTexture = 0;
   texture->m_uGlKind = 1;
@@ -408,6 +438,11 @@ bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]) {
   if (found == g_oUniformTextures.end()) return false;
   for (int k = 0; k < 4; ++k) rgba[k] = found->second.m_aRgba[k];
   return true;
+}
+
+bool zGlOpaqueTexture(const zCTexture& texture) {
+  // A border colour reaches the samples near the edges.
+  return texture.m_uGlTexture && texture.m_eUvClampMode < 2 && g_oOpaqueTextures.count(texture.m_uGlTexture) != 0;
 }
 
 void zCGlRenderModule::MakePendingMipmaps(const zCTexture& texture) { zGlMakePendingMipmaps(texture); }

@@ -44,6 +44,9 @@ void zGlMakePendingMipmaps(const zCTexture& texture);
 // Whether every texel of the texture's GL object, as last uploaded from RGBA8 pixels, is one colour
 // (written to rgba): any sample inside it, edge-clamped or repeated, at any level, gives that colour.
 bool zGlUniformTextureColour(const zCTexture& texture, zUInt8 (&rgba)[4]);
+// Whether every texel of the texture's GL object, as last uploaded from RGBA8 pixels, has full alpha:
+// any sample inside it, edge-clamped or repeated, at any level, is opaque.
+bool zGlOpaqueTexture(const zCTexture& texture);
 // Attaches level 0 of the texture's GL object, at its target, to the attachment point of the bound
 // framebuffer; null detaches.
 void zGlAttachTexture(zUInt32 attachment, const zCTexture* texture);

@@ -610,6 +610,65 @@ TEST_F(zGl2d, AShrunkPictureIsReadFromACopyOfItsDrawnSizeThatShowsWhatItsTexture
   EXPECT_EQ(zGlShrunkCopyCount(), held);
 }
 
+// A picture of opaque texels drawn at full opacity covers what lies beneath it: asked to blend, it
+// is drawn unblended and shows the same pixels over any ground. Whatever may let the ground show
+// through (a texel short of full alpha, the quad's opacity, a border colour, texels uploaded since)
+// keeps the blend.
+TEST_F(zGl2d, AnOpaquePictureAtFullOpacityIsDrawnUnblendedAndShowsTheSamePixelsOverAnyGround) {
+  struct Case {
+    const char* what;
+    bool busy;          // texels that differ from their neighbours, else one colour
+    zUInt32 lastTexel;  // the bottom-right texel's alpha byte
+    zFloat opacity;
+    zUInt32 clamp;
+    bool seeThroughSince;  // the first texel uploaded again see-through
+    bool covers;
+  } cases[] = {
+      {"opaque busy texels", true, 0xFF, 1.0f, 0, false, true},
+      {"opaque texels of one colour", false, 0xFF, 1.0f, 1, false, true},
+      {"one texel short of full alpha", true, 0xFE, 1.0f, 0, false, false},
+      {"the quad at 99 % opacity", true, 0xFF, 0.99f, 0, false, false},
+      {"a border colour at the edges", true, 0xFF, 1.0f, 2, false, false},
+      {"a see-through texel uploaded since", true, 0xFF, 1.0f, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    zCResourceHandle handle;
+    zCreateTexture(handle, zCUInt2(16, 16), 0);
+    zCTexture* t = zTextureOf(handle);
+    ASSERT_NE(t, nullptr);
+    std::vector<zUInt32> pixels(256, 0xFF336699u);
+    if (c.busy)
+      for (zUInt32 i = 0; i < 256; ++i) pixels[i] = 0xFF000000u | (i * 0x0F0B07u & 0xFFFFFFu);
+    pixels[255] = (pixels[255] & 0xFFFFFFu) | (c.lastTexel << 24);
+    for (int upload = 0; upload < (c.seeThroughSince ? 2 : 1); ++upload) {
+      if (upload == 1) pixels[0] = 0x00FFFFFFu;
+      t->Lock();
+      std::memcpy(t->LockPixels(), pixels.data(), pixels.size() * 4);
+      t->SetUvClampMode(c.clamp);
+      t->Unlock();
+      t->EnsureDeviceObject();
+    }
+    // Drawn below its texels' size, so that the smaller levels are read too.
+    zS2dQuad q = QuadOf(4, 4, 14, 14);
+    q.m_cColor = zCColor(1, 1, 1, c.opacity);
+    std::vector<unsigned char> shown[2];
+    const zCColor grounds[2] = {zCColor(1, 0, 0, 1), zCColor(0, 0, 1, 1)};
+    for (int g = 0; g < 2; ++g) {
+      m_2d.FillRect(zCVec2(0, 0), zCVec2(k2dWidth, k2dHeight), grounds[g]);
+      m_2d.DrawTexturedQuads(t, &q, 1, true);
+      EXPECT_EQ(glIsEnabled(GL_BLEND), c.covers ? GL_FALSE : GL_TRUE) << c.what;
+      shown[g] = ReadWindow();
+    }
+    // The two grounds differ at every pixel: only the quad's can agree.
+    int agreeing = 0;
+    for (std::size_t i = 0; i + 3 < shown[0].size(); i += 4)
+      agreeing += std::memcmp(&shown[0][i], &shown[1][i], 3) == 0;
+    if (c.covers) {
+      EXPECT_EQ(agreeing, 10 * 10) << c.what << ": no ground shows through the quad";
+    }
+  }
+}
+
 // New texels in the texture, or its release, end its copies: the picture shows the new texels.
 TEST_F(zGl2d, ATexturesNewTexelsOrItsReleaseEndItsShrunkCopies) {
   zCResourceHandle handle;
