@@ -143,7 +143,7 @@ class zCContextStackInfoFeed : public zIInfoFeed {
   zSContextStack* m_pStack;
 };
 
-// The main context stack (empty at start) and its feed, titled "Main context stack".
+// The feed of the main context stack (empty at start), titled "Main context stack".
 zCContextStackInfoFeed& zGetMainContextStackInfoFeed();
 // Init-term body: lists the main context stack's feed at start-up, takes it out at shut-down.
 void zMainContextStackInfoFeedInitTerm(bool bStart);

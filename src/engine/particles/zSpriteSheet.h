@@ -83,5 +83,3 @@ class zCSpriteSheet : public zIResource {
   std::map<zCString, zCSpriteAnimDef, zSSpriteNameOrder> m_oAnims;
   zCString m_sFilePath;
 };
-
-// The manager that makes and pools sprite sheets.

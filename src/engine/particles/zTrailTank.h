@@ -57,5 +57,3 @@ class zCTrailTank : public zIResource {
   zUInt32 m_uChangeCounter = 0;
   zSGlParticleBufferObject* m_pGlObject = nullptr;  // the GL module's buffers; made and freed by it
 };
-
-// The trail-tank manager: tanks come from its pool.

@@ -42,5 +42,3 @@ class zCCollisionMesh : public zIResource {
   zPtr m_hCollisionObject = 0;
   zCCollisionShapeList m_oShapes;
 };
-
-// The manager of collision meshes.

@@ -168,7 +168,6 @@ class zCVhGameUiManager {
   // Emptied at the start of each frame; debug code appends its lines later in the frame. The debug
   // label shows the text while there is one.
   void ClearDebugText();
-  // Appended as it stands: each writer starts its lines with a line feed.
   // A line of one number, written every frame by the run: its text is made only when it is looked
   // at, at once while the debug label is shown, else when the text is read. The pattern is a
   // literal that lives as long as the program, with "{0}" for the number.
