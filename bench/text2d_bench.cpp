@@ -14,6 +14,7 @@
 #include "engine/render/zMaterial.h"
 #include "engine/render/zRenderTarget.h"
 #include "engine/render/zTexture.h"
+#include "zBenchGlModule.h"
 #include "zBenchRegistry.h"
 #include "zBenchTime.h"
 
@@ -163,16 +164,9 @@ BENCHMARK(BM_TexturedQuads)->Unit(benchmark::kMillisecond);
 void BM_OpaquePicture(benchmark::State& state) {
   constexpr int kWidth = 1280, kHeight = 1024, kDraws = 10;
   BuildTextRegistry();
-  zCGlRenderModule module;
-  zGlEngine engine;
-  engine.m_apModules.Append(&module);
-  engine.m_oMainWindowRequest.m_iWidth = kWidth;
-  engine.m_oMainWindowRequest.m_iHeight = kHeight;
-  engine.CreateMainWindow();
-  if (!engine.GetMainGlWindow()) {
-    state.SkipWithError("no window");
-    return;
-  }
+  zbench::GlModuleWindow window(kWidth, kHeight);
+  if (!window.IsOpen(state)) return;
+  zCGlRenderModule& module = window.m_module;
   // Texels that differ from their neighbours, all of full alpha, mipmapped as the UI's pictures are.
   zCResourceHandle handle;
   zCreateTexture(handle, zCUInt2(640, 576), zTEXTURE_UI_FLAGS);
@@ -212,13 +206,6 @@ void BM_OpaquePicture(benchmark::State& state) {
   state.counters["opaque_over_blended"] = unblended / blend;
 
   handle.Release();
-  module.ReleaseResources();
-  engine.m_apModules.RemoveLast();
-  zIEngineWindow* pMain = engine.m_pMainWindow;
-  engine.m_apWindows.Clear();
-  engine.DestroyWindow(pMain);
-  zGetTextureManager().DestroyAll();
-  zGetMaterialManager().DestroyAll();
 }
 BENCHMARK(BM_OpaquePicture)->Unit(benchmark::kMillisecond);
 
